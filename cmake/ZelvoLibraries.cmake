@@ -1,0 +1,55 @@
+# Framework libraries are made of every source file in their folders, so that adding a class
+# needs no build edit. CONFIGURE_DEPENDS re-globs on every build.
+
+# zelvo_add_library(<name> FOLDERS <folders below Common/> LINK <libraries>)
+# A library whose folders hold no .cpp yet is an interface library (headers only).
+function(zelvo_add_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
+  set(sources "")
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${ZELVO_COMMON_DIR}/${folder}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${ZELVO_COMMON_DIR}")
+    target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${ZELVO_COMMON_DIR}")
+    target_link_libraries(${name} INTERFACE ${ARG_LINK})
+  endif()
+endfunction()
+
+# The Objective-C++ side of the framework (GNUstep standing in for Cocoa): every .mm below Common/,
+# kept in one small library so that pure C++ targets link without the Objective-C runtime.
+function(zelvo_add_cocoa_library name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ZELVO_COMMON_DIR}/*.mm")
+  if(sources)
+    set_source_files_properties(${sources} PROPERTIES LANGUAGE CXX)
+    add_library(${name} STATIC ${sources})
+    target_compile_options(${name} PRIVATE -x objective-c++ ${ZELVO_GNUSTEP_COMPILE_FLAGS})
+    target_include_directories(${name} PUBLIC "${ZELVO_COMMON_DIR}")
+    target_link_libraries(${name} PUBLIC ZelvoCore ${ZELVO_GNUSTEP_LINK_FLAGS})
+  else()
+    add_library(${name} INTERFACE)
+  endif()
+endfunction()
+
+# Links the framework libraries whole, so that the load-time registrations of every class
+# (static initialisers in otherwise unreferenced object files) are present. The override also
+# covers the libraries' transitive links to one another.
+function(zelvo_link_framework target)
+  set(whole "")
+  foreach(lib IN LISTS ZELVO_FRAMEWORK_LIBRARIES ITEMS ${ARGN})
+    target_link_libraries(${target} PRIVATE ${lib})
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND whole ${lib})
+    endif()
+  endforeach()
+  if(whole)
+    list(JOIN whole "," whole_list)
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${whole_list}")
+  endif()
+endfunction()

@@ -1,0 +1,36 @@
+# Every Tests/<Folder>/<Name>Test.cpp becomes its own GoogleTest executable <Folder>_<Name>Test,
+# so that one test file never keeps another from building.
+#   - files named *CocoaTest.cpp also link the Objective-C++ platform library;
+#   - in the ThreadSanitizer configuration only the concurrency tests (Tests/System/) are built.
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(zelvo_add_tests root)
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${root}/*Test.cpp")
+  foreach(source IN LISTS test_sources)
+    file(RELATIVE_PATH relative "${root}" "${source}")
+    get_filename_component(folder "${relative}" DIRECTORY)
+    get_filename_component(stem "${relative}" NAME_WE)
+    if(folder MATCHES "^Isolation")
+      continue()
+    endif()
+    if(ZELVO_SANITIZE STREQUAL "thread" AND NOT folder MATCHES "^System")
+      continue()
+    endif()
+    string(REPLACE "/" "_" prefix "${folder}")
+    set(target "${prefix}_${stem}")
+    add_executable(${target} "${source}")
+    target_include_directories(${target} PRIVATE "${root}")
+    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    if(stem MATCHES "CocoaTest$")
+      zelvo_link_framework(${target} ZelvoCocoa)
+    else()
+      zelvo_link_framework(${target})
+    endif()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+      PROPERTIES ENVIRONMENT "ZELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  endforeach()
+endfunction()
