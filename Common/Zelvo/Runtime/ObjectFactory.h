@@ -102,5 +102,16 @@ private:
 	}
 };
 
+// Registers the factories of C under its class identifier as itself and, when
+// I is an interface, as I. True when every key was new.
+template <class C, class I = C>
+bool RegisterClassFactories()
+{
+	bool registered = RegisterObjectFactory(C::ClassID(), C::ClassID(), &TObjectFactory<C, C>::Instance());
+	if constexpr (!std::is_same<C, I>::value)
+		registered = RegisterObjectFactory(C::ClassID(), I::InterfaceID(), &TObjectFactory<C, I>::Instance()) && registered;
+	return registered;
+}
+
 } // namespace Runtime
 } // namespace Zelvo
