@@ -1,0 +1,72 @@
+#pragma once
+
+// Helpers on plain zero-terminated 8-bit texts: lengths and searches that
+// accept null, the wildcard match of names, number parsing, the decimal text
+// of integers used to number entry names, and the Base64 form in which byte
+// blocks are stored in XML documents.
+
+#include <cstdint>
+
+namespace Zelvo {
+namespace Core {
+class CCharString;
+}
+
+namespace CoreUtilities {
+
+// strlen, 0 for null.
+int SafeStrLen(const char* text);
+
+// strcmp equality; two nulls are equal, a null and a text are not.
+bool StringsEqual(const char* a, const char* b);
+
+// Key equality of hash maps keyed by zero-terminated texts (both valid).
+struct CCharEquals
+{
+	bool operator()(const char* a, const char* b) const;
+};
+
+// First index at or after from holding c, looking up to and including the
+// terminating zero (c = 0 finds the length); -1 when none, when from is
+// negative or beyond the length, or for a null text.
+int FindChar(const char* text, char c, int from);
+
+// Last index at or before the start holding c, -1 when none. The start is
+// from when from > 0 (lowered to the length), otherwise the length: a from
+// of 0 searches from the end.
+int ReverseFindChar(const char* text, char c, int from);
+
+// Number of characters from index from up to the first one that occurs in
+// chars (strcspn); -1 when from is not below the length or is negative.
+int SpanExcluding(const char* text, const char* chars, int from);
+
+// text is not null and contains "*".
+bool HasWildcard(const char* text);
+
+// Matches text against pattern, in which "*" stands for any run of
+// characters. A character ends either string when it is 0 or terminator.
+// Without caseSensitive only ASCII letters fold. A "*" in the text facing a
+// "*" in the pattern is taken literally.
+bool WildcardMatch(const char* text, const char* pattern, bool caseSensitive, char terminator);
+
+// strtod / strtol: the number of characters consumed, 0 for null (value
+// untouched).
+int ParseDouble(const char* text, double& value);
+int ParseInteger(const char* text, int& value, int base);
+
+// out = the decimal text of value in the classic locale ("-5", "1000000");
+// out is left as it was when the conversion fails.
+void IntToString(const int& value, Core::CCharString& out, bool allowShrink);
+
+// Standard Base64 (A-Z, a-z, 0-9, "+", "/", padded with "="), no line
+// breaks. The result is a new[] array the caller frees with delete[].
+char* Base64Encode(const void* bytes, std::uint64_t count);
+
+// Null, with size untouched, for a null text, a length that is not a
+// multiple of 4, or a character outside the alphabet and "=". An empty text
+// gives a zero-length array and size 0. The result is a new[] array the
+// caller frees with delete[].
+unsigned char* Base64Decode(const char* text, int& size);
+
+} // namespace CoreUtilities
+} // namespace Zelvo
