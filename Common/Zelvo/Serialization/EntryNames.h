@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Zelvo/Core/CharString.h"
+
+// Names and counts of repeated entries: item i of a list is stored under a
+// fixed prefix followed by the decimal index ("Item0", "Item1", ...), and the
+// number of items under a name of its own.
+
+namespace Zelvo {
+namespace Serialization {
+
+// A stream has no entry count of its own, so a count read from a document is
+// bounded by a ceiling far above any real state: a corrupted or hostile count
+// must neither allocate without limit nor loop for minutes.
+const int kMaxItemCount = 1 << 20;
+
+inline bool IsValidItemCount(int count)
+{
+	return count >= 0 && count <= kMaxItemCount;
+}
+
+// The prefix followed by the decimal index in the classic locale.
+Core::CCharString MakeIndexedEntryName(const char* prefix, int index);
+
+} // namespace Serialization
+} // namespace Zelvo
