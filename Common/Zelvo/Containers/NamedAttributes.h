@@ -1,0 +1,117 @@
+#pragma once
+
+// Name/text maps: the attributes of one skin or model element, the variables
+// of a skin, any small keyed set of texts. Names are compared byte for byte,
+// case included. Beside the map stand the typed readers of attributes and the
+// substitution of variable references ($name$) inside attribute texts.
+
+#include "Zelvo/Containers/Iterators.h"
+#include "Zelvo/Core/CharString.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace Zelvo {
+namespace Containers {
+
+class IConstNamedAttributes
+{
+public:
+	// The value text ("" for an empty value), or null for a null or unknown name.
+	virtual const char* GetValue(const char* name) const = 0;
+	// New iterators, standing at the end, owned by the caller. Created from
+	// an unchanged map and advanced together, the two stay paired.
+	virtual IConstValueIterator<const char*>* CreateNamesIterator() const = 0;
+	virtual IConstValueIterator<const char*>* CreateValuesIterator() const = 0;
+	virtual ~IConstNamedAttributes() {}
+};
+
+class INamedAttributes : public virtual IConstNamedAttributes
+{
+public:
+	// A null name does nothing; a null value stores an empty text.
+	virtual void SetValue(const char* name, const char* value) = 0;
+	virtual void Remove(const char* name) = 0;
+	virtual void Clear() = 0;
+};
+
+class CNamedAttributes : public virtual INamedAttributes
+{
+public:
+	CNamedAttributes();
+	CNamedAttributes(const CNamedAttributes& other);
+	explicit CNamedAttributes(const IConstNamedAttributes& source);
+
+	// Sets every entry of source; entries that source does not name remain.
+	void CopyFrom(const IConstNamedAttributes& source);
+
+	const char* GetValue(const char* name) const override;
+	IConstValueIterator<const char*>* CreateNamesIterator() const override;
+	IConstValueIterator<const char*>* CreateValuesIterator() const override;
+	void SetValue(const char* name, const char* value) override;
+	void Remove(const char* name) override;
+	void Clear() override;
+
+private:
+	// h = 5h + b over the name's bytes taken as signed.
+	struct CNameHash
+	{
+		std::size_t operator()(const std::string& name) const;
+	};
+
+	typedef std::unordered_map<std::string, Core::CCharString, CNameHash> CMap;
+
+	struct CFirstAdapt
+	{
+		static const char* Get(const CMap::const_iterator& position) { return position->first.c_str(); }
+	};
+
+	struct CSecondAdapt
+	{
+		static const char* Get(const CMap::const_iterator& position) { return position->second.GetString(); }
+	};
+
+	CMap map;
+};
+
+// Three bytes in the order R, G, B.
+struct CRGBColor
+{
+	unsigned char r;
+	unsigned char g;
+	unsigned char b;
+};
+
+// The value read as a decimal integer the way strtol reads it ("12px" is 12);
+// the default when missing or when no digit could be read.
+int GetIntAttribute(const IConstNamedAttributes& attributes, const char* name, int defaultValue);
+
+// The value read with strtod, in single precision; the default when missing
+// or unreadable.
+float GetFloatAttribute(const IConstNamedAttributes& attributes, const char* name, float defaultValue);
+
+// "#rrggbb": the hexadecimal number after the first character split into
+// R, G and B; the default when missing or without "#".
+CRGBColor GetColorAttribute(const IConstNamedAttributes& attributes, const char* name, const CRGBColor& defaultColor);
+
+// baseFolder joined with the value by "/", backslashes turned into "/" and
+// repeated separators collapsed; null when missing. The caller delete[]s it.
+char* GetPathAttribute(const IConstNamedAttributes& attributes, const char* name, const char* baseFolder);
+
+// The attribute exists and its value equals text byte for byte.
+bool IsAttributeEqual(const IConstNamedAttributes& attributes, const char* name, const char* text);
+
+// Replaces each reference (delimiter, name, delimiter) that names a variable
+// by the variable's text; a candidate that names none leaves its opening
+// delimiter and its closing one is tried as the next opening. Inserted texts
+// are not scanned again. True when something was replaced; otherwise text is
+// unchanged.
+bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharString& text, char delimiter);
+
+// SubstituteVariables on every attribute value, storing the values that
+// changed; true when any changed.
+bool SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& attributes, char delimiter);
+
+} // namespace Containers
+} // namespace Zelvo
