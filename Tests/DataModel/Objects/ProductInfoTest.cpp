@@ -18,4 +18,5 @@ TEST(ProductInfoTest, KeepsPrivateCopiesAndLeavesNullTextsNull)
 	EXPECT_EQ(info.GetCopyright(), nullptr);
 	EXPECT_STREQ(info.GetDescription(), "");
 }
+
 } // namespace
