@@ -1,0 +1,39 @@
+#include "Zelvo/Core/EventProvider.h"
+
+namespace Zelvo {
+namespace Core {
+
+void CEventProvider::AddListener(ICommand* listener)
+{
+    listeners.Add(listener);
+}
+
+void CEventProvider::AddListenerForward(ICommand& listener)
+{
+    AddListener(&listener);
+}
+
+void CEventProvider::RemoveOwnedListener(ICommand*& listener, bool destroy)
+{
+    if (listener == nullptr)
+        return;
+    RemoveListener(listener);
+    if (destroy)
+    {
+        delete listener;
+        listener = nullptr;
+    }
+}
+
+void CEventProvider::RemoveListener(ICommand* listener)
+{
+    listeners.Remove(listener);
+}
+
+void CEventProvider::Notify() const
+{
+    listeners.Notify();
+}
+
+} // namespace Core
+} // namespace Zelvo
