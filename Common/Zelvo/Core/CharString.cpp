@@ -286,7 +286,8 @@ void CCharString::Append(const CCharString& other, bool allowShrink)
     const int textEnd = m_nCount > 1 ? m_nCount : 1;
     const int otherLength = other.GetLength();
     ResizeKeeping(textEnd + otherLength, allowShrink);
-    std::memcpy(m_pData + textEnd - 1, other.GetString(), static_cast<std::size_t>(otherLength) + 1);
+    std::memcpy(m_pData + textEnd - 1, other.GetString(),
+                static_cast<std::size_t>(otherLength) + 1);
 }
 
 void CCharString::Insert(const char* text, int at)

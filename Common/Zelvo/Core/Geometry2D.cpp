@@ -5,6 +5,30 @@
 namespace Zelvo {
 namespace Core {
 
+namespace {
+
+// Cuts from the span [start, start + size) the part that [otherStart, otherEnd) covers when that
+// part holds one end of the span. A cover reaching past both ends leaves a size of zero or below:
+// nothing remains.
+void CutSpan(int& start, int& size, int otherStart, int otherEnd)
+{
+    const int end = start + size;
+    if (otherStart > start)
+    {
+        if (otherEnd >= end && end - otherStart > 0)
+            size = otherStart - start;
+        return;
+    }
+    const int cut = otherEnd - start;
+    if (cut > 0)
+    {
+        start = otherEnd;
+        size -= cut;
+    }
+}
+
+} // namespace
+
 C2DPoint& C2DPoint::operator+=(const C2DPoint& offset)
 {
     x += offset.x;
@@ -57,43 +81,10 @@ C2DRectangle C2DRectangle::Intersection(const C2DRectangle& other) const
 
 void C2DRectangle::Subtract(const C2DRectangle& other)
 {
-    const bool spansWidth = other.x <= x && other.GetRight() >= GetRight();
-    const bool spansHeight = other.y <= y && other.GetBottom() >= GetBottom();
-    if (spansWidth)
-    {
-        if (other.y > y)
-        {
-            if (other.GetBottom() >= GetBottom() && GetBottom() - other.y > 0)
-                height = other.y - y;
-        }
-        else
-        {
-            // Reaching below this rectangle too leaves a zero or negative height: nothing remains.
-            const int cut = other.GetBottom() - y;
-            if (cut > 0)
-            {
-                y = other.GetBottom();
-                height -= cut;
-            }
-        }
-    }
-    else if (spansHeight)
-    {
-        if (other.x > x)
-        {
-            if (other.GetRight() >= GetRight() && GetRight() - other.x > 0)
-                width = other.x - x;
-        }
-        else
-        {
-            const int cut = other.GetRight() - x;
-            if (cut > 0)
-            {
-                x = other.GetRight();
-                width -= cut;
-            }
-        }
-    }
+    if (other.x <= x && other.GetRight() >= GetRight())
+        CutSpan(y, height, other.y, other.GetBottom());
+    else if (other.y <= y && other.GetBottom() >= GetBottom())
+        CutSpan(x, width, other.x, other.GetRight());
 }
 
 } // namespace Core

@@ -48,8 +48,8 @@ public:
     // The common area; an empty overlap gives a zero width or height.
     C2DRectangle Intersection(const C2DRectangle& other) const;
     // Cuts away the part that other covers when it is a band across one whole side, so that the
-    // rest is still a rectangle; anything else leaves this rectangle unchanged. Used to drop from an
-    // area to repaint what opaque widgets above it hide.
+    // rest is still a rectangle; anything else leaves this rectangle unchanged. Used to drop from
+    // an area to repaint what opaque widgets above it hide.
     void Subtract(const C2DRectangle& other);
 
     int x;

@@ -23,8 +23,8 @@ void CMemMessageLog::Clear()
 
 void CMemMessageLog::RemoveMessages(int type)
 {
-    m_messages.erase(std::remove_if(m_messages.begin(), m_messages.end(),
-                                    [type](const CMessage& message) { return message.type == type; }),
+    const auto isOfType = [type](const CMessage& message) { return message.type == type; };
+    m_messages.erase(std::remove_if(m_messages.begin(), m_messages.end(), isOfType),
                      m_messages.end());
 }
 
