@@ -41,7 +41,8 @@ endfunction()
 # covers the libraries' transitive links to one another.
 function(zelvo_link_framework target)
   set(whole "")
-  foreach(lib IN LISTS ZELVO_FRAMEWORK_LIBRARIES ITEMS ${ARGN})
+  # Platform libraries first: they stand on the framework, which must follow them only once.
+  foreach(lib IN ITEMS ${ARGN} LISTS ZELVO_FRAMEWORK_LIBRARIES)
     target_link_libraries(${target} PRIVATE ${lib})
     get_target_property(type ${lib} TYPE)
     if(type STREQUAL "STATIC_LIBRARY")

@@ -1,0 +1,18 @@
+#pragma once
+
+// The user's preferences folder, where the plug-ins keep their settings
+// folders: the "Preferences" folder inside the user's Library folder as
+// Foundation reports it (GNUstep: ~/GNUstep/Library unless its configuration
+// says otherwise). Implemented on the Objective-C++ side; code that calls it
+// links the Cocoa platform library.
+
+namespace Zelvo {
+namespace System {
+
+// folder = a new[] array holding the path (the caller delete[]s it), or null
+// when Foundation reports no Library folder. The Library and Preferences
+// folders are created, readable by the owner only, when missing.
+void GetPreferencesFolder(char*& folder);
+
+} // namespace System
+} // namespace Zelvo
