@@ -18,6 +18,13 @@ struct TPointerToRefConverter
 	static auto& Get(const Position& position) { return *position; }
 };
 
+// The object held by the ownership holder an element points to.
+struct TOwnershipToRefConverter
+{
+	template <class Position>
+	static auto& Get(const Position& position) { return *(*position)->GetObject(); }
+};
+
 // The key of a map entry as its text.
 struct TStdPairFirstValueAccess
 {
