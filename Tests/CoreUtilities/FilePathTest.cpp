@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -155,7 +156,7 @@ protected:
 		root = pattern;
 	}
 
-	void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
+	void TearDown() override { std::filesystem::remove_all(root); }
 
 	std::string root;
 };

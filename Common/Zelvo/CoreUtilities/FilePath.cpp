@@ -13,12 +13,12 @@ namespace CoreUtilities {
 
 namespace {
 
+// A new[] copy of the first length characters of text.
 char* NewCopy(const char* text, int length)
 {
-	char* copy = new char[length + 1];
-	std::memcpy(copy, text, static_cast<std::size_t>(length));
-	copy[length] = 0;
-	return copy;
+	Core::CCharString part;
+	part.Append(text, length, true);
+	return part.Duplicate();
 }
 
 } // namespace

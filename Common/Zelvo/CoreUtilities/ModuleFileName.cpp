@@ -1,8 +1,8 @@
 #include "Zelvo/CoreUtilities/ModuleFileName.h"
 
+#include "Zelvo/Core/CharString.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 
-#include <cstring>
 #include <dlfcn.h>
 #include <link.h>
 #include <limits.h>
@@ -18,14 +18,6 @@ void OwnCodeMarker()
 {
 }
 
-char* NewCopy(const char* text)
-{
-	const std::size_t length = std::strlen(text);
-	char* copy = new char[length + 1];
-	std::memcpy(copy, text, length + 1);
-	return copy;
-}
-
 char* ExecutablePath()
 {
 	char buffer[PATH_MAX + 1];
@@ -33,7 +25,7 @@ char* ExecutablePath()
 	if (length <= 0)
 		return nullptr;
 	buffer[length] = 0;
-	return NewCopy(buffer);
+	return Core::CCharString(buffer).Duplicate();
 }
 
 } // namespace
@@ -69,7 +61,7 @@ void CModuleFileName::Find(const void* address)
 	if (isExecutable)
 		path = ExecutablePath();
 	else if (info.dli_fname != nullptr && info.dli_fname[0] != 0)
-		path = NewCopy(info.dli_fname);
+		path = Core::CCharString(info.dli_fname).Duplicate();
 }
 
 const char* CModuleFileName::GetPath() const

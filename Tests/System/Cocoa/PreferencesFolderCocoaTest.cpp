@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -52,7 +53,7 @@ __attribute__((constructor)) void RestartWithRedirectedLibrary()
 class CRedirectedLibrary : public ::testing::Environment
 {
 public:
-	void TearDown() override { std::system(("rm -rf '" + Root() + "'").c_str()); }
+	void TearDown() override { std::filesystem::remove_all(Root()); }
 
 	static std::string Root()
 	{
