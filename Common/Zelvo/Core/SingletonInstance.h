@@ -1,0 +1,76 @@
+#pragma once
+
+// A process-wide object shared by reference count: every holder that acquires counts one user;
+// the first creates the instance and the last one destroyed deletes it. Holders may acquire and
+// release from any thread: the shared count and instance change under a lock of type L shared by
+// all holders of the same T and L. (The plug-in model's shared message loop is one.)
+
+namespace Zelvo {
+namespace Core {
+
+template <class T, class L>
+class TSingletonInstance
+{
+public:
+    TSingletonInstance() : acquired(false) {}
+    TSingletonInstance(const TSingletonInstance&) = delete;
+    TSingletonInstance& operator=(const TSingletonInstance&) = delete;
+
+    virtual ~TSingletonInstance()
+    {
+        if (!acquired)
+            return;
+        CShared& shared = Shared();
+        shared.lock.Lock();
+        if (--shared.count == 0)
+        {
+            delete shared.instance;
+            shared.instance = nullptr;
+        }
+        shared.lock.Unlock();
+    }
+
+    // Counts this holder once, on its first call; returns the shared instance.
+    T* Acquire()
+    {
+        CShared& shared = Shared();
+        shared.lock.Lock();
+        if (!acquired)
+        {
+            acquired = true;
+            if (shared.count++ == 0)
+                shared.instance = Create();
+        }
+        T* instance = shared.instance;
+        shared.lock.Unlock();
+        return instance;
+    }
+
+    // The shared instance while this holder has acquired it, else null.
+    T* GetInstance()
+    {
+        return acquired ? Acquire() : nullptr;
+    }
+
+protected:
+    virtual T* Create() { return new T(); }
+
+private:
+    struct CShared
+    {
+        L lock;
+        int count = 0;
+        T* instance = nullptr;
+    };
+
+    static CShared& Shared()
+    {
+        static CShared shared;
+        return shared;
+    }
+
+    bool acquired;
+};
+
+} // namespace Core
+} // namespace Zelvo
