@@ -28,17 +28,39 @@ std::vector<std::string> CommandLine()
 	return arguments;
 }
 
+std::string Root()
+{
+	const char* root = getenv(RootVariable);
+	return root != nullptr ? root : "";
+}
+
+std::string Library()
+{
+	return Root() + "/home/GNUstep/Library";
+}
+
+// Also when the executable only lists its tests.
+void RemoveRoot()
+{
+	std::error_code ignored;
+	if (!Root().empty())
+		std::filesystem::remove_all(Root(), ignored);
+}
+
 __attribute__((constructor)) void RestartWithRedirectedLibrary()
 {
 	if (getenv(RootVariable) != nullptr)
+	{
+		std::atexit(RemoveRoot);
 		return;
+	}
 	char pattern[] = "/tmp/zelvo-gnustep-XXXXXX";
 	if (mkdtemp(pattern) == nullptr)
 		return;
-	const std::string root = pattern;
-	std::ofstream(root + "/GNUstep.conf") << "GNUSTEP_USER_DIR_LIBRARY=" << root << "/home/GNUstep/Library\n";
-	setenv("GNUSTEP_CONFIG_FILE", (root + "/GNUstep.conf").c_str(), 1);
-	setenv(RootVariable, root.c_str(), 1);
+	const std::string config = std::string(pattern) + "/GNUstep.conf";
+	setenv(RootVariable, pattern, 1);
+	std::ofstream(config) << "GNUSTEP_USER_DIR_LIBRARY=" << Library() << "\n";
+	setenv("GNUSTEP_CONFIG_FILE", config.c_str(), 1);
 
 	std::vector<std::string> arguments = CommandLine();
 	std::vector<char*> argv;
@@ -47,24 +69,9 @@ __attribute__((constructor)) void RestartWithRedirectedLibrary()
 	argv.push_back(nullptr);
 	execv("/proc/self/exe", argv.data());
 	// Not restarted: the tests refuse to run rather than touch the real home.
+	RemoveRoot();
 	unsetenv(RootVariable);
 }
-
-class CRedirectedLibrary : public ::testing::Environment
-{
-public:
-	void TearDown() override { std::filesystem::remove_all(Root()); }
-
-	static std::string Root()
-	{
-		const char* root = getenv(RootVariable);
-		return root != nullptr ? root : "";
-	}
-
-	static std::string Library() { return Root() + "/home/GNUstep/Library"; }
-};
-
-const ::testing::Environment* const redirected = ::testing::AddGlobalTestEnvironment(new CRedirectedLibrary);
 
 bool IsPrivateFolder(const std::string& path)
 {
@@ -74,23 +81,23 @@ bool IsPrivateFolder(const std::string& path)
 
 TEST(GetPreferencesFolder, IsInsideTheConfiguredLibraryAndIsCreatedWhenMissing)
 {
-	ASSERT_FALSE(CRedirectedLibrary::Root().empty());
-	const std::string expected = CRedirectedLibrary::Library() + "/Preferences";
-	ASSERT_NE(0, access(CRedirectedLibrary::Library().c_str(), F_OK)); // a fresh machine
+	ASSERT_FALSE(Root().empty());
+	const std::string expected = Library() + "/Preferences";
+	ASSERT_NE(0, access(Library().c_str(), F_OK)); // a fresh machine
 
 	char* folder = reinterpret_cast<char*>(1);
 	Zelvo::System::GetPreferencesFolder(folder);
 	std::unique_ptr<char[]> owned(folder);
 	ASSERT_NE(nullptr, folder);
 	EXPECT_EQ(expected, folder);
-	EXPECT_TRUE(IsPrivateFolder(CRedirectedLibrary::Root() + "/home/GNUstep"));
-	EXPECT_TRUE(IsPrivateFolder(CRedirectedLibrary::Library()));
+	EXPECT_TRUE(IsPrivateFolder(Root() + "/home/GNUstep"));
+	EXPECT_TRUE(IsPrivateFolder(Library()));
 	EXPECT_TRUE(IsPrivateFolder(expected));
 }
 
 TEST(GetPreferencesFolder, RepeatedCallsGiveTheSameExistingFolder)
 {
-	ASSERT_FALSE(CRedirectedLibrary::Root().empty());
+	ASSERT_FALSE(Root().empty());
 	char* first = nullptr;
 	char* second = nullptr;
 	Zelvo::System::GetPreferencesFolder(first);
