@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -235,4 +236,41 @@ TEST(DynamicVector, CopyingAWholeVector)
     const CExpIntVector empty;
     CExpIntVector bytes(empty); // the block copy is skipped without arrays
     EXPECT_EQ(nullptr, bytes.GetData());
+}
+
+namespace {
+
+// An element whose construction fails once a set number of further elements have been made,
+// standing in for an allocation that runs out of memory.
+struct CFailing
+{
+    CFailing()
+    {
+        if (constructionsLeft == 0)
+            throw std::bad_alloc();
+        if (constructionsLeft > 0)
+            --constructionsLeft;
+    }
+
+    int value = 0;
+    static int constructionsLeft; // -1: never fails
+};
+int CFailing::constructionsLeft = -1;
+
+} // namespace
+
+TEST(DynamicVector, FailedReallocationLeavesTheVectorAsItWas)
+{
+    TDynamicVector<CFailing, CStepGrowthStrategy, TEqualOperatorCopier> vector(3);
+    vector[2].value = 7;
+    const CFailing* data = vector.GetData();
+
+    CFailing::constructionsLeft = 5;
+    EXPECT_THROW(vector.SetSize(1000, false), std::bad_alloc);
+    CFailing::constructionsLeft = -1;
+
+    EXPECT_EQ(3, vector.GetCount()); // a count above the capacity would index past the array
+    EXPECT_EQ(3, vector.GetCapacity());
+    EXPECT_EQ(data, vector.GetData());
+    EXPECT_EQ(7, vector[2].value);
 }

@@ -9,6 +9,7 @@
 // current capacity costs nothing but the count store.
 
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 namespace Zelvo {
@@ -115,22 +116,24 @@ public:
     const T& operator[](int index) const { return m_pData[index]; }
 
 protected:
-    // The count is set at once; keep(newArray, oldArray, n) carries elements over when the growth
-    // policy reallocates. Capacity and array change only after the new array exists, so an
-    // allocation failure leaves the old array and capacity in place.
+    // keep(newArray, oldArray, n) carries elements over when the growth policy reallocates.
+    // Count, capacity and array change only after the new array exists, so an allocation that
+    // throws (a count read from a damaged file, say) leaves the vector as it was.
     template <class Keep>
     void Resize(int count, bool allowShrink, Keep keep)
     {
-        const int oldCount = m_nCount;
-        m_nCount = count;
         const int target = m_growth.GetTargetCapacity(count, m_nCapacity);
         if (target == m_nCapacity || (target < m_nCapacity && !allowShrink))
+        {
+            m_nCount = count;
             return;
-        T* newData = target != 0 ? new T[target] : nullptr;
-        keep(newData, m_pData, oldCount < target ? oldCount : target);
+        }
+        std::unique_ptr<T[]> newData(target != 0 ? new T[target] : nullptr);
+        keep(newData.get(), m_pData, m_nCount < target ? m_nCount : target);
         delete[] m_pData;
-        m_pData = newData;
+        m_pData = newData.release();
         m_nCapacity = target;
+        m_nCount = count;
     }
 
     T* m_pData;
