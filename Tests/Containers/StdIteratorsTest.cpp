@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -125,6 +126,13 @@ TEST(TStdConstValueIterator, VisitsEveryKeyOfAHashMapOnce)
 		seen.insert(keys.GetValue());
 	EXPECT_EQ(500, visits);
 	EXPECT_EQ(500u, seen.size());
+
+	std::map<Zelvo::Core::CCharString, int> named{{"b", 2}, {"a", 1}};
+	TStdConstValueIterator<const char*, std::map<Zelvo::Core::CCharString, int>, TStdPairFirstValueAccess> names(named);
+	names.GoToFirst();
+	EXPECT_STREQ("a", names.GetValue()); // keys of the string class hand out their text
+	names.GoToNext();
+	EXPECT_STREQ("b", names.GetValue());
 
 	std::unordered_map<std::string, int> empty;
 	TStdConstValueIterator<const char*, std::unordered_map<std::string, int>, TStdPairFirstValueAccess> none(empty);

@@ -7,6 +7,7 @@
 // order. GoToNext at the end stays at the end.
 
 #include "Zelvo/Containers/Iterators.h"
+#include "Zelvo/Core/CharString.h"
 
 namespace Zelvo {
 namespace Containers {
@@ -33,6 +34,7 @@ struct TStdPairFirstValueAccess
 
 private:
 	static const char* TextOf(const char* text) { return text; }
+	static const char* TextOf(const Core::CCharString& text) { return text.GetString(); }
 	template <class S>
 	static const char* TextOf(const S& text) { return text.c_str(); }
 };
