@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+
+#include "Zelvo/Serialization/DataStreams.h"
+
+class TiXmlDocument;
+class TiXmlElement;
+
+// The data stream over an XML document (TinyXML): how the framework's state
+// reaches text, for the host's state chunk, preset files, the factory bank
+// and the global settings. Numbers are written in the classic locale with a
+// precision per kind, byte blocks as Base64. A read converts the stored text
+// to the kind asked for; a text that holds no such number reads as success
+// and leaves the destination as preset.
+
+namespace Zelvo {
+namespace Serialization {
+
+enum EXmlLayout
+{
+	// <name>text</name>; objects <name>...</name>
+	kXmlElements = 0,
+	// <INTEGER name="name">text</INTEGER>; objects <OBJECT name="name">...</OBJECT>
+	kXmlTypedElements = 1,
+	// name="text" on the current element; objects <name>...</name>
+	kXmlAttributes = 2
+};
+
+// The stream over one element of a document owned elsewhere. Where entry
+// names become element or attribute names, a name TinyXML could not read
+// back is refused: the write fails and adds nothing, so one bad name cannot
+// make the whole document unreadable.
+class CXmlBaseDataObject : public IReadWriteDataStream
+{
+public:
+	CXmlBaseDataObject(TiXmlElement* element, EXmlLayout layout);
+	~CXmlBaseDataObject() override;
+
+	bool ReadBool(const char* name, bool& value) const override;
+	bool ReadInt(const char* name, int& value) const override;
+	bool ReadFloat(const char* name, float& value) const override;
+	bool ReadDouble(const char* name, double& value) const override;
+	bool ReadString(const char* name, char*& text) const override;
+	// Text that is not well-formed Base64 fails; an entry without text reads
+	// as success with a null block and the size untouched.
+	bool ReadBinary(const char* name, void*& data, int& size) const override;
+	bool ReadObject(const char* name, IDeSerialize& object) const override;
+
+	bool HasEntry(const char* name) const;
+
+	bool WriteBool(const char* name, const bool& value) override;
+	bool WriteInt(const char* name, const int& value) override;
+	bool WriteFloat(const char* name, const float& value) override;
+	bool WriteDouble(const char* name, const double& value) override;
+	bool WriteString(const char* name, const char* text) override;
+	bool WriteBinary(const char* name, const void* data, int size) override;
+	bool WriteObject(const char* name, const ISerialize& object) override;
+
+	bool RemoveEntry(const char* name);
+	void Clear();
+
+	// The child element that holds the entry, or null.
+	TiXmlElement* FindChildElement(const char* name) const;
+
+protected:
+	void SetCurrentElement(TiXmlElement* element) { current = element; }
+
+private:
+	// The value text of a scalar entry, or null.
+	const char* FindValueText(const char* name) const;
+	bool PrepareWrite(const char* name, bool asElementOrAttribute);
+	bool WriteText(const char* name, const char* typedTag, const char* text);
+	TiXmlElement* AppendEntryElement(const char* name, const char* typedTag);
+
+	TiXmlElement* current;
+	EXmlLayout layout;
+};
+
+class CXmlDocHolder
+{
+protected:
+	CXmlDocHolder();
+	~CXmlDocHolder();
+
+	std::unique_ptr<TiXmlDocument> document;
+};
+
+// Owns its document: built with a declaration (version "1.0", encoding
+// "utf-8") and an empty root element, or replaced by Load or Parse. After a
+// failed Load or Parse the document is empty and every operation fails.
+class CXmlDataObject : private CXmlDocHolder, public CXmlBaseDataObject
+{
+public:
+	CXmlDataObject(const char* rootName, EXmlLayout layout);
+	~CXmlDataObject() override;
+
+	CXmlDataObject(const CXmlDataObject&) = delete;
+	CXmlDataObject& operator=(const CXmlDataObject&) = delete;
+
+	// The root becomes the file's first element, whatever its tag.
+	bool Load(const char* path);
+	// The document made of the given bytes; text TinyXML cannot parse fails.
+	bool Parse(const char* text, int length);
+	// The whole document without indentation or line breaks, in a new[] array.
+	bool GetText(char*& text) const;
+	// Indented by four spaces per level; false when the file cannot be written.
+	bool Save(const char* path) const;
+
+private:
+	void Reset();
+	bool AdoptParsedDocument();
+};
+
+} // namespace Serialization
+} // namespace Zelvo
