@@ -23,6 +23,41 @@ long long Timed(F call)
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Two threads that wait without limit on one event and count themselves when woken.
+template <class E>
+class CTwoWaiters
+{
+public:
+    explicit CTwoWaiters(E& event)
+        : event(event), first([this] { Wait(); }), second([this] { Wait(); })
+    {
+    }
+    ~CTwoWaiters()
+    {
+        // Releases a waiter that a failed expectation left behind.
+        while (woken < 2)
+        {
+            event.Set();
+            SleepMs(1);
+        }
+        first.join();
+        second.join();
+    }
+
+    std::atomic<int> woken{0};
+
+private:
+    void Wait()
+    {
+        event.Wait(-1);
+        ++woken;
+    }
+
+    E& event;
+    std::thread first;
+    std::thread second;
+};
+
 TEST(EventsTest, SignalledEventReleasesEveryWaitUntilReset)
 {
     CEvent event(true);
@@ -41,20 +76,10 @@ TEST(EventsTest, SignalledEventReleasesEveryWaitUntilReset)
 TEST(EventsTest, SetWakesEveryWaiter)
 {
     CEvent event(false);
-    std::atomic<int> woken{0};
-    std::thread first([&] {
-        event.Wait(-1);
-        ++woken;
-    });
-    std::thread second([&] {
-        event.Wait(-1);
-        ++woken;
-    });
+    CTwoWaiters<CEvent> waiters(event);
     SleepMs(10);
     EXPECT_TRUE(event.Set());
-    first.join();
-    second.join();
-    EXPECT_EQ(2, woken);
+    EXPECT_TRUE(WaitUntil([&] { return waiters.woken == 2; }));
 }
 
 TEST(EventsTest, WaitableEventZeroWaitTimesOutAndStaysUnsignalled)
@@ -101,24 +126,14 @@ TEST(EventsTest, WaitableEventSignalArrivingDuringATimedWaitIsKeptForTheNextWait
 TEST(EventsTest, WaitableEventSetWakesOneWaiterAtATime)
 {
     CWaitableEvent event(false);
-    std::atomic<int> woken{0};
-    std::thread first([&] {
-        event.Wait(-1);
-        ++woken;
-    });
-    std::thread second([&] {
-        event.Wait(-1);
-        ++woken;
-    });
+    CTwoWaiters<CWaitableEvent> waiters(event);
     SleepMs(10);
     event.Set();
-    ASSERT_TRUE(WaitUntil([&] { return woken == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return waiters.woken == 1; }));
     SleepMs(20);
-    EXPECT_EQ(1, woken);
+    EXPECT_EQ(1, waiters.woken);
     event.Set();
-    first.join();
-    second.join();
-    EXPECT_EQ(2, woken);
+    EXPECT_TRUE(WaitUntil([&] { return waiters.woken == 2; }));
 }
 
 } // namespace

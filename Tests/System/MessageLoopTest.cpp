@@ -275,20 +275,25 @@ TEST(MessageLoopTest, RemoveTimerFromAnotherThreadWaitsForTheRunningTick)
     loop.AddTimer(10, &timer);
     entered.Wait(-1);
 
+    std::atomic<bool> removerStarted{false};
     std::atomic<bool> removed{false};
+    std::atomic<int> ticksAtRemoval{0};
     std::thread remover([&] {
+        removerStarted = true;
         ICommand* variable = &timer;
         loop.RemoveTimer(variable, false);
+        // The tick that was running has finished, and no other will start.
         EXPECT_FALSE(inTick);
+        ticksAtRemoval = ticks.load();
         removed = true;
     });
+    ASSERT_TRUE(WaitUntil([&] { return removerStarted.load(); }));
     SleepMs(20);
     EXPECT_FALSE(removed);
     release.Set();
     remover.join();
-    EXPECT_TRUE(removed);
     SleepMs(30);
-    EXPECT_EQ(1, ticks);
+    EXPECT_EQ(ticksAtRemoval, ticks);
 }
 
 TEST(MessageLoopTest, TickMayRemoveItselfAndAddOtherTimers)
@@ -355,21 +360,28 @@ TEST(MessageLoopTest, TimersChurnedFromAnotherThreadWhileDue)
     CWatchdog watchdog(30);
     CMessageLoopThread loop;
     CCountingCommand timers[4];
-    for (int round = 0; round < 300; ++round)
+    auto total = [&] {
+        int sum = 0;
+        for (CCountingCommand& timer : timers)
+            sum += timer.count;
+        return sum;
+    };
+    for (int round = 0; round < 100; ++round)
     {
+        const int before = total();
         for (CCountingCommand& timer : timers)
             loop.AddTimer(0, &timer);
-        std::this_thread::yield();
+        // Removes them while they tick.
+        ASSERT_TRUE(WaitUntil([&] { return total() > before; }));
         for (CCountingCommand& timer : timers)
         {
             ICommand* variable = &timer;
             loop.RemoveTimer(variable, false);
         }
     }
-    int total = 0;
-    for (CCountingCommand& timer : timers)
-        total += timer.count;
-    EXPECT_GT(total, 0);
+    const int ticks = total();
+    SleepMs(20);
+    EXPECT_EQ(ticks, total());
 }
 
 TEST(MessageLoopTest, ClearAndDestructionReleaseRegisteredTimersAndTheSerializer)

@@ -15,14 +15,7 @@ void CEventProvider::AddListenerForward(ICommand& listener)
 
 void CEventProvider::RemoveOwnedListener(ICommand*& listener, bool destroy)
 {
-    if (listener == nullptr)
-        return;
-    RemoveListener(listener);
-    if (destroy)
-    {
-        delete listener;
-        listener = nullptr;
-    }
+    RemoveOwnedListenerOf(*this, listener, destroy);
 }
 
 void CEventProvider::RemoveListener(ICommand* listener)

@@ -25,6 +25,20 @@ public:
     virtual ~IEventProvider() {}
 };
 
+// RemoveOwnedListener of the providers: removes through the provider's (virtual) RemoveListener.
+template <class P, class L>
+void RemoveOwnedListenerOf(P& provider, L*& listener, bool destroy)
+{
+    if (listener == nullptr)
+        return;
+    provider.RemoveListener(listener);
+    if (destroy)
+    {
+        delete listener;
+        listener = nullptr;
+    }
+}
+
 class INotify
 {
 public:
@@ -76,14 +90,7 @@ public:
     void AddListenerForward(TIArgCommand<A>& listener) override { AddListener(&listener); }
     void RemoveOwnedListener(TIArgCommand<A>*& listener, bool destroy) override
     {
-        if (listener == nullptr)
-            return;
-        RemoveListener(listener);
-        if (destroy)
-        {
-            delete listener;
-            listener = nullptr;
-        }
+        RemoveOwnedListenerOf(*this, listener, destroy);
     }
     void RemoveListener(TIArgCommand<A>* listener) override { listeners.Remove(listener); }
     void Notify(A argument) const override { listeners.Notify(argument); }

@@ -80,11 +80,16 @@ CEvent::CEvent(bool initial)
 {
 }
 
-bool CEvent::Set()
+bool CEventCondition::Signal(bool wakeAll)
 {
     CLockedMutex locked(mutex);
     signalled = true;
-    return pthread_cond_broadcast(&condition) == 0;
+    return (wakeAll ? pthread_cond_broadcast(&condition) : pthread_cond_signal(&condition)) == 0;
+}
+
+bool CEvent::Set()
+{
+    return Signal(true);
 }
 
 bool CEvent::Reset()
@@ -109,9 +114,7 @@ CWaitableEvent::CWaitableEvent(bool initial)
 
 bool CWaitableEvent::Set()
 {
-    CLockedMutex locked(mutex);
-    signalled = true;
-    return pthread_cond_signal(&condition) == 0;
+    return Signal(false);
 }
 
 bool CWaitableEvent::Wait(int milliseconds)

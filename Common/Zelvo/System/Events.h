@@ -24,6 +24,8 @@ public:
     virtual ~CEventCondition();
 
 protected:
+    // Sets the flag and wakes every waiter or one; true when waking succeeded.
+    bool Signal(bool wakeAll);
     // Called with mutex held; they return with it held. WaitSignalled loops over spurious
     // wake-ups until signalled is set; WaitFor returns when signalled or timed out.
     bool WaitSignalled();

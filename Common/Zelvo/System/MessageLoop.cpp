@@ -167,11 +167,7 @@ void CMessageLoop::RemoveTimer(ICommand*& command, bool destroy)
     }
     delete detached;
     WaitForTick(tick);
-    if (destroy && command != nullptr)
-    {
-        delete command;
-        command = nullptr;
-    }
+    DestroyRemovedTimer(command, destroy);
 }
 
 bool CMessageLoop::DetachTimer(CTimerEntry* entry, uint64_t& tickToWaitFor)

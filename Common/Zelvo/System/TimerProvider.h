@@ -19,5 +19,16 @@ public:
     virtual ~ITimerProvider() {}
 };
 
+// The last step of every RemoveTimer: with destroy, deletes the command and nulls the variable,
+// whether or not the command was registered.
+inline void DestroyRemovedTimer(Core::ICommand*& command, bool destroy)
+{
+    if (destroy && command != nullptr)
+    {
+        delete command;
+        command = nullptr;
+    }
+}
+
 } // namespace System
 } // namespace Zelvo

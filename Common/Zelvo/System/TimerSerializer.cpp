@@ -49,11 +49,7 @@ void CTimerSerializer::RemoveTimer(ICommand*& command, bool destroy)
 {
     ICommand* removed = command;
     entries.RemoveFirst([removed](const CEntry& entry) { return entry.command == removed; });
-    if (destroy && command != nullptr)
-    {
-        delete command;
-        command = nullptr;
-    }
+    DestroyRemovedTimer(command, destroy);
 
     if (entries.IsEmpty())
     {

@@ -92,11 +92,7 @@ void CTimerWithThreadSynchronization::RemoveTimer(ICommand*& command, bool destr
         adapters.erase(found);
         provider->RemoveTimer(adapter, true);
     }
-    if (destroy && command != nullptr)
-    {
-        delete command;
-        command = nullptr;
-    }
+    DestroyRemovedTimer(command, destroy);
 }
 
 void CTimerWithThreadSynchronization::OnSyncTick(ICommand* command)
