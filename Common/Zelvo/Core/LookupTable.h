@@ -83,7 +83,6 @@ class TLookupTable : public Containers::ICount
 {
 public:
 	typedef float (*TSampledFunction)(float);
-	typedef TInterpolator TInterpolation;
 	enum { PadsBefore = TInterpolator::PadsBefore, PadsAfter = TInterpolator::PadsAfter };
 
 	// With a function, the entries (and pads) are its samples over [min, max];
