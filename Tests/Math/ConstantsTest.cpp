@@ -1,6 +1,6 @@
 #include "Zelvo/Math/Constants.h"
 
-#include "Zelvo/Runtime/ObjectFactory.h"
+#include "MathTestHelpers.h"
 #include "Zelvo/Serialization/MemDataObject.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +9,9 @@
 #include <memory>
 
 using namespace Zelvo::Math;
-using Zelvo::Runtime::CreateRegisteredObject;
 using Zelvo::Serialization::CMemDataObject;
 
 namespace {
-
-template <class I>
-std::unique_ptr<I> Create(const char* classID)
-{
-	return std::unique_ptr<I>(static_cast<I*>(CreateRegisteredObject(classID, I::InterfaceID())));
-}
 
 float StoredValue(const Zelvo::Serialization::ISerialize& object)
 {
@@ -33,9 +26,9 @@ float StoredValue(const Zelvo::Serialization::ISerialize& object)
 
 TEST(Constants, FactoryCreatesZeros)
 {
-	auto constant = Create<IConstant>(CConstant::ClassID());
-	auto function = Create<IFunction>(CConstantFunction::ClassID());
-	auto surface = Create<IBinaryFunction>(CConstantBinaryFunction::ClassID());
+	auto constant = CreateAs<IConstant>(CConstant::ClassID());
+	auto function = CreateAs<IFunction>(CConstantFunction::ClassID());
+	auto surface = CreateAs<IBinaryFunction>(CConstantBinaryFunction::ClassID());
 	ASSERT_TRUE(constant && function && surface);
 	EXPECT_EQ(0.0f, constant->GetValue());
 	EXPECT_EQ(0.0f, function->Evaluate(3.0f));
