@@ -445,8 +445,12 @@ TEST(XmlDataObjectTest, BrokenDocumentsFailToParse)
 		{"embedded zero", std::string("<Preset><a>1\0</a></Preset>", 26)},
 		{"deep nesting", Repeat("<a>", 100000) + Repeat("</a>", 100000)},
 		{"deep empty-looking nesting", Repeat("<a x=\"/>\">", 100000)},
-		{"deep nesting in a quoted value", "<r x=\"" + Repeat("<a>", 100000) + "\"/>"},
 		{"deep nesting after a comment", "<!-->" + Repeat("<a>", 100000)},
+		{"CDATA inside an end tag", "<Preset><a>1</a<![CDATA[x]]></Preset>"},
+		{"junk after the root", "<Preset/><b>"},
+		{"text cut inside a multi-byte character",
+		 std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset progName=\"I<ItemName0\xd3\x04\xca\0`a", 74)},
+		{"entity cut inside a multi-byte character", "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset>&\xca"},
 	};
 	for (const auto& entry : cases)
 	{

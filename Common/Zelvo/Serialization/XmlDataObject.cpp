@@ -17,6 +17,8 @@ namespace Serialization {
 
 namespace {
 
+const size_t kParsePadding = 16;
+
 // A value text keeps its leading, trailing and inner white space. TinyXML has
 // one process-wide switch for this; it is set once, before any document is
 // parsed, and never changed again.
@@ -52,6 +54,24 @@ bool ReadRegularFile(FILE* file, std::string& content)
 	while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
 		content.append(chunk, count);
 	return std::ferror(file) == 0;
+}
+
+// Line ends as TinyXML reads files: "\r\n" and a lone "\r" become "\n".
+void NormalizeLineEnds(std::string& text)
+{
+	size_t out = 0;
+	for (size_t in = 0; in < text.size(); ++in)
+	{
+		if (text[in] == '\r')
+		{
+			text[out++] = '\n';
+			if (in + 1 < text.size() && text[in + 1] == '\n')
+				++in;
+		}
+		else
+			text[out++] = text[in];
+	}
+	text.resize(out);
 }
 
 } // namespace
@@ -334,28 +354,13 @@ bool CXmlDataObject::Load(const char* path)
 	FILE* file = std::fopen(path, "rb");
 	if (file == nullptr)
 		return false;
-	bool loaded = false;
-	try
-	{
-		// The text is measured first; TinyXML then reads the file itself, so
-		// that its line-end and byte-order-mark handling stay its own.
-		std::string content;
-		loaded = ReadRegularFile(file, content)
-				 && IsXmlNestingWithin(content.data(), content.size(), kMaxXmlNesting)
-				 && std::fseek(file, 0, SEEK_SET) == 0
-				 && document->LoadFile(file, TIXML_DEFAULT_ENCODING);
-	}
-	catch (...)
-	{
-		loaded = false;
-	}
+	std::string content;
+	const bool read = ReadRegularFile(file, content);
 	std::fclose(file);
-	if (!loaded)
-	{
-		Reset();
+	if (!read)
 		return false;
-	}
-	return AdoptParsedDocument();
+	NormalizeLineEnds(content);
+	return ParseText(std::move(content));
 }
 
 bool CXmlDataObject::Parse(const char* text, int length)
@@ -363,21 +368,25 @@ bool CXmlDataObject::Parse(const char* text, int length)
 	Reset();
 	if (text == nullptr || length <= 0)
 		return false;
+	return ParseText(std::string(text, static_cast<size_t>(length)));
+}
+
+bool CXmlDataObject::ParseText(std::string content)
+{
 	// The text ends at its first zero byte: a host may hand a chunk back with
-	// its terminator, and TinyXML's stream reading never gets past a zero.
-	const void* zero = std::memchr(text, '\0', static_cast<size_t>(length));
-	const size_t size = zero != nullptr ? static_cast<const char*>(zero) - text : static_cast<size_t>(length);
-	if (!IsXmlNestingWithin(text, size, kMaxXmlNesting))
+	// its terminator.
+	const size_t zero = content.find('\0');
+	if (zero != std::string::npos)
+		content.resize(zero);
+	if (!IsXmlNestingWithin(content.data(), content.size(), kMaxXmlNesting))
 		return false;
 	try
 	{
-		std::istringstream in(std::string(text, size));
-		in >> *document;
-		if (in.fail())
-		{
-			Reset();
-			return false;
-		}
+		// TinyXML steps up to a few bytes past the terminator when a text ends
+		// inside a multi-byte character; zeros beyond the end keep those steps
+		// inside the copy.
+		content.append(kParsePadding, '\0');
+		document->Parse(content.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
 	}
 	catch (...)
 	{

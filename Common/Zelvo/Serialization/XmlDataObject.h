@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Zelvo/Serialization/DataStreams.h"
 
@@ -109,6 +110,7 @@ public:
 
 private:
 	void Reset();
+	bool ParseText(std::string content);
 	bool AdoptParsedDocument();
 };
 

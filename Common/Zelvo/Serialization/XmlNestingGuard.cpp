@@ -10,13 +10,9 @@ namespace {
 class CNestingScanner
 {
 public:
-	// quotedValues: a quote after "=" opens an attribute value that may hold
-	// ">", as TinyXML's parser reads it; without, a start tag ends at its
-	// first ">", as TinyXML's stream reading does.
-	CNestingScanner(const char* text, size_t length, bool quotedValues)
+	CNestingScanner(const char* text, size_t length)
 		: position(text)
 		, end(text + length)
-		, honourQuotes(quotedValues)
 	{
 	}
 
@@ -91,7 +87,9 @@ private:
 	}
 
 	// A start tag from its "<": opened tells whether it opens an element
-	// ("<a ...>") rather than closing itself ("<a .../>").
+	// ("<a ...>") rather than closing itself ("<a .../>"). A quote counts only
+	// right after "=", where TinyXML reads a quoted attribute value, which may
+	// hold ">" and "/>".
 	bool ReadStartTag(bool& opened)
 	{
 		bool afterEquals = false;
@@ -110,7 +108,7 @@ private:
 				opened = false;
 				return true;
 			}
-			if (honourQuotes && afterEquals && (c == '"' || c == '\''))
+			if (afterEquals && (c == '"' || c == '\''))
 			{
 				const void* close = std::memchr(position + 1, c, end - position - 1);
 				if (close == nullptr)
@@ -128,7 +126,6 @@ private:
 
 	const char* position;
 	const char* end;
-	const bool honourQuotes;
 };
 
 } // namespace
@@ -137,9 +134,7 @@ bool IsXmlNestingWithin(const char* text, size_t length, int maxDepth)
 {
 	if (text == nullptr)
 		return true;
-	// Stream extraction tokenizes the text one way, then parses it the other.
-	return CNestingScanner(text, length, true).IsWithin(maxDepth)
-		   && CNestingScanner(text, length, false).IsWithin(maxDepth);
+	return CNestingScanner(text, length).IsWithin(maxDepth);
 }
 
 } // namespace Serialization

@@ -14,8 +14,7 @@ const int kMaxXmlNesting = 256;
 
 // Whether no element of the text is nested deeper than maxDepth. The count
 // follows TinyXML's reading of tags, comments, CDATA sections, declarations
-// and attribute values, both as its parser and as its stream extraction read
-// them, and errs on the deep side.
+// and quoted attribute values, and errs on the deep side.
 bool IsXmlNestingWithin(const char* text, size_t length, int maxDepth);
 
 } // namespace Serialization
