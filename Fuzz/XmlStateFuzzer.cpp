@@ -14,13 +14,6 @@ using namespace Zelvo::Serialization;
 
 namespace {
 
-struct CMemObjectRef : public ISerialize
-{
-	const CMemDataObject& object;
-	explicit CMemObjectRef(const CMemDataObject& o) : object(o) {}
-	bool Serialize(IWriteDataStream& stream) const override { return object.Serialize(stream); }
-};
-
 void ReadEveryKind(const IReadDataStream& stream, const char* name)
 {
 	bool b = false;
@@ -61,13 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	// What was read can be written again, into memory and into a new document.
 	CMemDataObject copy;
-	copy.WriteObject("root", CMemObjectRef(root));
-	copy.WriteObject("gui", CMemObjectRef(gui));
+	copy.WriteObject("root", root);
+	copy.WriteObject("gui", gui);
 	CMemDataObject reread;
 	copy.ReadObject("gui", reread);
 
 	CXmlDataObject out("Preset", layout);
-	out.WriteObject("gui", CMemObjectRef(gui));
+	out.WriteObject("gui", gui);
 	char* text = nullptr;
 	if (out.GetText(text))
 	{

@@ -13,13 +13,6 @@ using SerializationTest::CSampleState;
 
 namespace {
 
-struct CMemObjectRef : public ISerialize
-{
-	const CMemDataObject& object;
-	explicit CMemObjectRef(const CMemDataObject& o) : object(o) {}
-	bool Serialize(IWriteDataStream& stream) const override { return object.Serialize(stream); }
-};
-
 // A state kept in a memory object, written to a document as the plug-in
 // stores its GUI state: one entry of each kind under "Item<i>".
 std::string SavedDocument()
@@ -30,7 +23,7 @@ std::string SavedDocument()
 	state.WriteString("title", "band");
 	state.WriteObject("child", CSampleState::Filled());
 	CXmlDataObject xml("Preset", kXmlElements);
-	xml.WriteObject("gui", CMemObjectRef(state));
+	xml.WriteObject("gui", state);
 	char* text = nullptr;
 	xml.GetText(text);
 	std::string result = text;
@@ -118,7 +111,7 @@ TEST(HostileDocumentsTest, BrokenStatesFailCleanly)
 		EXPECT_EQ(entry.outcome == kReads, xml.ReadObject("gui", state)) << entry.what;
 		// Whatever was read stays usable.
 		CMemDataObject copy;
-		EXPECT_TRUE(copy.WriteObject("state", CMemObjectRef(state))) << entry.what;
+		EXPECT_TRUE(copy.WriteObject("state", state)) << entry.what;
 		CSampleState child;
 		state.ReadObject("child", child);
 	}

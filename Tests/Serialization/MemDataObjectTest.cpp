@@ -14,14 +14,6 @@ using SerializationTest::CSampleState;
 
 namespace {
 
-// Serializes a memory data object, as a member of another stream does.
-struct CMemObjectRef : public ISerialize
-{
-	const CMemDataObject& object;
-	explicit CMemObjectRef(const CMemDataObject& o) : object(o) {}
-	bool Serialize(IWriteDataStream& stream) const override { return object.Serialize(stream); }
-};
-
 TEST(MemDataObjectTest, MissingNamesLeaveEveryDestinationUnchanged)
 {
 	CMemDataObject stream;
@@ -113,7 +105,7 @@ TEST(MemDataObjectTest, StateCarriedThroughAnotherStreamReadsBackEqual)
 	a.WriteString("nothing", nullptr);
 
 	CMemDataObject b;
-	ASSERT_TRUE(b.WriteObject("saved", CMemObjectRef(a)));
+	ASSERT_TRUE(b.WriteObject("saved", a));
 	CMemDataObject c;
 	ASSERT_TRUE(b.ReadObject("saved", c));
 

@@ -359,6 +359,7 @@ TEST(XmlDataObjectTest, NamesThatCannotBeReadBackAreRefused)
 	} cases[] = {
 		{"1abc", false}, {" a", false}, {"", false}, {"a b", false}, {"a>b", false}, {"-a", false},
 		{".a", false}, {"a/b", false}, {"_x", true}, {"a.b-c:d_9", true}, {"\xC3\xA9t\xC3\xA9", true},
+		{"chi\xEC" "d", false}, {"\xC3", false}, {"a\xFF", false},
 	};
 	for (EXmlLayout layout : {kXmlElements, kXmlAttributes})
 	{
@@ -379,6 +380,44 @@ TEST(XmlDataObjectTest, NamesThatCannotBeReadBackAreRefused)
 			EXPECT_EQ(1, before);
 			EXPECT_EQ(2, after);
 			EXPECT_EQ(entry.valid, parsed.HasEntry(entry.name)) << entry.name;
+		}
+	}
+}
+
+// A text that is not UTF-8 would swallow the markup after it when the
+// document is read back: the write fails and the document stays readable.
+TEST(XmlDataObjectTest, TextsThatAreNotUtf8AreRefused)
+{
+	const struct
+	{
+		const char* text;
+		bool valid;
+	} cases[] = {
+		{"chi\xEC" "d", false}, {"\xC3", false}, {"\x80", false}, {"\xC0\xAF", false}, {"\xF8\x88\x80\x80\x80", false},
+		{"caf\xC3\xA9", true}, {"\xE2\x82\xAC 5", true}, {"\xF0\x9F\x8E\xB5", true}, {"\x01 control", true},
+	};
+	for (EXmlLayout layout : {kXmlElements, kXmlTypedElements, kXmlAttributes})
+	{
+		for (const auto& entry : cases)
+		{
+			CXmlDataObject xml("R", layout);
+			xml.WriteString("text", "kept");
+			EXPECT_EQ(entry.valid, xml.WriteString("text", entry.text)) << entry.text;
+			// As a name it is an attribute value in the typed layout.
+			if (layout == kXmlTypedElements || !entry.valid)
+			{
+				EXPECT_EQ(entry.valid, xml.WriteString(entry.text, "x")) << entry.text;
+			}
+			xml.WriteInt("after", 2);
+
+			CXmlDataObject parsed("R", layout);
+			ASSERT_TRUE(ParseText(parsed, TextOf(xml))) << entry.text;
+			char* text = nullptr;
+			ASSERT_TRUE(parsed.ReadString("text", text));
+			EXPECT_STREQ(entry.valid ? entry.text : "kept", text);
+			delete[] text;
+			int after = 0;
+			EXPECT_TRUE(parsed.ReadInt("after", after));
 		}
 	}
 }

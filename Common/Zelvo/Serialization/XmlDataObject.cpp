@@ -201,7 +201,7 @@ bool CXmlBaseDataObject::PrepareWrite(const char* name, bool asElementOrAttribut
 {
 	if (current == nullptr || name == nullptr)
 		return false;
-	if (asElementOrAttribute && !XmlValueText::IsXmlName(name))
+	if (asElementOrAttribute ? !XmlValueText::IsXmlName(name) : !XmlValueText::IsUtf8Text(name))
 		return false;
 	RemoveEntry(name);
 	return true;
@@ -218,10 +218,10 @@ TiXmlElement* CXmlBaseDataObject::AppendEntryElement(const char* name, const cha
 
 bool CXmlBaseDataObject::WriteText(const char* name, const char* typedTag, const char* text)
 {
-	if (!PrepareWrite(name, layout != kXmlTypedElements))
-		return false;
 	if (text == nullptr)
 		text = "";
+	if (!XmlValueText::IsUtf8Text(text) || !PrepareWrite(name, layout != kXmlTypedElements))
+		return false;
 	switch (layout)
 	{
 	case kXmlAttributes:
@@ -334,18 +334,6 @@ void CXmlDataObject::Reset()
 	document.reset(new TiXmlDocument());
 }
 
-bool CXmlDataObject::AdoptParsedDocument()
-{
-	TiXmlElement* root = document->RootElement();
-	if (document->Error() || root == nullptr)
-	{
-		Reset();
-		return false;
-	}
-	SetCurrentElement(root);
-	return true;
-}
-
 bool CXmlDataObject::Load(const char* path)
 {
 	Reset();
@@ -354,13 +342,24 @@ bool CXmlDataObject::Load(const char* path)
 	FILE* file = std::fopen(path, "rb");
 	if (file == nullptr)
 		return false;
-	std::string content;
-	const bool read = ReadRegularFile(file, content);
+	bool parsed = false;
+	try
+	{
+		std::string content;
+		if (ReadRegularFile(file, content))
+		{
+			NormalizeLineEnds(content);
+			parsed = ParseText(content);
+		}
+	}
+	catch (...)
+	{
+		parsed = false;
+	}
 	std::fclose(file);
-	if (!read)
-		return false;
-	NormalizeLineEnds(content);
-	return ParseText(std::move(content));
+	if (!parsed)
+		Reset();
+	return parsed;
 }
 
 bool CXmlDataObject::Parse(const char* text, int length)
@@ -368,10 +367,21 @@ bool CXmlDataObject::Parse(const char* text, int length)
 	Reset();
 	if (text == nullptr || length <= 0)
 		return false;
-	return ParseText(std::string(text, static_cast<size_t>(length)));
+	try
+	{
+		std::string content(text, static_cast<size_t>(length));
+		if (ParseText(content))
+			return true;
+	}
+	catch (...)
+	{
+	}
+	Reset();
+	return false;
 }
 
-bool CXmlDataObject::ParseText(std::string content)
+// The document made of content, which this may change.
+bool CXmlDataObject::ParseText(std::string& content)
 {
 	// The text ends at its first zero byte: a host may hand a chunk back with
 	// its terminator.
@@ -380,20 +390,16 @@ bool CXmlDataObject::ParseText(std::string content)
 		content.resize(zero);
 	if (!IsXmlNestingWithin(content.data(), content.size(), kMaxXmlNesting))
 		return false;
-	try
-	{
-		// TinyXML steps up to a few bytes past the terminator when a text ends
-		// inside a multi-byte character; zeros beyond the end keep those steps
-		// inside the copy.
-		content.append(kParsePadding, '\0');
-		document->Parse(content.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-	}
-	catch (...)
-	{
-		Reset();
+	// TinyXML steps up to a few bytes past the terminator when a text ends
+	// inside a multi-byte character; zeros beyond the end keep those steps
+	// inside the copy.
+	content.append(kParsePadding, '\0');
+	document->Parse(content.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+	TiXmlElement* root = document->RootElement();
+	if (document->Error() || root == nullptr)
 		return false;
-	}
-	return AdoptParsedDocument();
+	SetCurrentElement(root);
+	return true;
 }
 
 bool CXmlDataObject::GetText(char*& text) const

@@ -28,10 +28,11 @@ enum EXmlLayout
 	kXmlAttributes = 2
 };
 
-// The stream over one element of a document owned elsewhere. Where entry
-// names become element or attribute names, a name TinyXML could not read
-// back is refused: the write fails and adds nothing, so one bad name cannot
-// make the whole document unreadable.
+// The stream over one element of a document owned elsewhere. What TinyXML
+// could not read back is refused: an entry name that is not an element or
+// attribute name where it becomes one, and names or texts that are not
+// well-formed UTF-8. The write fails and adds nothing, so one bad entry
+// cannot make the whole document unreadable.
 class CXmlBaseDataObject : public IReadWriteDataStream
 {
 public:
@@ -110,8 +111,7 @@ public:
 
 private:
 	void Reset();
-	bool ParseText(std::string content);
-	bool AdoptParsedDocument();
+	bool ParseText(std::string& content);
 };
 
 } // namespace Serialization

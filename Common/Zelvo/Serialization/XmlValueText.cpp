@@ -98,9 +98,36 @@ void ParseDouble(const char* text, double& value)
 	Parse(text, value);
 }
 
+bool IsUtf8Text(const char* text)
+{
+	if (text == nullptr)
+		return false;
+	const unsigned char* c = reinterpret_cast<const unsigned char*>(text);
+	while (*c != 0)
+	{
+		int continuations = 0;
+		if (*c < 0x80)
+			continuations = 0;
+		else if (*c >= 0xC2 && *c <= 0xDF)
+			continuations = 1;
+		else if (*c >= 0xE0 && *c <= 0xEF)
+			continuations = 2;
+		else if (*c >= 0xF0 && *c <= 0xF4)
+			continuations = 3;
+		else
+			return false;
+		for (++c; continuations > 0; --continuations, ++c)
+		{
+			if (*c < 0x80 || *c > 0xBF)
+				return false;
+		}
+	}
+	return true;
+}
+
 bool IsXmlName(const char* name)
 {
-	if (name == nullptr)
+	if (!IsUtf8Text(name))
 		return false;
 	const unsigned char* c = reinterpret_cast<const unsigned char*>(name);
 	if (!(IsAsciiLetter(*c) || *c == '_' || *c >= 0x80))

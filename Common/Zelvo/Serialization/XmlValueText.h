@@ -28,8 +28,14 @@ void ParseInt(const char* text, int& value);
 void ParseFloat(const char* text, float& value);
 void ParseDouble(const char* text, double& value);
 
+// Well-formed UTF-8. Documents declare UTF-8, and TinyXML reads a character
+// by the length its lead byte announces: a cut sequence swallows the markup
+// after it and the document no longer parses.
+bool IsUtf8Text(const char* text);
+
 // A letter, "_" or a byte of 0x80 and above, followed by letters, digits,
-// ".", "-", "_", ":" or bytes of 0x80 and above: the names TinyXML reads back.
+// ".", "-", "_", ":" or bytes of 0x80 and above, in UTF-8: the names TinyXML
+// reads back.
 bool IsXmlName(const char* name);
 
 // Groups of four characters of the standard alphabet, "=" only as the
