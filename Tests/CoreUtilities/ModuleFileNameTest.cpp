@@ -15,9 +15,9 @@ namespace {
 
 std::string Executable()
 {
-	char buffer[PATH_MAX + 1];
-	const ssize_t length = readlink("/proc/self/exe", buffer, PATH_MAX);
-	return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+    char buffer[PATH_MAX + 1];
+    const ssize_t length = readlink("/proc/self/exe", buffer, PATH_MAX);
+    return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
 }
 
 void LocalFunction()
@@ -26,36 +26,36 @@ void LocalFunction()
 
 TEST(CModuleFileName, FrameworkCodeLivesInTheTestExecutable)
 {
-	// The framework is linked statically into this test.
-	CModuleFileName own;
-	EXPECT_EQ(Executable(), own.GetPath());
-	EXPECT_NE(nullptr, own.GetModuleBase());
-	EXPECT_STREQ("CoreUtilities_ModuleFileNameTest", own.GetFileName());
+    // The framework is linked statically into this test.
+    CModuleFileName own;
+    EXPECT_EQ(Executable(), own.GetPath());
+    EXPECT_NE(nullptr, own.GetModuleBase());
+    EXPECT_STREQ("CoreUtilities_ModuleFileNameTest", own.GetFileName());
 
-	CModuleFileName local(reinterpret_cast<const void*>(&LocalFunction));
-	EXPECT_STREQ(own.GetPath(), local.GetPath());
-	EXPECT_EQ(own.GetModuleBase(), local.GetModuleBase());
+    CModuleFileName local(reinterpret_cast<const void*>(&LocalFunction));
+    EXPECT_STREQ(own.GetPath(), local.GetPath());
+    EXPECT_EQ(own.GetModuleBase(), local.GetModuleBase());
 }
 
 TEST(CModuleFileName, SharedLibraryCodeNamesTheLibrary)
 {
-	Dl_info info;
-	const void* address = reinterpret_cast<const void*>(&dladdr);
-	ASSERT_NE(0, dladdr(address, &info));
-	CModuleFileName library(address);
-	EXPECT_STREQ(info.dli_fname, library.GetPath());
-	EXPECT_EQ(info.dli_fbase, library.GetModuleBase());
-	EXPECT_NE(Executable(), library.GetPath());
-	EXPECT_EQ(nullptr, std::strchr(library.GetFileName(), '/'));
+    Dl_info info;
+    const void* address = reinterpret_cast<const void*>(&dladdr);
+    ASSERT_NE(0, dladdr(address, &info));
+    CModuleFileName library(address);
+    EXPECT_STREQ(info.dli_fname, library.GetPath());
+    EXPECT_EQ(info.dli_fbase, library.GetModuleBase());
+    EXPECT_NE(Executable(), library.GetPath());
+    EXPECT_EQ(nullptr, std::strchr(library.GetFileName(), '/'));
 }
 
 TEST(CModuleFileName, UnknownAddressFallsBackToTheExecutable)
 {
-	int onTheStack = 0;
-	CModuleFileName unknown(&onTheStack);
-	EXPECT_EQ(nullptr, unknown.GetModuleBase());
-	EXPECT_EQ(Executable(), unknown.GetPath());
-	EXPECT_STREQ("CoreUtilities_ModuleFileNameTest", unknown.GetFileName());
+    int onTheStack = 0;
+    CModuleFileName unknown(&onTheStack);
+    EXPECT_EQ(nullptr, unknown.GetModuleBase());
+    EXPECT_EQ(Executable(), unknown.GetPath());
+    EXPECT_STREQ("CoreUtilities_ModuleFileNameTest", unknown.GetFileName());
 }
 
 } // namespace

@@ -22,36 +22,36 @@ const CProductInfo productInfo(ProductTexts::ZELVO_BUNDLE_PRODUCT(), ProductText
 class CLateClass
 {
 public:
-	static const char* ClassID() { return "{15014710-0000-4000-8000-00000000C1A5}"; }
-	virtual ~CLateClass() {}
+    static const char* ClassID() { return "{15014710-0000-4000-8000-00000000C1A5}"; }
+    virtual ~CLateClass() {}
 };
 
 const char* GetProductName()
 {
-	return productInfo.GetName();
+    return productInfo.GetName();
 }
 
 const void* GetRegistry()
 {
-	return &Zelvo::Runtime::CObjectsFactory::Instance();
+    return &Zelvo::Runtime::CObjectsFactory::Instance();
 }
 
 const char* CreateFunctionTypeID(const char* classID)
 {
-	using Zelvo::Math::IFunction;
-	std::unique_ptr<IFunction> function(static_cast<IFunction*>(Zelvo::Runtime::CreateRegisteredObject(classID, IFunction::InterfaceID())));
-	return function != nullptr ? function->GetTypeID() : nullptr;
+    using Zelvo::Math::IFunction;
+    std::unique_ptr<IFunction> function(static_cast<IFunction*>(Zelvo::Runtime::CreateRegisteredObject(classID, IFunction::InterfaceID())));
+    return function != nullptr ? function->GetTypeID() : nullptr;
 }
 
 int RegisterLateClass()
 {
-	return Zelvo::Runtime::RegisterClassFactories<CLateClass>() ? 1 : 0;
+    return Zelvo::Runtime::RegisterClassFactories<CLateClass>() ? 1 : 0;
 }
 
 int CanCreateLateClass()
 {
-	std::unique_ptr<CLateClass> object(static_cast<CLateClass*>(Zelvo::Runtime::CObjectsFactory::Instance().CreateObject(CLateClass::ClassID())));
-	return object != nullptr ? 1 : 0;
+    std::unique_ptr<CLateClass> object(static_cast<CLateClass*>(Zelvo::Runtime::CObjectsFactory::Instance().CreateObject(CLateClass::ClassID())));
+    return object != nullptr ? 1 : 0;
 }
 
 const SZelvoBundleProbe probe = {&GetProductName, &GetRegistry, &CreateFunctionTypeID, &RegisterLateClass, &CanCreateLateClass};
@@ -60,5 +60,5 @@ const SZelvoBundleProbe probe = {&GetProductName, &GetRegistry, &CreateFunctionT
 
 extern "C" __attribute__((visibility("default"))) const SZelvoBundleProbe* ZelvoBundleProbe(void)
 {
-	return &probe;
+    return &probe;
 }

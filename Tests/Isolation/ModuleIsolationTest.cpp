@@ -15,9 +15,9 @@ const char* const ExpClassID = "{40211AEA-B310-4254-BE94-B7E5B99CE707}";
 
 struct SLoadedBundle
 {
-	const char* path;
-	void* handle;
-	const SZelvoBundleProbe* probe;
+    const char* path;
+    void* handle;
+    const SZelvoBundleProbe* probe;
 };
 
 // Two stand-in bundles in one process, as a host loads several deliverables.
@@ -26,46 +26,46 @@ struct SLoadedBundle
 class ModuleIsolationTest : public ::testing::Test
 {
 protected:
-	static void SetUpTestSuite()
-	{
-		mono = Load(ZELVO_MONO_BUNDLE, RTLD_NOW | RTLD_GLOBAL);
-		dual = Load(ZELVO_DUAL_BUNDLE, RTLD_NOW | RTLD_LOCAL);
-	}
+    static void SetUpTestSuite()
+    {
+        mono = Load(ZELVO_MONO_BUNDLE, RTLD_NOW | RTLD_GLOBAL);
+        dual = Load(ZELVO_DUAL_BUNDLE, RTLD_NOW | RTLD_LOCAL);
+    }
 
-	static void TearDownTestSuite()
-	{
-		for (SLoadedBundle* bundle : {&dual, &mono})
-			if (bundle->handle != nullptr)
-				dlclose(bundle->handle);
-	}
+    static void TearDownTestSuite()
+    {
+        for (SLoadedBundle* bundle : {&dual, &mono})
+            if (bundle->handle != nullptr)
+                dlclose(bundle->handle);
+    }
 
-	void SetUp() override
-	{
-		ASSERT_NE(mono.probe, nullptr) << dlerror();
-		ASSERT_NE(dual.probe, nullptr) << dlerror();
-	}
+    void SetUp() override
+    {
+        ASSERT_NE(mono.probe, nullptr) << dlerror();
+        ASSERT_NE(dual.probe, nullptr) << dlerror();
+    }
 
-	static SLoadedBundle Load(const char* path, int mode)
-	{
-		SLoadedBundle bundle = {path, dlopen(path, mode), nullptr};
-		if (bundle.handle != nullptr)
-		{
-			auto entry = reinterpret_cast<TZelvoBundleProbeEntry>(dlsym(bundle.handle, ZELVO_BUNDLE_PROBE_ENTRY));
-			if (entry != nullptr)
-				bundle.probe = entry();
-		}
-		return bundle;
-	}
+    static SLoadedBundle Load(const char* path, int mode)
+    {
+        SLoadedBundle bundle = {path, dlopen(path, mode), nullptr};
+        if (bundle.handle != nullptr)
+        {
+            auto entry = reinterpret_cast<TZelvoBundleProbeEntry>(dlsym(bundle.handle, ZELVO_BUNDLE_PROBE_ENTRY));
+            if (entry != nullptr)
+                bundle.probe = entry();
+        }
+        return bundle;
+    }
 
-	// The file of the module whose image holds address.
-	static std::string ModuleOf(const void* address)
-	{
-		Dl_info info;
-		return dladdr(address, &info) != 0 && info.dli_fname != nullptr ? info.dli_fname : "";
-	}
+    // The file of the module whose image holds address.
+    static std::string ModuleOf(const void* address)
+    {
+        Dl_info info;
+        return dladdr(address, &info) != 0 && info.dli_fname != nullptr ? info.dli_fname : "";
+    }
 
-	static SLoadedBundle mono;
-	static SLoadedBundle dual;
+    static SLoadedBundle mono;
+    static SLoadedBundle dual;
 };
 
 SLoadedBundle ModuleIsolationTest::mono;
@@ -73,68 +73,68 @@ SLoadedBundle ModuleIsolationTest::dual;
 
 TEST_F(ModuleIsolationTest, EachBundleKeepsItsOwnProductInformation)
 {
-	EXPECT_STREQ(mono.probe->GetProductName(), "Halvard's Tessel Mixer (Mono)");
-	EXPECT_STREQ(dual.probe->GetProductName(), "Halvard's Tessel Mixer (Dual)");
+    EXPECT_STREQ(mono.probe->GetProductName(), "Halvard's Tessel Mixer (Mono)");
+    EXPECT_STREQ(dual.probe->GetProductName(), "Halvard's Tessel Mixer (Dual)");
 }
 
 TEST_F(ModuleIsolationTest, EachBundleKeepsItsOwnRegistryAndIdentifierTexts)
 {
-	EXPECT_NE(mono.probe->GetRegistry(), dual.probe->GetRegistry());
+    EXPECT_NE(mono.probe->GetRegistry(), dual.probe->GetRegistry());
 
-	const char* monoID = mono.probe->CreateFunctionTypeID(ExpClassID);
-	const char* dualID = dual.probe->CreateFunctionTypeID(ExpClassID);
-	ASSERT_NE(monoID, nullptr);
-	ASSERT_NE(dualID, nullptr);
-	EXPECT_STREQ(monoID, ExpClassID);
-	EXPECT_STREQ(dualID, ExpClassID);
-	EXPECT_EQ(ModuleOf(monoID), ModuleOf(reinterpret_cast<const void*>(mono.probe->GetProductName)));
-	EXPECT_EQ(ModuleOf(dualID), ModuleOf(reinterpret_cast<const void*>(dual.probe->GetProductName)));
-	EXPECT_NE(ModuleOf(monoID), ModuleOf(dualID));
+    const char* monoID = mono.probe->CreateFunctionTypeID(ExpClassID);
+    const char* dualID = dual.probe->CreateFunctionTypeID(ExpClassID);
+    ASSERT_NE(monoID, nullptr);
+    ASSERT_NE(dualID, nullptr);
+    EXPECT_STREQ(monoID, ExpClassID);
+    EXPECT_STREQ(dualID, ExpClassID);
+    EXPECT_EQ(ModuleOf(monoID), ModuleOf(reinterpret_cast<const void*>(mono.probe->GetProductName)));
+    EXPECT_EQ(ModuleOf(dualID), ModuleOf(reinterpret_cast<const void*>(dual.probe->GetProductName)));
+    EXPECT_NE(ModuleOf(monoID), ModuleOf(dualID));
 }
 
 TEST_F(ModuleIsolationTest, ARegistrationInOneBundleIsNotSeenByTheOther)
 {
-	ASSERT_EQ(mono.probe->CanCreateLateClass(), 0);
-	ASSERT_EQ(mono.probe->RegisterLateClass(), 1);
-	EXPECT_EQ(mono.probe->CanCreateLateClass(), 1);
-	EXPECT_EQ(dual.probe->CanCreateLateClass(), 0);
-	EXPECT_EQ(dual.probe->RegisterLateClass(), 1); // the key is new to the second registry
+    ASSERT_EQ(mono.probe->CanCreateLateClass(), 0);
+    ASSERT_EQ(mono.probe->RegisterLateClass(), 1);
+    EXPECT_EQ(mono.probe->CanCreateLateClass(), 1);
+    EXPECT_EQ(dual.probe->CanCreateLateClass(), 0);
+    EXPECT_EQ(dual.probe->RegisterLateClass(), 1); // the key is new to the second registry
 }
 
 // The dynamic symbol table of a file, one line per symbol.
 std::vector<std::string> DynamicSymbols(const char* path)
 {
-	std::vector<std::string> lines;
-	const std::string command = std::string(ZELVO_READELF) + " --dyn-syms --wide '" + path + "'";
-	FILE* pipe = popen(command.c_str(), "r");
-	if (pipe == nullptr)
-		return lines;
-	char buffer[4096];
-	while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-		lines.push_back(buffer);
-	pclose(pipe);
-	return lines;
+    std::vector<std::string> lines;
+    const std::string command = std::string(ZELVO_READELF) + " --dyn-syms --wide '" + path + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return lines;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        lines.push_back(buffer);
+    pclose(pipe);
+    return lines;
 }
 
 TEST_F(ModuleIsolationTest, BundlesExportOnlyTheirEntryPointAndBindNothingProcessWide)
 {
-	for (const char* path : {ZELVO_MONO_BUNDLE, ZELVO_DUAL_BUNDLE})
-	{
-		const std::vector<std::string> symbols = DynamicSymbols(path);
-		ASSERT_FALSE(symbols.empty()) << path;
-		std::vector<std::string> exported;
-		for (const std::string& line : symbols)
-		{
-			EXPECT_EQ(line.find("UNIQUE"), std::string::npos) << path << ": " << line;
-			// Columns: Num: Value Size Type Bind Vis Ndx Name. Defined global symbols are exports.
-			std::istringstream fields(line);
-			std::string num, value, size, type, bind, visibility, section, name;
-			if (fields >> num >> value >> size >> type >> bind >> visibility >> section >> name)
-				if ((bind == "GLOBAL" || bind == "WEAK") && section != "UND")
-					exported.push_back(name);
-		}
-		EXPECT_EQ(exported, std::vector<std::string>{ZELVO_BUNDLE_PROBE_ENTRY}) << path;
-	}
+    for (const char* path : {ZELVO_MONO_BUNDLE, ZELVO_DUAL_BUNDLE})
+    {
+        const std::vector<std::string> symbols = DynamicSymbols(path);
+        ASSERT_FALSE(symbols.empty()) << path;
+        std::vector<std::string> exported;
+        for (const std::string& line : symbols)
+        {
+            EXPECT_EQ(line.find("UNIQUE"), std::string::npos) << path << ": " << line;
+            // Columns: Num: Value Size Type Bind Vis Ndx Name. Defined global symbols are exports.
+            std::istringstream fields(line);
+            std::string num, value, size, type, bind, visibility, section, name;
+            if (fields >> num >> value >> size >> type >> bind >> visibility >> section >> name)
+                if ((bind == "GLOBAL" || bind == "WEAK") && section != "UND")
+                    exported.push_back(name);
+        }
+        EXPECT_EQ(exported, std::vector<std::string>{ZELVO_BUNDLE_PROBE_ENTRY}) << path;
+    }
 }
 
 } // namespace

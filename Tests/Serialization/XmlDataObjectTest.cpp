@@ -20,495 +20,495 @@ namespace {
 
 std::string TextOf(const CXmlDataObject& xml)
 {
-	char* text = nullptr;
-	EXPECT_TRUE(xml.GetText(text));
-	std::string result = text != nullptr ? text : "";
-	delete[] text;
-	return result;
+    char* text = nullptr;
+    EXPECT_TRUE(xml.GetText(text));
+    std::string result = text != nullptr ? text : "";
+    delete[] text;
+    return result;
 }
 
 bool ParseText(CXmlDataObject& xml, const std::string& text)
 {
-	return xml.Parse(text.data(), static_cast<int>(text.size()));
+    return xml.Parse(text.data(), static_cast<int>(text.size()));
 }
 
 std::string ReadFile(const std::string& path)
 {
-	std::ifstream in(path, std::ios::binary);
-	std::stringstream content;
-	content << in.rdbuf();
-	return content.str();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
 }
 
 class CTempFile
 {
 public:
-	CTempFile()
-	{
-		char pattern[] = "/tmp/zelvo-xml-XXXXXX";
-		const int fd = mkstemp(pattern);
-		if (fd >= 0)
-			close(fd);
-		path = pattern;
-	}
-	~CTempFile() { std::remove(path.c_str()); }
-	void Write(const std::string& content) const { std::ofstream(path, std::ios::binary) << content; }
-	std::string path;
+    CTempFile()
+    {
+        char pattern[] = "/tmp/zelvo-xml-XXXXXX";
+        const int fd = mkstemp(pattern);
+        if (fd >= 0)
+            close(fd);
+        path = pattern;
+    }
+    ~CTempFile() { std::remove(path.c_str()); }
+    void Write(const std::string& content) const { std::ofstream(path, std::ios::binary) << content; }
+    std::string path;
 };
 
 struct CInputParams : public ISerialize
 {
-	bool Serialize(IWriteDataStream& stream) const override
-	{
-		return stream.WriteFloat("P0", 0.5f) && stream.WriteFloat("P1", 1.0f);
-	}
+    bool Serialize(IWriteDataStream& stream) const override
+    {
+        return stream.WriteFloat("P0", 0.5f) && stream.WriteFloat("P1", 1.0f);
+    }
 };
 
 TEST(XmlDataObjectTest, PresetDocumentIsPrintedExactly)
 {
-	CXmlDataObject xml("Preset", kXmlElements);
-	EXPECT_TRUE(xml.WriteInt("version", 7));
-	EXPECT_TRUE(xml.WriteString("progName", "Init <1> & \"2\""));
-	EXPECT_TRUE(xml.WriteFloat("bypass", 0.0f));
-	EXPECT_TRUE(xml.WriteObject("inputParams", CInputParams()));
-	EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset><version>7</version>"
-			  "<progName>Init &lt;1&gt; &amp; &quot;2&quot;</progName><bypass>0</bypass>"
-			  "<inputParams><P0>0.5</P0><P1>1</P1></inputParams></Preset>",
-			  TextOf(xml));
+    CXmlDataObject xml("Preset", kXmlElements);
+    EXPECT_TRUE(xml.WriteInt("version", 7));
+    EXPECT_TRUE(xml.WriteString("progName", "Init <1> & \"2\""));
+    EXPECT_TRUE(xml.WriteFloat("bypass", 0.0f));
+    EXPECT_TRUE(xml.WriteObject("inputParams", CInputParams()));
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset><version>7</version>"
+              "<progName>Init &lt;1&gt; &amp; &quot;2&quot;</progName><bypass>0</bypass>"
+              "<inputParams><P0>0.5</P0><P1>1</P1></inputParams></Preset>",
+              TextOf(xml));
 
-	CTempFile file;
-	ASSERT_TRUE(xml.Save(file.path.c_str()));
-	EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
-			  "<Preset>\n"
-			  "    <version>7</version>\n"
-			  "    <progName>Init &lt;1&gt; &amp; &quot;2&quot;</progName>\n"
-			  "    <bypass>0</bypass>\n"
-			  "    <inputParams>\n"
-			  "        <P0>0.5</P0>\n"
-			  "        <P1>1</P1>\n"
-			  "    </inputParams>\n"
-			  "</Preset>\n",
-			  ReadFile(file.path));
+    CTempFile file;
+    ASSERT_TRUE(xml.Save(file.path.c_str()));
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+              "<Preset>\n"
+              "    <version>7</version>\n"
+              "    <progName>Init &lt;1&gt; &amp; &quot;2&quot;</progName>\n"
+              "    <bypass>0</bypass>\n"
+              "    <inputParams>\n"
+              "        <P0>0.5</P0>\n"
+              "        <P1>1</P1>\n"
+              "    </inputParams>\n"
+              "</Preset>\n",
+              ReadFile(file.path));
 }
 
 TEST(XmlDataObjectTest, NumberTextsPerKind)
 {
-	CXmlDataObject xml("Root", kXmlAttributes);
-	xml.WriteFloat("float", 0.1f);
-	xml.WriteDouble("double", 0.1);
-	xml.WriteFloat("small", 1.5e-7f);
-	xml.WriteFloat("large", 1e20f);
-	xml.WriteInt("negative", -2147483647 - 1);
-	xml.WriteInt("million", 1000000);
-	xml.WriteBool("true", true);
-	xml.WriteBool("false", false);
-	xml.WriteFloat("oneFloat", 1.0f);
-	xml.WriteDouble("oneDouble", 1.0);
-	xml.WriteInt("oneInt", 1);
-	const struct
-	{
-		const char* name;
-		const char* text;
-	} cases[] = {
-		{"float", "0.10000000149"},
-		{"double", "0.10000000000000000555"},
-		{"small", "1.5000000531e-07"},
-		{"large", "1.00000002e+20"},
-		{"negative", "-2147483648"},
-		{"million", "1000000"},
-		{"true", "1"},
-		{"false", "0"},
-		{"oneFloat", "1"},
-		{"oneDouble", "1"},
-		{"oneInt", "1"},
-	};
-	for (const auto& entry : cases)
-	{
-		char* text = nullptr;
-		ASSERT_TRUE(xml.ReadString(entry.name, text)) << entry.name;
-		EXPECT_STREQ(entry.text, text) << entry.name;
-		delete[] text;
-	}
+    CXmlDataObject xml("Root", kXmlAttributes);
+    xml.WriteFloat("float", 0.1f);
+    xml.WriteDouble("double", 0.1);
+    xml.WriteFloat("small", 1.5e-7f);
+    xml.WriteFloat("large", 1e20f);
+    xml.WriteInt("negative", -2147483647 - 1);
+    xml.WriteInt("million", 1000000);
+    xml.WriteBool("true", true);
+    xml.WriteBool("false", false);
+    xml.WriteFloat("oneFloat", 1.0f);
+    xml.WriteDouble("oneDouble", 1.0);
+    xml.WriteInt("oneInt", 1);
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"float", "0.10000000149"},
+        {"double", "0.10000000000000000555"},
+        {"small", "1.5000000531e-07"},
+        {"large", "1.00000002e+20"},
+        {"negative", "-2147483648"},
+        {"million", "1000000"},
+        {"true", "1"},
+        {"false", "0"},
+        {"oneFloat", "1"},
+        {"oneDouble", "1"},
+        {"oneInt", "1"},
+    };
+    for (const auto& entry : cases)
+    {
+        char* text = nullptr;
+        ASSERT_TRUE(xml.ReadString(entry.name, text)) << entry.name;
+        EXPECT_STREQ(entry.text, text) << entry.name;
+        delete[] text;
+    }
 }
 
 TEST(XmlDataObjectTest, NumbersReadBackExactly)
 {
-	const float floats[] = {0.1f, -1.0f / 3.0f, 1.5e-7f, 3.4028234e38f, 1.4e-45f, -0.0f};
-	const double doubles[] = {0.1, 1.0 / 3.0, -2.2250738585072014e-308, 1.7976931348623157e308};
-	CXmlDataObject xml("Root", kXmlElements);
-	for (float value : floats)
-	{
-		xml.WriteFloat("v", value);
-		float read = 12345.0f;
-		ASSERT_TRUE(xml.ReadFloat("v", read));
-		EXPECT_EQ(0, std::memcmp(&value, &read, sizeof value)) << value;
-	}
-	for (double value : doubles)
-	{
-		xml.WriteDouble("v", value);
-		double read = 12345.0;
-		ASSERT_TRUE(xml.ReadDouble("v", read));
-		EXPECT_EQ(value, read);
-	}
+    const float floats[] = {0.1f, -1.0f / 3.0f, 1.5e-7f, 3.4028234e38f, 1.4e-45f, -0.0f};
+    const double doubles[] = {0.1, 1.0 / 3.0, -2.2250738585072014e-308, 1.7976931348623157e308};
+    CXmlDataObject xml("Root", kXmlElements);
+    for (float value : floats)
+    {
+        xml.WriteFloat("v", value);
+        float read = 12345.0f;
+        ASSERT_TRUE(xml.ReadFloat("v", read));
+        EXPECT_EQ(0, std::memcmp(&value, &read, sizeof value)) << value;
+    }
+    for (double value : doubles)
+    {
+        xml.WriteDouble("v", value);
+        double read = 12345.0;
+        ASSERT_TRUE(xml.ReadDouble("v", read));
+        EXPECT_EQ(value, read);
+    }
 }
 
 // Stored documents rely on the lenient reading: a number followed by junk
 // reads the number; no number leaves the preset value, and the read succeeds.
 TEST(XmlDataObjectTest, LenientNumberReading)
 {
-	const struct
-	{
-		const char* text;
-		int asInt;
-		bool asBool;
-		float asFloat;
-	} cases[] = {
-		{"abc", -1, false, -1.0f},
-		{"12abc", 12, false, 12.0f},
-		{" 42", 42, false, 42.0f},
-		{"2", 2, false, 2.0f},
-		{"1", 1, true, 1.0f},
-		{"0", 0, false, 0.0f},
-		{"-7.5", -7, false, -7.5f},
-		{"99999999999", -1, false, 99999999999.0f},
-		{"1e40", 1, true, -1.0f},
-		{"", -1, false, -1.0f},
-	};
-	for (const auto& entry : cases)
-	{
-		CXmlDataObject xml("Root", kXmlElements);
-		xml.WriteString("v", entry.text);
-		int i = -1;
-		bool b = false;
-		float f = -1.0f;
-		EXPECT_TRUE(xml.ReadInt("v", i)) << entry.text;
-		EXPECT_TRUE(xml.ReadBool("v", b)) << entry.text;
-		EXPECT_TRUE(xml.ReadFloat("v", f)) << entry.text;
-		EXPECT_EQ(entry.asInt, i) << entry.text;
-		EXPECT_EQ(entry.asBool, b) << entry.text;
-		EXPECT_EQ(entry.asFloat, f) << entry.text;
-	}
+    const struct
+    {
+        const char* text;
+        int asInt;
+        bool asBool;
+        float asFloat;
+    } cases[] = {
+        {"abc", -1, false, -1.0f},
+        {"12abc", 12, false, 12.0f},
+        {" 42", 42, false, 42.0f},
+        {"2", 2, false, 2.0f},
+        {"1", 1, true, 1.0f},
+        {"0", 0, false, 0.0f},
+        {"-7.5", -7, false, -7.5f},
+        {"99999999999", -1, false, 99999999999.0f},
+        {"1e40", 1, true, -1.0f},
+        {"", -1, false, -1.0f},
+    };
+    for (const auto& entry : cases)
+    {
+        CXmlDataObject xml("Root", kXmlElements);
+        xml.WriteString("v", entry.text);
+        int i = -1;
+        bool b = false;
+        float f = -1.0f;
+        EXPECT_TRUE(xml.ReadInt("v", i)) << entry.text;
+        EXPECT_TRUE(xml.ReadBool("v", b)) << entry.text;
+        EXPECT_TRUE(xml.ReadFloat("v", f)) << entry.text;
+        EXPECT_EQ(entry.asInt, i) << entry.text;
+        EXPECT_EQ(entry.asBool, b) << entry.text;
+        EXPECT_EQ(entry.asFloat, f) << entry.text;
+    }
 }
 
 TEST(XmlDataObjectTest, TypedElementsAndAttributesLayouts)
 {
-	CXmlDataObject typed("Preset", kXmlTypedElements);
-	typed.WriteFloat("bypass", 1.0f);
-	typed.WriteBool("on", true);
-	typed.WriteInt("version", 3);
-	typed.WriteDouble("rate", 0.5);
-	typed.WriteString("name", "x");
-	typed.WriteBinary("data", "A", 1);
-	typed.WriteObject("child", CInputParams());
-	typed.WriteString("9 lives", "any name works here");
-	EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset><FLOAT name=\"bypass\">1</FLOAT>"
-			  "<BOOL name=\"on\">1</BOOL><INTEGER name=\"version\">3</INTEGER><DOUBLE name=\"rate\">0.5</DOUBLE>"
-			  "<STRING name=\"name\">x</STRING><DATA name=\"data\">QQ==</DATA>"
-			  "<OBJECT name=\"child\"><FLOAT name=\"P0\">0.5</FLOAT><FLOAT name=\"P1\">1</FLOAT></OBJECT>"
-			  "<STRING name=\"9 lives\">any name works here</STRING></Preset>",
-			  TextOf(typed));
-	// The tag is not compared: a number written as a string reads as one.
-	typed.WriteString("count", "12");
-	int count = 0;
-	EXPECT_TRUE(typed.ReadInt("count", count));
-	EXPECT_EQ(12, count);
+    CXmlDataObject typed("Preset", kXmlTypedElements);
+    typed.WriteFloat("bypass", 1.0f);
+    typed.WriteBool("on", true);
+    typed.WriteInt("version", 3);
+    typed.WriteDouble("rate", 0.5);
+    typed.WriteString("name", "x");
+    typed.WriteBinary("data", "A", 1);
+    typed.WriteObject("child", CInputParams());
+    typed.WriteString("9 lives", "any name works here");
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset><FLOAT name=\"bypass\">1</FLOAT>"
+              "<BOOL name=\"on\">1</BOOL><INTEGER name=\"version\">3</INTEGER><DOUBLE name=\"rate\">0.5</DOUBLE>"
+              "<STRING name=\"name\">x</STRING><DATA name=\"data\">QQ==</DATA>"
+              "<OBJECT name=\"child\"><FLOAT name=\"P0\">0.5</FLOAT><FLOAT name=\"P1\">1</FLOAT></OBJECT>"
+              "<STRING name=\"9 lives\">any name works here</STRING></Preset>",
+              TextOf(typed));
+    // The tag is not compared: a number written as a string reads as one.
+    typed.WriteString("count", "12");
+    int count = 0;
+    EXPECT_TRUE(typed.ReadInt("count", count));
+    EXPECT_EQ(12, count);
 
-	CXmlDataObject attributes("Preset", kXmlAttributes);
-	attributes.WriteFloat("bypass", 1.0f);
-	attributes.WriteObject("child", CInputParams());
-	EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset bypass=\"1\"><child P0=\"0.5\" P1=\"1\" /></Preset>",
-			  TextOf(attributes));
-	EXPECT_TRUE(attributes.HasEntry("child"));
-	char* text = nullptr;
-	ASSERT_TRUE(attributes.ReadString("child", text));
-	EXPECT_STREQ("", text);
-	delete[] text;
-	float f = 0.0f;
-	EXPECT_FALSE(attributes.ReadFloat("child", f));
+    CXmlDataObject attributes("Preset", kXmlAttributes);
+    attributes.WriteFloat("bypass", 1.0f);
+    attributes.WriteObject("child", CInputParams());
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset bypass=\"1\"><child P0=\"0.5\" P1=\"1\" /></Preset>",
+              TextOf(attributes));
+    EXPECT_TRUE(attributes.HasEntry("child"));
+    char* text = nullptr;
+    ASSERT_TRUE(attributes.ReadString("child", text));
+    EXPECT_STREQ("", text);
+    delete[] text;
+    float f = 0.0f;
+    EXPECT_FALSE(attributes.ReadFloat("child", f));
 
-	attributes.Clear();
-	EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset />", TextOf(attributes));
+    attributes.Clear();
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset />", TextOf(attributes));
 }
 
 TEST(XmlDataObjectTest, RewrittenNameMovesToTheEnd)
 {
-	CXmlDataObject xml("R", kXmlElements);
-	xml.WriteInt("a", 1);
-	xml.WriteInt("b", 2);
-	xml.WriteInt("a", 3);
-	EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\" ?><R><b>2</b><a>3</a></R>", TextOf(xml));
-	EXPECT_TRUE(xml.RemoveEntry("b"));
-	EXPECT_TRUE(xml.RemoveEntry("never"));
-	EXPECT_FALSE(xml.HasEntry("b"));
+    CXmlDataObject xml("R", kXmlElements);
+    xml.WriteInt("a", 1);
+    xml.WriteInt("b", 2);
+    xml.WriteInt("a", 3);
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\" ?><R><b>2</b><a>3</a></R>", TextOf(xml));
+    EXPECT_TRUE(xml.RemoveEntry("b"));
+    EXPECT_TRUE(xml.RemoveEntry("never"));
+    EXPECT_FALSE(xml.HasEntry("b"));
 }
 
 TEST(XmlDataObjectTest, MissingEntriesAndChildren)
 {
-	CXmlDataObject xml("R", kXmlElements);
-	CSampleState state = CSampleState::Filled();
-	EXPECT_FALSE(state.DeSerialize(xml));
-	EXPECT_EQ(CSampleState::Filled(), state);
-	CCountingReader reader;
-	EXPECT_FALSE(xml.ReadObject("child", reader));
-	EXPECT_EQ(0, reader.reads);
-	ASSERT_TRUE(xml.WriteObject("child", reader));
-	EXPECT_TRUE(xml.ReadObject("child", reader));
-	EXPECT_EQ(1, reader.reads);
+    CXmlDataObject xml("R", kXmlElements);
+    CSampleState state = CSampleState::Filled();
+    EXPECT_FALSE(state.DeSerialize(xml));
+    EXPECT_EQ(CSampleState::Filled(), state);
+    CCountingReader reader;
+    EXPECT_FALSE(xml.ReadObject("child", reader));
+    EXPECT_EQ(0, reader.reads);
+    ASSERT_TRUE(xml.WriteObject("child", reader));
+    EXPECT_TRUE(xml.ReadObject("child", reader));
+    EXPECT_EQ(1, reader.reads);
 }
 
 // The state written, printed, parsed into a new document and read back, in
 // every layout; strings keep their blanks and markup characters.
 TEST(XmlDataObjectTest, StateSurvivesPrintingAndParsing)
 {
-	for (EXmlLayout layout : {kXmlElements, kXmlTypedElements, kXmlAttributes})
-	{
-		const CSampleState state = CSampleState::Filled();
-		CXmlDataObject written("Preset", layout);
-		ASSERT_TRUE(state.Serialize(written));
-		// Hosts may hand the chunk back with its terminating zero.
-		const std::string text = TextOf(written);
-		CXmlDataObject read("placeholder", layout);
-		ASSERT_TRUE(read.Parse(text.c_str(), static_cast<int>(text.size() + 1))) << layout;
-		CSampleState copy;
-		EXPECT_TRUE(copy.DeSerialize(read)) << layout;
-		EXPECT_EQ(state, copy) << layout;
-	}
+    for (EXmlLayout layout : {kXmlElements, kXmlTypedElements, kXmlAttributes})
+    {
+        const CSampleState state = CSampleState::Filled();
+        CXmlDataObject written("Preset", layout);
+        ASSERT_TRUE(state.Serialize(written));
+        // Hosts may hand the chunk back with its terminating zero.
+        const std::string text = TextOf(written);
+        CXmlDataObject read("placeholder", layout);
+        ASSERT_TRUE(read.Parse(text.c_str(), static_cast<int>(text.size() + 1))) << layout;
+        CSampleState copy;
+        EXPECT_TRUE(copy.DeSerialize(read)) << layout;
+        EXPECT_EQ(state, copy) << layout;
+    }
 }
 
 TEST(XmlDataObjectTest, SavedFilesLoadAndParseWithOrWithoutByteOrderMark)
 {
-	const CSampleState state = CSampleState::Filled();
-	CXmlDataObject written("Preset", kXmlElements);
-	ASSERT_TRUE(state.Serialize(written));
-	CTempFile file;
-	ASSERT_TRUE(written.Save(file.path.c_str()));
-	const std::string saved = ReadFile(file.path);
+    const CSampleState state = CSampleState::Filled();
+    CXmlDataObject written("Preset", kXmlElements);
+    ASSERT_TRUE(state.Serialize(written));
+    CTempFile file;
+    ASSERT_TRUE(written.Save(file.path.c_str()));
+    const std::string saved = ReadFile(file.path);
 
-	for (const std::string& content : {saved, std::string("\xEF\xBB\xBF") + saved})
-	{
-		file.Write(content);
-		CXmlDataObject loaded("Other", kXmlElements);
-		ASSERT_TRUE(loaded.Load(file.path.c_str()));
-		CSampleState copy;
-		EXPECT_TRUE(copy.DeSerialize(loaded));
-		EXPECT_EQ(state, copy);
+    for (const std::string& content : {saved, std::string("\xEF\xBB\xBF") + saved})
+    {
+        file.Write(content);
+        CXmlDataObject loaded("Other", kXmlElements);
+        ASSERT_TRUE(loaded.Load(file.path.c_str()));
+        CSampleState copy;
+        EXPECT_TRUE(copy.DeSerialize(loaded));
+        EXPECT_EQ(state, copy);
 
-		CXmlDataObject parsed("Other", kXmlElements);
-		ASSERT_TRUE(ParseText(parsed, content));
-		CSampleState parsedCopy;
-		EXPECT_TRUE(parsedCopy.DeSerialize(parsed));
-		EXPECT_EQ(state, parsedCopy);
+        CXmlDataObject parsed("Other", kXmlElements);
+        ASSERT_TRUE(ParseText(parsed, content));
+        CSampleState parsedCopy;
+        EXPECT_TRUE(parsedCopy.DeSerialize(parsed));
+        EXPECT_EQ(state, parsedCopy);
 
-		// A file that came with a byte-order mark is saved with one.
-		CTempFile again;
-		ASSERT_TRUE(loaded.Save(again.path.c_str()));
-		EXPECT_EQ(content, ReadFile(again.path));
-	}
+        // A file that came with a byte-order mark is saved with one.
+        CTempFile again;
+        ASSERT_TRUE(loaded.Save(again.path.c_str()));
+        EXPECT_EQ(content, ReadFile(again.path));
+    }
 }
 
 TEST(XmlDataObjectTest, EmptyByteBlock)
 {
-	CXmlDataObject xml("R", kXmlElements);
-	xml.WriteBinary("none", nullptr, 0);
-	void* data = nullptr;
-	int size = 5;
-	ASSERT_TRUE(xml.ReadBinary("none", data, size));
-	EXPECT_NE(nullptr, data);
-	EXPECT_EQ(0, size);
-	delete[] static_cast<unsigned char*>(data);
+    CXmlDataObject xml("R", kXmlElements);
+    xml.WriteBinary("none", nullptr, 0);
+    void* data = nullptr;
+    int size = 5;
+    ASSERT_TRUE(xml.ReadBinary("none", data, size));
+    EXPECT_NE(nullptr, data);
+    EXPECT_EQ(0, size);
+    delete[] static_cast<unsigned char*>(data);
 
-	CXmlDataObject parsed("R", kXmlElements);
-	ASSERT_TRUE(ParseText(parsed, TextOf(xml)));
-	size = 5;
-	data = reinterpret_cast<void*>(1);
-	ASSERT_TRUE(parsed.ReadBinary("none", data, size));
-	EXPECT_EQ(nullptr, data);
-	EXPECT_EQ(5, size);
+    CXmlDataObject parsed("R", kXmlElements);
+    ASSERT_TRUE(ParseText(parsed, TextOf(xml)));
+    size = 5;
+    data = reinterpret_cast<void*>(1);
+    ASSERT_TRUE(parsed.ReadBinary("none", data, size));
+    EXPECT_EQ(nullptr, data);
+    EXPECT_EQ(5, size);
 }
 
 TEST(XmlDataObjectTest, UndecodableBase64Fails)
 {
-	for (const char* text : {"QUJ", "QU*D", "Q=UJ", "====", "QUJD\n", " QUJD", "QQ=A"})
-	{
-		CXmlDataObject xml("R", kXmlElements);
-		xml.WriteString("data", text);
-		void* data = reinterpret_cast<void*>(1);
-		int size = 5;
-		EXPECT_FALSE(xml.ReadBinary("data", data, size)) << text;
-		EXPECT_EQ(reinterpret_cast<void*>(1), data) << text;
-		EXPECT_EQ(5, size) << text;
-	}
-	CXmlDataObject xml("R", kXmlElements);
-	xml.WriteString("data", "QUI=");
-	void* data = nullptr;
-	int size = 0;
-	ASSERT_TRUE(xml.ReadBinary("data", data, size));
-	EXPECT_EQ(2, size);
-	EXPECT_EQ(0, std::memcmp("AB", data, 2));
-	delete[] static_cast<unsigned char*>(data);
+    for (const char* text : {"QUJ", "QU*D", "Q=UJ", "====", "QUJD\n", " QUJD", "QQ=A"})
+    {
+        CXmlDataObject xml("R", kXmlElements);
+        xml.WriteString("data", text);
+        void* data = reinterpret_cast<void*>(1);
+        int size = 5;
+        EXPECT_FALSE(xml.ReadBinary("data", data, size)) << text;
+        EXPECT_EQ(reinterpret_cast<void*>(1), data) << text;
+        EXPECT_EQ(5, size) << text;
+    }
+    CXmlDataObject xml("R", kXmlElements);
+    xml.WriteString("data", "QUI=");
+    void* data = nullptr;
+    int size = 0;
+    ASSERT_TRUE(xml.ReadBinary("data", data, size));
+    EXPECT_EQ(2, size);
+    EXPECT_EQ(0, std::memcmp("AB", data, 2));
+    delete[] static_cast<unsigned char*>(data);
 }
 
 // Names TinyXML could not read back are refused where they would become tags
 // or attribute names; the rest of the document stays readable.
 TEST(XmlDataObjectTest, NamesThatCannotBeReadBackAreRefused)
 {
-	const struct
-	{
-		const char* name;
-		bool valid;
-	} cases[] = {
-		{"1abc", false}, {" a", false}, {"", false}, {"a b", false}, {"a>b", false}, {"-a", false},
-		{".a", false}, {"a/b", false}, {"_x", true}, {"a.b-c:d_9", true}, {"\xC3\xA9t\xC3\xA9", true},
-		{"chi\xEC" "d", false}, {"\xC3", false}, {"a\xFF", false},
-	};
-	for (EXmlLayout layout : {kXmlElements, kXmlAttributes})
-	{
-		for (const auto& entry : cases)
-		{
-			CXmlDataObject xml("R", layout);
-			xml.WriteInt("before", 1);
-			EXPECT_EQ(entry.valid, xml.WriteInt(entry.name, 5)) << entry.name;
-			EXPECT_EQ(entry.valid, xml.WriteObject(entry.name, CInputParams())) << entry.name;
-			xml.WriteInt("after", 2);
+    const struct
+    {
+        const char* name;
+        bool valid;
+    } cases[] = {
+        {"1abc", false}, {" a", false}, {"", false}, {"a b", false}, {"a>b", false}, {"-a", false},
+        {".a", false}, {"a/b", false}, {"_x", true}, {"a.b-c:d_9", true}, {"\xC3\xA9t\xC3\xA9", true},
+        {"chi\xEC" "d", false}, {"\xC3", false}, {"a\xFF", false},
+    };
+    for (EXmlLayout layout : {kXmlElements, kXmlAttributes})
+    {
+        for (const auto& entry : cases)
+        {
+            CXmlDataObject xml("R", layout);
+            xml.WriteInt("before", 1);
+            EXPECT_EQ(entry.valid, xml.WriteInt(entry.name, 5)) << entry.name;
+            EXPECT_EQ(entry.valid, xml.WriteObject(entry.name, CInputParams())) << entry.name;
+            xml.WriteInt("after", 2);
 
-			CXmlDataObject parsed("R", layout);
-			ASSERT_TRUE(ParseText(parsed, TextOf(xml))) << entry.name;
-			int before = 0;
-			int after = 0;
-			EXPECT_TRUE(parsed.ReadInt("before", before));
-			EXPECT_TRUE(parsed.ReadInt("after", after));
-			EXPECT_EQ(1, before);
-			EXPECT_EQ(2, after);
-			EXPECT_EQ(entry.valid, parsed.HasEntry(entry.name)) << entry.name;
-		}
-	}
+            CXmlDataObject parsed("R", layout);
+            ASSERT_TRUE(ParseText(parsed, TextOf(xml))) << entry.name;
+            int before = 0;
+            int after = 0;
+            EXPECT_TRUE(parsed.ReadInt("before", before));
+            EXPECT_TRUE(parsed.ReadInt("after", after));
+            EXPECT_EQ(1, before);
+            EXPECT_EQ(2, after);
+            EXPECT_EQ(entry.valid, parsed.HasEntry(entry.name)) << entry.name;
+        }
+    }
 }
 
 // A text that is not UTF-8 would swallow the markup after it when the
 // document is read back: the write fails and the document stays readable.
 TEST(XmlDataObjectTest, TextsThatAreNotUtf8AreRefused)
 {
-	const struct
-	{
-		const char* text;
-		bool valid;
-	} cases[] = {
-		{"chi\xEC" "d", false}, {"\xC3", false}, {"\x80", false}, {"\xC0\xAF", false}, {"\xF8\x88\x80\x80\x80", false},
-		{"caf\xC3\xA9", true}, {"\xE2\x82\xAC 5", true}, {"\xF0\x9F\x8E\xB5", true}, {"\x01 control", true},
-	};
-	for (EXmlLayout layout : {kXmlElements, kXmlTypedElements, kXmlAttributes})
-	{
-		for (const auto& entry : cases)
-		{
-			CXmlDataObject xml("R", layout);
-			xml.WriteString("text", "kept");
-			EXPECT_EQ(entry.valid, xml.WriteString("text", entry.text)) << entry.text;
-			// As a name it is an attribute value in the typed layout.
-			if (layout == kXmlTypedElements || !entry.valid)
-			{
-				EXPECT_EQ(entry.valid, xml.WriteString(entry.text, "x")) << entry.text;
-			}
-			xml.WriteInt("after", 2);
+    const struct
+    {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"chi\xEC" "d", false}, {"\xC3", false}, {"\x80", false}, {"\xC0\xAF", false}, {"\xF8\x88\x80\x80\x80", false},
+        {"caf\xC3\xA9", true}, {"\xE2\x82\xAC 5", true}, {"\xF0\x9F\x8E\xB5", true}, {"\x01 control", true},
+    };
+    for (EXmlLayout layout : {kXmlElements, kXmlTypedElements, kXmlAttributes})
+    {
+        for (const auto& entry : cases)
+        {
+            CXmlDataObject xml("R", layout);
+            xml.WriteString("text", "kept");
+            EXPECT_EQ(entry.valid, xml.WriteString("text", entry.text)) << entry.text;
+            // As a name it is an attribute value in the typed layout.
+            if (layout == kXmlTypedElements || !entry.valid)
+            {
+                EXPECT_EQ(entry.valid, xml.WriteString(entry.text, "x")) << entry.text;
+            }
+            xml.WriteInt("after", 2);
 
-			CXmlDataObject parsed("R", layout);
-			ASSERT_TRUE(ParseText(parsed, TextOf(xml))) << entry.text;
-			char* text = nullptr;
-			ASSERT_TRUE(parsed.ReadString("text", text));
-			EXPECT_STREQ(entry.valid ? entry.text : "kept", text);
-			delete[] text;
-			int after = 0;
-			EXPECT_TRUE(parsed.ReadInt("after", after));
-		}
-	}
+            CXmlDataObject parsed("R", layout);
+            ASSERT_TRUE(ParseText(parsed, TextOf(xml))) << entry.text;
+            char* text = nullptr;
+            ASSERT_TRUE(parsed.ReadString("text", text));
+            EXPECT_STREQ(entry.valid ? entry.text : "kept", text);
+            delete[] text;
+            int after = 0;
+            EXPECT_TRUE(parsed.ReadInt("after", after));
+        }
+    }
 }
 
 TEST(XmlDataObjectTest, LoadAddressesWhateverRootTheFileHas)
 {
-	CTempFile file;
-	file.Write("<?xml version=\"1.0\"?>\n<Presets><count>3</count></Presets>\n");
-	CXmlDataObject xml("placeholder", kXmlElements);
-	ASSERT_TRUE(xml.Load(file.path.c_str()));
-	int count = 0;
-	EXPECT_TRUE(xml.ReadInt("count", count));
-	EXPECT_EQ(3, count);
+    CTempFile file;
+    file.Write("<?xml version=\"1.0\"?>\n<Presets><count>3</count></Presets>\n");
+    CXmlDataObject xml("placeholder", kXmlElements);
+    ASSERT_TRUE(xml.Load(file.path.c_str()));
+    int count = 0;
+    EXPECT_TRUE(xml.ReadInt("count", count));
+    EXPECT_EQ(3, count);
 
-	EXPECT_FALSE(xml.Load("/nonexistent/folder/file.xml"));
-	EXPECT_FALSE(xml.Load("/tmp"));
-	EXPECT_FALSE(xml.HasEntry("count"));
+    EXPECT_FALSE(xml.Load("/nonexistent/folder/file.xml"));
+    EXPECT_FALSE(xml.Load("/tmp"));
+    EXPECT_FALSE(xml.HasEntry("count"));
 }
 
 // After a failed parse there is no current element: everything fails.
 TEST(XmlDataObjectTest, FailedParseLeavesNothingToWorkOn)
 {
-	CXmlDataObject xml("R", kXmlElements);
-	xml.WriteInt("a", 1);
-	EXPECT_FALSE(xml.Parse("", 0));
-	EXPECT_FALSE(xml.Parse(nullptr, 3));
-	int value = 0;
-	EXPECT_FALSE(xml.ReadInt("a", value));
-	EXPECT_FALSE(xml.HasEntry("a"));
-	EXPECT_FALSE(xml.WriteInt("a", 1));
-	EXPECT_FALSE(xml.WriteBinary("b", "x", 1));
-	EXPECT_FALSE(xml.RemoveEntry("a"));
-	CCountingReader object;
-	EXPECT_FALSE(xml.WriteObject("o", object));
-	EXPECT_EQ(0, object.writes);
-	xml.Clear();
-	EXPECT_EQ("", TextOf(xml));
+    CXmlDataObject xml("R", kXmlElements);
+    xml.WriteInt("a", 1);
+    EXPECT_FALSE(xml.Parse("", 0));
+    EXPECT_FALSE(xml.Parse(nullptr, 3));
+    int value = 0;
+    EXPECT_FALSE(xml.ReadInt("a", value));
+    EXPECT_FALSE(xml.HasEntry("a"));
+    EXPECT_FALSE(xml.WriteInt("a", 1));
+    EXPECT_FALSE(xml.WriteBinary("b", "x", 1));
+    EXPECT_FALSE(xml.RemoveEntry("a"));
+    CCountingReader object;
+    EXPECT_FALSE(xml.WriteObject("o", object));
+    EXPECT_EQ(0, object.writes);
+    xml.Clear();
+    EXPECT_EQ("", TextOf(xml));
 }
 
 std::string Repeat(const std::string& piece, int count)
 {
-	std::string result;
-	for (int i = 0; i < count; ++i)
-		result += piece;
-	return result;
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += piece;
+    return result;
 }
 
 // Texts from outside that are not a readable document fail Parse cleanly.
 TEST(XmlDataObjectTest, BrokenDocumentsFailToParse)
 {
-	const struct
-	{
-		const char* what;
-		std::string text;
-	} cases[] = {
-		{"not XML", "just some text"},
-		{"declaration only", "<?xml version=\"1.0\"?>"},
-		{"truncated", "<?xml version=\"1.0\"?><Preset><version>7</vers"},
-		{"unclosed root", "<Preset><a>1</a>"},
-		{"mismatched tags", "<Preset><a>1</b></Preset>"},
-		{"bad tag name", "<Preset><1a>1</1a></Preset>"},
-		{"unterminated comment", "<Preset><!-- </Preset>"},
-		{"unterminated attribute", "<Preset a=\"1></Preset>"},
-		{"embedded zero", std::string("<Preset><a>1\0</a></Preset>", 26)},
-		{"deep nesting", Repeat("<a>", 100000) + Repeat("</a>", 100000)},
-		{"deep empty-looking nesting", Repeat("<a x=\"/>\">", 100000)},
-		{"deep nesting after a comment", "<!-->" + Repeat("<a>", 100000)},
-		{"CDATA inside an end tag", "<Preset><a>1</a<![CDATA[x]]></Preset>"},
-		{"junk after the root", "<Preset/><b>"},
-		{"text cut inside a multi-byte character",
-		 std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset progName=\"I<ItemName0\xd3\x04\xca\0`a", 74)},
-		{"entity cut inside a multi-byte character", "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset>&\xca"},
-	};
-	for (const auto& entry : cases)
-	{
-		CXmlDataObject xml("R", kXmlElements);
-		EXPECT_FALSE(ParseText(xml, entry.text)) << entry.what;
-		int value = 0;
-		EXPECT_FALSE(xml.ReadInt("a", value)) << entry.what;
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"not XML", "just some text"},
+        {"declaration only", "<?xml version=\"1.0\"?>"},
+        {"truncated", "<?xml version=\"1.0\"?><Preset><version>7</vers"},
+        {"unclosed root", "<Preset><a>1</a>"},
+        {"mismatched tags", "<Preset><a>1</b></Preset>"},
+        {"bad tag name", "<Preset><1a>1</1a></Preset>"},
+        {"unterminated comment", "<Preset><!-- </Preset>"},
+        {"unterminated attribute", "<Preset a=\"1></Preset>"},
+        {"embedded zero", std::string("<Preset><a>1\0</a></Preset>", 26)},
+        {"deep nesting", Repeat("<a>", 100000) + Repeat("</a>", 100000)},
+        {"deep empty-looking nesting", Repeat("<a x=\"/>\">", 100000)},
+        {"deep nesting after a comment", "<!-->" + Repeat("<a>", 100000)},
+        {"CDATA inside an end tag", "<Preset><a>1</a<![CDATA[x]]></Preset>"},
+        {"junk after the root", "<Preset/><b>"},
+        {"text cut inside a multi-byte character",
+         std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset progName=\"I<ItemName0\xd3\x04\xca\0`a", 74)},
+        {"entity cut inside a multi-byte character", "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset>&\xca"},
+    };
+    for (const auto& entry : cases)
+    {
+        CXmlDataObject xml("R", kXmlElements);
+        EXPECT_FALSE(ParseText(xml, entry.text)) << entry.what;
+        int value = 0;
+        EXPECT_FALSE(xml.ReadInt("a", value)) << entry.what;
 
-		CTempFile file;
-		file.Write(entry.text);
-		EXPECT_FALSE(xml.Load(file.path.c_str())) << entry.what;
-	}
+        CTempFile file;
+        file.Write(entry.text);
+        EXPECT_FALSE(xml.Load(file.path.c_str())) << entry.what;
+    }
 }
 
 TEST(XmlDataObjectTest, ModerateNestingStillParses)
 {
-	const std::string text = Repeat("<a>", 200) + "7" + Repeat("</a>", 200);
-	CXmlDataObject xml("R", kXmlElements);
-	EXPECT_TRUE(ParseText(xml, text));
+    const std::string text = Repeat("<a>", 200) + "7" + Repeat("</a>", 200);
+    CXmlDataObject xml("R", kXmlElements);
+    EXPECT_TRUE(ParseText(xml, text));
 }
 
 } // namespace

@@ -14,44 +14,44 @@ namespace Containers {
 class IConstCount
 {
 public:
-	virtual int GetCount() const = 0;
-	virtual ~IConstCount() {}
+    virtual int GetCount() const = 0;
+    virtual ~IConstCount() {}
 };
 
 class ICount : public virtual IConstCount
 {
 public:
-	// What happens to elements beyond the new count is the implementer's.
-	virtual void SetCount(int count) = 0;
+    // What happens to elements beyond the new count is the implementer's.
+    virtual void SetCount(int count) = 0;
 };
 
 template <class I>
 class IConstVector : public virtual IConstCount
 {
 public:
-	virtual const I& GetAt(int index) const = 0;
+    virtual const I& GetAt(int index) const = 0;
 };
 
 template <class I>
 class IVector : public virtual IConstVector<I>
 {
 public:
-	using IConstVector<I>::GetAt;
-	virtual I& GetAt(int index) = 0;
+    using IConstVector<I>::GetAt;
+    virtual I& GetAt(int index) = 0;
 };
 
 template <class V>
 class IConstValueVector : public virtual IConstCount
 {
 public:
-	virtual V GetValue(int index) const = 0;
+    virtual V GetValue(int index) const = 0;
 };
 
 template <class V>
 class IValueVector : public virtual IConstValueVector<V>
 {
 public:
-	virtual void SetValue(int index, V value) = 0;
+    virtual void SetValue(int index, V value) = 0;
 };
 
 } // namespace Containers

@@ -12,29 +12,29 @@ template <class T>
 class IConstIterator
 {
 public:
-	virtual bool IsEnd() const = 0;
-	virtual void GoToEnd() = 0;
-	virtual void GoToFirst() = 0;
-	virtual void GoToNext() = 0;
-	virtual const T& GetCurrent() const = 0;
-	virtual ~IConstIterator() {}
+    virtual bool IsEnd() const = 0;
+    virtual void GoToEnd() = 0;
+    virtual void GoToFirst() = 0;
+    virtual void GoToNext() = 0;
+    virtual const T& GetCurrent() const = 0;
+    virtual ~IConstIterator() {}
 };
 
 template <class T>
 class IIterator : public virtual IConstIterator<T>
 {
 public:
-	using IConstIterator<T>::GetCurrent;
-	virtual T& GetCurrent() = 0;
+    using IConstIterator<T>::GetCurrent;
+    virtual T& GetCurrent() = 0;
 };
 
 template <class T>
 class TIConst2WaysIterator : public virtual IConstIterator<T>
 {
 public:
-	virtual void GoToLast() = 0;
-	// From the first element to the end, from the end to the last element.
-	virtual void GoToPrevious() = 0;
+    virtual void GoToLast() = 0;
+    // From the first element to the end, from the end to the last element.
+    virtual void GoToPrevious() = 0;
 };
 
 template <class T>
@@ -46,12 +46,12 @@ template <class V>
 class IConstValueIterator
 {
 public:
-	virtual bool IsEnd() const = 0;
-	virtual void GoToEnd() = 0;
-	virtual void GoToFirst() = 0;
-	virtual void GoToNext() = 0;
-	virtual V GetValue() const = 0;
-	virtual ~IConstValueIterator() {}
+    virtual bool IsEnd() const = 0;
+    virtual void GoToEnd() = 0;
+    virtual void GoToFirst() = 0;
+    virtual void GoToNext() = 0;
+    virtual V GetValue() const = 0;
+    virtual ~IConstValueIterator() {}
 };
 
 } // namespace Containers

@@ -20,10 +20,10 @@ const std::size_t InitialBuckets = 193;
 
 std::size_t CNamedAttributes::CNameHash::operator()(const std::string& name) const
 {
-	std::uint64_t h = 0;
-	for (char c : name)
-		h = 5 * h + static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<signed char>(c)));
-	return static_cast<std::size_t>(h);
+    std::uint64_t h = 0;
+    for (char c : name)
+        h = 5 * h + static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<signed char>(c)));
+    return static_cast<std::size_t>(h);
 }
 
 CNamedAttributes::CNamedAttributes() : map(InitialBuckets)
@@ -32,149 +32,149 @@ CNamedAttributes::CNamedAttributes() : map(InitialBuckets)
 
 CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : IConstNamedAttributes(), INamedAttributes(), map(InitialBuckets)
 {
-	CopyFrom(other);
+    CopyFrom(other);
 }
 
 CNamedAttributes::CNamedAttributes(const IConstNamedAttributes& source) : map(InitialBuckets)
 {
-	CopyFrom(source);
+    CopyFrom(source);
 }
 
 void CNamedAttributes::CopyFrom(const IConstNamedAttributes& source)
 {
-	std::unique_ptr<IConstValueIterator<const char*>> names(source.CreateNamesIterator());
-	std::unique_ptr<IConstValueIterator<const char*>> values(source.CreateValuesIterator());
-	if (!names || !values)
-		return;
-	for (names->GoToFirst(), values->GoToFirst(); !names->IsEnd() && !values->IsEnd(); names->GoToNext(), values->GoToNext())
-		SetValue(names->GetValue(), values->GetValue());
+    std::unique_ptr<IConstValueIterator<const char*>> names(source.CreateNamesIterator());
+    std::unique_ptr<IConstValueIterator<const char*>> values(source.CreateValuesIterator());
+    if (!names || !values)
+        return;
+    for (names->GoToFirst(), values->GoToFirst(); !names->IsEnd() && !values->IsEnd(); names->GoToNext(), values->GoToNext())
+        SetValue(names->GetValue(), values->GetValue());
 }
 
 const char* CNamedAttributes::GetValue(const char* name) const
 {
-	if (name == nullptr)
-		return nullptr;
-	const CMap::const_iterator found = map.find(name);
-	return found != map.end() ? found->second.GetString() : nullptr;
+    if (name == nullptr)
+        return nullptr;
+    const CMap::const_iterator found = map.find(name);
+    return found != map.end() ? found->second.GetString() : nullptr;
 }
 
 IConstValueIterator<const char*>* CNamedAttributes::CreateNamesIterator() const
 {
-	return new TStdConstValueIterator<const char*, CMap, CFirstAdapt>(map);
+    return new TStdConstValueIterator<const char*, CMap, CFirstAdapt>(map);
 }
 
 IConstValueIterator<const char*>* CNamedAttributes::CreateValuesIterator() const
 {
-	return new TStdConstValueIterator<const char*, CMap, CSecondAdapt>(map);
+    return new TStdConstValueIterator<const char*, CMap, CSecondAdapt>(map);
 }
 
 void CNamedAttributes::SetValue(const char* name, const char* value)
 {
-	if (name == nullptr)
-		return;
-	map[name].Assign(value);
+    if (name == nullptr)
+        return;
+    map[name].Assign(value);
 }
 
 void CNamedAttributes::Remove(const char* name)
 {
-	if (name != nullptr)
-		map.erase(name);
+    if (name != nullptr)
+        map.erase(name);
 }
 
 void CNamedAttributes::Clear()
 {
-	map.clear();
+    map.clear();
 }
 
 int GetIntAttribute(const IConstNamedAttributes& attributes, const char* name, int defaultValue)
 {
-	int value = 0;
-	return CoreUtilities::ParseInteger(attributes.GetValue(name), value, 10) > 0 ? value : defaultValue;
+    int value = 0;
+    return CoreUtilities::ParseInteger(attributes.GetValue(name), value, 10) > 0 ? value : defaultValue;
 }
 
 float GetFloatAttribute(const IConstNamedAttributes& attributes, const char* name, float defaultValue)
 {
-	double value = 0;
-	return CoreUtilities::ParseDouble(attributes.GetValue(name), value) > 0 ? static_cast<float>(value) : defaultValue;
+    double value = 0;
+    return CoreUtilities::ParseDouble(attributes.GetValue(name), value) > 0 ? static_cast<float>(value) : defaultValue;
 }
 
 CRGBColor GetColorAttribute(const IConstNamedAttributes& attributes, const char* name, const CRGBColor& defaultColor)
 {
-	const char* value = attributes.GetValue(name);
-	if (CoreUtilities::FindChar(value, '#', 0) < 0)
-		return defaultColor;
-	const unsigned long rgb = std::strtoul(value + 1, nullptr, 16);
-	return CRGBColor{static_cast<unsigned char>((rgb >> 16) & 0xFF), static_cast<unsigned char>((rgb >> 8) & 0xFF),
-		static_cast<unsigned char>(rgb & 0xFF)};
+    const char* value = attributes.GetValue(name);
+    if (CoreUtilities::FindChar(value, '#', 0) < 0)
+        return defaultColor;
+    const unsigned long rgb = std::strtoul(value + 1, nullptr, 16);
+    return CRGBColor{static_cast<unsigned char>((rgb >> 16) & 0xFF), static_cast<unsigned char>((rgb >> 8) & 0xFF),
+        static_cast<unsigned char>(rgb & 0xFF)};
 }
 
 char* GetPathAttribute(const IConstNamedAttributes& attributes, const char* name, const char* baseFolder)
 {
-	const char* value = attributes.GetValue(name);
-	if (value == nullptr)
-		return nullptr;
-	CoreUtilities::CFilePath path(baseFolder);
-	path.Append(value);
-	path.Normalize();
-	return path.Detach();
+    const char* value = attributes.GetValue(name);
+    if (value == nullptr)
+        return nullptr;
+    CoreUtilities::CFilePath path(baseFolder);
+    path.Append(value);
+    path.Normalize();
+    return path.Detach();
 }
 
 bool IsAttributeEqual(const IConstNamedAttributes& attributes, const char* name, const char* text)
 {
-	const char* value = attributes.GetValue(name);
-	return value != nullptr && CoreUtilities::StringsEqual(value, text);
+    const char* value = attributes.GetValue(name);
+    return value != nullptr && CoreUtilities::StringsEqual(value, text);
 }
 
 bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharString& text, char delimiter)
 {
-	const char* source = text.GetString();
-	int b = text.Find(delimiter, 0);
-	if (b < 0)
-		return false;
+    const char* source = text.GetString();
+    int b = text.Find(delimiter, 0);
+    if (b < 0)
+        return false;
 
-	Core::CCharString result;
-	Core::CCharString candidate;
-	int pending = 0;
-	bool replaced = false;
-	for (int c = text.Find(delimiter, b + 1); c >= 0; b = c, c = text.Find(delimiter, b + 1))
-	{
-		candidate.AssignSubString(text, b + 1, c - 1, false);
-		const char* value = variables.GetValue(candidate.GetString());
-		if (value == nullptr)
-			continue;
-		// A reference that shares its opening delimiter with the one just
-		// replaced has nothing pending before it.
-		if (b > pending)
-			result.Append(source + pending, b - pending, false);
-		result.Append(value, false);
-		replaced = true;
-		pending = c + 1;
-	}
-	if (!replaced)
-		return false;
-	if (pending < text.GetLength())
-		result.Append(source + pending, false);
-	text.Assign(result);
-	return true;
+    Core::CCharString result;
+    Core::CCharString candidate;
+    int pending = 0;
+    bool replaced = false;
+    for (int c = text.Find(delimiter, b + 1); c >= 0; b = c, c = text.Find(delimiter, b + 1))
+    {
+        candidate.AssignSubString(text, b + 1, c - 1, false);
+        const char* value = variables.GetValue(candidate.GetString());
+        if (value == nullptr)
+            continue;
+        // A reference that shares its opening delimiter with the one just
+        // replaced has nothing pending before it.
+        if (b > pending)
+            result.Append(source + pending, b - pending, false);
+        result.Append(value, false);
+        replaced = true;
+        pending = c + 1;
+    }
+    if (!replaced)
+        return false;
+    if (pending < text.GetLength())
+        result.Append(source + pending, false);
+    text.Assign(result);
+    return true;
 }
 
 bool SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& attributes, char delimiter)
 {
-	std::unique_ptr<IConstValueIterator<const char*>> names(attributes.CreateNamesIterator());
-	if (!names)
-		return false;
-	bool changed = false;
-	for (names->GoToFirst(); !names->IsEnd(); names->GoToNext())
-	{
-		const char* name = names->GetValue();
-		Core::CCharString value(attributes.GetValue(name));
-		if (SubstituteVariables(variables, value, delimiter))
-		{
-			attributes.SetValue(name, value.GetString());
-			changed = true;
-		}
-	}
-	return changed;
+    std::unique_ptr<IConstValueIterator<const char*>> names(attributes.CreateNamesIterator());
+    if (!names)
+        return false;
+    bool changed = false;
+    for (names->GoToFirst(); !names->IsEnd(); names->GoToNext())
+    {
+        const char* name = names->GetValue();
+        Core::CCharString value(attributes.GetValue(name));
+        if (SubstituteVariables(variables, value, delimiter))
+        {
+            attributes.SetValue(name, value.GetString());
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 } // namespace Containers

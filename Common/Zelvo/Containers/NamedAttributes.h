@@ -18,69 +18,69 @@ namespace Containers {
 class IConstNamedAttributes
 {
 public:
-	// The value text ("" for an empty value), or null for a null or unknown name.
-	virtual const char* GetValue(const char* name) const = 0;
-	// New iterators, standing at the end, owned by the caller. Created from
-	// an unchanged map and advanced together, the two stay paired.
-	virtual IConstValueIterator<const char*>* CreateNamesIterator() const = 0;
-	virtual IConstValueIterator<const char*>* CreateValuesIterator() const = 0;
-	virtual ~IConstNamedAttributes() {}
+    // The value text ("" for an empty value), or null for a null or unknown name.
+    virtual const char* GetValue(const char* name) const = 0;
+    // New iterators, standing at the end, owned by the caller. Created from
+    // an unchanged map and advanced together, the two stay paired.
+    virtual IConstValueIterator<const char*>* CreateNamesIterator() const = 0;
+    virtual IConstValueIterator<const char*>* CreateValuesIterator() const = 0;
+    virtual ~IConstNamedAttributes() {}
 };
 
 class INamedAttributes : public virtual IConstNamedAttributes
 {
 public:
-	// A null name does nothing; a null value stores an empty text.
-	virtual void SetValue(const char* name, const char* value) = 0;
-	virtual void Remove(const char* name) = 0;
-	virtual void Clear() = 0;
+    // A null name does nothing; a null value stores an empty text.
+    virtual void SetValue(const char* name, const char* value) = 0;
+    virtual void Remove(const char* name) = 0;
+    virtual void Clear() = 0;
 };
 
 class CNamedAttributes : public virtual INamedAttributes
 {
 public:
-	CNamedAttributes();
-	CNamedAttributes(const CNamedAttributes& other);
-	explicit CNamedAttributes(const IConstNamedAttributes& source);
+    CNamedAttributes();
+    CNamedAttributes(const CNamedAttributes& other);
+    explicit CNamedAttributes(const IConstNamedAttributes& source);
 
-	// Sets every entry of source; entries that source does not name remain.
-	void CopyFrom(const IConstNamedAttributes& source);
+    // Sets every entry of source; entries that source does not name remain.
+    void CopyFrom(const IConstNamedAttributes& source);
 
-	const char* GetValue(const char* name) const override;
-	IConstValueIterator<const char*>* CreateNamesIterator() const override;
-	IConstValueIterator<const char*>* CreateValuesIterator() const override;
-	void SetValue(const char* name, const char* value) override;
-	void Remove(const char* name) override;
-	void Clear() override;
+    const char* GetValue(const char* name) const override;
+    IConstValueIterator<const char*>* CreateNamesIterator() const override;
+    IConstValueIterator<const char*>* CreateValuesIterator() const override;
+    void SetValue(const char* name, const char* value) override;
+    void Remove(const char* name) override;
+    void Clear() override;
 
 private:
-	// h = 5h + b over the name's bytes taken as signed.
-	struct CNameHash
-	{
-		std::size_t operator()(const std::string& name) const;
-	};
+    // h = 5h + b over the name's bytes taken as signed.
+    struct CNameHash
+    {
+        std::size_t operator()(const std::string& name) const;
+    };
 
-	typedef std::unordered_map<std::string, Core::CCharString, CNameHash> CMap;
+    typedef std::unordered_map<std::string, Core::CCharString, CNameHash> CMap;
 
-	struct CFirstAdapt
-	{
-		static const char* Get(const CMap::const_iterator& position) { return position->first.c_str(); }
-	};
+    struct CFirstAdapt
+    {
+        static const char* Get(const CMap::const_iterator& position) { return position->first.c_str(); }
+    };
 
-	struct CSecondAdapt
-	{
-		static const char* Get(const CMap::const_iterator& position) { return position->second.GetString(); }
-	};
+    struct CSecondAdapt
+    {
+        static const char* Get(const CMap::const_iterator& position) { return position->second.GetString(); }
+    };
 
-	CMap map;
+    CMap map;
 };
 
 // Three bytes in the order R, G, B.
 struct CRGBColor
 {
-	unsigned char r;
-	unsigned char g;
-	unsigned char b;
+    unsigned char r;
+    unsigned char g;
+    unsigned char b;
 };
 
 // The value read as a decimal integer the way strtol reads it ("12px" is 12);

@@ -24,33 +24,33 @@ namespace Containers {
 template <class T>
 class TPointersValueVector : public virtual IValueVector<const std::remove_const_t<T>&>
 {
-	typedef std::remove_const_t<T> CFunction;
+    typedef std::remove_const_t<T> CFunction;
 
 public:
-	typedef Core::TDynamicVector<T*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> CPointers;
+    typedef Core::TDynamicVector<T*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> CPointers;
 
-	explicit TPointersValueVector(int count = 0) : pointers(count) {}
+    explicit TPointersValueVector(int count = 0) : pointers(count) {}
 
-	TPointersValueVector(const TPointersValueVector&) = delete;
-	TPointersValueVector& operator=(const TPointersValueVector&) = delete;
+    TPointersValueVector(const TPointersValueVector&) = delete;
+    TPointersValueVector& operator=(const TPointersValueVector&) = delete;
 
-	int GetCount() const override { return pointers.GetCount(); }
-	const CFunction& GetValue(int index) const override { return *pointers[index]; }
+    int GetCount() const override { return pointers.GetCount(); }
+    const CFunction& GetValue(int index) const override { return *pointers[index]; }
 
-	void SetValue(int index, const CFunction& function) override
-	{
-		CFunction* clone = function.Clone();
-		pointers[index] = clone;
-		if (clones.size() <= static_cast<std::size_t>(index))
-			clones.resize(static_cast<std::size_t>(index) + 1);
-		clones[static_cast<std::size_t>(index)].reset(clone);
-	}
+    void SetValue(int index, const CFunction& function) override
+    {
+        CFunction* clone = function.Clone();
+        pointers[index] = clone;
+        if (clones.size() <= static_cast<std::size_t>(index))
+            clones.resize(static_cast<std::size_t>(index) + 1);
+        clones[static_cast<std::size_t>(index)].reset(clone);
+    }
 
-	CPointers& GetPointers() { return pointers; }
+    CPointers& GetPointers() { return pointers; }
 
 private:
-	CPointers pointers;
-	std::vector<std::unique_ptr<CFunction>> clones;
+    CPointers pointers;
+    std::vector<std::unique_ptr<CFunction>> clones;
 };
 
 // Owned strings (S, the string class) seen as texts (V, const char*).
@@ -58,16 +58,16 @@ template <class V, class S>
 class TValueVector : public virtual IValueVector<V>
 {
 public:
-	explicit TValueVector(int count = 0) : storage(count) {}
+    explicit TValueVector(int count = 0) : storage(count) {}
 
-	int GetCount() const override { return storage.GetCount(); }
-	// "" for an empty string.
-	V GetValue(int index) const override { return storage[index].GetString(); }
-	// A null text empties the string.
-	void SetValue(int index, V value) override { storage[index].Assign(value); }
+    int GetCount() const override { return storage.GetCount(); }
+    // "" for an empty string.
+    V GetValue(int index) const override { return storage[index].GetString(); }
+    // A null text empties the string.
+    void SetValue(int index, V value) override { storage[index].Assign(value); }
 
 private:
-	Core::TDynamicVector<S, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> storage;
+    Core::TDynamicVector<S, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> storage;
 };
 
 } // namespace Containers

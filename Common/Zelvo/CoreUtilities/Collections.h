@@ -18,73 +18,73 @@ namespace CoreUtilities {
 // contents on reallocation (TNCDynamicVector) must be sized once, before it
 // is filled, and makes the collection non-copyable.
 template <class C, class I, class V = Containers::IVector<I>,
-	class S = Core::TDynamicVector<C, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>>
+    class S = Core::TDynamicVector<C, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>>
 class TDynamicCollection : public V
 {
 public:
-	TDynamicCollection() = default;
-	explicit TDynamicCollection(int count) : storage(count) {}
-	TDynamicCollection(const TDynamicCollection& other) : V(), storage(other.storage) {}
-	TDynamicCollection& operator=(const TDynamicCollection&) = delete;
+    TDynamicCollection() = default;
+    explicit TDynamicCollection(int count) : storage(count) {}
+    TDynamicCollection(const TDynamicCollection& other) : V(), storage(other.storage) {}
+    TDynamicCollection& operator=(const TDynamicCollection&) = delete;
 
-	int GetCount() const override { return storage.GetCount(); }
-	const I& GetAt(int index) const override { return storage[index]; }
-	I& GetAt(int index) override { return storage[index]; }
+    int GetCount() const override { return storage.GetCount(); }
+    const I& GetAt(int index) const override { return storage[index]; }
+    I& GetAt(int index) override { return storage[index]; }
 
-	// Elements are added, removed and reordered only through the storage.
-	S& GetStorage() { return storage; }
-	const S& GetStorage() const { return storage; }
+    // Elements are added, removed and reordered only through the storage.
+    S& GetStorage() { return storage; }
+    const S& GetStorage() const { return storage; }
 
 private:
-	S storage;
+    S storage;
 };
 
 template <class C, class I, class V = Containers::IVector<I>>
 class TCollection : public V
 {
 public:
-	// count elements: copies of initial[0..count), or default-constructed
-	// ones when initial is null. initial may be released right afterwards.
-	TCollection(int count, const C* initial) : items(new C*[count > 0 ? count : 0]), count(count > 0 ? count : 0)
-	{
-		for (int i = 0; i < this->count; ++i)
-			items[i] = nullptr;
-		for (int i = 0; i < this->count; ++i)
-			items[i] = initial != nullptr ? new C(initial[i]) : new C();
-	}
+    // count elements: copies of initial[0..count), or default-constructed
+    // ones when initial is null. initial may be released right afterwards.
+    TCollection(int count, const C* initial) : items(new C*[count > 0 ? count : 0]), count(count > 0 ? count : 0)
+    {
+        for (int i = 0; i < this->count; ++i)
+            items[i] = nullptr;
+        for (int i = 0; i < this->count; ++i)
+            items[i] = initial != nullptr ? new C(initial[i]) : new C();
+    }
 
-	~TCollection() override
-	{
-		for (int i = 0; i < count; ++i)
-			delete items[i];
-		delete[] items;
-	}
+    ~TCollection() override
+    {
+        for (int i = 0; i < count; ++i)
+            delete items[i];
+        delete[] items;
+    }
 
-	TCollection(const TCollection&) = delete;
-	TCollection& operator=(const TCollection&) = delete;
+    TCollection(const TCollection&) = delete;
+    TCollection& operator=(const TCollection&) = delete;
 
-	int GetCount() const override { return count; }
-	const I& GetAt(int index) const override { return *items[index]; }
-	I& GetAt(int index) override { return *items[index]; }
+    int GetCount() const override { return count; }
+    const I& GetAt(int index) const override { return *items[index]; }
+    I& GetAt(int index) override { return *items[index]; }
 
 private:
-	C** items;
-	int count;
+    C** items;
+    int count;
 };
 
 template <class T>
 class TDestroyAdapter : public virtual Core::IDestroy
 {
 public:
-	// Takes ownership of object, which may be null.
-	explicit TDestroyAdapter(T* object) : object(object) {}
-	~TDestroyAdapter() override { delete object; }
+    // Takes ownership of object, which may be null.
+    explicit TDestroyAdapter(T* object) : object(object) {}
+    ~TDestroyAdapter() override { delete object; }
 
-	TDestroyAdapter(const TDestroyAdapter&) = delete;
-	TDestroyAdapter& operator=(const TDestroyAdapter&) = delete;
+    TDestroyAdapter(const TDestroyAdapter&) = delete;
+    TDestroyAdapter& operator=(const TDestroyAdapter&) = delete;
 
 private:
-	T* object;
+    T* object;
 };
 
 } // namespace CoreUtilities

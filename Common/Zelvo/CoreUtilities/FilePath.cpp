@@ -16,9 +16,9 @@ namespace {
 // A new[] copy of the first length characters of text.
 char* NewCopy(const char* text, int length)
 {
-	Core::CCharString part;
-	part.Append(text, length, true);
-	return part.Duplicate();
+    Core::CCharString part;
+    part.Append(text, length, true);
+    return part.Duplicate();
 }
 
 } // namespace
@@ -29,108 +29,108 @@ CFilePath::CFilePath(const char* path) : path(path)
 
 void CFilePath::Append(const char* component)
 {
-	if (component == nullptr)
-		return;
-	const int length = path.GetLength();
-	if (length > 0 && path.GetString()[length - 1] != '/')
-		path.Append("/", true);
-	path.Append(component, true);
+    if (component == nullptr)
+        return;
+    const int length = path.GetLength();
+    if (length > 0 && path.GetString()[length - 1] != '/')
+        path.Append("/", true);
+    path.Append(component, true);
 }
 
 void CFilePath::Normalize()
 {
-	path.Replace("\\", "/");
-	const char* text = path.GetString();
-	if (FindChar(text, '/', 0) < 0)
-		return;
-	std::string collapsed;
-	collapsed.reserve(static_cast<std::size_t>(path.GetLength()));
-	for (const char* c = text; *c != 0; ++c)
-		if (*c != '/' || collapsed.empty() || collapsed.back() != '/')
-			collapsed += *c;
-	path.Assign(collapsed.c_str());
+    path.Replace("\\", "/");
+    const char* text = path.GetString();
+    if (FindChar(text, '/', 0) < 0)
+        return;
+    std::string collapsed;
+    collapsed.reserve(static_cast<std::size_t>(path.GetLength()));
+    for (const char* c = text; *c != 0; ++c)
+        if (*c != '/' || collapsed.empty() || collapsed.back() != '/')
+            collapsed += *c;
+    path.Assign(collapsed.c_str());
 }
 
 bool CFilePath::MakeAbsolute(const char* baseFolder)
 {
-	if (path.GetString()[0] == '/')
-		return false;
-	CFilePath absolute(baseFolder);
-	absolute.Normalize();
-	absolute.Append(path.GetString());
-	path.Assign(absolute.path);
-	return true;
+    if (path.GetString()[0] == '/')
+        return false;
+    CFilePath absolute(baseFolder);
+    absolute.Normalize();
+    absolute.Append(path.GetString());
+    path.Assign(absolute.path);
+    return true;
 }
 
 bool CFilePath::MakeRelative(const char* baseFolder)
 {
-	Normalize();
-	CFilePath base(baseFolder);
-	base.path.Append("\\", true);
-	base.path.ToLower();
-	base.Normalize();
+    Normalize();
+    CFilePath base(baseFolder);
+    base.path.Append("\\", true);
+    base.path.ToLower();
+    base.Normalize();
 
-	Core::CCharString lowered(path);
-	lowered.ToLower();
-	const int baseLength = base.path.GetLength();
-	if (std::strncmp(lowered.GetString(), base.GetString(), static_cast<std::size_t>(baseLength)) != 0)
-		return false;
-	Core::CCharString relative(path.GetString() + baseLength);
-	path.Assign(relative);
-	return true;
+    Core::CCharString lowered(path);
+    lowered.ToLower();
+    const int baseLength = base.path.GetLength();
+    if (std::strncmp(lowered.GetString(), base.GetString(), static_cast<std::size_t>(baseLength)) != 0)
+        return false;
+    Core::CCharString relative(path.GetString() + baseLength);
+    path.Assign(relative);
+    return true;
 }
 
 char* CFilePath::GetFileName() const
 {
-	const char* text = path.GetString();
-	const int start = ReverseFindChar(text, '/', 0) + 1;
-	return NewCopy(text + start, path.GetLength() - start);
+    const char* text = path.GetString();
+    const int start = ReverseFindChar(text, '/', 0) + 1;
+    return NewCopy(text + start, path.GetLength() - start);
 }
 
 char* CFilePath::GetFolder() const
 {
-	const char* text = path.GetString();
-	return NewCopy(text, ReverseFindChar(text, '/', 0) + 1);
+    const char* text = path.GetString();
+    return NewCopy(text, ReverseFindChar(text, '/', 0) + 1);
 }
 
 char* CFilePath::GetExtension() const
 {
-	const char* text = path.GetString();
-	const int dot = ReverseFindChar(text, '.', 0);
-	return dot < 0 ? NewCopy("", 0) : NewCopy(text + dot, path.GetLength() - dot);
+    const char* text = path.GetString();
+    const int dot = ReverseFindChar(text, '.', 0);
+    return dot < 0 ? NewCopy("", 0) : NewCopy(text + dot, path.GetLength() - dot);
 }
 
 char* CFilePath::GetBaseName() const
 {
-	const char* text = path.GetString();
-	const char* name = text + ReverseFindChar(text, '/', 0) + 1;
-	const int dot = ReverseFindChar(name, '.', 0);
-	return NewCopy(name, dot < 0 ? SafeStrLen(name) : dot);
+    const char* text = path.GetString();
+    const char* name = text + ReverseFindChar(text, '/', 0) + 1;
+    const int dot = ReverseFindChar(name, '.', 0);
+    return NewCopy(name, dot < 0 ? SafeStrLen(name) : dot);
 }
 
 void CFilePath::InsertBeforeExtension(const char* text)
 {
-	const int dot = ReverseFindChar(path.GetString(), '.', 0);
-	if (dot >= 0)
-		path.Insert(text, dot);
+    const int dot = ReverseFindChar(path.GetString(), '.', 0);
+    if (dot >= 0)
+        path.Insert(text, dot);
 }
 
 bool CFilePath::CreateFolder(const char* path)
 {
-	if (path == nullptr)
-		return false;
-	if (mkdir(path, S_IRWXU) == 0)
-		return true;
-	if (errno != EEXIST)
-		return false;
-	// The name may be taken by something that is not a folder.
-	struct stat info;
-	return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+    if (path == nullptr)
+        return false;
+    if (mkdir(path, S_IRWXU) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    // The name may be taken by something that is not a folder.
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool CFilePath::Exists(const char* path)
 {
-	return path != nullptr && access(path, F_OK) == 0;
+    return path != nullptr && access(path, F_OK) == 0;
 }
 
 } // namespace CoreUtilities

@@ -12,49 +12,49 @@ namespace CoreUtilities {
 class CFilePath
 {
 public:
-	explicit CFilePath(const char* path = nullptr);
+    explicit CFilePath(const char* path = nullptr);
 
-	const char* GetString() const { return path.GetString(); }
-	char* Detach() { return path.Detach(); }
-	void Attach(char* text) { path.Attach(text); }
+    const char* GetString() const { return path.GetString(); }
+    char* Detach() { return path.Detach(); }
+    void Attach(char* text) { path.Attach(text); }
 
-	// Appends "/" unless the path is empty or already ends with one, then the
-	// component.
-	void Append(const char* component);
+    // Appends "/" unless the path is empty or already ends with one, then the
+    // component.
+    void Append(const char* component);
 
-	// Backslashes become "/" and every run of separators one "/"; "." and
-	// ".." are left as they are.
-	void Normalize();
+    // Backslashes become "/" and every run of separators one "/"; "." and
+    // ".." are left as they are.
+    void Normalize();
 
-	// False, and the path unchanged, for a path beginning with "/"; otherwise
-	// the path becomes the normalised base folder joined with it.
-	bool MakeAbsolute(const char* baseFolder);
+    // False, and the path unchanged, for a path beginning with "/"; otherwise
+    // the path becomes the normalised base folder joined with it.
+    bool MakeAbsolute(const char* baseFolder);
 
-	// When the path lies under baseFolder (compared without regard to case),
-	// keeps the part after it and returns true; otherwise returns false. The
-	// path is normalised either way.
-	bool MakeRelative(const char* baseFolder);
+    // When the path lies under baseFolder (compared without regard to case),
+    // keeps the part after it and returns true; otherwise returns false. The
+    // path is normalised either way.
+    bool MakeRelative(const char* baseFolder);
 
-	// Text after the last "/" (the whole path without one).
-	char* GetFileName() const;
-	// Text up to and including the last "/" ("" without one).
-	char* GetFolder() const;
-	// From the last "." of the whole path on, dot included ("" without one).
-	char* GetExtension() const;
-	// The file name up to its last "." ("" for a name whose only dot is first).
-	char* GetBaseName() const;
+    // Text after the last "/" (the whole path without one).
+    char* GetFileName() const;
+    // Text up to and including the last "/" ("" without one).
+    char* GetFolder() const;
+    // From the last "." of the whole path on, dot included ("" without one).
+    char* GetExtension() const;
+    // The file name up to its last "." ("" for a name whose only dot is first).
+    char* GetBaseName() const;
 
-	// Inserts text before the last "." of the path; nothing without one.
-	void InsertBeforeExtension(const char* text);
+    // Inserts text before the last "." of the path; nothing without one.
+    void InsertBeforeExtension(const char* text);
 
-	// Creates one folder, readable only by its owner. True when it was
-	// created or a folder of that name already exists; a regular file of that
-	// name or a missing parent gives false.
-	static bool CreateFolder(const char* path);
-	static bool Exists(const char* path);
+    // Creates one folder, readable only by its owner. True when it was
+    // created or a folder of that name already exists; a regular file of that
+    // name or a missing parent gives false.
+    static bool CreateFolder(const char* path);
+    static bool Exists(const char* path);
 
 private:
-	Core::CCharString path;
+    Core::CCharString path;
 };
 
 } // namespace CoreUtilities

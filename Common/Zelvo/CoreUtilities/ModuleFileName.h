@@ -11,24 +11,24 @@ namespace CoreUtilities {
 class CModuleFileName
 {
 public:
-	CModuleFileName();
-	explicit CModuleFileName(const void* address);
-	~CModuleFileName();
+    CModuleFileName();
+    explicit CModuleFileName(const void* address);
+    ~CModuleFileName();
 
-	CModuleFileName(const CModuleFileName&) = delete;
-	CModuleFileName& operator=(const CModuleFileName&) = delete;
+    CModuleFileName(const CModuleFileName&) = delete;
+    CModuleFileName& operator=(const CModuleFileName&) = delete;
 
-	// "" when no path was found.
-	const char* GetPath() const;
-	void* GetModuleBase() const { return base; }
-	// The part of the path after its last "/"; "" when no path was found.
-	const char* GetFileName() const;
+    // "" when no path was found.
+    const char* GetPath() const;
+    void* GetModuleBase() const { return base; }
+    // The part of the path after its last "/"; "" when no path was found.
+    const char* GetFileName() const;
 
 private:
-	void Find(const void* address);
+    void Find(const void* address);
 
-	void* base;
-	char* path;
+    void* base;
+    char* path;
 };
 
 } // namespace CoreUtilities

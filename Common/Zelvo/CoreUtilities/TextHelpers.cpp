@@ -13,144 +13,144 @@ namespace CoreUtilities {
 
 int SafeStrLen(const char* text)
 {
-	return text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
+    return text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
 }
 
 bool StringsEqual(const char* a, const char* b)
 {
-	if (a == nullptr || b == nullptr)
-		return a == b;
-	return std::strcmp(a, b) == 0;
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    return std::strcmp(a, b) == 0;
 }
 
 bool CCharEquals::operator()(const char* a, const char* b) const
 {
-	return std::strcmp(a, b) == 0;
+    return std::strcmp(a, b) == 0;
 }
 
 int FindChar(const char* text, char c, int from)
 {
-	const int length = SafeStrLen(text);
-	if (text == nullptr || from < 0 || from > length)
-		return -1;
-	for (int i = from; i <= length; ++i)
-		if (text[i] == c)
-			return i;
-	return -1;
+    const int length = SafeStrLen(text);
+    if (text == nullptr || from < 0 || from > length)
+        return -1;
+    for (int i = from; i <= length; ++i)
+        if (text[i] == c)
+            return i;
+    return -1;
 }
 
 int ReverseFindChar(const char* text, char c, int from)
 {
-	if (text == nullptr)
-		return -1;
-	const int length = SafeStrLen(text);
-	const int start = from > 0 && from < length ? from : length;
-	for (int i = start; i >= 0; --i)
-		if (text[i] == c)
-			return i;
-	return -1;
+    if (text == nullptr)
+        return -1;
+    const int length = SafeStrLen(text);
+    const int start = from > 0 && from < length ? from : length;
+    for (int i = start; i >= 0; --i)
+        if (text[i] == c)
+            return i;
+    return -1;
 }
 
 int SpanExcluding(const char* text, const char* chars, int from)
 {
-	if (from < 0 || from >= SafeStrLen(text))
-		return -1;
-	return static_cast<int>(std::strcspn(text + from, chars != nullptr ? chars : ""));
+    if (from < 0 || from >= SafeStrLen(text))
+        return -1;
+    return static_cast<int>(std::strcspn(text + from, chars != nullptr ? chars : ""));
 }
 
 bool HasWildcard(const char* text)
 {
-	return text != nullptr && std::strchr(text, '*') != nullptr;
+    return text != nullptr && std::strchr(text, '*') != nullptr;
 }
 
 namespace {
 
 char FoldAsciiCase(char c)
 {
-	return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 } // namespace
 
 bool WildcardMatch(const char* text, const char* pattern, bool caseSensitive, char terminator)
 {
-	const auto ends = [terminator](char c) { return c == 0 || c == terminator; };
-	const auto same = [caseSensitive](char a, char b) { return caseSensitive ? a == b : FoldAsciiCase(a) == FoldAsciiCase(b); };
+    const auto ends = [terminator](char c) { return c == 0 || c == terminator; };
+    const auto same = [caseSensitive](char a, char b) { return caseSensitive ? a == b : FoldAsciiCase(a) == FoldAsciiCase(b); };
 
-	int t = 0;
-	int p = 0;
-	int star = -1; // pattern position just after the last "*" passed
-	int mark = -1; // text position at which that "*" began to match
-	for (;;)
-	{
-		if (!ends(text[t]))
-		{
-			if (!ends(pattern[p]) && same(text[t], pattern[p]))
-			{
-				++t;
-				++p;
-			}
-			else if (pattern[p] == '*')
-			{
-				++p;
-				if (ends(pattern[p]))
-					return true;
-				star = p;
-				mark = t;
-			}
-			else if (star < 0)
-				return false;
-			else if (p == star)
-				++t;
-			else
-			{
-				p = same(text[t], pattern[star]) ? star + 1 : star;
-				++t;
-			}
-			continue;
-		}
+    int t = 0;
+    int p = 0;
+    int star = -1; // pattern position just after the last "*" passed
+    int mark = -1; // text position at which that "*" began to match
+    for (;;)
+    {
+        if (!ends(text[t]))
+        {
+            if (!ends(pattern[p]) && same(text[t], pattern[p]))
+            {
+                ++t;
+                ++p;
+            }
+            else if (pattern[p] == '*')
+            {
+                ++p;
+                if (ends(pattern[p]))
+                    return true;
+                star = p;
+                mark = t;
+            }
+            else if (star < 0)
+                return false;
+            else if (p == star)
+                ++t;
+            else
+            {
+                p = same(text[t], pattern[star]) ? star + 1 : star;
+                ++t;
+            }
+            continue;
+        }
 
-		// The text has ended: only stars may be left in the pattern, unless
-		// the last star can swallow one more character and try again.
-		while (pattern[p] == '*')
-			++p;
-		if (ends(pattern[p]))
-			return true;
-		if (mark < 0 || ends(text[mark]))
-			return false;
-		t = mark;
-		p = star;
-		++mark;
-	}
+        // The text has ended: only stars may be left in the pattern, unless
+        // the last star can swallow one more character and try again.
+        while (pattern[p] == '*')
+            ++p;
+        if (ends(pattern[p]))
+            return true;
+        if (mark < 0 || ends(text[mark]))
+            return false;
+        t = mark;
+        p = star;
+        ++mark;
+    }
 }
 
 int ParseDouble(const char* text, double& value)
 {
-	if (text == nullptr)
-		return 0;
-	char* end = nullptr;
-	value = std::strtod(text, &end);
-	return static_cast<int>(end - text);
+    if (text == nullptr)
+        return 0;
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return static_cast<int>(end - text);
 }
 
 int ParseInteger(const char* text, int& value, int base)
 {
-	if (text == nullptr)
-		return 0;
-	char* end = nullptr;
-	value = static_cast<int>(std::strtol(text, &end, base));
-	return static_cast<int>(end - text);
+    if (text == nullptr)
+        return 0;
+    char* end = nullptr;
+    value = static_cast<int>(std::strtol(text, &end, base));
+    return static_cast<int>(end - text);
 }
 
 void IntToString(const int& value, Core::CCharString& out, bool allowShrink)
 {
-	std::ostringstream stream;
-	stream.imbue(std::locale::classic());
-	stream.precision(14);
-	stream << value;
-	if (stream.fail())
-		return;
-	out.Assign(stream.str().c_str(), allowShrink);
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream.precision(14);
+    stream << value;
+    if (stream.fail())
+        return;
+    out.Assign(stream.str().c_str(), allowShrink);
 }
 
 namespace {
@@ -163,91 +163,91 @@ const unsigned char Invalid = 0xFF;
 
 struct CBase64Table
 {
-	unsigned char values[256];
+    unsigned char values[256];
 
-	CBase64Table()
-	{
-		std::memset(values, Invalid, sizeof(values));
-		for (int i = 0; i < 64; ++i)
-			values[static_cast<unsigned char>(Base64Alphabet[i])] = static_cast<unsigned char>(i);
-		values[static_cast<unsigned char>('=')] = 0;
-	}
+    CBase64Table()
+    {
+        std::memset(values, Invalid, sizeof(values));
+        for (int i = 0; i < 64; ++i)
+            values[static_cast<unsigned char>(Base64Alphabet[i])] = static_cast<unsigned char>(i);
+        values[static_cast<unsigned char>('=')] = 0;
+    }
 };
 
 const CBase64Table& DecodingTable()
 {
-	static const CBase64Table table;
-	return table;
+    static const CBase64Table table;
+    return table;
 }
 
 } // namespace
 
 char* Base64Encode(const void* bytes, std::uint64_t count)
 {
-	const std::uint64_t groups = count / 3 + (count % 3 != 0 ? 1 : 0);
-	char* text = new char[groups * 4 + 1];
-	const unsigned char* in = static_cast<const unsigned char*>(bytes);
-	char* out = text;
-	std::uint64_t i = 0;
-	for (; i + 3 <= count; i += 3)
-	{
-		const unsigned bits = (unsigned(in[i]) << 16) | (unsigned(in[i + 1]) << 8) | in[i + 2];
-		*out++ = Base64Alphabet[(bits >> 18) & 63];
-		*out++ = Base64Alphabet[(bits >> 12) & 63];
-		*out++ = Base64Alphabet[(bits >> 6) & 63];
-		*out++ = Base64Alphabet[bits & 63];
-	}
-	const std::uint64_t rest = count - i;
-	if (rest != 0)
-	{
-		const unsigned bits = (unsigned(in[i]) << 16) | (rest == 2 ? unsigned(in[i + 1]) << 8 : 0u);
-		*out++ = Base64Alphabet[(bits >> 18) & 63];
-		*out++ = Base64Alphabet[(bits >> 12) & 63];
-		*out++ = rest == 2 ? Base64Alphabet[(bits >> 6) & 63] : '=';
-		*out++ = '=';
-	}
-	*out = 0;
-	return text;
+    const std::uint64_t groups = count / 3 + (count % 3 != 0 ? 1 : 0);
+    char* text = new char[groups * 4 + 1];
+    const unsigned char* in = static_cast<const unsigned char*>(bytes);
+    char* out = text;
+    std::uint64_t i = 0;
+    for (; i + 3 <= count; i += 3)
+    {
+        const unsigned bits = (unsigned(in[i]) << 16) | (unsigned(in[i + 1]) << 8) | in[i + 2];
+        *out++ = Base64Alphabet[(bits >> 18) & 63];
+        *out++ = Base64Alphabet[(bits >> 12) & 63];
+        *out++ = Base64Alphabet[(bits >> 6) & 63];
+        *out++ = Base64Alphabet[bits & 63];
+    }
+    const std::uint64_t rest = count - i;
+    if (rest != 0)
+    {
+        const unsigned bits = (unsigned(in[i]) << 16) | (rest == 2 ? unsigned(in[i + 1]) << 8 : 0u);
+        *out++ = Base64Alphabet[(bits >> 18) & 63];
+        *out++ = Base64Alphabet[(bits >> 12) & 63];
+        *out++ = rest == 2 ? Base64Alphabet[(bits >> 6) & 63] : '=';
+        *out++ = '=';
+    }
+    *out = 0;
+    return text;
 }
 
 unsigned char* Base64Decode(const char* text, int& size)
 {
-	if (text == nullptr)
-		return nullptr;
-	const std::size_t length = std::strlen(text);
-	if (length % 4 != 0 || length / 4 > static_cast<std::size_t>(INT_MAX / 3))
-		return nullptr;
+    if (text == nullptr)
+        return nullptr;
+    const std::size_t length = std::strlen(text);
+    if (length % 4 != 0 || length / 4 > static_cast<std::size_t>(INT_MAX / 3))
+        return nullptr;
 
-	const unsigned char* values = DecodingTable().values;
-	int decodedSize = 0;
-	for (std::size_t g = 0; g < length; g += 4)
-	{
-		for (std::size_t k = 0; k < 4; ++k)
-			if (values[static_cast<unsigned char>(text[g + k])] == Invalid)
-				return nullptr;
-		decodedSize += 3;
-		if (text[g + 3] == '=')
-			decodedSize -= text[g + 2] == '=' ? 2 : 1;
-	}
+    const unsigned char* values = DecodingTable().values;
+    int decodedSize = 0;
+    for (std::size_t g = 0; g < length; g += 4)
+    {
+        for (std::size_t k = 0; k < 4; ++k)
+            if (values[static_cast<unsigned char>(text[g + k])] == Invalid)
+                return nullptr;
+        decodedSize += 3;
+        if (text[g + 3] == '=')
+            decodedSize -= text[g + 2] == '=' ? 2 : 1;
+    }
 
-	unsigned char* bytes = new unsigned char[decodedSize];
-	unsigned char* out = bytes;
-	for (std::size_t g = 0; g < length; g += 4)
-	{
-		const unsigned a = values[static_cast<unsigned char>(text[g])];
-		const unsigned b = values[static_cast<unsigned char>(text[g + 1])];
-		const unsigned c = values[static_cast<unsigned char>(text[g + 2])];
-		const unsigned d = values[static_cast<unsigned char>(text[g + 3])];
-		*out++ = static_cast<unsigned char>((a << 2) | ((b >> 4) & 3));
-		if (text[g + 3] == '=' && text[g + 2] == '=')
-			continue;
-		*out++ = static_cast<unsigned char>((b << 4) | ((c >> 2) & 15));
-		if (text[g + 3] == '=')
-			continue;
-		*out++ = static_cast<unsigned char>((c << 6) | (d & 63));
-	}
-	size = decodedSize;
-	return bytes;
+    unsigned char* bytes = new unsigned char[decodedSize];
+    unsigned char* out = bytes;
+    for (std::size_t g = 0; g < length; g += 4)
+    {
+        const unsigned a = values[static_cast<unsigned char>(text[g])];
+        const unsigned b = values[static_cast<unsigned char>(text[g + 1])];
+        const unsigned c = values[static_cast<unsigned char>(text[g + 2])];
+        const unsigned d = values[static_cast<unsigned char>(text[g + 3])];
+        *out++ = static_cast<unsigned char>((a << 2) | ((b >> 4) & 3));
+        if (text[g + 3] == '=' && text[g + 2] == '=')
+            continue;
+        *out++ = static_cast<unsigned char>((b << 4) | ((c >> 2) & 15));
+        if (text[g + 3] == '=')
+            continue;
+        *out++ = static_cast<unsigned char>((c << 6) | (d & 63));
+    }
+    size = decodedSize;
+    return bytes;
 }
 
 } // namespace CoreUtilities

@@ -23,7 +23,7 @@ bool StringsEqual(const char* a, const char* b);
 // Key equality of hash maps keyed by zero-terminated texts (both valid).
 struct CCharEquals
 {
-	bool operator()(const char* a, const char* b) const;
+    bool operator()(const char* a, const char* b) const;
 };
 
 // First index at or after from holding c, looking up to and including the

@@ -8,60 +8,60 @@ namespace Zelvo {
 namespace Math {
 
 CConstantComposition::CConstantComposition()
-	: CConstantComposition(SharedIdentity().Clone(), new CConstant(0.0f), 1)
+    : CConstantComposition(SharedIdentity().Clone(), new CConstant(0.0f), 1)
 {
 }
 
 CConstantComposition::CConstantComposition(const IFunction* function, const IConstant* constFunction, int ownership)
-	: function(function, ownership), constFunction(constFunction, ownership)
+    : function(function, ownership), constFunction(constFunction, ownership)
 {
 }
 
 bool CConstantComposition::Serialize(Serialization::IWriteDataStream& stream) const
 {
-	const bool functionWritten = WriteFunctionRecord(stream, "function", function.GetObject());
-	const bool constantWritten = WriteFunctionRecord(stream, "constFunction", constFunction.GetObject());
-	return functionWritten && constantWritten;
+    const bool functionWritten = WriteFunctionRecord(stream, "function", function.GetObject());
+    const bool constantWritten = WriteFunctionRecord(stream, "constFunction", constFunction.GetObject());
+    return functionWritten && constantWritten;
 }
 
 bool CConstantComposition::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-	const bool functionRead = ReadHeldFunction(stream, "function", function);
-	if (!functionRead)
-		function.Reset(&SharedIdentity(), 0);
-	const bool constantRead = ReadHeldFunction(stream, "constFunction", constFunction);
-	if (!constantRead)
-		constFunction.Reset(new CConstant(0.0f), 1);
-	return functionRead && constantRead;
+    const bool functionRead = ReadHeldFunction(stream, "function", function);
+    if (!functionRead)
+        function.Reset(&SharedIdentity(), 0);
+    const bool constantRead = ReadHeldFunction(stream, "constFunction", constFunction);
+    if (!constantRead)
+        constFunction.Reset(new CConstant(0.0f), 1);
+    return functionRead && constantRead;
 }
 
 CBinaryFunctionComposition::CBinaryFunctionComposition()
-	: CBinaryFunctionComposition(&SharedIdentity(), &SharedAverage(), 0)
+    : CBinaryFunctionComposition(&SharedIdentity(), &SharedAverage(), 0)
 {
 }
 
 CBinaryFunctionComposition::CBinaryFunctionComposition(const IFunction* function,
                                                        const IBinaryFunction* binaryFunction, int ownership)
-	: function(function, ownership), binaryFunction(binaryFunction, ownership)
+    : function(function, ownership), binaryFunction(binaryFunction, ownership)
 {
 }
 
 bool CBinaryFunctionComposition::Serialize(Serialization::IWriteDataStream& stream) const
 {
-	const bool functionWritten = WriteFunctionRecord(stream, "function", function.GetObject());
-	const bool binaryWritten = WriteFunctionRecord(stream, "binaryFunction", binaryFunction.GetObject());
-	return functionWritten && binaryWritten;
+    const bool functionWritten = WriteFunctionRecord(stream, "function", function.GetObject());
+    const bool binaryWritten = WriteFunctionRecord(stream, "binaryFunction", binaryFunction.GetObject());
+    return functionWritten && binaryWritten;
 }
 
 bool CBinaryFunctionComposition::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-	const bool functionRead = ReadHeldFunction(stream, "function", function);
-	if (!functionRead)
-		function.Reset(&SharedIdentity(), 0);
-	const bool binaryRead = ReadHeldFunction(stream, "binaryFunction", binaryFunction);
-	if (!binaryRead)
-		binaryFunction.Reset(&SharedAverage(), 0);
-	return functionRead && binaryRead;
+    const bool functionRead = ReadHeldFunction(stream, "function", function);
+    if (!functionRead)
+        function.Reset(&SharedIdentity(), 0);
+    const bool binaryRead = ReadHeldFunction(stream, "binaryFunction", binaryFunction);
+    if (!binaryRead)
+        binaryFunction.Reset(&SharedAverage(), 0);
+    return functionRead && binaryRead;
 }
 
 namespace {

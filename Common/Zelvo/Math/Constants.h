@@ -15,53 +15,53 @@ template <class I>
 class TConstantValue : public I
 {
 public:
-	explicit TConstantValue(float value) : value(value) {}
+    explicit TConstantValue(float value) : value(value) {}
 
-	// For CConstant this is the IConstant operation itself.
-	float GetValue() const { return value; }
-	void SetValue(float newValue) { value = newValue; }
+    // For CConstant this is the IConstant operation itself.
+    float GetValue() const { return value; }
+    void SetValue(float newValue) { value = newValue; }
 
-	bool Serialize(Serialization::IWriteDataStream& stream) const override { return stream.WriteFloat("value", value); }
-	// A missing or unreadable entry keeps the current value.
-	bool DeSerialize(const Serialization::IReadDataStream& stream) override { return stream.ReadFloat("value", value); }
+    bool Serialize(Serialization::IWriteDataStream& stream) const override { return stream.WriteFloat("value", value); }
+    // A missing or unreadable entry keeps the current value.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override { return stream.ReadFloat("value", value); }
 
 private:
-	float value;
+    float value;
 };
 
 class CConstant : public TConstantValue<IConstant>
 {
 public:
-	static const char* ClassID() { return "{8794ACBA-1CC8-4ab8-902F-3A2C352E66CE}"; }
+    static const char* ClassID() { return "{8794ACBA-1CC8-4ab8-902F-3A2C352E66CE}"; }
 
-	explicit CConstant(float value = 0.0f) : TConstantValue(value) {}
+    explicit CConstant(float value = 0.0f) : TConstantValue(value) {}
 
-	const char* GetTypeID() const override { return ClassID(); }
-	IConstant* Clone() const override { return new CConstant(GetValue()); }
+    const char* GetTypeID() const override { return ClassID(); }
+    IConstant* Clone() const override { return new CConstant(GetValue()); }
 };
 
 class CConstantFunction : public TConstantValue<IFunction>
 {
 public:
-	static const char* ClassID() { return "{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}"; }
+    static const char* ClassID() { return "{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}"; }
 
-	explicit CConstantFunction(float value = 0.0f) : TConstantValue(value) {}
+    explicit CConstantFunction(float value = 0.0f) : TConstantValue(value) {}
 
-	const char* GetTypeID() const override { return ClassID(); }
-	float Evaluate(float) const override { return GetValue(); }
-	IFunction* Clone() const override { return new CConstantFunction(GetValue()); }
+    const char* GetTypeID() const override { return ClassID(); }
+    float Evaluate(float) const override { return GetValue(); }
+    IFunction* Clone() const override { return new CConstantFunction(GetValue()); }
 };
 
 class CConstantBinaryFunction : public TConstantValue<IBinaryFunction>
 {
 public:
-	static const char* ClassID() { return "{D21815E0-885C-4996-B493-90E08E953055}"; }
+    static const char* ClassID() { return "{D21815E0-885C-4996-B493-90E08E953055}"; }
 
-	explicit CConstantBinaryFunction(float value = 0.0f) : TConstantValue(value) {}
+    explicit CConstantBinaryFunction(float value = 0.0f) : TConstantValue(value) {}
 
-	const char* GetTypeID() const override { return ClassID(); }
-	float Evaluate(float, float) const override { return GetValue(); }
-	IBinaryFunction* Clone() const override { return new CConstantBinaryFunction(GetValue()); }
+    const char* GetTypeID() const override { return ClassID(); }
+    float Evaluate(float, float) const override { return GetValue(); }
+    IBinaryFunction* Clone() const override { return new CConstantBinaryFunction(GetValue()); }
 };
 
 } // namespace Math

@@ -15,19 +15,19 @@ namespace Math {
 
 inline const IFunction& SharedIdentity()
 {
-	return TFunction<&FunctionsLibrary::Identity>::GetInstance();
+    return TFunction<&FunctionsLibrary::Identity>::GetInstance();
 }
 
 inline const IBinaryFunction& SharedAverage()
 {
-	return TBinaryFunction<&FunctionsLibrary::Average>::GetInstance();
+    return TBinaryFunction<&FunctionsLibrary::Average>::GetInstance();
 }
 
 // Writes the member's class identifier and content under name.
 inline bool WriteFunctionRecord(Serialization::IWriteDataStream& stream, const char* name,
                                 const Serialization::ITypeSerializable* member)
 {
-	return stream.WriteObject(name, Serialization::CTypeSerializer(member));
+    return stream.WriteObject(name, Serialization::CTypeSerializer(member));
 }
 
 // The member stored under name, created through the object factory as an I;
@@ -37,13 +37,13 @@ inline bool WriteFunctionRecord(Serialization::IWriteDataStream& stream, const c
 template <class I>
 I* ReadFunctionRecord(const Serialization::IReadDataStream& stream, const char* name)
 {
-	Serialization::TRuntimeDeSerializer<I> record;
-	const bool read = stream.ReadObject(name, record);
-	I* member = record.Detach();
-	if (read)
-		return member;
-	delete member;
-	return nullptr;
+    Serialization::TRuntimeDeSerializer<I> record;
+    const bool read = stream.ReadObject(name, record);
+    I* member = record.Detach();
+    if (read)
+        return member;
+    delete member;
+    return nullptr;
 }
 
 // Holds, owned, the member read under name; false, with the holder as it
@@ -51,11 +51,11 @@ I* ReadFunctionRecord(const Serialization::IReadDataStream& stream, const char* 
 template <class I>
 bool ReadHeldFunction(const Serialization::IReadDataStream& stream, const char* name, Core::TOwnership<const I>& holder)
 {
-	I* member = ReadFunctionRecord<I>(stream, name);
-	if (member == nullptr)
-		return false;
-	holder.Reset(member, 1);
-	return true;
+    I* member = ReadFunctionRecord<I>(stream, name);
+    if (member == nullptr)
+        return false;
+    holder.Reset(member, 1);
+    return true;
 }
 
 } // namespace Math

@@ -12,12 +12,12 @@ namespace {
 // Non-zero in the library's sense: a NaN counts as zero.
 bool IsSet(float x)
 {
-	return x < 0.0f || x > 0.0f;
+    return x < 0.0f || x > 0.0f;
 }
 
 float FromBool(bool condition)
 {
-	return condition ? 1.0f : 0.0f;
+    return condition ? 1.0f : 0.0f;
 }
 
 } // namespace
@@ -30,20 +30,20 @@ float Square(float x) { return x * x; }
 
 float SquareRoot(float x)
 {
-	// A NaN passes the guard and comes out as NaN.
-	return x <= 0.0f ? 0.0f : std::sqrt(x);
+    // A NaN passes the guard and comes out as NaN.
+    return x <= 0.0f ? 0.0f : std::sqrt(x);
 }
 
 float Round(float x)
 {
-	// Halves go away from zero; a NaN takes the second branch.
-	const double value = x;
-	const double shifted = value > 0.0 ? value + 0.5 : value - 0.5;
-	// Converting NaN or a value outside the int range is undefined; such a
-	// float is NaN, infinite or already a whole number, so it is its own result.
-	if (!(shifted > static_cast<double>(INT_MIN) - 1.0 && shifted < static_cast<double>(INT_MAX) + 1.0))
-		return x;
-	return static_cast<float>(static_cast<int>(shifted));
+    // Halves go away from zero; a NaN takes the second branch.
+    const double value = x;
+    const double shifted = value > 0.0 ? value + 0.5 : value - 0.5;
+    // Converting NaN or a value outside the int range is undefined; such a
+    // float is NaN, infinite or already a whole number, so it is its own result.
+    if (!(shifted > static_cast<double>(INT_MIN) - 1.0 && shifted < static_cast<double>(INT_MAX) + 1.0))
+        return x;
+    return static_cast<float>(static_cast<int>(shifted));
 }
 
 float Exp(float x) { return std::exp(x); }
@@ -97,14 +97,14 @@ float Y(float, float y) { return y; }
 
 float Normalize(float value, float min, float max)
 {
-	if (!(max < min || max > min))
-		return value - min;
-	return (value - min) / (max - min);
+    if (!(max < min || max > min))
+        return value - min;
+    return (value - min) / (max - min);
 }
 
 float Denormalize(float norm, float min, float max)
 {
-	return (max - min) * norm + min;
+    return (max - min) * norm + min;
 }
 
 } // namespace FunctionsLibrary

@@ -22,34 +22,34 @@ template <class TTable>
 class TLUTFunction : public IFunction
 {
 public:
-	static const char* ClassID();
+    static const char* ClassID();
 
-	TLUTFunction(int count = 0, typename TTable::TSampledFunction function = nullptr, float min = 0.0f, float max = 0.0f)
-		: table(count, function, min, max)
-	{
-	}
+    TLUTFunction(int count = 0, typename TTable::TSampledFunction function = nullptr, float min = 0.0f, float max = 0.0f)
+        : table(count, function, min, max)
+    {
+    }
 
-	// For owners that fill the table entry by entry; the function keeps it.
-	TTable& GetTable() { return table; }
-	const TTable& GetTable() const { return table; }
+    // For owners that fill the table entry by entry; the function keeps it.
+    TTable& GetTable() { return table; }
+    const TTable& GetTable() const { return table; }
 
-	bool Serialize(Serialization::IWriteDataStream& stream) const override
-	{
-		return stream.WriteObject("table", Serialization::TLookupTableSerializer<TTable>(&table));
-	}
+    bool Serialize(Serialization::IWriteDataStream& stream) const override
+    {
+        return stream.WriteObject("table", Serialization::TLookupTableSerializer<TTable>(&table));
+    }
 
-	const char* GetTypeID() const override { return ClassID(); }
-	float Evaluate(float x) const override { return table.Interpolate(x); }
-	IFunction* Clone() const override { return new TLUTFunction(*this); }
+    const char* GetTypeID() const override { return ClassID(); }
+    float Evaluate(float x) const override { return table.Interpolate(x); }
+    IFunction* Clone() const override { return new TLUTFunction(*this); }
 
-	bool DeSerialize(const Serialization::IReadDataStream& stream) override
-	{
-		Serialization::TLookupTableDeSerializer<TTable> reader(&table);
-		return stream.ReadObject("table", reader);
-	}
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        Serialization::TLookupTableDeSerializer<TTable> reader(&table);
+        return stream.ReadObject("table", reader);
+    }
 
 private:
-	TTable table;
+    TTable table;
 };
 
 typedef TLUTFunction<CNearestLookupTable> CNearestLUTFunction;
@@ -72,69 +72,69 @@ template <class TTable>
 class TCircularLUTFunction : public IFunction, public Containers::ICount
 {
 public:
-	static const char* ClassID();
+    static const char* ClassID();
 
-	TCircularLUTFunction(int count = 0, typename TTable::TSampledFunction function = nullptr, float min = 0.0f, float max = 0.0f)
-		: function(count, function, min, max), offset(0), count(count)
-	{
-	}
+    TCircularLUTFunction(int count = 0, typename TTable::TSampledFunction function = nullptr, float min = 0.0f, float max = 0.0f)
+        : function(count, function, min, max), offset(0), count(count)
+    {
+    }
 
-	TTable& GetTable() { return function.GetTable(); }
-	const TTable& GetTable() const { return function.GetTable(); }
+    TTable& GetTable() { return function.GetTable(); }
+    const TTable& GetTable() const { return function.GetTable(); }
 
-	int GetOffset() const { return offset; }
-	void SetOffset(int value) { offset = value; }
+    int GetOffset() const { return offset; }
+    void SetOffset(int value) { offset = value; }
 
-	bool Serialize(Serialization::IWriteDataStream& stream) const override
-	{
-		const bool tableWritten = function.Serialize(stream);
-		const bool offsetWritten = stream.WriteInt("offset", offset);
-		return tableWritten && offsetWritten;
-	}
+    bool Serialize(Serialization::IWriteDataStream& stream) const override
+    {
+        const bool tableWritten = function.Serialize(stream);
+        const bool offsetWritten = stream.WriteInt("offset", offset);
+        return tableWritten && offsetWritten;
+    }
 
-	const char* GetTypeID() const override { return ClassID(); }
+    const char* GetTypeID() const override { return ClassID(); }
 
-	float Evaluate(float x) const override
-	{
-		const TTable& table = function.GetTable();
-		const float period = static_cast<float>(count);
-		float p = table.GetPosition(x) + static_cast<float>(GetWrappedOffset());
-		if (p >= period)
-			p = p - period;
-		return table.InterpolateAt(p);
-	}
+    float Evaluate(float x) const override
+    {
+        const TTable& table = function.GetTable();
+        const float period = static_cast<float>(count);
+        float p = table.GetPosition(x) + static_cast<float>(GetWrappedOffset());
+        if (p >= period)
+            p = p - period;
+        return table.InterpolateAt(p);
+    }
 
-	IFunction* Clone() const override { return new TCircularLUTFunction(*this); }
+    IFunction* Clone() const override { return new TCircularLUTFunction(*this); }
 
-	// A missing "offset" keeps the current one.
-	bool DeSerialize(const Serialization::IReadDataStream& stream) override
-	{
-		const bool tableRead = function.DeSerialize(stream);
-		const bool offsetRead = stream.ReadInt("offset", offset);
-		count = function.GetTable().GetCount();
-		return tableRead && offsetRead;
-	}
+    // A missing "offset" keeps the current one.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        const bool tableRead = function.DeSerialize(stream);
+        const bool offsetRead = stream.ReadInt("offset", offset);
+        count = function.GetTable().GetCount();
+        return tableRead && offsetRead;
+    }
 
-	int GetCount() const override { return count; }
+    int GetCount() const override { return count; }
 
-	void SetCount(int newCount) override
-	{
-		count = newCount;
-		function.GetTable().SetCount(newCount);
-	}
+    void SetCount(int newCount) override
+    {
+        count = newCount;
+        function.GetTable().SetCount(newCount);
+    }
 
 private:
-	int GetWrappedOffset() const
-	{
-		if (count <= 0)
-			return 0;
-		const int wrapped = offset % count;
-		return wrapped < 0 ? wrapped + count : wrapped;
-	}
+    int GetWrappedOffset() const
+    {
+        if (count <= 0)
+            return 0;
+        const int wrapped = offset % count;
+        return wrapped < 0 ? wrapped + count : wrapped;
+    }
 
-	TLUTFunction<TTable> function;
-	int offset;
-	int count;
+    TLUTFunction<TTable> function;
+    int offset;
+    int count;
 };
 
 typedef TCircularLUTFunction<CSplineLookupTable> CCircularSplineLUTFunction;
@@ -149,51 +149,51 @@ template <> inline const char* CCircularSplineLUTFunction::ClassID() { return "{
 template <class TTable>
 class TDeprecatedCircularLUTFunction : public TLUTFunction<TTable>
 {
-	typedef TLUTFunction<TTable> CBase;
+    typedef TLUTFunction<TTable> CBase;
 
 public:
-	static const char* ClassID();
+    static const char* ClassID();
 
-	TDeprecatedCircularLUTFunction(int count = 0, typename TTable::TSampledFunction function = nullptr, float min = 0.0f, float max = 0.0f)
-		: CBase(count, function, min, max), offsetValue(0.0f)
-	{
-	}
+    TDeprecatedCircularLUTFunction(int count = 0, typename TTable::TSampledFunction function = nullptr, float min = 0.0f, float max = 0.0f)
+        : CBase(count, function, min, max), offsetValue(0.0f)
+    {
+    }
 
-	float GetOffsetValue() const { return offsetValue; }
-	void SetOffsetValue(float value) { offsetValue = value; }
+    float GetOffsetValue() const { return offsetValue; }
+    void SetOffsetValue(float value) { offsetValue = value; }
 
-	bool Serialize(Serialization::IWriteDataStream& stream) const override
-	{
-		const bool tableWritten = CBase::Serialize(stream);
-		const bool offsetWritten = stream.WriteFloat("offsetValue", offsetValue);
-		return tableWritten && offsetWritten;
-	}
+    bool Serialize(Serialization::IWriteDataStream& stream) const override
+    {
+        const bool tableWritten = CBase::Serialize(stream);
+        const bool offsetWritten = stream.WriteFloat("offsetValue", offsetValue);
+        return tableWritten && offsetWritten;
+    }
 
-	const char* GetTypeID() const override { return ClassID(); }
+    const char* GetTypeID() const override { return ClassID(); }
 
-	float Evaluate(float x) const override
-	{
-		const TTable& table = CBase::GetTable();
-		const float min = table.GetMin();
-		const float max = table.GetMax();
-		float y = x + offsetValue;
-		if (y > max)
-			y = y + (min - max); // wrapped once; the table clamps what is still above max
-		return table.Interpolate(y);
-	}
+    float Evaluate(float x) const override
+    {
+        const TTable& table = CBase::GetTable();
+        const float min = table.GetMin();
+        const float max = table.GetMax();
+        float y = x + offsetValue;
+        if (y > max)
+            y = y + (min - max); // wrapped once; the table clamps what is still above max
+        return table.Interpolate(y);
+    }
 
-	IFunction* Clone() const override { return new TDeprecatedCircularLUTFunction(*this); }
+    IFunction* Clone() const override { return new TDeprecatedCircularLUTFunction(*this); }
 
-	// A missing "offsetValue" keeps the current one.
-	bool DeSerialize(const Serialization::IReadDataStream& stream) override
-	{
-		const bool tableRead = CBase::DeSerialize(stream);
-		const bool offsetRead = stream.ReadFloat("offsetValue", offsetValue);
-		return tableRead && offsetRead;
-	}
+    // A missing "offsetValue" keeps the current one.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        const bool tableRead = CBase::DeSerialize(stream);
+        const bool offsetRead = stream.ReadFloat("offsetValue", offsetValue);
+        return tableRead && offsetRead;
+    }
 
 private:
-	float offsetValue;
+    float offsetValue;
 };
 
 typedef TDeprecatedCircularLUTFunction<CSplineLookupTable> CDeprecatedCircularSplineLUTFunction;

@@ -23,48 +23,48 @@ template <float (*F)(float)>
 class TFunction : public virtual IFunction
 {
 public:
-	static const char* ClassID();
+    static const char* ClassID();
 
-	static const TFunction& GetInstance()
-	{
-		static_assert(!std::is_same<TFunction, TFunction<&FunctionsLibrary::TodB>>::value
-		                  && !std::is_same<TFunction, TFunction<&FunctionsLibrary::FromdB>>::value,
-		              "this library function has no shared instance");
-		static const TFunction instance;
-		return instance;
-	}
+    static const TFunction& GetInstance()
+    {
+        static_assert(!std::is_same<TFunction, TFunction<&FunctionsLibrary::TodB>>::value
+                          && !std::is_same<TFunction, TFunction<&FunctionsLibrary::FromdB>>::value,
+                      "this library function has no shared instance");
+        static const TFunction instance;
+        return instance;
+    }
 
-	bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
-	const char* GetTypeID() const override { return ClassID(); }
-	float Evaluate(float x) const override { return F(x); }
-	IFunction* Clone() const override { return new TFunction(); }
-	bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
+    bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
+    const char* GetTypeID() const override { return ClassID(); }
+    float Evaluate(float x) const override { return F(x); }
+    IFunction* Clone() const override { return new TFunction(); }
+    bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
 };
 
 template <float (*F)(float, float)>
 class TBinaryFunction : public IBinaryFunction
 {
 public:
-	static const char* ClassID();
+    static const char* ClassID();
 
-	static const TBinaryFunction& GetInstance()
-	{
-		static_assert(!std::is_same<TBinaryFunction, TBinaryFunction<&FunctionsLibrary::Module>>::value
-		                  && !std::is_same<TBinaryFunction, TBinaryFunction<&FunctionsLibrary::Distance>>::value,
-		              "this library function has no shared instance");
-		static const TBinaryFunction instance;
-		return instance;
-	}
+    static const TBinaryFunction& GetInstance()
+    {
+        static_assert(!std::is_same<TBinaryFunction, TBinaryFunction<&FunctionsLibrary::Module>>::value
+                          && !std::is_same<TBinaryFunction, TBinaryFunction<&FunctionsLibrary::Distance>>::value,
+                      "this library function has no shared instance");
+        static const TBinaryFunction instance;
+        return instance;
+    }
 
-	bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
-	const char* GetTypeID() const override { return ClassID(); }
-	float Evaluate(float x, float y) const override { return F(x, y); }
-	IBinaryFunction* Clone() const override { return new TBinaryFunction(); }
-	bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
+    bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
+    const char* GetTypeID() const override { return ClassID(); }
+    float Evaluate(float x, float y) const override { return F(x, y); }
+    IBinaryFunction* Clone() const override { return new TBinaryFunction(); }
+    bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
 };
 
 #define ZELVO_FUNCTION_CLASS_ID(Template, Function, Identifier) \
-	template <> inline const char* Template<&FunctionsLibrary::Function>::ClassID() { return Identifier; }
+    template <> inline const char* Template<&FunctionsLibrary::Function>::ClassID() { return Identifier; }
 
 ZELVO_FUNCTION_CLASS_ID(TFunction, Identity, "{83A9F6B1-2360-44f2-9EA2-C0A75A47A554}")
 ZELVO_FUNCTION_CLASS_ID(TFunction, Negate, "{69196412-EAD8-45aa-B0F6-BD128B2E5E8E}")

@@ -9,39 +9,39 @@ namespace Math {
 template <class I>
 bool TFunctionProxy<I>::Serialize(Serialization::IWriteDataStream& stream) const
 {
-	return WriteFunctionRecord(stream, "value", function.GetObject());
+    return WriteFunctionRecord(stream, "value", function.GetObject());
 }
 
 template <class I>
 bool TFunctionProxy<I>::ReadFunction(const Serialization::IReadDataStream& stream, const I& fallback)
 {
-	if (ReadHeldFunction(stream, "value", function))
-		return true;
-	function.Reset(&fallback, 0);
-	return false;
+    if (ReadHeldFunction(stream, "value", function))
+        return true;
+    function.Reset(&fallback, 0);
+    return false;
 }
 
 template class TFunctionProxy<IFunction>;
 template class TFunctionProxy<IBinaryFunction>;
 
 CFunctionProxy::CFunctionProxy(const IFunction* function, int ownership)
-	: TFunctionProxy(function, ownership, SharedIdentity())
+    : TFunctionProxy(function, ownership, SharedIdentity())
 {
 }
 
 bool CFunctionProxy::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-	return ReadFunction(stream, SharedIdentity());
+    return ReadFunction(stream, SharedIdentity());
 }
 
 CBinaryFunctionProxy::CBinaryFunctionProxy(const IBinaryFunction* function, int ownership)
-	: TFunctionProxy(function, ownership, SharedAverage())
+    : TFunctionProxy(function, ownership, SharedAverage())
 {
 }
 
 bool CBinaryFunctionProxy::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-	return ReadFunction(stream, SharedAverage());
+    return ReadFunction(stream, SharedAverage());
 }
 
 namespace {

@@ -20,124 +20,124 @@ CSweptCurvesFunction::CSweptCurvesFunction() : defaultCurve(new CConstantFunctio
 }
 
 CSweptCurvesFunction::CSweptCurvesFunction(const CSweptCurvesFunction& other)
-	: IBinaryFunction(other), defaultCurve(other.defaultCurve->Clone()), curves(other.curves), history(other.history)
+    : IBinaryFunction(other), defaultCurve(other.defaultCurve->Clone()), curves(other.curves), history(other.history)
 {
-	for (int i = 0; i < curves.GetCount(); ++i)
-		if (curves[i] != nullptr)
-			curves[i] = curves[i]->Clone();
+    for (int i = 0; i < curves.GetCount(); ++i)
+        if (curves[i] != nullptr)
+            curves[i] = curves[i]->Clone();
 }
 
 CSweptCurvesFunction::~CSweptCurvesFunction()
 {
-	Clear();
-	delete defaultCurve;
+    Clear();
+    delete defaultCurve;
 }
 
 void CSweptCurvesFunction::Clear()
 {
-	for (int i = 0; i < curves.GetCount(); ++i)
-		delete curves[i];
-	curves.SetSize(0, true);
+    for (int i = 0; i < curves.GetCount(); ++i)
+        delete curves[i];
+    curves.SetSize(0, true);
 }
 
 bool CSweptCurvesFunction::SetCapacity(int capacity)
 {
-	const int rounded = CSweptHistory::RoundCapacity(capacity);
-	if (rounded < 0)
-		return false;
-	Clear();
-	curves.SetSize(rounded, true);
-	for (int i = 0; i < rounded; ++i)
-		curves[i] = nullptr;
-	history.Reset(rounded);
-	return true;
+    const int rounded = CSweptHistory::RoundCapacity(capacity);
+    if (rounded < 0)
+        return false;
+    Clear();
+    curves.SetSize(rounded, true);
+    for (int i = 0; i < rounded; ++i)
+        curves[i] = nullptr;
+    history.Reset(rounded);
+    return true;
 }
 
 bool CSweptCurvesFunction::AddCurve(float time, const IFunction& curve)
 {
-	const int slot = history.Append(time);
-	if (slot < 0)
-		return false;
-	delete curves[slot];
-	curves[slot] = curve.Clone();
-	return true;
+    const int slot = history.Append(time);
+    if (slot < 0)
+        return false;
+    delete curves[slot];
+    curves[slot] = curve.Clone();
+    return true;
 }
 
 float CSweptCurvesFunction::EvaluateSlot(int slot, float x) const
 {
-	const IFunction* curve = curves[slot] != nullptr ? curves[slot] : defaultCurve;
-	return curve->Evaluate(x);
+    const IFunction* curve = curves[slot] != nullptr ? curves[slot] : defaultCurve;
+    return curve->Evaluate(x);
 }
 
 float CSweptCurvesFunction::Evaluate(float t, float x) const
 {
-	const CSweptHistory::SLocation location = history.Locate(t);
-	switch (location.kind)
-	{
-	case CSweptHistory::SLocation::Newest:
-		return EvaluateSlot(location.newest, x);
-	case CSweptHistory::SLocation::Between:
-	{
-		const float newer = EvaluateSlot(location.newer, x);
-		const float older = EvaluateSlot(location.older, x);
-		return (newer - older) * location.weight + older;
-	}
-	default:
-		return defaultCurve->Evaluate(x);
-	}
+    const CSweptHistory::SLocation location = history.Locate(t);
+    switch (location.kind)
+    {
+    case CSweptHistory::SLocation::Newest:
+        return EvaluateSlot(location.newest, x);
+    case CSweptHistory::SLocation::Between:
+    {
+        const float newer = EvaluateSlot(location.newer, x);
+        const float older = EvaluateSlot(location.older, x);
+        return (newer - older) * location.weight + older;
+    }
+    default:
+        return defaultCurve->Evaluate(x);
+    }
 }
 
 bool CSweptCurvesFunction::Serialize(Serialization::IWriteDataStream& stream) const
 {
-	CCurveWriters writers(curves.GetCount());
-	for (int i = 0; i < curves.GetCount(); ++i)
-		writers[i] = Serialization::CTypeSerializer(curves[i]);
-	bool result = stream.WriteInt("version", StoredVersion);
-	result = stream.WriteObject("values", Serialization::TVectorSerializer<CCurveWriters>(writers, "value")) && result;
-	result = history.SerializeTimes(stream) && result;
-	result = stream.WriteObject("defaultValue", Serialization::CTypeSerializer(defaultCurve)) && result;
-	return result;
+    CCurveWriters writers(curves.GetCount());
+    for (int i = 0; i < curves.GetCount(); ++i)
+        writers[i] = Serialization::CTypeSerializer(curves[i]);
+    bool result = stream.WriteInt("version", StoredVersion);
+    result = stream.WriteObject("values", Serialization::TVectorSerializer<CCurveWriters>(writers, "value")) && result;
+    result = history.SerializeTimes(stream) && result;
+    result = stream.WriteObject("defaultValue", Serialization::CTypeSerializer(defaultCurve)) && result;
+    return result;
 }
 
 bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-	Clear();
-	delete defaultCurve;
-	defaultCurve = nullptr;
+    Clear();
+    delete defaultCurve;
+    defaultCurve = nullptr;
 
-	int version = 0;
-	stream.ReadInt("version", version); // neither its value nor its presence matters
+    int version = 0;
+    stream.ReadInt("version", version); // neither its value nor its presence matters
 
-	CCurveReaders readers;
-	Serialization::TDynamicVectorDeSerializer<CCurveReaders> curvesReader(readers, "value");
-	bool result = stream.ReadObject("values", curvesReader);
-	if (result)
-		curves.SetSize(readers.GetCount(), true);
-	for (int i = 0; i < readers.GetCount(); ++i)
-	{
-		IFunction* curve = readers[i].Detach();
-		if (result)
-			curves[i] = curve;
-		else
-			delete curve;
-	}
+    CCurveReaders readers;
+    Serialization::TDynamicVectorDeSerializer<CCurveReaders> curvesReader(readers, "value");
+    bool result = stream.ReadObject("values", curvesReader);
+    if (result)
+        curves.SetSize(readers.GetCount(), true);
+    for (int i = 0; i < readers.GetCount(); ++i)
+    {
+        IFunction* curve = readers[i].Detach();
+        if (result)
+            curves[i] = curve;
+        else
+            delete curve;
+    }
 
-	result = history.DeSerializeTimes(stream) && result;
+    result = history.DeSerializeTimes(stream) && result;
 
-	CCurveReader defaultReader;
-	result = stream.ReadObject("defaultValue", defaultReader) && result;
-	defaultCurve = defaultReader.Detach();
-	if (defaultCurve == nullptr)
-		defaultCurve = new CConstantFunction(0.0f);
+    CCurveReader defaultReader;
+    result = stream.ReadObject("defaultValue", defaultReader) && result;
+    defaultCurve = defaultReader.Detach();
+    if (defaultCurve == nullptr)
+        defaultCurve = new CConstantFunction(0.0f);
 
-	if (history.Validate(curves.GetCount()))
-		return result;
+    if (history.Validate(curves.GetCount()))
+        return result;
 
-	Clear();
-	history.Clear();
-	delete defaultCurve;
-	defaultCurve = new CConstantFunction(0.0f);
-	return false;
+    Clear();
+    history.Clear();
+    delete defaultCurve;
+    defaultCurve = new CConstantFunction(0.0f);
+    return false;
 }
 
 namespace {

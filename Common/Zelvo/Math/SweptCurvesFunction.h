@@ -20,46 +20,46 @@ namespace Math {
 class CSweptCurvesFunction : public IBinaryFunction
 {
 public:
-	static const char* ClassID() { return "{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}"; }
+    static const char* ClassID() { return "{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}"; }
 
-	CSweptCurvesFunction();
-	CSweptCurvesFunction(const CSweptCurvesFunction& other);
-	CSweptCurvesFunction& operator=(const CSweptCurvesFunction&) = delete;
-	~CSweptCurvesFunction() override;
+    CSweptCurvesFunction();
+    CSweptCurvesFunction(const CSweptCurvesFunction& other);
+    CSweptCurvesFunction& operator=(const CSweptCurvesFunction&) = delete;
+    ~CSweptCurvesFunction() override;
 
-	// Empties the history and rounds the capacity up to a power of two of at
-	// least 2 (see CSweptHistory::RoundCapacity). False, and nothing changes,
-	// for a capacity above 2^30.
-	bool SetCapacity(int capacity);
+    // Empties the history and rounds the capacity up to a power of two of at
+    // least 2 (see CSweptHistory::RoundCapacity). False, and nothing changes,
+    // for a capacity above 2^30.
+    bool SetCapacity(int capacity);
 
-	// Stores a clone of curve. False, and nothing changes, when time does not
-	// follow the newest time.
-	bool AddCurve(float time, const IFunction& curve);
+    // Stores a clone of curve. False, and nothing changes, when time does not
+    // follow the newest time.
+    bool AddCurve(float time, const IFunction& curve);
 
-	// Deletes every stored curve and empties the slots.
-	void Clear();
+    // Deletes every stored curve and empties the slots.
+    void Clear();
 
-	void SetDuration(float duration) { history.SetDuration(duration); }
-	float GetDuration() const { return history.GetDuration(); }
+    void SetDuration(float duration) { history.SetDuration(duration); }
+    float GetDuration() const { return history.GetDuration(); }
 
-	bool Serialize(Serialization::IWriteDataStream& stream) const override;
-	const char* GetTypeID() const override { return ClassID(); }
-	// t is the time offset, x the abscissa.
-	float Evaluate(float t, float x) const override;
-	IBinaryFunction* Clone() const override { return new CSweptCurvesFunction(*this); }
-	// A stream whose slots and capacity disagree leaves an empty history
-	// without capacity and reports false.
-	bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    const char* GetTypeID() const override { return ClassID(); }
+    // t is the time offset, x the abscissa.
+    float Evaluate(float t, float x) const override;
+    IBinaryFunction* Clone() const override { return new CSweptCurvesFunction(*this); }
+    // A stream whose slots and capacity disagree leaves an empty history
+    // without capacity and reports false.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
 private:
-	typedef Core::TDynamicVector<IFunction*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> CCurveVector;
+    typedef Core::TDynamicVector<IFunction*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> CCurveVector;
 
-	// A slot a stream left empty reads as the default curve.
-	float EvaluateSlot(int slot, float x) const;
+    // A slot a stream left empty reads as the default curve.
+    float EvaluateSlot(int slot, float x) const;
 
-	IFunction* defaultCurve;
-	CCurveVector curves;
-	CSweptHistory history;
+    IFunction* defaultCurve;
+    CCurveVector curves;
+    CSweptHistory history;
 };
 
 } // namespace Math

@@ -16,65 +16,65 @@ CSweptValues::CSweptValues() : defaultValue(0.0f)
 
 bool CSweptValues::SetCapacity(int capacity)
 {
-	const int rounded = CSweptHistory::RoundCapacity(capacity);
-	if (rounded < 0)
-		return false;
-	values.SetSize(0, true);
-	values.SetSize(rounded, true);
-	for (int i = 0; i < rounded; ++i)
-		values[i] = 0.0f;
-	history.Reset(rounded);
-	return true;
+    const int rounded = CSweptHistory::RoundCapacity(capacity);
+    if (rounded < 0)
+        return false;
+    values.SetSize(0, true);
+    values.SetSize(rounded, true);
+    for (int i = 0; i < rounded; ++i)
+        values[i] = 0.0f;
+    history.Reset(rounded);
+    return true;
 }
 
 bool CSweptValues::AddValue(float time, float value)
 {
-	const int slot = history.Append(time);
-	if (slot < 0)
-		return false;
-	values[slot] = value;
-	return true;
+    const int slot = history.Append(time);
+    if (slot < 0)
+        return false;
+    values[slot] = value;
+    return true;
 }
 
 float CSweptValues::Evaluate(float t) const
 {
-	const CSweptHistory::SLocation location = history.Locate(t);
-	switch (location.kind)
-	{
-	case CSweptHistory::SLocation::Newest:
-		return values[location.newest];
-	case CSweptHistory::SLocation::Between:
-		return (values[location.newer] - values[location.older]) * location.weight + values[location.older];
-	default:
-		return defaultValue;
-	}
+    const CSweptHistory::SLocation location = history.Locate(t);
+    switch (location.kind)
+    {
+    case CSweptHistory::SLocation::Newest:
+        return values[location.newest];
+    case CSweptHistory::SLocation::Between:
+        return (values[location.newer] - values[location.older]) * location.weight + values[location.older];
+    default:
+        return defaultValue;
+    }
 }
 
 bool CSweptValues::Serialize(Serialization::IWriteDataStream& stream) const
 {
-	bool result = stream.WriteInt("version", StoredVersion);
-	result = stream.WriteObject("values", Serialization::TVectorSerializer<CSweptHistory::CFloatVector>(values, "value")) && result;
-	result = history.SerializeTimes(stream) && result;
-	result = stream.WriteFloat("defaultValue", defaultValue) && result;
-	return result;
+    bool result = stream.WriteInt("version", StoredVersion);
+    result = stream.WriteObject("values", Serialization::TVectorSerializer<CSweptHistory::CFloatVector>(values, "value")) && result;
+    result = history.SerializeTimes(stream) && result;
+    result = stream.WriteFloat("defaultValue", defaultValue) && result;
+    return result;
 }
 
 bool CSweptValues::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-	values.SetSize(0, true);
-	int version = 0;
-	bool result = stream.ReadInt("version", version);
-	Serialization::TDynamicVectorDeSerializer<CSweptHistory::CFloatVector> valuesReader(values, "value");
-	result = stream.ReadObject("values", valuesReader) && result;
-	result = history.DeSerializeTimes(stream) && result;
-	result = stream.ReadFloat("defaultValue", defaultValue) && result;
-	if (history.Validate(values.GetCount()))
-		return result;
+    values.SetSize(0, true);
+    int version = 0;
+    bool result = stream.ReadInt("version", version);
+    Serialization::TDynamicVectorDeSerializer<CSweptHistory::CFloatVector> valuesReader(values, "value");
+    result = stream.ReadObject("values", valuesReader) && result;
+    result = history.DeSerializeTimes(stream) && result;
+    result = stream.ReadFloat("defaultValue", defaultValue) && result;
+    if (history.Validate(values.GetCount()))
+        return result;
 
-	values.SetSize(0, true);
-	history.Clear();
-	defaultValue = 0.0f;
-	return false;
+    values.SetSize(0, true);
+    history.Clear();
+    defaultValue = 0.0f;
+    return false;
 }
 
 namespace {

@@ -20,35 +20,35 @@ namespace Math {
 class CSweptValues : public IFunction
 {
 public:
-	static const char* ClassID() { return "{852FDB81-5DDA-4440-9598-AF98A8CFBC3D}"; }
+    static const char* ClassID() { return "{852FDB81-5DDA-4440-9598-AF98A8CFBC3D}"; }
 
-	CSweptValues();
+    CSweptValues();
 
-	// Empties the history and rounds the capacity up to a power of two of at
-	// least 2 (see CSweptHistory::RoundCapacity). False, and nothing changes,
-	// for a capacity above 2^30.
-	bool SetCapacity(int capacity);
+    // Empties the history and rounds the capacity up to a power of two of at
+    // least 2 (see CSweptHistory::RoundCapacity). False, and nothing changes,
+    // for a capacity above 2^30.
+    bool SetCapacity(int capacity);
 
-	// False, and nothing changes, when time does not follow the newest time.
-	bool AddValue(float time, float value);
+    // False, and nothing changes, when time does not follow the newest time.
+    bool AddValue(float time, float value);
 
-	void SetDefaultValue(float value) { defaultValue = value; }
-	// The span the owner wants to show; stored, not used by the reads.
-	void SetDuration(float duration) { history.SetDuration(duration); }
-	float GetDuration() const { return history.GetDuration(); }
+    void SetDefaultValue(float value) { defaultValue = value; }
+    // The span the owner wants to show; stored, not used by the reads.
+    void SetDuration(float duration) { history.SetDuration(duration); }
+    float GetDuration() const { return history.GetDuration(); }
 
-	bool Serialize(Serialization::IWriteDataStream& stream) const override;
-	const char* GetTypeID() const override { return ClassID(); }
-	float Evaluate(float t) const override;
-	IFunction* Clone() const override { return new CSweptValues(*this); }
-	// A stream whose slots and capacity disagree leaves an empty history
-	// without capacity and reports false.
-	bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    const char* GetTypeID() const override { return ClassID(); }
+    float Evaluate(float t) const override;
+    IFunction* Clone() const override { return new CSweptValues(*this); }
+    // A stream whose slots and capacity disagree leaves an empty history
+    // without capacity and reports false.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
 private:
-	float defaultValue;
-	CSweptHistory::CFloatVector values;
-	CSweptHistory history;
+    float defaultValue;
+    CSweptHistory::CFloatVector values;
+    CSweptHistory history;
 };
 
 } // namespace Math

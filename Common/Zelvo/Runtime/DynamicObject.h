@@ -23,9 +23,9 @@ namespace Runtime {
 class IRTTypeInfo
 {
 public:
-	virtual const char* GetTypeName() const = 0;
-	virtual const char* GetTypeID() const = 0;
-	virtual ~IRTTypeInfo() {}
+    virtual const char* GetTypeName() const = 0;
+    virtual const char* GetTypeID() const = 0;
+    virtual ~IRTTypeInfo() {}
 };
 
 // The type information of T, which declares static TypeName() and ClassID().
@@ -33,45 +33,45 @@ template <class T>
 class TTypeInfo : public IRTTypeInfo
 {
 public:
-	const char* GetTypeName() const override { return T::TypeName(); }
-	const char* GetTypeID() const override { return T::ClassID(); }
+    const char* GetTypeName() const override { return T::TypeName(); }
+    const char* GetTypeID() const override { return T::ClassID(); }
 };
 
 class IDynamicObject
 {
 public:
-	// A process-wide object; the caller must not delete it.
-	virtual const IRTTypeInfo& GetTypeInfo() const = 0;
-	// The facet filed under name (an interface identifier, compared exactly),
-	// or null. The caller casts it to that interface.
-	virtual const void* GetConstMember(const char* name) const = 0;
-	virtual void* GetMember(const char* name) = 0;
-	virtual ~IDynamicObject() {}
+    // A process-wide object; the caller must not delete it.
+    virtual const IRTTypeInfo& GetTypeInfo() const = 0;
+    // The facet filed under name (an interface identifier, compared exactly),
+    // or null. The caller casts it to that interface.
+    virtual const void* GetConstMember(const char* name) const = 0;
+    virtual void* GetMember(const char* name) = 0;
+    virtual ~IDynamicObject() {}
 };
 
 class CDynamicObject : public IDynamicObject
 {
 public:
-	static const char* ClassID() { return "{333790A5-1B99-4191-9302-B44A3503D4E4}"; }
-	static const char* TypeName() { return "CDynamicObject"; }
+    static const char* ClassID() { return "{333790A5-1B99-4191-9302-B44A3503D4E4}"; }
+    static const char* TypeName() { return "CDynamicObject"; }
 
-	CDynamicObject();
-	CDynamicObject(const CDynamicObject&) = delete;
-	CDynamicObject& operator=(const CDynamicObject&) = delete;
+    CDynamicObject();
+    CDynamicObject(const CDynamicObject&) = delete;
+    CDynamicObject& operator=(const CDynamicObject&) = delete;
 
-	// Takes the holder in every case. A name already in use keeps its first
-	// member: the holder given is deleted (with its object when it owns it)
-	// and the result is false. A null holder files nothing.
-	bool AddMember(Core::IVoid* holder, const char* name);
+    // Takes the holder in every case. A name already in use keeps its first
+    // member: the holder given is deleted (with its object when it owns it)
+    // and the result is false. A null holder files nothing.
+    bool AddMember(Core::IVoid* holder, const char* name);
 
-	const IRTTypeInfo& GetTypeInfo() const override;
-	const void* GetConstMember(const char* name) const override;
-	void* GetMember(const char* name) override;
+    const IRTTypeInfo& GetTypeInfo() const override;
+    const void* GetConstMember(const char* name) const override;
+    void* GetMember(const char* name) override;
 
 private:
-	const Core::IVoid* Find(const char* name) const;
+    const Core::IVoid* Find(const char* name) const;
 
-	std::unordered_map<std::string, std::unique_ptr<Core::IVoid> > members;
+    std::unordered_map<std::string, std::unique_ptr<Core::IVoid> > members;
 };
 
 } // namespace Runtime

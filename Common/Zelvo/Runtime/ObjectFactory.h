@@ -25,12 +25,12 @@ namespace Runtime {
 class IObjectFactory
 {
 public:
-	// The new object seen as the requested type (the class itself when
-	// interfaceID is the class identifier), or null. The caller owns it and
-	// must cast the pointer to exactly that type before deleting it.
-	virtual void* CreateObject(const char* classID, const char* interfaceID) = 0;
-	virtual void* CreateObject(const char* classID) = 0;
-	virtual ~IObjectFactory() {}
+    // The new object seen as the requested type (the class itself when
+    // interfaceID is the class identifier), or null. The caller owns it and
+    // must cast the pointer to exactly that type before deleting it.
+    virtual void* CreateObject(const char* classID, const char* interfaceID) = 0;
+    virtual void* CreateObject(const char* classID) = 0;
+    virtual ~IObjectFactory() {}
 };
 
 // The process-wide registry: registration key -> borrowed factory. The key is
@@ -38,23 +38,23 @@ public:
 class CObjectsFactory : public IObjectFactory
 {
 public:
-	static CObjectsFactory& Instance();
+    static CObjectsFactory& Instance();
 
-	// False, and nothing changes, when the key is already registered: the
-	// first factory stays. The registry never deletes a factory.
-	bool Register(const char* classID, const char* interfaceID, IObjectFactory* factory);
+    // False, and nothing changes, when the key is already registered: the
+    // first factory stays. The registry never deletes a factory.
+    bool Register(const char* classID, const char* interfaceID, IObjectFactory* factory);
 
-	void* CreateObject(const char* classID, const char* interfaceID) override;
-	void* CreateObject(const char* classID) override;
+    void* CreateObject(const char* classID, const char* interfaceID) override;
+    void* CreateObject(const char* classID) override;
 
 private:
-	CObjectsFactory();
-	CObjectsFactory(const CObjectsFactory&) = delete;
-	CObjectsFactory& operator=(const CObjectsFactory&) = delete;
+    CObjectsFactory();
+    CObjectsFactory(const CObjectsFactory&) = delete;
+    CObjectsFactory& operator=(const CObjectsFactory&) = delete;
 
-	static std::string MakeKey(const char* classID, const char* interfaceID);
+    static std::string MakeKey(const char* classID, const char* interfaceID);
 
-	std::unordered_map<std::string, IObjectFactory*> registry;
+    std::unordered_map<std::string, IObjectFactory*> registry;
 };
 
 bool RegisterObjectFactory(const char* classID, const char* interfaceID, IObjectFactory* factory);
@@ -66,40 +66,40 @@ void* CreateRegisteredObject(const char* classID, const char* interfaceID);
 template <class C, class I>
 class TObjectFactory : public IObjectFactory
 {
-	static_assert(std::is_base_of<I, C>::value, "I must be C or one of its bases");
+    static_assert(std::is_base_of<I, C>::value, "I must be C or one of its bases");
 
 public:
-	// The one factory object of this pair, alive until the module unloads.
-	static TObjectFactory& Instance()
-	{
-		static TObjectFactory factory;
-		return factory;
-	}
+    // The one factory object of this pair, alive until the module unloads.
+    static TObjectFactory& Instance()
+    {
+        static TObjectFactory factory;
+        return factory;
+    }
 
-	static const char* RequestedTypeID()
-	{
-		if constexpr (std::is_same<C, I>::value)
-			return C::ClassID();
-		else
-			return I::InterfaceID();
-	}
+    static const char* RequestedTypeID()
+    {
+        if constexpr (std::is_same<C, I>::value)
+            return C::ClassID();
+        else
+            return I::InterfaceID();
+    }
 
-	void* CreateObject(const char* classID, const char* interfaceID) override
-	{
-		if (!IdentifiersEqual(classID, C::ClassID()) || !IdentifiersEqual(interfaceID, RequestedTypeID()))
-			return nullptr;
-		I* object = new C();
-		return object;
-	}
+    void* CreateObject(const char* classID, const char* interfaceID) override
+    {
+        if (!IdentifiersEqual(classID, C::ClassID()) || !IdentifiersEqual(interfaceID, RequestedTypeID()))
+            return nullptr;
+        I* object = new C();
+        return object;
+    }
 
-	// With only the class identifier, so a factory of an interface answers null.
-	void* CreateObject(const char* classID) override { return CreateObject(classID, classID); }
+    // With only the class identifier, so a factory of an interface answers null.
+    void* CreateObject(const char* classID) override { return CreateObject(classID, classID); }
 
 private:
-	static bool IdentifiersEqual(const char* a, const char* b)
-	{
-		return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
-	}
+    static bool IdentifiersEqual(const char* a, const char* b)
+    {
+        return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+    }
 };
 
 // Registers the factories of C under its class identifier as itself and, when
@@ -107,10 +107,10 @@ private:
 template <class C, class I = C>
 bool RegisterClassFactories()
 {
-	bool registered = RegisterObjectFactory(C::ClassID(), C::ClassID(), &TObjectFactory<C, C>::Instance());
-	if constexpr (!std::is_same<C, I>::value)
-		registered = RegisterObjectFactory(C::ClassID(), I::InterfaceID(), &TObjectFactory<C, I>::Instance()) && registered;
-	return registered;
+    bool registered = RegisterObjectFactory(C::ClassID(), C::ClassID(), &TObjectFactory<C, C>::Instance());
+    if constexpr (!std::is_same<C, I>::value)
+        registered = RegisterObjectFactory(C::ClassID(), I::InterfaceID(), &TObjectFactory<C, I>::Instance()) && registered;
+    return registered;
 }
 
 } // namespace Runtime

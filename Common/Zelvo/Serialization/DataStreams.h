@@ -25,16 +25,16 @@ class IWriteDataStream;
 class ISerialize
 {
 public:
-	virtual bool Serialize(IWriteDataStream& stream) const = 0;
-	virtual ~ISerialize() {}
+    virtual bool Serialize(IWriteDataStream& stream) const = 0;
+    virtual ~ISerialize() {}
 };
 
 // An object that can read its state back from a stream.
 class IDeSerialize
 {
 public:
-	virtual bool DeSerialize(const IReadDataStream& stream) = 0;
-	virtual ~IDeSerialize() {}
+    virtual bool DeSerialize(const IReadDataStream& stream) = 0;
+    virtual ~IDeSerialize() {}
 };
 
 // Serializable in both directions.
@@ -47,33 +47,33 @@ class ISerializable : public virtual ISerialize, public virtual IDeSerialize
 class ITypeSerializable : public virtual ISerializable
 {
 public:
-	virtual const char* GetTypeID() const = 0;
+    virtual const char* GetTypeID() const = 0;
 };
 
 class IReadDataStream
 {
 public:
-	virtual bool ReadBool(const char* name, bool& value) const = 0;
-	virtual bool ReadInt(const char* name, int& value) const = 0;
-	virtual bool ReadFloat(const char* name, float& value) const = 0;
-	virtual bool ReadDouble(const char* name, double& value) const = 0;
-	virtual bool ReadString(const char* name, char*& text) const = 0;
-	virtual bool ReadBinary(const char* name, void*& data, int& size) const = 0;
-	virtual bool ReadObject(const char* name, IDeSerialize& object) const = 0;
-	virtual ~IReadDataStream() {}
+    virtual bool ReadBool(const char* name, bool& value) const = 0;
+    virtual bool ReadInt(const char* name, int& value) const = 0;
+    virtual bool ReadFloat(const char* name, float& value) const = 0;
+    virtual bool ReadDouble(const char* name, double& value) const = 0;
+    virtual bool ReadString(const char* name, char*& text) const = 0;
+    virtual bool ReadBinary(const char* name, void*& data, int& size) const = 0;
+    virtual bool ReadObject(const char* name, IDeSerialize& object) const = 0;
+    virtual ~IReadDataStream() {}
 };
 
 class IWriteDataStream
 {
 public:
-	virtual bool WriteBool(const char* name, const bool& value) = 0;
-	virtual bool WriteInt(const char* name, const int& value) = 0;
-	virtual bool WriteFloat(const char* name, const float& value) = 0;
-	virtual bool WriteDouble(const char* name, const double& value) = 0;
-	virtual bool WriteString(const char* name, const char* text) = 0;
-	virtual bool WriteBinary(const char* name, const void* data, int size) = 0;
-	virtual bool WriteObject(const char* name, const ISerialize& object) = 0;
-	virtual ~IWriteDataStream() {}
+    virtual bool WriteBool(const char* name, const bool& value) = 0;
+    virtual bool WriteInt(const char* name, const int& value) = 0;
+    virtual bool WriteFloat(const char* name, const float& value) = 0;
+    virtual bool WriteDouble(const char* name, const double& value) = 0;
+    virtual bool WriteString(const char* name, const char* text) = 0;
+    virtual bool WriteBinary(const char* name, const void* data, int size) = 0;
+    virtual bool WriteObject(const char* name, const ISerialize& object) = 0;
+    virtual ~IWriteDataStream() {}
 };
 
 // Every concrete stream reads and writes.

@@ -7,11 +7,11 @@ namespace Serialization {
 
 Core::CCharString MakeIndexedEntryName(const char* prefix, int index)
 {
-	Core::CCharString digits;
-	CoreUtilities::IntToString(index, digits, true);
-	Core::CCharString name(prefix);
-	name.Append(digits, false);
-	return name;
+    Core::CCharString digits;
+    CoreUtilities::IntToString(index, digits, true);
+    Core::CCharString name(prefix);
+    name.Append(digits, false);
+    return name;
 }
 
 } // namespace Serialization

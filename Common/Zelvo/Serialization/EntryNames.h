@@ -16,7 +16,7 @@ const int kMaxItemCount = 1 << 20;
 
 inline bool IsValidItemCount(int count)
 {
-	return count >= 0 && count <= kMaxItemCount;
+    return count >= 0 && count <= kMaxItemCount;
 }
 
 // The prefix followed by the decimal index in the classic locale.

@@ -27,73 +27,73 @@ class CIncrementalMemDataObject;
 class CIncrementalDataBuffer : public TValueCell<CIncrementalMemDataObject>
 {
 public:
-	explicit CIncrementalDataBuffer(uint64_t count = 0);
+    explicit CIncrementalDataBuffer(uint64_t count = 0);
 
-	bool GetObject(IDeSerialize& object) const;
-	// Serializes the object into a new nested snapshot written against the
-	// child that reference holds (if any); identical tells whether everything
-	// written there was equal to it. Returns the object's Serialize result.
-	bool SetObject(const ISerialize& object, const CIncrementalDataBuffer* reference, bool& identical);
+    bool GetObject(IDeSerialize& object) const;
+    // Serializes the object into a new nested snapshot written against the
+    // child that reference holds (if any); identical tells whether everything
+    // written there was equal to it. Returns the object's Serialize result.
+    bool SetObject(const ISerialize& object, const CIncrementalDataBuffer* reference, bool& identical);
 };
 
 class CIncrementalMemDataObject : public IReadWriteDataStream
 {
 public:
-	explicit CIncrementalMemDataObject(const CIncrementalMemDataObject* referenceSnapshot = nullptr);
-	~CIncrementalMemDataObject() override;
+    explicit CIncrementalMemDataObject(const CIncrementalMemDataObject* referenceSnapshot = nullptr);
+    ~CIncrementalMemDataObject() override;
 
-	CIncrementalMemDataObject(const CIncrementalMemDataObject&) = delete;
-	CIncrementalMemDataObject& operator=(const CIncrementalMemDataObject&) = delete;
+    CIncrementalMemDataObject(const CIncrementalMemDataObject&) = delete;
+    CIncrementalMemDataObject& operator=(const CIncrementalMemDataObject&) = delete;
 
-	bool ReadBool(const char* name, bool& value) const override;
-	bool ReadInt(const char* name, int& value) const override;
-	bool ReadFloat(const char* name, float& value) const override;
-	bool ReadDouble(const char* name, double& value) const override;
-	bool ReadString(const char* name, char*& text) const override;
-	bool ReadBinary(const char* name, void*& data, int& size) const override;
-	bool ReadObject(const char* name, IDeSerialize& object) const override;
+    bool ReadBool(const char* name, bool& value) const override;
+    bool ReadInt(const char* name, int& value) const override;
+    bool ReadFloat(const char* name, float& value) const override;
+    bool ReadDouble(const char* name, double& value) const override;
+    bool ReadString(const char* name, char*& text) const override;
+    bool ReadBinary(const char* name, void*& data, int& size) const override;
+    bool ReadObject(const char* name, IDeSerialize& object) const override;
 
-	bool HasEntry(const char* name) const;
+    bool HasEntry(const char* name) const;
 
-	bool WriteBool(const char* name, const bool& value) override;
-	bool WriteInt(const char* name, const int& value) override;
-	bool WriteFloat(const char* name, const float& value) override;
-	bool WriteDouble(const char* name, const double& value) override;
-	bool WriteString(const char* name, const char* text) override;
-	bool WriteBinary(const char* name, const void* data, int size) override;
-	bool WriteObject(const char* name, const ISerialize& object) override;
+    bool WriteBool(const char* name, const bool& value) override;
+    bool WriteInt(const char* name, const int& value) override;
+    bool WriteFloat(const char* name, const float& value) override;
+    bool WriteDouble(const char* name, const double& value) override;
+    bool WriteString(const char* name, const char* text) override;
+    bool WriteBinary(const char* name, const void* data, int size) override;
+    bool WriteObject(const char* name, const ISerialize& object) override;
 
-	// Also makes the snapshot no longer identical.
-	void Clear();
-	bool RemoveEntry(const char* name);
+    // Also makes the snapshot no longer identical.
+    void Clear();
+    bool RemoveEntry(const char* name);
 
-	bool IsIdenticalToReference() const { return identical; }
-	// Also makes the snapshot no longer identical.
-	void SetReference(const CIncrementalMemDataObject* referenceSnapshot);
-	// Identical again when there is a reference: for rewriting the snapshot.
-	void ResetIdenticalFlag() { identical = reference != nullptr; }
+    bool IsIdenticalToReference() const { return identical; }
+    // Also makes the snapshot no longer identical.
+    void SetReference(const CIncrementalMemDataObject* referenceSnapshot);
+    // Identical again when there is a reference: for rewriting the snapshot.
+    void ResetIdenticalFlag() { identical = reference != nullptr; }
 
-	// How many snapshot entries share the value of this entry; 0 when missing.
-	int GetShareCount(const char* name) const;
+    // How many snapshot entries share the value of this entry; 0 when missing.
+    int GetShareCount(const char* name) const;
 
 private:
-	struct CSharedValue
-	{
-		CIncrementalDataBuffer buffer;
-		int references = 1;
-	};
+    struct CSharedValue
+    {
+        CIncrementalDataBuffer buffer;
+        int references = 1;
+    };
 
-	CSharedValue* Find(const char* name) const;
-	// Points the entry to a value another snapshot holds.
-	void Share(const char* name, CSharedValue* value);
-	static void Release(CSharedValue* value);
-	// Shares the reference's value when equals accepts it, else stores a new one filled by set.
-	template <class Equals, class Setter>
-	bool WriteValue(const char* name, Equals equals, Setter set);
+    CSharedValue* Find(const char* name) const;
+    // Points the entry to a value another snapshot holds.
+    void Share(const char* name, CSharedValue* value);
+    static void Release(CSharedValue* value);
+    // Shares the reference's value when equals accepts it, else stores a new one filled by set.
+    template <class Equals, class Setter>
+    bool WriteValue(const char* name, Equals equals, Setter set);
 
-	const CIncrementalMemDataObject* reference;
-	std::unordered_map<std::string, CSharedValue*> entries;
-	bool identical;
+    const CIncrementalMemDataObject* reference;
+    std::unordered_map<std::string, CSharedValue*> entries;
+    bool identical;
 };
 
 } // namespace Serialization

@@ -28,25 +28,25 @@ template <class TTable>
 class TLookupTableSerializer : public ISerialize
 {
 public:
-	explicit TLookupTableSerializer(const TTable* table) : table(table) {}
+    explicit TLookupTableSerializer(const TTable* table) : table(table) {}
 
-	// All four entries are always attempted.
-	bool Serialize(IWriteDataStream& stream) const override
-	{
-		const float min = table->GetMin();
-		const float max = table->GetMax();
-		const int count = table->GetCount();
-		bool result = stream.WriteFloat("min", min);
-		result = stream.WriteFloat("max", max) && result;
-		result = stream.WriteInt("valuesCount", count) && result;
-		const std::int64_t size = static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(float));
-		const bool sizeFits = count >= 0 && size <= std::numeric_limits<int>::max();
-		result = sizeFits && stream.WriteBinary("values", table->GetEntries(), static_cast<int>(size)) && result;
-		return result;
-	}
+    // All four entries are always attempted.
+    bool Serialize(IWriteDataStream& stream) const override
+    {
+        const float min = table->GetMin();
+        const float max = table->GetMax();
+        const int count = table->GetCount();
+        bool result = stream.WriteFloat("min", min);
+        result = stream.WriteFloat("max", max) && result;
+        result = stream.WriteInt("valuesCount", count) && result;
+        const std::int64_t size = static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(float));
+        const bool sizeFits = count >= 0 && size <= std::numeric_limits<int>::max();
+        result = sizeFits && stream.WriteBinary("values", table->GetEntries(), static_cast<int>(size)) && result;
+        return result;
+    }
 
 private:
-	const TTable* table;
+    const TTable* table;
 };
 
 // A missing "min" or "max" keeps that end. A missing "valuesCount" or
@@ -57,50 +57,50 @@ template <class TTable>
 class TLookupTableDeSerializer : public IDeSerialize
 {
 public:
-	explicit TLookupTableDeSerializer(TTable* table) : table(table) {}
+    explicit TLookupTableDeSerializer(TTable* table) : table(table) {}
 
-	bool DeSerialize(const IReadDataStream& stream) override
-	{
-		bool result = true;
-		float end = 0.0f;
-		if (stream.ReadFloat("min", end))
-			table->SetMin(end);
-		else
-			result = false;
-		if (stream.ReadFloat("max", end))
-			table->SetMax(end);
-		else
-			result = false;
+    bool DeSerialize(const IReadDataStream& stream) override
+    {
+        bool result = true;
+        float end = 0.0f;
+        if (stream.ReadFloat("min", end))
+            table->SetMin(end);
+        else
+            result = false;
+        if (stream.ReadFloat("max", end))
+            table->SetMax(end);
+        else
+            result = false;
 
-		int count = 0;
-		if (!stream.ReadInt("valuesCount", count))
-			return false;
-		void* data = nullptr;
-		int size = 0;
-		if (!stream.ReadBinary("values", data, size))
-			return false;
+        int count = 0;
+        if (!stream.ReadInt("valuesCount", count))
+            return false;
+        void* data = nullptr;
+        int size = 0;
+        if (!stream.ReadBinary("values", data, size))
+            return false;
 
-		if (count < 0 || count > MaxStoredLookupTableCount)
-			result = false;
-		else if (static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(float)) == size)
-			Load(static_cast<const unsigned char*>(data), count);
-		delete[] static_cast<char*>(data);
-		return result;
-	}
+        if (count < 0 || count > MaxStoredLookupTableCount)
+            result = false;
+        else if (static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(float)) == size)
+            Load(static_cast<const unsigned char*>(data), count);
+        delete[] static_cast<char*>(data);
+        return result;
+    }
 
 private:
-	void Load(const unsigned char* bytes, int count)
-	{
-		table->SetCount(count);
-		for (int i = 0; i < count; ++i)
-		{
-			float value;
-			std::memcpy(&value, bytes + static_cast<std::size_t>(i) * sizeof(float), sizeof(float));
-			table->SetValue(i, value);
-		}
-	}
+    void Load(const unsigned char* bytes, int count)
+    {
+        table->SetCount(count);
+        for (int i = 0; i < count; ++i)
+        {
+            float value;
+            std::memcpy(&value, bytes + static_cast<std::size_t>(i) * sizeof(float), sizeof(float));
+            table->SetValue(i, value);
+        }
+    }
 
-	TTable* table;
+    TTable* table;
 };
 
 } // namespace Serialization

@@ -17,25 +17,25 @@ namespace Serialization {
 class CNamedAttributesSerializer : public ISerialize
 {
 public:
-	explicit CNamedAttributesSerializer(const Containers::IConstNamedAttributes& source);
+    explicit CNamedAttributesSerializer(const Containers::IConstNamedAttributes& source);
 
-	// False when the set cannot be walked or a write fails.
-	bool Serialize(IWriteDataStream& stream) const override;
+    // False when the set cannot be walked or a write fails.
+    bool Serialize(IWriteDataStream& stream) const override;
 
 private:
-	const Containers::IConstNamedAttributes* attributes;
+    const Containers::IConstNamedAttributes* attributes;
 };
 
 // Replaces the set's content. A stream without "count" gives an empty set.
 class CNamedAttributesDeSerializer : public IDeSerialize
 {
 public:
-	explicit CNamedAttributesDeSerializer(Containers::INamedAttributes& target);
+    explicit CNamedAttributesDeSerializer(Containers::INamedAttributes& target);
 
-	bool DeSerialize(const IReadDataStream& stream) override;
+    bool DeSerialize(const IReadDataStream& stream) override;
 
 private:
-	Containers::INamedAttributes* attributes;
+    Containers::INamedAttributes* attributes;
 };
 
 } // namespace Serialization

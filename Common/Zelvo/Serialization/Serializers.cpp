@@ -5,16 +5,16 @@ namespace Serialization {
 
 bool CTypeSerializer::Serialize(IWriteDataStream& stream) const
 {
-	if (!stream.WriteBool("isNull", object == nullptr))
-		return false;
-	if (object == nullptr)
-		return true;
-	const char* type = object->GetTypeID();
-	if (type == nullptr)
-		return true;
-	if (!stream.WriteString("type", type))
-		return false;
-	return stream.WriteObject("content", *object);
+    if (!stream.WriteBool("isNull", object == nullptr))
+        return false;
+    if (object == nullptr)
+        return true;
+    const char* type = object->GetTypeID();
+    if (type == nullptr)
+        return true;
+    if (!stream.WriteString("type", type))
+        return false;
+    return stream.WriteObject("content", *object);
 }
 
 } // namespace Serialization

@@ -28,41 +28,41 @@ namespace SerializerDetail {
 
 inline Core::CCharString CountName(const char* prefix)
 {
-	Core::CCharString name(prefix);
-	name.Append("Count");
-	return name;
+    Core::CCharString name(prefix);
+    name.Append("Count");
+    return name;
 }
 
 inline bool WriteElement(IWriteDataStream& stream, const char* name, const float& value)
 {
-	return stream.WriteFloat(name, value);
+    return stream.WriteFloat(name, value);
 }
 
 template <class T>
 bool WriteElement(IWriteDataStream& stream, const char* name, const T& object)
 {
-	return stream.WriteObject(name, object);
+    return stream.WriteObject(name, object);
 }
 
 inline bool ReadElement(const IReadDataStream& stream, const char* name, float& value)
 {
-	return stream.ReadFloat(name, value);
+    return stream.ReadFloat(name, value);
 }
 
 template <class T>
 bool ReadElement(const IReadDataStream& stream, const char* name, T& object)
 {
-	return stream.ReadObject(name, object);
+    return stream.ReadObject(name, object);
 }
 
 // A read text taken over by a string; a failed read leaves the string.
 inline bool ReadString(const IReadDataStream& stream, const char* name, Core::CCharString& text)
 {
-	char* read = nullptr;
-	if (!stream.ReadString(name, read))
-		return false;
-	text.Attach(read);
-	return true;
+    char* read = nullptr;
+    if (!stream.ReadString(name, read))
+        return false;
+    text.Attach(read);
+    return true;
 }
 
 } // namespace SerializerDetail
@@ -72,27 +72,27 @@ template <class V>
 class TVectorSerializer : public ISerialize
 {
 public:
-	TVectorSerializer(const V& source, const char* entryPrefix)
-		: vector(&source)
-		, prefix(entryPrefix)
-	{
-	}
+    TVectorSerializer(const V& source, const char* entryPrefix)
+        : vector(&source)
+        , prefix(entryPrefix)
+    {
+    }
 
-	bool Serialize(IWriteDataStream& stream) const override
-	{
-		const int count = vector->GetCount();
-		bool result = stream.WriteInt(SerializerDetail::CountName(prefix).GetString(), count);
-		for (int i = 0; i < count; ++i)
-		{
-			const Core::CCharString name = MakeIndexedEntryName(prefix, i);
-			result = SerializerDetail::WriteElement(stream, name.GetString(), (*vector)[i]) && result;
-		}
-		return result;
-	}
+    bool Serialize(IWriteDataStream& stream) const override
+    {
+        const int count = vector->GetCount();
+        bool result = stream.WriteInt(SerializerDetail::CountName(prefix).GetString(), count);
+        for (int i = 0; i < count; ++i)
+        {
+            const Core::CCharString name = MakeIndexedEntryName(prefix, i);
+            result = SerializerDetail::WriteElement(stream, name.GetString(), (*vector)[i]) && result;
+        }
+        return result;
+    }
 
 private:
-	const V* vector;
-	const char* prefix;
+    const V* vector;
+    const char* prefix;
 };
 
 // Reads the elements of a vector its owner has already sized; reads no count.
@@ -101,27 +101,27 @@ template <class V>
 class TVectorDeSerializer : public IDeSerialize
 {
 public:
-	TVectorDeSerializer(V& target, const char* entryPrefix)
-		: vector(&target)
-		, prefix(entryPrefix)
-	{
-	}
+    TVectorDeSerializer(V& target, const char* entryPrefix)
+        : vector(&target)
+        , prefix(entryPrefix)
+    {
+    }
 
-	bool DeSerialize(const IReadDataStream& stream) override
-	{
-		bool result = true;
-		const int count = vector->GetCount();
-		for (int i = 0; i < count; ++i)
-		{
-			const Core::CCharString name = MakeIndexedEntryName(prefix, i);
-			result = SerializerDetail::ReadElement(stream, name.GetString(), (*vector)[i]) && result;
-		}
-		return result;
-	}
+    bool DeSerialize(const IReadDataStream& stream) override
+    {
+        bool result = true;
+        const int count = vector->GetCount();
+        for (int i = 0; i < count; ++i)
+        {
+            const Core::CCharString name = MakeIndexedEntryName(prefix, i);
+            result = SerializerDetail::ReadElement(stream, name.GetString(), (*vector)[i]) && result;
+        }
+        return result;
+    }
 
 protected:
-	V* vector;
-	const char* prefix;
+    V* vector;
+    const char* prefix;
 };
 
 // Sizes the vector to the stored count first. A missing count, or one no
@@ -130,19 +130,19 @@ template <class V>
 class TDynamicVectorDeSerializer : public TVectorDeSerializer<V>
 {
 public:
-	TDynamicVectorDeSerializer(V& target, const char* entryPrefix)
-		: TVectorDeSerializer<V>(target, entryPrefix)
-	{
-	}
+    TDynamicVectorDeSerializer(V& target, const char* entryPrefix)
+        : TVectorDeSerializer<V>(target, entryPrefix)
+    {
+    }
 
-	bool DeSerialize(const IReadDataStream& stream) override
-	{
-		int count = 0;
-		if (!stream.ReadInt(SerializerDetail::CountName(this->prefix).GetString(), count) || !IsValidItemCount(count))
-			return false;
-		this->vector->SetSize(count, true);
-		return TVectorDeSerializer<V>::DeSerialize(stream);
-	}
+    bool DeSerialize(const IReadDataStream& stream) override
+    {
+        int count = 0;
+        if (!stream.ReadInt(SerializerDetail::CountName(this->prefix).GetString(), count) || !IsValidItemCount(count))
+            return false;
+        this->vector->SetSize(count, true);
+        return TVectorDeSerializer<V>::DeSerialize(stream);
+    }
 };
 
 // Writes a standard list of serializable elements in list order.
@@ -150,27 +150,27 @@ template <class C>
 class TStdContainerSerializer : public ISerialize
 {
 public:
-	TStdContainerSerializer(const C& source, const char* entryPrefix)
-		: list(&source)
-		, prefix(entryPrefix)
-	{
-	}
+    TStdContainerSerializer(const C& source, const char* entryPrefix)
+        : list(&source)
+        , prefix(entryPrefix)
+    {
+    }
 
-	bool Serialize(IWriteDataStream& stream) const override
-	{
-		int count = 0;
-		for (typename C::const_iterator item = list->begin(); item != list->end(); ++item)
-			++count;
-		bool result = stream.WriteInt(SerializerDetail::CountName(prefix).GetString(), count);
-		int index = 0;
-		for (typename C::const_iterator item = list->begin(); item != list->end(); ++item, ++index)
-			result = stream.WriteObject(MakeIndexedEntryName(prefix, index).GetString(), *item) && result;
-		return result;
-	}
+    bool Serialize(IWriteDataStream& stream) const override
+    {
+        int count = 0;
+        for (typename C::const_iterator item = list->begin(); item != list->end(); ++item)
+            ++count;
+        bool result = stream.WriteInt(SerializerDetail::CountName(prefix).GetString(), count);
+        int index = 0;
+        for (typename C::const_iterator item = list->begin(); item != list->end(); ++item, ++index)
+            result = stream.WriteObject(MakeIndexedEntryName(prefix, index).GetString(), *item) && result;
+        return result;
+    }
 
 private:
-	const C* list;
-	const char* prefix;
+    const C* list;
+    const char* prefix;
 };
 
 // What becomes of an item read but not appended to a list: nothing, unless
@@ -187,33 +187,33 @@ template <class T, class C>
 class TStdContainerDeSerializer : public IDeSerialize
 {
 public:
-	TStdContainerDeSerializer(C& target, const char* entryPrefix)
-		: list(&target)
-		, prefix(entryPrefix)
-	{
-	}
+    TStdContainerDeSerializer(C& target, const char* entryPrefix)
+        : list(&target)
+        , prefix(entryPrefix)
+    {
+    }
 
-	bool DeSerialize(const IReadDataStream& stream) override
-	{
-		int count = 0;
-		bool result = stream.ReadInt(SerializerDetail::CountName(prefix).GetString(), count);
-		if (!IsValidItemCount(count))
-			return false;
-		for (int i = 0; i < count; ++i)
-		{
-			T item;
-			result = stream.ReadObject(MakeIndexedEntryName(prefix, i).GetString(), item) && result;
-			if (result)
-				list->push_back(item);
-			else
-				DiscardUnlistedItem(item);
-		}
-		return result;
-	}
+    bool DeSerialize(const IReadDataStream& stream) override
+    {
+        int count = 0;
+        bool result = stream.ReadInt(SerializerDetail::CountName(prefix).GetString(), count);
+        if (!IsValidItemCount(count))
+            return false;
+        for (int i = 0; i < count; ++i)
+        {
+            T item;
+            result = stream.ReadObject(MakeIndexedEntryName(prefix, i).GetString(), item) && result;
+            if (result)
+                list->push_back(item);
+            else
+                DiscardUnlistedItem(item);
+        }
+        return result;
+    }
 
 private:
-	C* list;
-	const char* prefix;
+    C* list;
+    const char* prefix;
 };
 
 // A name with a string (T = char*, held as a string), int or float value.
@@ -223,31 +223,31 @@ struct TNamedValueKind;
 template <>
 struct TNamedValueKind<int>
 {
-	typedef int Stored;
-	static bool Write(IWriteDataStream& stream, const int& value) { return stream.WriteInt("value", value); }
-	static bool Read(const IReadDataStream& stream, int& value) { return stream.ReadInt("value", value); }
+    typedef int Stored;
+    static bool Write(IWriteDataStream& stream, const int& value) { return stream.WriteInt("value", value); }
+    static bool Read(const IReadDataStream& stream, int& value) { return stream.ReadInt("value", value); }
 };
 
 template <>
 struct TNamedValueKind<float>
 {
-	typedef float Stored;
-	static bool Write(IWriteDataStream& stream, const float& value) { return stream.WriteFloat("value", value); }
-	static bool Read(const IReadDataStream& stream, float& value) { return stream.ReadFloat("value", value); }
+    typedef float Stored;
+    static bool Write(IWriteDataStream& stream, const float& value) { return stream.WriteFloat("value", value); }
+    static bool Read(const IReadDataStream& stream, float& value) { return stream.ReadFloat("value", value); }
 };
 
 template <>
 struct TNamedValueKind<char*>
 {
-	typedef Core::CCharString Stored;
-	static bool Write(IWriteDataStream& stream, const Core::CCharString& value)
-	{
-		return stream.WriteString("value", value.GetString());
-	}
-	static bool Read(const IReadDataStream& stream, Core::CCharString& value)
-	{
-		return SerializerDetail::ReadString(stream, "value", value);
-	}
+    typedef Core::CCharString Stored;
+    static bool Write(IWriteDataStream& stream, const Core::CCharString& value)
+    {
+        return stream.WriteString("value", value.GetString());
+    }
+    static bool Read(const IReadDataStream& stream, Core::CCharString& value)
+    {
+        return SerializerDetail::ReadString(stream, "value", value);
+    }
 };
 
 // A missing entry leaves its field as it was.
@@ -255,35 +255,35 @@ template <class T>
 class TSerializableNamedValue : public ISerializable
 {
 public:
-	typedef typename TNamedValueKind<T>::Stored Stored;
+    typedef typename TNamedValueKind<T>::Stored Stored;
 
-	TSerializableNamedValue()
-		: value()
-	{
-	}
-	TSerializableNamedValue(const char* entryName, const Stored& entryValue)
-		: name(entryName)
-		, value(entryValue)
-	{
-	}
+    TSerializableNamedValue()
+        : value()
+    {
+    }
+    TSerializableNamedValue(const char* entryName, const Stored& entryValue)
+        : name(entryName)
+        , value(entryValue)
+    {
+    }
 
-	const Core::CCharString& GetName() const { return name; }
-	const Stored& GetValue() const { return value; }
+    const Core::CCharString& GetName() const { return name; }
+    const Stored& GetValue() const { return value; }
 
-	bool Serialize(IWriteDataStream& stream) const override
-	{
-		return stream.WriteString("name", name.GetString()) && TNamedValueKind<T>::Write(stream, value);
-	}
+    bool Serialize(IWriteDataStream& stream) const override
+    {
+        return stream.WriteString("name", name.GetString()) && TNamedValueKind<T>::Write(stream, value);
+    }
 
-	bool DeSerialize(const IReadDataStream& stream) override
-	{
-		const bool nameRead = SerializerDetail::ReadString(stream, "name", name);
-		return TNamedValueKind<T>::Read(stream, value) && nameRead;
-	}
+    bool DeSerialize(const IReadDataStream& stream) override
+    {
+        const bool nameRead = SerializerDetail::ReadString(stream, "name", name);
+        return TNamedValueKind<T>::Read(stream, value) && nameRead;
+    }
 
 private:
-	Core::CCharString name;
-	Stored value;
+    Core::CCharString name;
+    Stored value;
 };
 
 // A name with a serializable object it points to but does not own.
@@ -291,34 +291,34 @@ template <class T>
 class TSerializableNamedPointer : public ISerializable
 {
 public:
-	TSerializableNamedPointer()
-		: object(nullptr)
-	{
-	}
-	TSerializableNamedPointer(const char* entryName, T* pointed)
-		: name(entryName)
-		, object(pointed)
-	{
-	}
+    TSerializableNamedPointer()
+        : object(nullptr)
+    {
+    }
+    TSerializableNamedPointer(const char* entryName, T* pointed)
+        : name(entryName)
+        , object(pointed)
+    {
+    }
 
-	const Core::CCharString& GetName() const { return name; }
-	T* GetPointer() const { return object; }
+    const Core::CCharString& GetName() const { return name; }
+    T* GetPointer() const { return object; }
 
-	bool Serialize(IWriteDataStream& stream) const override
-	{
-		const bool nameWritten = stream.WriteString("name", name.GetString());
-		return object != nullptr && stream.WriteObject("value", *object) && nameWritten;
-	}
+    bool Serialize(IWriteDataStream& stream) const override
+    {
+        const bool nameWritten = stream.WriteString("name", name.GetString());
+        return object != nullptr && stream.WriteObject("value", *object) && nameWritten;
+    }
 
-	bool DeSerialize(const IReadDataStream& stream) override
-	{
-		const bool nameRead = SerializerDetail::ReadString(stream, "name", name);
-		return object != nullptr && stream.ReadObject("value", *object) && nameRead;
-	}
+    bool DeSerialize(const IReadDataStream& stream) override
+    {
+        const bool nameRead = SerializerDetail::ReadString(stream, "name", name);
+        return object != nullptr && stream.ReadObject("value", *object) && nameRead;
+    }
 
 private:
-	Core::CCharString name;
-	T* object;
+    Core::CCharString name;
+    T* object;
 };
 
 // Writes a polymorphic member with its class identifier, so that a reader can
@@ -326,15 +326,15 @@ private:
 class CTypeSerializer : public ISerialize
 {
 public:
-	explicit CTypeSerializer(const ITypeSerializable* member = nullptr)
-		: object(member)
-	{
-	}
+    explicit CTypeSerializer(const ITypeSerializable* member = nullptr)
+        : object(member)
+    {
+    }
 
-	bool Serialize(IWriteDataStream& stream) const override;
+    bool Serialize(IWriteDataStream& stream) const override;
 
 private:
-	const ITypeSerializable* object;
+    const ITypeSerializable* object;
 };
 
 // Recreates a polymorphic member seen as the interface I (which declares
@@ -344,44 +344,44 @@ template <class I>
 class TRuntimeDeSerializer : public IDeSerialize
 {
 public:
-	TRuntimeDeSerializer()
-		: result(nullptr)
-	{
-	}
+    TRuntimeDeSerializer()
+        : result(nullptr)
+    {
+    }
 
-	I* Detach()
-	{
-		I* created = result;
-		result = nullptr;
-		return created;
-	}
+    I* Detach()
+    {
+        I* created = result;
+        result = nullptr;
+        return created;
+    }
 
-	bool DeSerialize(const IReadDataStream& stream) override
-	{
-		result = nullptr;
-		bool isNull = false;
-		if (!stream.ReadBool("isNull", isNull))
-			return false;
-		if (isNull)
-			return true;
-		char* type = nullptr;
-		if (!stream.ReadString("type", type))
-			return false;
-		I* created = type != nullptr ? static_cast<I*>(Runtime::CreateRegisteredObject(type, I::InterfaceID())) : nullptr;
-		delete[] type;
-		if (created == nullptr)
-			return false;
-		if (!stream.ReadObject("content", *created))
-		{
-			delete created;
-			return false;
-		}
-		result = created;
-		return true;
-	}
+    bool DeSerialize(const IReadDataStream& stream) override
+    {
+        result = nullptr;
+        bool isNull = false;
+        if (!stream.ReadBool("isNull", isNull))
+            return false;
+        if (isNull)
+            return true;
+        char* type = nullptr;
+        if (!stream.ReadString("type", type))
+            return false;
+        I* created = type != nullptr ? static_cast<I*>(Runtime::CreateRegisteredObject(type, I::InterfaceID())) : nullptr;
+        delete[] type;
+        if (created == nullptr)
+            return false;
+        if (!stream.ReadObject("content", *created))
+        {
+            delete created;
+            return false;
+        }
+        result = created;
+        return true;
+    }
 
 private:
-	I* result;
+    I* result;
 };
 
 // A name with a polymorphic member. The holder does not own the member:
@@ -391,46 +391,46 @@ template <class I>
 class TSerializableNamedTypedPointer : public ISerializable
 {
 public:
-	TSerializableNamedTypedPointer()
-		: object(nullptr)
-	{
-	}
-	TSerializableNamedTypedPointer(const char* entryName, I* member)
-		: name(entryName)
-		, object(member)
-	{
-	}
+    TSerializableNamedTypedPointer()
+        : object(nullptr)
+    {
+    }
+    TSerializableNamedTypedPointer(const char* entryName, I* member)
+        : name(entryName)
+        , object(member)
+    {
+    }
 
-	const Core::CCharString& GetName() const { return name; }
-	I* GetPointer() const { return object; }
+    const Core::CCharString& GetName() const { return name; }
+    I* GetPointer() const { return object; }
 
-	bool Serialize(IWriteDataStream& stream) const override
-	{
-		const bool nameWritten = stream.WriteString("name", name.GetString());
-		return stream.WriteObject("value", CTypeSerializer(object)) && nameWritten;
-	}
+    bool Serialize(IWriteDataStream& stream) const override
+    {
+        const bool nameWritten = stream.WriteString("name", name.GetString());
+        return stream.WriteObject("value", CTypeSerializer(object)) && nameWritten;
+    }
 
-	bool DeSerialize(const IReadDataStream& stream) override
-	{
-		delete object;
-		object = nullptr;
-		const bool nameRead = SerializerDetail::ReadString(stream, "name", name);
-		TRuntimeDeSerializer<I> member;
-		const bool valueRead = stream.ReadObject("value", member);
-		object = member.Detach();
-		return nameRead && valueRead && object != nullptr;
-	}
+    bool DeSerialize(const IReadDataStream& stream) override
+    {
+        delete object;
+        object = nullptr;
+        const bool nameRead = SerializerDetail::ReadString(stream, "name", name);
+        TRuntimeDeSerializer<I> member;
+        const bool valueRead = stream.ReadObject("value", member);
+        object = member.Detach();
+        return nameRead && valueRead && object != nullptr;
+    }
 
 private:
-	Core::CCharString name;
-	I* object;
+    Core::CCharString name;
+    I* object;
 };
 
 // A holder read but not listed would otherwise leave its member to nobody.
 template <class I>
 void DiscardUnlistedItem(TSerializableNamedTypedPointer<I>& item)
 {
-	delete item.GetPointer();
+    delete item.GetPointer();
 }
 
 } // namespace Serialization

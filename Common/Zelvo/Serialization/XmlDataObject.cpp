@@ -24,54 +24,54 @@ const size_t kParsePadding = 16;
 // parsed, and never changed again.
 void KeepWhiteSpace()
 {
-	static const bool kept = (TiXmlBase::SetCondenseWhiteSpace(false), true);
-	(void)kept;
+    static const bool kept = (TiXmlBase::SetCondenseWhiteSpace(false), true);
+    (void)kept;
 }
 
 const char* ElementText(const TiXmlElement* element)
 {
-	const TiXmlNode* first = element->FirstChild();
-	const TiXmlText* text = first != nullptr ? first->ToText() : nullptr;
-	return text != nullptr ? text->Value() : nullptr;
+    const TiXmlNode* first = element->FirstChild();
+    const TiXmlText* text = first != nullptr ? first->ToText() : nullptr;
+    return text != nullptr ? text->Value() : nullptr;
 }
 
 char* CopyText(const char* text)
 {
-	const size_t length = std::strlen(text);
-	char* copy = new char[length + 1];
-	std::memcpy(copy, text, length + 1);
-	return copy;
+    const size_t length = std::strlen(text);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, text, length + 1);
+    return copy;
 }
 
 // The whole content of a regular file; false for anything else.
 bool ReadRegularFile(FILE* file, std::string& content)
 {
-	struct stat status;
-	if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
-		return false;
-	char chunk[4096];
-	size_t count = 0;
-	while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-		content.append(chunk, count);
-	return std::ferror(file) == 0;
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    char chunk[4096];
+    size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        content.append(chunk, count);
+    return std::ferror(file) == 0;
 }
 
 // Line ends as TinyXML reads files: "\r\n" and a lone "\r" become "\n".
 void NormalizeLineEnds(std::string& text)
 {
-	size_t out = 0;
-	for (size_t in = 0; in < text.size(); ++in)
-	{
-		if (text[in] == '\r')
-		{
-			text[out++] = '\n';
-			if (in + 1 < text.size() && text[in + 1] == '\n')
-				++in;
-		}
-		else
-			text[out++] = text[in];
-	}
-	text.resize(out);
+    size_t out = 0;
+    for (size_t in = 0; in < text.size(); ++in)
+    {
+        if (text[in] == '\r')
+        {
+            text[out++] = '\n';
+            if (in + 1 < text.size() && text[in + 1] == '\n')
+                ++in;
+        }
+        else
+            text[out++] = text[in];
+    }
+    text.resize(out);
 }
 
 } // namespace
@@ -80,8 +80,8 @@ void NormalizeLineEnds(std::string& text)
 // CXmlBaseDataObject
 
 CXmlBaseDataObject::CXmlBaseDataObject(TiXmlElement* element, EXmlLayout xmlLayout)
-	: current(element)
-	, layout(xmlLayout)
+    : current(element)
+    , layout(xmlLayout)
 {
 }
 
@@ -89,339 +89,339 @@ CXmlBaseDataObject::~CXmlBaseDataObject() = default;
 
 TiXmlElement* CXmlBaseDataObject::FindChildElement(const char* name) const
 {
-	if (current == nullptr || name == nullptr)
-		return nullptr;
-	if (layout != kXmlTypedElements)
-		return current->FirstChildElement(name);
-	for (TiXmlElement* child = current->FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
-	{
-		const char* entryName = child->Attribute("name");
-		if (entryName != nullptr && std::strcmp(entryName, name) == 0)
-			return child;
-	}
-	return nullptr;
+    if (current == nullptr || name == nullptr)
+        return nullptr;
+    if (layout != kXmlTypedElements)
+        return current->FirstChildElement(name);
+    for (TiXmlElement* child = current->FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
+    {
+        const char* entryName = child->Attribute("name");
+        if (entryName != nullptr && std::strcmp(entryName, name) == 0)
+            return child;
+    }
+    return nullptr;
 }
 
 const char* CXmlBaseDataObject::FindValueText(const char* name) const
 {
-	if (current == nullptr || name == nullptr)
-		return nullptr;
-	if (layout == kXmlAttributes)
-		return current->Attribute(name);
-	const TiXmlElement* element = FindChildElement(name);
-	return element != nullptr ? ElementText(element) : nullptr;
+    if (current == nullptr || name == nullptr)
+        return nullptr;
+    if (layout == kXmlAttributes)
+        return current->Attribute(name);
+    const TiXmlElement* element = FindChildElement(name);
+    return element != nullptr ? ElementText(element) : nullptr;
 }
 
 bool CXmlBaseDataObject::HasEntry(const char* name) const
 {
-	if (current == nullptr || name == nullptr)
-		return false;
-	if (layout == kXmlAttributes)
-		return current->Attribute(name) != nullptr || current->FirstChildElement(name) != nullptr;
-	return FindChildElement(name) != nullptr;
+    if (current == nullptr || name == nullptr)
+        return false;
+    if (layout == kXmlAttributes)
+        return current->Attribute(name) != nullptr || current->FirstChildElement(name) != nullptr;
+    return FindChildElement(name) != nullptr;
 }
 
 bool CXmlBaseDataObject::ReadBool(const char* name, bool& value) const
 {
-	const char* text = FindValueText(name);
-	if (text == nullptr)
-		return false;
-	XmlValueText::ParseBool(text, value);
-	return true;
+    const char* text = FindValueText(name);
+    if (text == nullptr)
+        return false;
+    XmlValueText::ParseBool(text, value);
+    return true;
 }
 
 bool CXmlBaseDataObject::ReadInt(const char* name, int& value) const
 {
-	const char* text = FindValueText(name);
-	if (text == nullptr)
-		return false;
-	XmlValueText::ParseInt(text, value);
-	return true;
+    const char* text = FindValueText(name);
+    if (text == nullptr)
+        return false;
+    XmlValueText::ParseInt(text, value);
+    return true;
 }
 
 bool CXmlBaseDataObject::ReadFloat(const char* name, float& value) const
 {
-	const char* text = FindValueText(name);
-	if (text == nullptr)
-		return false;
-	XmlValueText::ParseFloat(text, value);
-	return true;
+    const char* text = FindValueText(name);
+    if (text == nullptr)
+        return false;
+    XmlValueText::ParseFloat(text, value);
+    return true;
 }
 
 bool CXmlBaseDataObject::ReadDouble(const char* name, double& value) const
 {
-	const char* text = FindValueText(name);
-	if (text == nullptr)
-		return false;
-	XmlValueText::ParseDouble(text, value);
-	return true;
+    const char* text = FindValueText(name);
+    if (text == nullptr)
+        return false;
+    XmlValueText::ParseDouble(text, value);
+    return true;
 }
 
 bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const
 {
-	if (!HasEntry(name))
-		return false;
-	const char* value = FindValueText(name);
-	text = CopyText(value != nullptr ? value : "");
-	return true;
+    if (!HasEntry(name))
+        return false;
+    const char* value = FindValueText(name);
+    text = CopyText(value != nullptr ? value : "");
+    return true;
 }
 
 bool CXmlBaseDataObject::ReadBinary(const char* name, void*& data, int& size) const
 {
-	if (!HasEntry(name))
-		return false;
-	const char* text = FindValueText(name);
-	if (text == nullptr)
-	{
-		// An empty block printed and parsed again has no text at all.
-		data = nullptr;
-		return true;
-	}
-	if (!XmlValueText::IsBase64Text(text))
-		return false;
-	int decodedSize = 0;
-	unsigned char* bytes = CoreUtilities::Base64Decode(text, decodedSize);
-	if (bytes == nullptr)
-		return false;
-	data = bytes;
-	size = decodedSize;
-	return true;
+    if (!HasEntry(name))
+        return false;
+    const char* text = FindValueText(name);
+    if (text == nullptr)
+    {
+        // An empty block printed and parsed again has no text at all.
+        data = nullptr;
+        return true;
+    }
+    if (!XmlValueText::IsBase64Text(text))
+        return false;
+    int decodedSize = 0;
+    unsigned char* bytes = CoreUtilities::Base64Decode(text, decodedSize);
+    if (bytes == nullptr)
+        return false;
+    data = bytes;
+    size = decodedSize;
+    return true;
 }
 
 bool CXmlBaseDataObject::ReadObject(const char* name, IDeSerialize& object) const
 {
-	TiXmlElement* element = FindChildElement(name);
-	if (element == nullptr)
-		return false;
-	const CXmlBaseDataObject child(element, layout);
-	return object.DeSerialize(child);
+    TiXmlElement* element = FindChildElement(name);
+    if (element == nullptr)
+        return false;
+    const CXmlBaseDataObject child(element, layout);
+    return object.DeSerialize(child);
 }
 
 bool CXmlBaseDataObject::PrepareWrite(const char* name, bool asElementOrAttribute)
 {
-	if (current == nullptr || name == nullptr)
-		return false;
-	if (asElementOrAttribute ? !XmlValueText::IsXmlName(name) : !XmlValueText::IsUtf8Text(name))
-		return false;
-	RemoveEntry(name);
-	return true;
+    if (current == nullptr || name == nullptr)
+        return false;
+    if (asElementOrAttribute ? !XmlValueText::IsXmlName(name) : !XmlValueText::IsUtf8Text(name))
+        return false;
+    RemoveEntry(name);
+    return true;
 }
 
 TiXmlElement* CXmlBaseDataObject::AppendEntryElement(const char* name, const char* typedTag)
 {
-	TiXmlElement* element = new TiXmlElement(layout == kXmlTypedElements ? typedTag : name);
-	if (layout == kXmlTypedElements)
-		element->SetAttribute("name", name);
-	current->LinkEndChild(element);
-	return element;
+    TiXmlElement* element = new TiXmlElement(layout == kXmlTypedElements ? typedTag : name);
+    if (layout == kXmlTypedElements)
+        element->SetAttribute("name", name);
+    current->LinkEndChild(element);
+    return element;
 }
 
 bool CXmlBaseDataObject::WriteText(const char* name, const char* typedTag, const char* text)
 {
-	if (text == nullptr)
-		text = "";
-	if (!XmlValueText::IsUtf8Text(text) || !PrepareWrite(name, layout != kXmlTypedElements))
-		return false;
-	switch (layout)
-	{
-	case kXmlAttributes:
-		current->SetAttribute(name, text);
-		break;
-	case kXmlElements:
-	case kXmlTypedElements:
-		AppendEntryElement(name, typedTag)->LinkEndChild(new TiXmlText(text));
-		break;
-	}
-	return true;
+    if (text == nullptr)
+        text = "";
+    if (!XmlValueText::IsUtf8Text(text) || !PrepareWrite(name, layout != kXmlTypedElements))
+        return false;
+    switch (layout)
+    {
+    case kXmlAttributes:
+        current->SetAttribute(name, text);
+        break;
+    case kXmlElements:
+    case kXmlTypedElements:
+        AppendEntryElement(name, typedTag)->LinkEndChild(new TiXmlText(text));
+        break;
+    }
+    return true;
 }
 
 bool CXmlBaseDataObject::WriteBool(const char* name, const bool& value)
 {
-	std::string text;
-	return current != nullptr && XmlValueText::FormatBool(value, text) && WriteText(name, "BOOL", text.c_str());
+    std::string text;
+    return current != nullptr && XmlValueText::FormatBool(value, text) && WriteText(name, "BOOL", text.c_str());
 }
 
 bool CXmlBaseDataObject::WriteInt(const char* name, const int& value)
 {
-	std::string text;
-	return current != nullptr && XmlValueText::FormatInt(value, text) && WriteText(name, "INTEGER", text.c_str());
+    std::string text;
+    return current != nullptr && XmlValueText::FormatInt(value, text) && WriteText(name, "INTEGER", text.c_str());
 }
 
 bool CXmlBaseDataObject::WriteFloat(const char* name, const float& value)
 {
-	std::string text;
-	return current != nullptr && XmlValueText::FormatFloat(value, text) && WriteText(name, "FLOAT", text.c_str());
+    std::string text;
+    return current != nullptr && XmlValueText::FormatFloat(value, text) && WriteText(name, "FLOAT", text.c_str());
 }
 
 bool CXmlBaseDataObject::WriteDouble(const char* name, const double& value)
 {
-	std::string text;
-	return current != nullptr && XmlValueText::FormatDouble(value, text) && WriteText(name, "DOUBLE", text.c_str());
+    std::string text;
+    return current != nullptr && XmlValueText::FormatDouble(value, text) && WriteText(name, "DOUBLE", text.c_str());
 }
 
 bool CXmlBaseDataObject::WriteString(const char* name, const char* text)
 {
-	return WriteText(name, "STRING", text);
+    return WriteText(name, "STRING", text);
 }
 
 bool CXmlBaseDataObject::WriteBinary(const char* name, const void* data, int size)
 {
-	if (current == nullptr || size < 0 || (data == nullptr && size > 0))
-		return false;
-	char* encoded = CoreUtilities::Base64Encode(data, static_cast<std::uint64_t>(size));
-	const bool written = WriteText(name, "DATA", encoded);
-	delete[] encoded;
-	return written;
+    if (current == nullptr || size < 0 || (data == nullptr && size > 0))
+        return false;
+    char* encoded = CoreUtilities::Base64Encode(data, static_cast<std::uint64_t>(size));
+    const bool written = WriteText(name, "DATA", encoded);
+    delete[] encoded;
+    return written;
 }
 
 bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& object)
 {
-	if (!PrepareWrite(name, layout != kXmlTypedElements))
-		return false;
-	CXmlBaseDataObject child(AppendEntryElement(name, "OBJECT"), layout);
-	return object.Serialize(child);
+    if (!PrepareWrite(name, layout != kXmlTypedElements))
+        return false;
+    CXmlBaseDataObject child(AppendEntryElement(name, "OBJECT"), layout);
+    return object.Serialize(child);
 }
 
 bool CXmlBaseDataObject::RemoveEntry(const char* name)
 {
-	if (current == nullptr || name == nullptr)
-		return false;
-	if (layout == kXmlAttributes)
-		current->RemoveAttribute(name);
-	TiXmlElement* element = FindChildElement(name);
-	if (element != nullptr)
-		current->RemoveChild(element);
-	return true;
+    if (current == nullptr || name == nullptr)
+        return false;
+    if (layout == kXmlAttributes)
+        current->RemoveAttribute(name);
+    TiXmlElement* element = FindChildElement(name);
+    if (element != nullptr)
+        current->RemoveChild(element);
+    return true;
 }
 
 void CXmlBaseDataObject::Clear()
 {
-	if (current == nullptr)
-		return;
-	current->Clear();
-	if (layout != kXmlAttributes)
-		return;
-	while (const TiXmlAttribute* attribute = current->FirstAttribute())
-		current->RemoveAttribute(attribute->Name());
+    if (current == nullptr)
+        return;
+    current->Clear();
+    if (layout != kXmlAttributes)
+        return;
+    while (const TiXmlAttribute* attribute = current->FirstAttribute())
+        current->RemoveAttribute(attribute->Name());
 }
 
 // ---------------------------------------------------------------------------
 // CXmlDocHolder, CXmlDataObject
 
 CXmlDocHolder::CXmlDocHolder()
-	: document(new TiXmlDocument())
+    : document(new TiXmlDocument())
 {
-	KeepWhiteSpace();
+    KeepWhiteSpace();
 }
 
 CXmlDocHolder::~CXmlDocHolder() = default;
 
 CXmlDataObject::CXmlDataObject(const char* rootName, EXmlLayout xmlLayout)
-	: CXmlDocHolder()
-	, CXmlBaseDataObject(nullptr, xmlLayout)
+    : CXmlDocHolder()
+    , CXmlBaseDataObject(nullptr, xmlLayout)
 {
-	document->LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
-	TiXmlElement* root = new TiXmlElement(rootName != nullptr ? rootName : "");
-	document->LinkEndChild(root);
-	SetCurrentElement(root);
+    document->LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
+    TiXmlElement* root = new TiXmlElement(rootName != nullptr ? rootName : "");
+    document->LinkEndChild(root);
+    SetCurrentElement(root);
 }
 
 CXmlDataObject::~CXmlDataObject() = default;
 
 void CXmlDataObject::Reset()
 {
-	SetCurrentElement(nullptr);
-	document.reset(new TiXmlDocument());
+    SetCurrentElement(nullptr);
+    document.reset(new TiXmlDocument());
 }
 
 bool CXmlDataObject::Load(const char* path)
 {
-	Reset();
-	if (path == nullptr)
-		return false;
-	FILE* file = std::fopen(path, "rb");
-	if (file == nullptr)
-		return false;
-	bool parsed = false;
-	try
-	{
-		std::string content;
-		if (ReadRegularFile(file, content))
-		{
-			NormalizeLineEnds(content);
-			parsed = ParseText(content);
-		}
-	}
-	catch (...)
-	{
-		parsed = false;
-	}
-	std::fclose(file);
-	if (!parsed)
-		Reset();
-	return parsed;
+    Reset();
+    if (path == nullptr)
+        return false;
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    bool parsed = false;
+    try
+    {
+        std::string content;
+        if (ReadRegularFile(file, content))
+        {
+            NormalizeLineEnds(content);
+            parsed = ParseText(content);
+        }
+    }
+    catch (...)
+    {
+        parsed = false;
+    }
+    std::fclose(file);
+    if (!parsed)
+        Reset();
+    return parsed;
 }
 
 bool CXmlDataObject::Parse(const char* text, int length)
 {
-	Reset();
-	if (text == nullptr || length <= 0)
-		return false;
-	try
-	{
-		std::string content(text, static_cast<size_t>(length));
-		if (ParseText(content))
-			return true;
-	}
-	catch (...)
-	{
-	}
-	Reset();
-	return false;
+    Reset();
+    if (text == nullptr || length <= 0)
+        return false;
+    try
+    {
+        std::string content(text, static_cast<size_t>(length));
+        if (ParseText(content))
+            return true;
+    }
+    catch (...)
+    {
+    }
+    Reset();
+    return false;
 }
 
 // The document made of content, which this may change.
 bool CXmlDataObject::ParseText(std::string& content)
 {
-	// The text ends at its first zero byte: a host may hand a chunk back with
-	// its terminator.
-	const size_t zero = content.find('\0');
-	if (zero != std::string::npos)
-		content.resize(zero);
-	if (!IsXmlNestingWithin(content.data(), content.size(), kMaxXmlNesting))
-		return false;
-	// TinyXML steps up to a few bytes past the terminator when a text ends
-	// inside a multi-byte character; zeros beyond the end keep those steps
-	// inside the copy.
-	content.append(kParsePadding, '\0');
-	document->Parse(content.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-	TiXmlElement* root = document->RootElement();
-	if (document->Error() || root == nullptr)
-		return false;
-	SetCurrentElement(root);
-	return true;
+    // The text ends at its first zero byte: a host may hand a chunk back with
+    // its terminator.
+    const size_t zero = content.find('\0');
+    if (zero != std::string::npos)
+        content.resize(zero);
+    if (!IsXmlNestingWithin(content.data(), content.size(), kMaxXmlNesting))
+        return false;
+    // TinyXML steps up to a few bytes past the terminator when a text ends
+    // inside a multi-byte character; zeros beyond the end keep those steps
+    // inside the copy.
+    content.append(kParsePadding, '\0');
+    document->Parse(content.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    TiXmlElement* root = document->RootElement();
+    if (document->Error() || root == nullptr)
+        return false;
+    SetCurrentElement(root);
+    return true;
 }
 
 bool CXmlDataObject::GetText(char*& text) const
 {
-	try
-	{
-		std::ostringstream out;
-		out << *document;
-		if (out.fail())
-			return false;
-		text = CopyText(out.str().c_str());
-		return true;
-	}
-	catch (...)
-	{
-		return false;
-	}
+    try
+    {
+        std::ostringstream out;
+        out << *document;
+        if (out.fail())
+            return false;
+        text = CopyText(out.str().c_str());
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
 }
 
 bool CXmlDataObject::Save(const char* path) const
 {
-	return path != nullptr && document->SaveFile(path);
+    return path != nullptr && document->SaveFile(path);
 }
 
 } // namespace Serialization

@@ -20,12 +20,12 @@ namespace Serialization {
 
 enum EXmlLayout
 {
-	// <name>text</name>; objects <name>...</name>
-	kXmlElements = 0,
-	// <INTEGER name="name">text</INTEGER>; objects <OBJECT name="name">...</OBJECT>
-	kXmlTypedElements = 1,
-	// name="text" on the current element; objects <name>...</name>
-	kXmlAttributes = 2
+    // <name>text</name>; objects <name>...</name>
+    kXmlElements = 0,
+    // <INTEGER name="name">text</INTEGER>; objects <OBJECT name="name">...</OBJECT>
+    kXmlTypedElements = 1,
+    // name="text" on the current element; objects <name>...</name>
+    kXmlAttributes = 2
 };
 
 // The stream over one element of a document owned elsewhere. What TinyXML
@@ -36,56 +36,56 @@ enum EXmlLayout
 class CXmlBaseDataObject : public IReadWriteDataStream
 {
 public:
-	CXmlBaseDataObject(TiXmlElement* element, EXmlLayout layout);
-	~CXmlBaseDataObject() override;
+    CXmlBaseDataObject(TiXmlElement* element, EXmlLayout layout);
+    ~CXmlBaseDataObject() override;
 
-	bool ReadBool(const char* name, bool& value) const override;
-	bool ReadInt(const char* name, int& value) const override;
-	bool ReadFloat(const char* name, float& value) const override;
-	bool ReadDouble(const char* name, double& value) const override;
-	bool ReadString(const char* name, char*& text) const override;
-	// Text that is not well-formed Base64 fails; an entry without text reads
-	// as success with a null block and the size untouched.
-	bool ReadBinary(const char* name, void*& data, int& size) const override;
-	bool ReadObject(const char* name, IDeSerialize& object) const override;
+    bool ReadBool(const char* name, bool& value) const override;
+    bool ReadInt(const char* name, int& value) const override;
+    bool ReadFloat(const char* name, float& value) const override;
+    bool ReadDouble(const char* name, double& value) const override;
+    bool ReadString(const char* name, char*& text) const override;
+    // Text that is not well-formed Base64 fails; an entry without text reads
+    // as success with a null block and the size untouched.
+    bool ReadBinary(const char* name, void*& data, int& size) const override;
+    bool ReadObject(const char* name, IDeSerialize& object) const override;
 
-	bool HasEntry(const char* name) const;
+    bool HasEntry(const char* name) const;
 
-	bool WriteBool(const char* name, const bool& value) override;
-	bool WriteInt(const char* name, const int& value) override;
-	bool WriteFloat(const char* name, const float& value) override;
-	bool WriteDouble(const char* name, const double& value) override;
-	bool WriteString(const char* name, const char* text) override;
-	bool WriteBinary(const char* name, const void* data, int size) override;
-	bool WriteObject(const char* name, const ISerialize& object) override;
+    bool WriteBool(const char* name, const bool& value) override;
+    bool WriteInt(const char* name, const int& value) override;
+    bool WriteFloat(const char* name, const float& value) override;
+    bool WriteDouble(const char* name, const double& value) override;
+    bool WriteString(const char* name, const char* text) override;
+    bool WriteBinary(const char* name, const void* data, int size) override;
+    bool WriteObject(const char* name, const ISerialize& object) override;
 
-	bool RemoveEntry(const char* name);
-	void Clear();
+    bool RemoveEntry(const char* name);
+    void Clear();
 
-	// The child element that holds the entry, or null.
-	TiXmlElement* FindChildElement(const char* name) const;
+    // The child element that holds the entry, or null.
+    TiXmlElement* FindChildElement(const char* name) const;
 
 protected:
-	void SetCurrentElement(TiXmlElement* element) { current = element; }
+    void SetCurrentElement(TiXmlElement* element) { current = element; }
 
 private:
-	// The value text of a scalar entry, or null.
-	const char* FindValueText(const char* name) const;
-	bool PrepareWrite(const char* name, bool asElementOrAttribute);
-	bool WriteText(const char* name, const char* typedTag, const char* text);
-	TiXmlElement* AppendEntryElement(const char* name, const char* typedTag);
+    // The value text of a scalar entry, or null.
+    const char* FindValueText(const char* name) const;
+    bool PrepareWrite(const char* name, bool asElementOrAttribute);
+    bool WriteText(const char* name, const char* typedTag, const char* text);
+    TiXmlElement* AppendEntryElement(const char* name, const char* typedTag);
 
-	TiXmlElement* current;
-	EXmlLayout layout;
+    TiXmlElement* current;
+    EXmlLayout layout;
 };
 
 class CXmlDocHolder
 {
 protected:
-	CXmlDocHolder();
-	~CXmlDocHolder();
+    CXmlDocHolder();
+    ~CXmlDocHolder();
 
-	std::unique_ptr<TiXmlDocument> document;
+    std::unique_ptr<TiXmlDocument> document;
 };
 
 // Owns its document: built with a declaration (version "1.0", encoding
@@ -94,24 +94,24 @@ protected:
 class CXmlDataObject : private CXmlDocHolder, public CXmlBaseDataObject
 {
 public:
-	CXmlDataObject(const char* rootName, EXmlLayout layout);
-	~CXmlDataObject() override;
+    CXmlDataObject(const char* rootName, EXmlLayout layout);
+    ~CXmlDataObject() override;
 
-	CXmlDataObject(const CXmlDataObject&) = delete;
-	CXmlDataObject& operator=(const CXmlDataObject&) = delete;
+    CXmlDataObject(const CXmlDataObject&) = delete;
+    CXmlDataObject& operator=(const CXmlDataObject&) = delete;
 
-	// The root becomes the file's first element, whatever its tag.
-	bool Load(const char* path);
-	// The document made of the given bytes; text TinyXML cannot parse fails.
-	bool Parse(const char* text, int length);
-	// The whole document without indentation or line breaks, in a new[] array.
-	bool GetText(char*& text) const;
-	// Indented by four spaces per level; false when the file cannot be written.
-	bool Save(const char* path) const;
+    // The root becomes the file's first element, whatever its tag.
+    bool Load(const char* path);
+    // The document made of the given bytes; text TinyXML cannot parse fails.
+    bool Parse(const char* text, int length);
+    // The whole document without indentation or line breaks, in a new[] array.
+    bool GetText(char*& text) const;
+    // Indented by four spaces per level; false when the file cannot be written.
+    bool Save(const char* path) const;
 
 private:
-	void Reset();
-	bool ParseText(std::string& content);
+    void Reset();
+    bool ParseText(std::string& content);
 };
 
 } // namespace Serialization

@@ -14,20 +14,20 @@ namespace Algorithm {
 class CTodBFunction : public Math::IFunction
 {
 public:
-	static const char* ClassID() { return "{999F366A-274C-4bd8-9E5A-B14A2865C500}"; }
+    static const char* ClassID() { return "{999F366A-274C-4bd8-9E5A-B14A2865C500}"; }
 
-	CTodBFunction() = default;
+    CTodBFunction() = default;
 
-	bool Serialize(Serialization::IWriteDataStream& stream) const override;
-	const char* GetTypeID() const override { return ClassID(); }
-	float Evaluate(float x) const override;
-	Math::IFunction* Clone() const override { return new CTodBFunction(*this); }
-	// A missing limit keeps its current value and makes the result false.
-	bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    const char* GetTypeID() const override { return ClassID(); }
+    float Evaluate(float x) const override;
+    Math::IFunction* Clone() const override { return new CTodBFunction(*this); }
+    // A missing limit keeps its current value and makes the result false.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
 private:
-	float mindB = -200.0f;
-	float maxdB = 200.0f;
+    float mindB = -200.0f;
+    float maxdB = 200.0f;
 };
 
 } // namespace Algorithm

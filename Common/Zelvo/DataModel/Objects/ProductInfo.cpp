@@ -9,26 +9,26 @@ namespace Objects {
 namespace {
 char* CopyText(const char* text)
 {
-	if (text == nullptr)
-		return nullptr;
-	const std::size_t size = std::strlen(text) + 1;
-	char* copy = new char[size];
-	std::memcpy(copy, text, size);
-	return copy;
+    if (text == nullptr)
+        return nullptr;
+    const std::size_t size = std::strlen(text) + 1;
+    char* copy = new char[size];
+    std::memcpy(copy, text, size);
+    return copy;
 }
 } // namespace
 
 CProductInfo::CProductInfo(const char* name, const char* version, const char* copyright, const char* description)
-	: name(CopyText(name)), version(CopyText(version)), copyright(CopyText(copyright)), description(CopyText(description))
+    : name(CopyText(name)), version(CopyText(version)), copyright(CopyText(copyright)), description(CopyText(description))
 {
 }
 
 CProductInfo::~CProductInfo()
 {
-	delete[] name;
-	delete[] version;
-	delete[] copyright;
-	delete[] description;
+    delete[] name;
+    delete[] version;
+    delete[] copyright;
+    delete[] description;
 }
 
 } // namespace Objects

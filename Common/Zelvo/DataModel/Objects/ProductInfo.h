@@ -14,26 +14,26 @@ namespace Objects {
 class CProductInfo
 {
 public:
-	CProductInfo(const char* name, const char* version, const char* copyright, const char* description);
-	~CProductInfo();
+    CProductInfo(const char* name, const char* version, const char* copyright, const char* description);
+    ~CProductInfo();
 
-	CProductInfo(const CProductInfo&) = delete;
-	CProductInfo& operator=(const CProductInfo&) = delete;
+    CProductInfo(const CProductInfo&) = delete;
+    CProductInfo& operator=(const CProductInfo&) = delete;
 
-	const char* GetName() const { return name; }
-	const char* GetVersion() const { return version; }
-	const char* GetCopyright() const { return copyright; }
-	const char* GetDescription() const { return description; }
+    const char* GetName() const { return name; }
+    const char* GetVersion() const { return version; }
+    const char* GetCopyright() const { return copyright; }
+    const char* GetDescription() const { return description; }
 
-	// Fires after any change of the record.
-	Core::IEventProvider& GetInfoChangedEvent() { return infoChanged; }
+    // Fires after any change of the record.
+    Core::IEventProvider& GetInfoChangedEvent() { return infoChanged; }
 
 private:
-	char* name;
-	char* version;
-	char* copyright;
-	char* description;
-	Core::CEventProvider infoChanged;
+    char* name;
+    char* version;
+    char* copyright;
+    char* description;
+    Core::CEventProvider infoChanged;
 };
 
 } // namespace Objects

@@ -11,19 +11,19 @@ namespace System {
 class CAutoreleasePool
 {
 public:
-	CAutoreleasePool() : pool(nullptr) { CreateAutoreleasePool(); }
-	~CAutoreleasePool() { ReleaseAutoreleasePool(); }
+    CAutoreleasePool() : pool(nullptr) { CreateAutoreleasePool(); }
+    ~CAutoreleasePool() { ReleaseAutoreleasePool(); }
 
-	CAutoreleasePool(const CAutoreleasePool&) = delete;
-	CAutoreleasePool& operator=(const CAutoreleasePool&) = delete;
+    CAutoreleasePool(const CAutoreleasePool&) = delete;
+    CAutoreleasePool& operator=(const CAutoreleasePool&) = delete;
 
 private:
-	// GNUstep has no application framework to load here (Cocoa's
-	// NSApplicationLoad); creating the pool is all there is to do.
-	void CreateAutoreleasePool();
-	void ReleaseAutoreleasePool();
+    // GNUstep has no application framework to load here (Cocoa's
+    // NSApplicationLoad); creating the pool is all there is to do.
+    void CreateAutoreleasePool();
+    void ReleaseAutoreleasePool();
 
-	void* pool;
+    void* pool;
 };
 
 } // namespace System

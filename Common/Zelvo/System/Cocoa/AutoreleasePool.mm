@@ -7,13 +7,13 @@ namespace System {
 
 void CAutoreleasePool::CreateAutoreleasePool()
 {
-	pool = [[NSAutoreleasePool alloc] init];
+    pool = [[NSAutoreleasePool alloc] init];
 }
 
 void CAutoreleasePool::ReleaseAutoreleasePool()
 {
-	[static_cast<NSAutoreleasePool*>(pool) release];
-	pool = nullptr;
+    [static_cast<NSAutoreleasePool*>(pool) release];
+    pool = nullptr;
 }
 
 } // namespace System

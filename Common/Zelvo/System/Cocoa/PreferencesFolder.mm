@@ -18,32 +18,32 @@ namespace {
 // (on OS X it always does): create every missing level of the path.
 void CreateMissingFolders(const std::string& path)
 {
-	for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1))
-	{
-		const std::string level = path.substr(0, end);
-		if (!CoreUtilities::CFilePath::Exists(level.c_str()))
-			CoreUtilities::CFilePath::CreateFolder(level.c_str());
-		if (end == std::string::npos)
-			break;
-	}
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1))
+    {
+        const std::string level = path.substr(0, end);
+        if (!CoreUtilities::CFilePath::Exists(level.c_str()))
+            CoreUtilities::CFilePath::CreateFolder(level.c_str());
+        if (end == std::string::npos)
+            break;
+    }
 }
 
 } // namespace
 
 void GetPreferencesFolder(char*& folder)
 {
-	folder = nullptr;
-	CAutoreleasePool pool;
-	NSArray* libraries = NSSearchPathForDirectoriesInDomains(NSLibraryDirectory, NSUserDomainMask, YES);
-	if ([libraries count] == 0)
-		return;
-	const char* library = [[libraries objectAtIndex:0] UTF8String];
-	if (library == nullptr)
-		return;
-	CoreUtilities::CFilePath path(library);
-	path.Append("Preferences");
-	CreateMissingFolders(path.GetString());
-	folder = path.Detach();
+    folder = nullptr;
+    CAutoreleasePool pool;
+    NSArray* libraries = NSSearchPathForDirectoriesInDomains(NSLibraryDirectory, NSUserDomainMask, YES);
+    if ([libraries count] == 0)
+        return;
+    const char* library = [[libraries objectAtIndex:0] UTF8String];
+    if (library == nullptr)
+        return;
+    CoreUtilities::CFilePath path(library);
+    path.Append("Preferences");
+    CreateMissingFolders(path.GetString());
+    folder = path.Detach();
 }
 
 } // namespace System
