@@ -57,9 +57,13 @@ separate_arguments(_gs_objc_flags UNIX_COMMAND "${_gs_objc_flags}")
 separate_arguments(_gs_gui_libs UNIX_COMMAND "${_gs_gui_libs}")
 # GNUstep's flags carry its own warning, optimisation and dependency-file choices; keep only what
 # the compiler needs to see the headers and the runtime's conventions.
+# Its headers are system headers to us: their warnings are not ours to fix.
 set(ZELVO_GNUSTEP_COMPILE_FLAGS "")
+set(ZELVO_GNUSTEP_INCLUDE_DIRS "")
 foreach(_flag IN LISTS _gs_objc_flags)
-  if(_flag MATCHES "^-(D|I|f)" AND NOT _flag STREQUAL "-I.")
+  if(_flag MATCHES "^-I(/.+)$")
+    list(APPEND ZELVO_GNUSTEP_INCLUDE_DIRS "${CMAKE_MATCH_1}")
+  elseif(_flag MATCHES "^-(D|f)")
     list(APPEND ZELVO_GNUSTEP_COMPILE_FLAGS "${_flag}")
   endif()
 endforeach()

@@ -74,7 +74,9 @@ std::unique_ptr<I> RoundTrip(const I& source, EXmlLayout layout)
     std::unique_ptr<I> copy(static_cast<I*>(Zelvo::Runtime::CreateRegisteredObject(source.GetTypeID(), I::InterfaceID())));
     EXPECT_NE(nullptr, copy);
     if (copy != nullptr)
+    {
         EXPECT_TRUE(copy->DeSerialize(parsed)) << printed;
+    }
     return copy;
 }
 
