@@ -53,9 +53,6 @@ CMessageLoop::CMessageLoop()
       thread(new TCommand<CMessageLoop>(this, &CMessageLoop::Run), 1, false),
       waitTime(-1),
       runningTimer(nullptr),
-      ticksStarted(0),
-      ticksFinished(0),
-      tickFinished(false),
       timerSerializer(this)
 {
 }
@@ -154,23 +151,25 @@ void CMessageLoop::AddTimer(int periodMs, ICommand* command)
 void CMessageLoop::RemoveTimer(ICommand*& command, bool destroy)
 {
     CTimerEntry* detached = nullptr;
-    uint64_t tick = 0;
+    CEvent tickDone(false);
+    bool mustWait = false;
     {
         CAutoLock guard(&timerLock);
         auto found = timers.find(command);
         if (found != timers.end())
         {
             CTimerEntry* entry = found->second;
-            if (DetachTimer(entry, tick))
+            if (DetachTimer(entry, tickDone, mustWait))
                 detached = entry;
         }
     }
     delete detached;
-    WaitForTick(tick);
+    if (mustWait)
+        tickDone.Wait(-1);
     DestroyRemovedTimer(command, destroy);
 }
 
-bool CMessageLoop::DetachTimer(CTimerEntry* entry, uint64_t& tickToWaitFor)
+bool CMessageLoop::DetachTimer(CTimerEntry* entry, CEvent& tickDone, bool& mustWait)
 {
     timers.erase(entry->command);
     dueTimers.remove(entry);
@@ -178,23 +177,11 @@ bool CMessageLoop::DetachTimer(CTimerEntry* entry, uint64_t& tickToWaitFor)
         return true;
     entry->releaseAfterTick = true;
     if (!IsLoopThread())
-        tickToWaitFor = ticksStarted;
-    return false;
-}
-
-void CMessageLoop::WaitForTick(uint64_t tick)
-{
-    if (tick == 0)
-        return;
-    for (;;)
     {
-        {
-            CAutoLock guard(&timerLock);
-            if (ticksFinished >= tick)
-                return;
-        }
-        tickFinished.Wait(-1);
+        tickWaiters.push_back(&tickDone);
+        mustWait = true;
     }
+    return false;
 }
 
 void CMessageLoop::Clear()
@@ -213,7 +200,8 @@ void CMessageLoop::Clear()
     }
 
     std::vector<CTimerEntry*> detached;
-    uint64_t tick = 0;
+    CEvent tickDone(false);
+    bool mustWait = false;
     {
         CAutoLock guard(&timerLock);
         std::vector<CTimerEntry*> all;
@@ -221,13 +209,14 @@ void CMessageLoop::Clear()
             all.push_back(timer.second);
         for (CTimerEntry* entry : all)
         {
-            if (DetachTimer(entry, tick))
+            if (DetachTimer(entry, tickDone, mustWait))
                 detached.push_back(entry);
         }
     }
     for (CTimerEntry* entry : detached)
         delete entry;
-    WaitForTick(tick);
+    if (mustWait)
+        tickDone.Wait(-1);
 }
 
 void CMessageLoop::Run()
@@ -289,18 +278,18 @@ bool CMessageLoop::RunDueTimer()
         entry->watch.Start();
         // From here on a remover leaves the entry to this tick instead of freeing it.
         runningTimer = entry;
-        ++ticksStarted;
-        tickFinished.Reset();
     }
     entry->command->Execute();
     bool release = false;
+    std::vector<CEvent*> waiters;
     {
         CAutoLock guard(&timerLock);
         runningTimer = nullptr;
-        ticksFinished = ticksStarted;
         release = entry->releaseAfterTick;
+        waiters.swap(tickWaiters);
     }
-    tickFinished.Set();
+    for (CEvent* waiter : waiters)
+        waiter->Set();
     if (release)
         delete entry;
     return true;

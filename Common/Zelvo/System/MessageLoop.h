@@ -29,6 +29,7 @@
 #include <deque>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 namespace Zelvo {
 namespace System {
@@ -80,11 +81,9 @@ private:
 
     bool IsLoopThread();
     // Under timerLock: takes the entry out of timers and dueTimers. Returns true when the caller
-    // may delete it; when its tick is running, the loop deletes it once the tick returned, and
-    // tickToWaitFor tells a caller on another thread which tick to wait for.
-    bool DetachTimer(CTimerEntry* entry, uint64_t& tickToWaitFor);
-    // Returns once the given tick has finished.
-    void WaitForTick(uint64_t tick);
+    // may delete it. When its tick is running, the loop deletes it once the tick returned; a
+    // caller on another thread then has tickDone set at that moment and mustWait set to true.
+    bool DetachTimer(CTimerEntry* entry, CEvent& tickDone, bool& mustWait);
 
     CCriticalSection queueLock;
     std::deque<CQueueItem*> queue;
@@ -98,13 +97,11 @@ private:
     CCommandThread thread;
     // Loop thread only.
     int waitTime;
-    // Guarded by timerLock: the entry whose tick is running (null between ticks), and the number
-    // of ticks started and finished.
+    // Guarded by timerLock: the entry whose tick is running (null between ticks), and the events
+    // of the removers on other threads that wait for that tick to end. Each remover waits on an
+    // event of its own, so that no later tick can take back the signal it is owed.
     CTimerEntry* runningTimer;
-    uint64_t ticksStarted;
-    uint64_t ticksFinished;
-    // Set at the end of every tick, for removers waiting for one to finish.
-    CEvent tickFinished;
+    std::vector<CEvent*> tickWaiters;
     CTimerSerializer timerSerializer;
 };
 
