@@ -112,15 +112,25 @@ TEST(EventsTest, WaitableEventInfiniteWaitTakesTheSignal)
 
 TEST(EventsTest, WaitableEventSignalArrivingDuringATimedWaitIsKeptForTheNextWait)
 {
-    CWaitableEvent event(false);
-    std::thread setter([&] {
-        SleepMs(10);
-        event.Set();
-    });
-    EXPECT_LT(Timed([&] { EXPECT_TRUE(event.Wait(5000)); }), 2500);
-    setter.join();
-    EXPECT_LT(Timed([&] { EXPECT_TRUE(event.Wait(5000)); }), 2500);
-    EXPECT_GE(Timed([&] { event.Wait(30); }), 29);
+    // Only a Set that arrives while the first Wait waits shows the rule. On a busy machine it may
+    // arrive before that Wait begins, which then takes it; such a round is tried again.
+    bool kept = false;
+    for (int round = 0; round < 10 && !kept; ++round)
+    {
+        CWaitableEvent event(false);
+        std::thread setter([&] {
+            SleepMs(10);
+            event.Set();
+        });
+        EXPECT_LT(Timed([&] { EXPECT_TRUE(event.Wait(5000)); }), 2500);
+        setter.join();
+        kept = Timed([&] { EXPECT_TRUE(event.Wait(500)); }) < 250;
+        if (kept)
+        {
+            EXPECT_GE(Timed([&] { event.Wait(30); }), 29);
+        }
+    }
+    EXPECT_TRUE(kept);
 }
 
 TEST(EventsTest, WaitableEventSetWakesOneWaiterAtATime)

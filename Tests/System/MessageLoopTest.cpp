@@ -99,27 +99,35 @@ TEST(MessageLoopTest, RunsAsynchronousPostsInOrderAndDeletesOwnedOnes)
 TEST(MessageLoopTest, SynchronousPostFromAnotherThreadOvertakesQueuedAsynchronousPosts)
 {
     CMessageLoopThread loop;
-    CLog log;
-    CEvent entered(false);
-    CEvent release(false);
-    loop.InvokeAsync(new CFunctionCommand([&] {
-                         entered.Set();
-                         release.Wait(-1);
-                     }),
-                     true);
-    entered.Wait(-1);
-    loop.InvokeAsync(new CFunctionCommand([&] { log.Add("a"); }), true);
-    loop.InvokeAsync(new CFunctionCommand([&] { log.Add("b"); }), true);
+    std::string order;
+    // The caller has to queue its command while the running one holds the loop; on a busy machine
+    // it may not get there in time, and the round is tried again with more time.
+    for (int callerTime : {50, 250, 1000})
+    {
+        CLog log;
+        CEvent entered(false);
+        CEvent release(false);
+        loop.InvokeAsync(new CFunctionCommand([&] {
+                             entered.Set();
+                             release.Wait(-1);
+                         }),
+                         true);
+        entered.Wait(-1);
+        loop.InvokeAsync(new CFunctionCommand([&] { log.Add("a"); }), true);
+        loop.InvokeAsync(new CFunctionCommand([&] { log.Add("b"); }), true);
 
-    std::atomic<bool> result{false};
-    std::thread caller([&] { result = loop.InvokeSync(new CFunctionCommand([&] { log.Add("S"); }), true); });
-    // Lets the caller queue its command behind the running one.
-    SleepMs(50);
-    release.Set();
-    caller.join();
-    EXPECT_TRUE(result);
-    ASSERT_TRUE(WaitUntil([&] { return log.Get().size() == 3; }));
-    EXPECT_EQ("Sab", log.Get());
+        std::atomic<bool> result{false};
+        std::thread caller([&] { result = loop.InvokeSync(new CFunctionCommand([&] { log.Add("S"); }), true); });
+        SleepMs(callerTime);
+        release.Set();
+        caller.join();
+        EXPECT_TRUE(result);
+        ASSERT_TRUE(WaitUntil([&] { return log.Get().size() == 3; }));
+        order = log.Get();
+        if (order == "Sab")
+            break;
+    }
+    EXPECT_EQ("Sab", order);
 }
 
 TEST(MessageLoopTest, SynchronousPostOnTheLoopThreadRunsAtOnce)
@@ -351,6 +359,54 @@ TEST(MessageLoopTest, TickChangingTimersDoesNotDeadlockWithARemoverOnAnotherThre
         });
         remover.join();
     }
+}
+
+// A remover waiting for the running tick of its timer is released when that tick ends, even
+// when the loop goes straight on to the tick of another timer that was due with it.
+TEST(MessageLoopTest, RemoverIsReleasedWhenItsTickEndsThoughAnotherTickFollows)
+{
+    CWatchdog watchdog(60);
+    CMessageLoopThread loop;
+    CEvent entered(false);
+    CEvent release(false);
+    std::atomic<bool> holdNextTick{false};
+    std::atomic<bool> removing{false};
+    std::atomic<bool> heldUp{false};
+    CFunctionCommand removed([&] {
+        if (holdNextTick.exchange(false))
+        {
+            entered.Set();
+            release.Wait(-1);
+        }
+    });
+    // Due on every pass; while a removal is in progress it holds the loop until the removal is
+    // over, giving up after a while.
+    CFunctionCommand follower([&] {
+        if (removing.load() && !WaitUntil([&] { return !removing.load(); }, 2000))
+            heldUp = true;
+    });
+    loop.AddTimer(0, &follower);
+    for (int round = 0; round < 5 && !heldUp; ++round)
+    {
+        entered.Reset();
+        release.Reset();
+        holdNextTick = true;
+        loop.AddTimer(0, &removed);
+        entered.Wait(-1);
+        removing = true;
+        std::thread remover([&] {
+            ICommand* variable = &removed;
+            loop.RemoveTimer(variable, false);
+            removing = false;
+        });
+        // Lets the remover start waiting for the held tick.
+        SleepMs(20);
+        release.Set();
+        remover.join();
+    }
+    EXPECT_FALSE(heldUp);
+    ICommand* variable = &follower;
+    loop.RemoveTimer(variable, false);
 }
 
 // Timers added and removed from another thread while the loop ticks them: a due entry must not
