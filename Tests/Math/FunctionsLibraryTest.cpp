@@ -73,6 +73,9 @@ TEST(FunctionsLibrary, UnaryExactResults)
         {"TodB of 0", FL::TodB, 0.0f, -kInf},
         {"TodB of negative", FL::TodB, -1.0f, kNaN},
         {"TodB of 10", FL::TodB, 10.0f, 20.0f},
+        // Single-precision log10f would give 6.02060032.
+        {"TodB of 2 in double precision", FL::TodB, 2.0f, 6.02059984f},
+        {"TodB of 0.5 in double precision", FL::TodB, 0.5f, -6.02059984f},
         {"FromdB of 0", FL::FromdB, 0.0f, 1.0f},
         {"FromdB of -inf", FL::FromdB, -kInf, 0.0f},
         {"FromdB of 20", FL::FromdB, 20.0f, 10.0f},
@@ -85,6 +88,10 @@ TEST(FunctionsLibrary, UnaryExactResults)
         {"Round 0.49", FL::Round, 0.49f, 0.0f},
         {"Round -0.4", FL::Round, -0.4f, 0.0f},
         {"Round 1.4", FL::Round, 1.4f, 1.0f},
+        // Adding the half in single precision would round these up.
+        {"Round just below a half", FL::Round, 0.49999997f, 0.0f},
+        {"Round odd whole number above 2^23", FL::Round, 8388609.0f, 8388609.0f},
+        {"Round negative odd whole number above 2^23", FL::Round, -8388609.0f, -8388609.0f},
         {"Round NaN", FL::Round, kNaN, kNaN},
         {"Round +inf", FL::Round, kInf, kInf},
         {"Round -inf", FL::Round, -kInf, -kInf},

@@ -35,7 +35,8 @@ TEST(TodBFunction, DefaultRange)
         float x;
         float dB;
     } cases[] = {
-        {1.0f, 0.0f}, {10.0f, 20.0f}, {0.0f, -200.0f}, {-0.0f, -200.0f}, {-1.0f, -200.0f},
+        // 2 gives 6.02060032 with single-precision log10f.
+        {1.0f, 0.0f}, {10.0f, 20.0f}, {2.0f, 6.02059984f}, {0.0f, -200.0f}, {-0.0f, -200.0f}, {-1.0f, -200.0f},
         {1e-20f, -200.0f}, {1e20f, 200.0f}, {nan, -200.0f}, {inf, 200.0f}, {-inf, -200.0f},
     };
     CTodBFunction toDB;
