@@ -26,9 +26,7 @@ bool CConstantComposition::Serialize(Serialization::IWriteDataStream& stream) co
 
 bool CConstantComposition::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    const bool functionRead = ReadHeldFunction(stream, "function", function);
-    if (!functionRead)
-        function.Reset(&SharedIdentity(), 0);
+    const bool functionRead = ReadHeldFunction(stream, "function", function, SharedIdentity());
     const bool constantRead = ReadHeldFunction(stream, "constFunction", constFunction);
     if (!constantRead)
         constFunction.Reset(new CConstant(0.0f), 1);
@@ -55,12 +53,8 @@ bool CBinaryFunctionComposition::Serialize(Serialization::IWriteDataStream& stre
 
 bool CBinaryFunctionComposition::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    const bool functionRead = ReadHeldFunction(stream, "function", function);
-    if (!functionRead)
-        function.Reset(&SharedIdentity(), 0);
-    const bool binaryRead = ReadHeldFunction(stream, "binaryFunction", binaryFunction);
-    if (!binaryRead)
-        binaryFunction.Reset(&SharedAverage(), 0);
+    const bool functionRead = ReadHeldFunction(stream, "function", function, SharedIdentity());
+    const bool binaryRead = ReadHeldFunction(stream, "binaryFunction", binaryFunction, SharedAverage());
     return functionRead && binaryRead;
 }
 

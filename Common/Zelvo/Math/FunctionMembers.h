@@ -58,5 +58,16 @@ bool ReadHeldFunction(const Serialization::IReadDataStream& stream, const char* 
     return true;
 }
 
+// As above, but a missing member leaves the holder borrowing fallback.
+template <class I>
+bool ReadHeldFunction(const Serialization::IReadDataStream& stream, const char* name, Core::TOwnership<const I>& holder,
+                      const I& fallback)
+{
+    if (ReadHeldFunction(stream, name, holder))
+        return true;
+    holder.Reset(&fallback, 0);
+    return false;
+}
+
 } // namespace Math
 } // namespace Zelvo

@@ -15,10 +15,7 @@ bool TFunctionProxy<I>::Serialize(Serialization::IWriteDataStream& stream) const
 template <class I>
 bool TFunctionProxy<I>::ReadFunction(const Serialization::IReadDataStream& stream, const I& fallback)
 {
-    if (ReadHeldFunction(stream, "value", function))
-        return true;
-    function.Reset(&fallback, 0);
-    return false;
+    return ReadHeldFunction(stream, "value", function, fallback);
 }
 
 template class TFunctionProxy<IFunction>;
