@@ -485,6 +485,15 @@ TEST(XmlDataObjectTest, BrokenDocumentsFailToParse)
         {"deep nesting", Repeat("<a>", 100000) + Repeat("</a>", 100000)},
         {"deep empty-looking nesting", Repeat("<a x=\"/>\">", 100000)},
         {"deep nesting after a comment", "<!-->" + Repeat("<a>", 100000)},
+        // Parts that TinyXML reads otherwise than a plain look at the markup
+        // would: they hide start tags from the measure, or end tags from TinyXML.
+        {"deep nesting behind a quote in an unknown node", "<Preset><1 x=\"" + Repeat("<a>", 100000)},
+        {"end tags inside declaration values",
+         Repeat(Repeat("<a>", 200) + "<?xml version=\"" + Repeat("</a>", 201) + "\"?>", 300)},
+        {"end tags inside quotes after a vertical tab",
+         Repeat(Repeat("<a>", 200) + "<b c=\v\"" + Repeat("</a>", 202) + "\">", 300)},
+        {"end tags swallowed by cut multi-byte characters",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + Repeat("<a>\xe0</a>", 100000)},
         {"CDATA inside an end tag", "<Preset><a>1</a<![CDATA[x]]></Preset>"},
         {"junk after the root", "<Preset/><b>"},
         {"text cut inside a multi-byte character",
@@ -509,6 +518,13 @@ TEST(XmlDataObjectTest, ModerateNestingStillParses)
     const std::string text = Repeat("<a>", 200) + "7" + Repeat("</a>", 200);
     CXmlDataObject xml("R", kXmlElements);
     EXPECT_TRUE(ParseText(xml, text));
+
+    // Comments, CDATA sections, declarations and quoted values between the
+    // elements do not count as nesting.
+    const std::string decorated = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE x>"
+                                  + Repeat("<a b=\"&lt;/a&gt;\"><!-- <a> --><![CDATA[<a>]]>\xc3\xa9", 250)
+                                  + Repeat("</a>", 250);
+    EXPECT_TRUE(ParseText(xml, decorated));
 }
 
 } // namespace

@@ -388,12 +388,12 @@ bool CXmlDataObject::ParseText(std::string& content)
     const size_t zero = content.find('\0');
     if (zero != std::string::npos)
         content.resize(zero);
-    if (!IsXmlNestingWithin(content.data(), content.size(), kMaxXmlNesting))
-        return false;
     // TinyXML steps up to a few bytes past the terminator when a text ends
     // inside a multi-byte character; zeros beyond the end keep those steps
     // inside the copy.
     content.append(kParsePadding, '\0');
+    if (!IsXmlNestingWithin(content.c_str(), kMaxXmlNesting))
+        return false;
     document->Parse(content.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     TiXmlElement* root = document->RootElement();
     if (document->Error() || root == nullptr)

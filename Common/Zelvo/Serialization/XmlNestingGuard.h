@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 // TinyXML parses, prints and destroys element trees recursively, so a
 // document nested a few ten thousand levels deep overflows the stack. Texts
 // from outside (host chunks, preset files) are measured with this before
@@ -12,10 +10,11 @@ namespace Serialization {
 
 const int kMaxXmlNesting = 256;
 
-// Whether no element of the text is nested deeper than maxDepth. The count
-// follows TinyXML's reading of tags, comments, CDATA sections, declarations
-// and quoted attribute values, and errs on the deep side.
-bool IsXmlNestingWithin(const char* text, size_t length, int maxDepth);
+// Whether no element of the text is nested deeper than maxDepth, as TinyXML's
+// document parser would nest it. The text is zero-terminated and followed by
+// the same padding TinyXML's parser is given: its readers may step a few
+// bytes past the terminator.
+bool IsXmlNestingWithin(const char* text, int maxDepth);
 
 } // namespace Serialization
 } // namespace Zelvo
