@@ -1,5 +1,6 @@
 #include "Zelvo/Serialization/DataBuffer.h"
 
+#include "Zelvo/Runtime/ObjectFactory.h"
 #include "Zelvo/Serialization/MemDataObject.h"
 
 namespace Zelvo {
@@ -161,6 +162,14 @@ bool CDataBuffer::ReadBytes(const IReadDataStream& stream)
     cell.AdoptBytes(bytes, static_cast<uint64_t>(size));
     return true;
 }
+
+namespace {
+
+// Runs at module load, before anything reads documents. The data buffer has
+// no interface of its own: it is created only as itself.
+const bool registered = Runtime::RegisterClassFactories<CDataBuffer>();
+
+} // namespace
 
 } // namespace Serialization
 } // namespace Zelvo
