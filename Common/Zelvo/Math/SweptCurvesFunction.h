@@ -27,9 +27,9 @@ public:
     CSweptCurvesFunction& operator=(const CSweptCurvesFunction&) = delete;
     ~CSweptCurvesFunction() override;
 
-    // Empties the history and rounds the capacity up to a power of two of at
-    // least 2 (see CSweptHistory::RoundCapacity). False, and nothing changes,
-    // for a capacity above 2^30.
+    // Empties the history and rounds the capacity up to a power of two (see
+    // CSweptHistory::RoundCapacity). False, and nothing changes, for a
+    // capacity above 2^30.
     bool SetCapacity(int capacity);
 
     // Stores a clone of curve. False, and nothing changes, when time does not

@@ -24,9 +24,9 @@ public:
 
     CSweptValues();
 
-    // Empties the history and rounds the capacity up to a power of two of at
-    // least 2 (see CSweptHistory::RoundCapacity). False, and nothing changes,
-    // for a capacity above 2^30.
+    // Empties the history and rounds the capacity up to a power of two (see
+    // CSweptHistory::RoundCapacity). False, and nothing changes, for a
+    // capacity above 2^30.
     bool SetCapacity(int capacity);
 
     // False, and nothing changes, when time does not follow the newest time.

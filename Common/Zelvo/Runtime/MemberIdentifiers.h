@@ -3,7 +3,7 @@
 // The interface identifiers under which the data model's objects are filed
 // as facets of dynamic objects. The skin engine, the skin GUI builder, the
 // plug-in GUI and the plug-in framework file and look up facets by these
-// texts; each interface reports its own through InterfaceID().
+// texts, so an interface that reports its identifier takes it from here.
 
 namespace Zelvo {
 namespace Runtime {
