@@ -279,6 +279,18 @@ TEST(SerializersTest, NamedValueKeepsFieldsWhoseEntriesAreMissing)
     EXPECT_STREQ("level", copy.GetName().GetString());
 }
 
+// A name the stream refuses (not UTF-8) fails the write, yet the value is
+// still written, as every entry of an object is.
+TEST(SerializersTest, NamedValueWritesItsValueWhenTheNameFails)
+{
+    CXmlDataObject xml("R", kXmlElements);
+    EXPECT_FALSE(CNamedInt("\xff", 5).Serialize(xml));
+    EXPECT_FALSE(xml.HasEntry("name"));
+    int value = 0;
+    EXPECT_TRUE(xml.ReadInt("value", value));
+    EXPECT_EQ(5, value);
+}
+
 TEST(SerializersTest, NamedPointerWritesThePointedObject)
 {
     CSampleChild child;

@@ -272,7 +272,8 @@ public:
 
     bool Serialize(IWriteDataStream& stream) const override
     {
-        return stream.WriteString("name", name.GetString()) && TNamedValueKind<T>::Write(stream, value);
+        const bool nameWritten = stream.WriteString("name", name.GetString());
+        return TNamedValueKind<T>::Write(stream, value) && nameWritten;
     }
 
     bool DeSerialize(const IReadDataStream& stream) override
