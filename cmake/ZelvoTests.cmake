@@ -1,7 +1,8 @@
 # Every Tests/<Folder>/<Name>Test.cpp becomes its own GoogleTest executable <Folder>_<Name>Test,
 # so that one test file never keeps another from building.
 #   - files named *CocoaTest.cpp also link the Objective-C++ platform library;
-#   - in the ThreadSanitizer configuration only the concurrency tests (Tests/System/) are built.
+#   - in the ThreadSanitizer configuration only the concurrency tests (Tests/System/) are built;
+#   - every test program carries its sanitizer settings (Tests/Support/SanitizerDefaults.cpp).
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -20,7 +21,7 @@ function(zelvo_add_tests root)
     endif()
     string(REPLACE "/" "_" prefix "${folder}")
     set(target "${prefix}_${stem}")
-    add_executable(${target} "${source}")
+    add_executable(${target} "${source}" "${root}/Support/SanitizerDefaults.cpp")
     target_include_directories(${target} PRIVATE "${root}")
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
     if(stem MATCHES "CocoaTest$")

@@ -1,0 +1,36 @@
+// Sanitizer settings built into every test program, so that a test binary behaves the same when
+// run by hand, by CTest's test discovery or by tools/test.sh.
+//
+// The suppressions name system libraries only, never our own code: the Objective-C runtime,
+// GNUstep and fontconfig keep memory for the life of the process, and the Objective-C runtime
+// takes its own lock and GNUstep's in both orders while it initialises classes.
+
+#define ZELVO_SANITIZER_HOOK extern "C" __attribute__((visibility("default"), used))
+
+ZELVO_SANITIZER_HOOK const char* __lsan_default_suppressions()
+{
+    return "leak:libobjc.so\n"
+           "leak:libgnustep-base.so\n"
+           "leak:libgnustep-gui.so\n"
+           "leak:libfontconfig.so\n";
+}
+
+ZELVO_SANITIZER_HOOK const char* __tsan_default_suppressions()
+{
+    return "deadlock:libobjc.so\n";
+}
+
+ZELVO_SANITIZER_HOOK const char* __asan_default_options()
+{
+    return "detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1";
+}
+
+ZELVO_SANITIZER_HOOK const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
+ZELVO_SANITIZER_HOOK const char* __tsan_default_options()
+{
+    return "halt_on_error=1:second_deadlock_stack=1";
+}
