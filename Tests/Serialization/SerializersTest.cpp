@@ -135,6 +135,65 @@ typedef TSerializableNamedValue<int> CNamedInt;
 typedef TSerializableNamedValue<char*> CNamedText;
 typedef TSerializableNamedTypedPointer<IShape> CNamedShape;
 
+// Counts the object lookups the readers make, to show where they stop.
+class CLookupCountingStream : public CMemDataObject
+{
+public:
+    bool ReadObject(const char* name, IDeSerialize& object) const override
+    {
+        ++objectLookups;
+        return CMemDataObject::ReadObject(name, object);
+    }
+
+    mutable int objectLookups = 0;
+};
+
+// A document of a few bytes may claim the largest count allowed: the counted readers keep the
+// items that are there, read on past a short gap, and give up after a long run of missing items
+// instead of looking up every index.
+TEST(SerializersTest, CountedReadersStopAfterALongRunOfMissingItems)
+{
+    const int kEnoughToGiveUp = 2000;
+    CSampleChild child;
+    child.gain = 7;
+
+    CLookupCountingStream vectorStream;
+    vectorStream.WriteInt("itemCount", kMaxItemCount);
+    vectorStream.WriteObject("item0", child);
+    vectorStream.WriteObject("item2", child);
+    CChildVector vector;
+    EXPECT_FALSE(TDynamicVectorDeSerializer<CChildVector>(vector, "item").DeSerialize(vectorStream));
+    EXPECT_EQ(7, vector[0].gain);
+    EXPECT_EQ(7, vector[2].gain);
+    EXPECT_LT(vectorStream.objectLookups, kEnoughToGiveUp);
+
+    CLookupCountingStream listStream;
+    listStream.WriteInt("entryCount", kMaxItemCount);
+    listStream.WriteObject("entry0", CNamedInt("a", 1));
+    std::list<CNamedInt> list;
+    EXPECT_FALSE((TStdContainerDeSerializer<CNamedInt, std::list<CNamedInt>>(list, "entry").DeSerialize(listStream)));
+    EXPECT_EQ(1u, list.size());
+    EXPECT_LT(listStream.objectLookups, kEnoughToGiveUp);
+
+    CLookupCountingStream attributesStream;
+    attributesStream.WriteInt("count", kMaxItemCount);
+    Zelvo::Containers::CNamedAttributes attributes;
+    EXPECT_FALSE(CNamedAttributesDeSerializer(attributes).DeSerialize(attributesStream));
+    EXPECT_LT(attributesStream.objectLookups, kEnoughToGiveUp);
+
+    CMemDataObject saved;
+    saved.WriteInt("first", 1);
+    saved.WriteInt("third", 3);
+    CLookupCountingStream memoryStream;
+    ASSERT_TRUE(saved.Serialize(memoryStream));
+    memoryStream.WriteInt("ItemsCount", kMaxItemCount);
+    CMemDataObject memory;
+    EXPECT_FALSE(memory.DeSerialize(memoryStream));
+    EXPECT_TRUE(memory.HasEntry("first"));
+    EXPECT_TRUE(memory.HasEntry("third"));
+    EXPECT_LT(memoryStream.objectLookups, kEnoughToGiveUp);
+}
+
 TEST(SerializersTest, ListAppendsAfterExistingElementsAndStopsAtTheFirstFailure)
 {
     const std::list<CNamedInt> source = {CNamedInt("a", 1), CNamedInt("b", 2), CNamedInt("c", 3)};

@@ -153,8 +153,14 @@ bool CMemDataObject::DeSerialize(const IReadDataStream& stream)
     bool result = stream.ReadInt(kItemsCountEntry, count);
     if (!IsValidItemCount(count))
         return false;
+    CCountedItemsReadGuard guard;
     for (int index = 0; index < count; ++index)
-        result = ReadItem(stream, index) && result;
+    {
+        const bool itemRead = ReadItem(stream, index);
+        result = itemRead && result;
+        if (!guard.KeepReading(itemRead))
+            break;
+    }
     return result;
 }
 

@@ -56,12 +56,16 @@ bool CNamedAttributesDeSerializer::DeSerialize(const IReadDataStream& stream)
     if (!IsValidItemCount(count))
         return false;
     bool result = true;
+    CCountedItemsReadGuard guard;
     for (int i = 0; i < count; ++i)
     {
         // A missing item still sets an attribute: the empty name to the empty text.
         CNamedText item;
-        result = stream.ReadObject(MakeIndexedEntryName("", i).GetString(), item) && result;
+        const bool itemRead = stream.ReadObject(MakeIndexedEntryName("", i).GetString(), item);
+        result = itemRead && result;
         attributes->SetValue(item.GetName().GetString(), item.GetValue().GetString());
+        if (!guard.KeepReading(itemRead))
+            break;
     }
     return result;
 }

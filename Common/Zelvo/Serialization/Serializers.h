@@ -107,19 +107,26 @@ public:
     {
     }
 
-    bool DeSerialize(const IReadDataStream& stream) override
+    bool DeSerialize(const IReadDataStream& stream) override { return ReadElements(stream, false); }
+
+protected:
+    // With a count read from the stream, a long run of failed elements ends the reading.
+    bool ReadElements(const IReadDataStream& stream, bool countFromStream)
     {
         bool result = true;
+        CCountedItemsReadGuard guard;
         const int count = vector->GetCount();
         for (int i = 0; i < count; ++i)
         {
             const Core::CCharString name = MakeIndexedEntryName(prefix, i);
-            result = SerializerDetail::ReadElement(stream, name.GetString(), (*vector)[i]) && result;
+            const bool elementRead = SerializerDetail::ReadElement(stream, name.GetString(), (*vector)[i]);
+            result = elementRead && result;
+            if (countFromStream && !guard.KeepReading(elementRead))
+                break;
         }
         return result;
     }
 
-protected:
     V* vector;
     const char* prefix;
 };
@@ -141,7 +148,7 @@ public:
         if (!stream.ReadInt(SerializerDetail::CountName(this->prefix).GetString(), count) || !IsValidItemCount(count))
             return false;
         this->vector->SetSize(count, true);
-        return TVectorDeSerializer<V>::DeSerialize(stream);
+        return this->ReadElements(stream, true);
     }
 };
 
@@ -199,14 +206,18 @@ public:
         bool result = stream.ReadInt(SerializerDetail::CountName(prefix).GetString(), count);
         if (!IsValidItemCount(count))
             return false;
+        CCountedItemsReadGuard guard;
         for (int i = 0; i < count; ++i)
         {
             T item;
-            result = stream.ReadObject(MakeIndexedEntryName(prefix, i).GetString(), item) && result;
+            const bool itemRead = stream.ReadObject(MakeIndexedEntryName(prefix, i).GetString(), item);
+            result = itemRead && result;
             if (result)
                 list->push_back(item);
             else
                 DiscardUnlistedItem(item);
+            if (!guard.KeepReading(itemRead))
+                break;
         }
         return result;
     }
