@@ -4,6 +4,7 @@
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -60,7 +61,7 @@ const char* CNamedAttributes::GetValue(const char* name) const
 
 IConstValueIterator<const char*>* CNamedAttributes::CreateNamesIterator() const
 {
-    return new TStdConstValueIterator<const char*, CMap, CFirstAdapt>(map);
+    return new TStdConstValueIterator<const char*, CMap, TStdPairFirstValueAccess>(map);
 }
 
 IConstValueIterator<const char*>* CNamedAttributes::CreateValuesIterator() const

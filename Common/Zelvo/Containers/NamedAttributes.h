@@ -8,7 +8,7 @@
 #include "Zelvo/Containers/Iterators.h"
 #include "Zelvo/Core/CharString.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 
@@ -61,11 +61,6 @@ private:
     };
 
     typedef std::unordered_map<std::string, Core::CCharString, CNameHash> CMap;
-
-    struct CFirstAdapt
-    {
-        static const char* Get(const CMap::const_iterator& position) { return position->first.c_str(); }
-    };
 
     struct CSecondAdapt
     {
