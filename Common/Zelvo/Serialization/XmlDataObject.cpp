@@ -35,6 +35,17 @@ const char* ElementText(const TiXmlElement* element)
     return text != nullptr ? text->Value() : nullptr;
 }
 
+// A missing entry fails; a found text that holds no number still reads as
+// success and leaves value as the caller preset it, as stored documents expect.
+template <class T>
+bool ParseFoundText(const char* text, T& value, void (*parse)(const char*, T&))
+{
+    if (text == nullptr)
+        return false;
+    parse(text, value);
+    return true;
+}
+
 char* CopyText(const char* text)
 {
     const size_t length = std::strlen(text);
@@ -123,38 +134,22 @@ bool CXmlBaseDataObject::HasEntry(const char* name) const
 
 bool CXmlBaseDataObject::ReadBool(const char* name, bool& value) const
 {
-    const char* text = FindValueText(name);
-    if (text == nullptr)
-        return false;
-    XmlValueText::ParseBool(text, value);
-    return true;
+    return ParseFoundText(FindValueText(name), value, XmlValueText::ParseBool);
 }
 
 bool CXmlBaseDataObject::ReadInt(const char* name, int& value) const
 {
-    const char* text = FindValueText(name);
-    if (text == nullptr)
-        return false;
-    XmlValueText::ParseInt(text, value);
-    return true;
+    return ParseFoundText(FindValueText(name), value, XmlValueText::ParseInt);
 }
 
 bool CXmlBaseDataObject::ReadFloat(const char* name, float& value) const
 {
-    const char* text = FindValueText(name);
-    if (text == nullptr)
-        return false;
-    XmlValueText::ParseFloat(text, value);
-    return true;
+    return ParseFoundText(FindValueText(name), value, XmlValueText::ParseFloat);
 }
 
 bool CXmlBaseDataObject::ReadDouble(const char* name, double& value) const
 {
-    const char* text = FindValueText(name);
-    if (text == nullptr)
-        return false;
-    XmlValueText::ParseDouble(text, value);
-    return true;
+    return ParseFoundText(FindValueText(name), value, XmlValueText::ParseDouble);
 }
 
 bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const
@@ -238,25 +233,25 @@ bool CXmlBaseDataObject::WriteText(const char* name, const char* typedTag, const
 bool CXmlBaseDataObject::WriteBool(const char* name, const bool& value)
 {
     std::string text;
-    return current != nullptr && XmlValueText::FormatBool(value, text) && WriteText(name, "BOOL", text.c_str());
+    return XmlValueText::FormatBool(value, text) && WriteText(name, "BOOL", text.c_str());
 }
 
 bool CXmlBaseDataObject::WriteInt(const char* name, const int& value)
 {
     std::string text;
-    return current != nullptr && XmlValueText::FormatInt(value, text) && WriteText(name, "INTEGER", text.c_str());
+    return XmlValueText::FormatInt(value, text) && WriteText(name, "INTEGER", text.c_str());
 }
 
 bool CXmlBaseDataObject::WriteFloat(const char* name, const float& value)
 {
     std::string text;
-    return current != nullptr && XmlValueText::FormatFloat(value, text) && WriteText(name, "FLOAT", text.c_str());
+    return XmlValueText::FormatFloat(value, text) && WriteText(name, "FLOAT", text.c_str());
 }
 
 bool CXmlBaseDataObject::WriteDouble(const char* name, const double& value)
 {
     std::string text;
-    return current != nullptr && XmlValueText::FormatDouble(value, text) && WriteText(name, "DOUBLE", text.c_str());
+    return XmlValueText::FormatDouble(value, text) && WriteText(name, "DOUBLE", text.c_str());
 }
 
 bool CXmlBaseDataObject::WriteString(const char* name, const char* text)
