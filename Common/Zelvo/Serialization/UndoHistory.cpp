@@ -8,7 +8,6 @@ namespace Serialization {
 CIncrementalHistoryManager::CIncrementalHistoryManager(ISerializable* historyTarget)
     : current(snapshots.end())
     , target(historyTarget)
-    , count(0)
     , maxCount(-1)
 {
 }
@@ -49,7 +48,6 @@ void CIncrementalHistoryManager::SaveState()
     DropRedoBranch();
     snapshots.push_back(std::move(snapshot));
     current = std::prev(snapshots.end());
-    ++count;
     DropOldestBeyondLimit();
 
     if (!couldUndo && CanUndo())
@@ -62,18 +60,15 @@ void CIncrementalHistoryManager::DropRedoBranch()
 {
     if (current == snapshots.end())
         return;
-    const CSnapshots::iterator first = std::next(current);
-    count -= static_cast<int>(std::distance(first, snapshots.end()));
-    snapshots.erase(first, snapshots.end());
+    snapshots.erase(std::next(current), snapshots.end());
 }
 
 void CIncrementalHistoryManager::DropOldestBeyondLimit()
 {
-    if (maxCount == -1 || count <= maxCount)
+    if (maxCount == -1 || static_cast<int>(snapshots.size()) <= maxCount)
         return;
     const bool droppingCurrent = current == snapshots.begin();
     snapshots.pop_front();
-    --count;
     // The new oldest snapshot keeps every value it shared with the dropped
     // one; only its link to it goes.
     if (!snapshots.empty())
@@ -129,7 +124,6 @@ void CIncrementalHistoryManager::Clear()
     const bool couldUndo = CanUndo();
     snapshots.clear();
     current = snapshots.end();
-    count = 0;
     if (couldRedo)
         redoChanged.Notify();
     if (couldUndo)

@@ -71,7 +71,6 @@ private:
     ISerializable* target;
     Core::CEventProvider undoChanged;
     Core::CEventProvider redoChanged;
-    int count;
     int maxCount;
 };
 
