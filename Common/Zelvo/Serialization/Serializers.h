@@ -165,9 +165,7 @@ public:
 
     bool Serialize(IWriteDataStream& stream) const override
     {
-        int count = 0;
-        for (typename C::const_iterator item = list->begin(); item != list->end(); ++item)
-            ++count;
+        const int count = static_cast<int>(list->size());
         bool result = stream.WriteInt(SerializerDetail::CountName(prefix).GetString(), count);
         int index = 0;
         for (typename C::const_iterator item = list->begin(); item != list->end(); ++item, ++index)
