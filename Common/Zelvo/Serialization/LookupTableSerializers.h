@@ -84,7 +84,7 @@ public:
             result = false;
         else if (static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(float)) == size)
             Load(static_cast<const unsigned char*>(data), count);
-        delete[] static_cast<char*>(data);
+        delete[] static_cast<unsigned char*>(data);
         return result;
     }
 
