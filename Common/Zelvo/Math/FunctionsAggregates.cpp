@@ -1,7 +1,7 @@
 #include "Zelvo/Math/FunctionsAggregates.h"
 
-#include "Zelvo/Serialization/Serializers.h"
 #include "Zelvo/Runtime/ObjectFactory.h"
+#include "Zelvo/Serialization/Serializers.h"
 
 namespace Zelvo {
 namespace Math {
@@ -44,7 +44,8 @@ void TNFunctionsAggregate<I>::SetFunction(int index, const I* function)
 template <class I>
 void TNFunctionsAggregate<I>::DeleteOwnedFrom(int index)
 {
-    for (int i = index; i < GetCount(); ++i) {
+    for (int i = index; i < GetCount(); ++i)
+    {
         if (ownership == 1)
             delete functions[i];
         functions[i] = nullptr;
@@ -74,7 +75,8 @@ bool TNFunctionsAggregate<I>::DeSerialize(const Serialization::IReadDataStream& 
 
     // Every item that was read holds its object until taken here, success or not.
     SetCount(read ? records.GetCount() : 0);
-    for (int i = 0; i < records.GetCount(); ++i) {
+    for (int i = 0; i < records.GetCount(); ++i)
+    {
         I* function = records[i].Detach();
         if (read)
             functions[i] = function;
