@@ -15,7 +15,6 @@ const char* const ExpClassID = "{40211AEA-B310-4254-BE94-B7E5B99CE707}";
 
 struct SLoadedBundle
 {
-    const char* path;
     void* handle;
     const SZelvoBundleProbe* probe;
 };
@@ -47,7 +46,7 @@ protected:
 
     static SLoadedBundle Load(const char* path, int mode)
     {
-        SLoadedBundle bundle = {path, dlopen(path, mode), nullptr};
+        SLoadedBundle bundle = {dlopen(path, mode), nullptr};
         if (bundle.handle != nullptr)
         {
             auto entry = reinterpret_cast<TZelvoBundleProbeEntry>(dlsym(bundle.handle, ZELVO_BUNDLE_PROBE_ENTRY));
