@@ -46,9 +46,7 @@ bool CSweptCurvesFunction::SetCapacity(int capacity)
     if (rounded < 0)
         return false;
     Clear();
-    curves.SetSize(rounded, true);
-    for (int i = 0; i < rounded; ++i)
-        curves[i] = nullptr;
+    CSweptHistory::ResetSlots(curves, rounded, static_cast<IFunction*>(nullptr));
     history.Reset(rounded);
     return true;
 }

@@ -38,10 +38,7 @@ int CSweptHistory::RoundCapacity(int n)
 
 void CSweptHistory::Reset(int capacity)
 {
-    times.SetSize(0, true);
-    times.SetSize(capacity, true);
-    for (int i = 0; i < capacity; ++i)
-        times[i] = 0.0f;
+    ResetSlots(times, capacity, 0.0f);
     mask = capacity - 1;
     currentIndex = -1;
     pointsCount = 0;

@@ -43,6 +43,17 @@ public:
 
     // Empties the history and sizes the times to capacity slots (set to 0).
     void Reset(int capacity);
+
+    // Sizes an owner's slots to capacity, each holding empty. The old slots
+    // are freed first so that growing copies none of them.
+    template <class V, class T>
+    static void ResetSlots(V& slots, int capacity, const T& empty)
+    {
+        slots.SetSize(0, true);
+        slots.SetSize(capacity, true);
+        for (int i = 0; i < capacity; ++i)
+            slots[i] = empty;
+    }
     // The state of a history that must get a capacity before points are added.
     void Clear();
 

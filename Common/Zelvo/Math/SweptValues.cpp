@@ -19,10 +19,7 @@ bool CSweptValues::SetCapacity(int capacity)
     const int rounded = CSweptHistory::RoundCapacity(capacity);
     if (rounded < 0)
         return false;
-    values.SetSize(0, true);
-    values.SetSize(rounded, true);
-    for (int i = 0; i < rounded; ++i)
-        values[i] = 0.0f;
+    CSweptHistory::ResetSlots(values, rounded, 0.0f);
     history.Reset(rounded);
     return true;
 }
