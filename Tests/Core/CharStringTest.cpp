@@ -164,6 +164,12 @@ TEST(CharString, TruncateAndInsert)
         target.Insert(c.insert, c.at);
         EXPECT_STREQ(c.expected, target.GetString()) << c.text << " at " << c.at;
     }
+
+    // An emptied string keeps its old buffer, whose bytes must not show through.
+    CCharString emptied("abc");
+    emptied.Empty(false);
+    emptied.Insert("X", 0);
+    EXPECT_STREQ("X", emptied.GetString());
 }
 
 TEST(CharString, AssignSubStringAndLeft)

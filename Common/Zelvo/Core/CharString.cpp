@@ -277,17 +277,7 @@ void CCharString::Append(const char* bytes, int n, bool allowShrink)
 
 void CCharString::Append(const CCharString& other, bool allowShrink)
 {
-    if (&other == this)
-    {
-        const CCharString copy(other);
-        Append(copy, allowShrink);
-        return;
-    }
-    const int textEnd = m_nCount > 1 ? m_nCount : 1;
-    const int otherLength = other.GetLength();
-    ResizeKeeping(textEnd + otherLength, allowShrink);
-    std::memcpy(m_pData + textEnd - 1, other.GetString(),
-                static_cast<std::size_t>(otherLength) + 1);
+    Append(other.GetString(), other.GetLength(), allowShrink);
 }
 
 void CCharString::Insert(const char* text, int at)
@@ -301,12 +291,12 @@ void CCharString::Insert(const char* text, int at)
         Insert(copy.GetString(), at);
         return;
     }
-    const CCharString tail(GetString() + at);
     const int textLength = TextLength(text);
     ResizeKeeping(length + textLength + 1, false);
+    std::memmove(m_pData + at + textLength, m_pData + at, static_cast<std::size_t>(length - at));
     std::memcpy(m_pData + at, text, static_cast<std::size_t>(textLength));
-    std::memcpy(m_pData + at + textLength, tail.GetString(),
-                static_cast<std::size_t>(tail.GetLength()) + 1);
+    // Written rather than moved: the buffer of a string without text need not hold a zero.
+    m_pData[length + textLength] = 0;
 }
 
 void CCharString::Empty(bool allowShrink)
@@ -410,7 +400,7 @@ void CCharString::ResizeKeeping(int count, bool allowShrink)
 
 void CCharString::AssignCharacters(const char* text, int n, bool allowShrink)
 {
-    ResizeKeeping(n + 1, allowShrink);
+    ResizeDiscarding(n + 1, allowShrink);
     std::memcpy(m_pData, text, static_cast<std::size_t>(n));
     m_pData[n] = 0;
 }
