@@ -48,8 +48,6 @@ public:
     TCollection(int count, const C* initial) : items(new C*[count > 0 ? count : 0]), count(count > 0 ? count : 0)
     {
         for (int i = 0; i < this->count; ++i)
-            items[i] = nullptr;
-        for (int i = 0; i < this->count; ++i)
             items[i] = initial != nullptr ? new C(initial[i]) : new C();
     }
 

@@ -3,10 +3,9 @@
 #include "Zelvo/Core/CharString.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale>
-#include <sstream>
 
 namespace Zelvo {
 namespace CoreUtilities {
@@ -144,13 +143,10 @@ int ParseInteger(const char* text, int& value, int base)
 
 void IntToString(const int& value, Core::CCharString& out, bool allowShrink)
 {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream.precision(14);
-    stream << value;
-    if (stream.fail())
-        return;
-    out.Assign(stream.str().c_str(), allowShrink);
+    // printf never groups digits without the "'" flag, whatever the locale says.
+    char digits[16];
+    std::snprintf(digits, sizeof(digits), "%d", value);
+    out.Assign(digits, allowShrink);
 }
 
 namespace {

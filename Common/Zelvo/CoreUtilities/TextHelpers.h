@@ -54,8 +54,8 @@ bool WildcardMatch(const char* text, const char* pattern, bool caseSensitive, ch
 int ParseDouble(const char* text, double& value);
 int ParseInteger(const char* text, int& value, int base);
 
-// out = the decimal text of value in the classic locale ("-5", "1000000");
-// out is left as it was when the conversion fails.
+// out = the decimal text of value, never grouped by the locale ("-5",
+// "1000000").
 void IntToString(const int& value, Core::CCharString& out, bool allowShrink);
 
 // Standard Base64 (A-Z, a-z, 0-9, "+", "/", padded with "="), no line
