@@ -1,7 +1,9 @@
 #include "Zelvo/System/MessageLoop.h"
 
+#include "Zelvo/Core/Ownership.h"
+#include "Zelvo/System/PreciseCPUWatch.h"
+
 #include <algorithm>
-#include <vector>
 
 namespace Zelvo {
 namespace System {

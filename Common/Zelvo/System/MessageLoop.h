@@ -16,10 +16,8 @@
 // no loop lock held, so they may post, add or remove timers on the same loop, while other threads
 // do the same, without any order of locks to get wrong.
 
-#include "Zelvo/Core/Ownership.h"
 #include "Zelvo/System/CriticalSection.h"
 #include "Zelvo/System/Events.h"
-#include "Zelvo/System/PreciseCPUWatch.h"
 #include "Zelvo/System/Thread.h"
 #include "Zelvo/System/ThreadInvoker.h"
 #include "Zelvo/System/TimerProvider.h"
