@@ -1,8 +1,5 @@
 #pragma once
 
-#include "Zelvo/Containers/ContainerInterfaces.h"
-#include "Zelvo/Core/DynamicVector.h"
-
 // A table of samples of a function at evenly spaced abscissas over [min, max],
 // read back at any abscissa through an interpolation policy: nearest entry,
 // linear, or a constrained cubic spline that never overshoots its data.
@@ -15,6 +12,9 @@
 // without entries reads 0.
 //
 // Tables take no locks: a table filled once may be read from several threads.
+
+#include "Zelvo/Containers/ContainerInterfaces.h"
+#include "Zelvo/Core/DynamicVector.h"
 
 namespace Zelvo {
 namespace Core {

@@ -1,11 +1,5 @@
 #pragma once
 
-#include "Zelvo/Core/Ownership.h"
-
-#include <memory>
-#include <string>
-#include <unordered_map>
-
 // Objects assembled at run time from facets. The skin model builds every
 // object a skin or a plug-in exposes (a parameter, a curve, an action ...) as
 // a dynamic object holding the facets that kind of object offers, each filed
@@ -15,6 +9,12 @@
 //
 // A dynamic object is filled right after construction, before it is shared,
 // and only read afterwards: it takes no lock.
+
+#include "Zelvo/Core/Ownership.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace Zelvo {
 namespace Runtime {

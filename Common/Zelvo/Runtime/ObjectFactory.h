@@ -1,10 +1,5 @@
 #pragma once
 
-#include <cstring>
-#include <string>
-#include <type_traits>
-#include <unordered_map>
-
 // Creation of objects known only by their class identifier text (a GUID in
 // braces, as stored documents record it under "type"), handed out as the
 // class itself or as one of its interfaces.
@@ -18,6 +13,11 @@
 //
 // The registry is filled at module load, on the loading thread, and only read
 // afterwards; it takes no lock.
+
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
 
 namespace Zelvo {
 namespace Runtime {

@@ -51,6 +51,13 @@ CEventCondition::~CEventCondition()
     pthread_mutex_destroy(&mutex);
 }
 
+bool CEventCondition::Signal(bool wakeAll)
+{
+    CLockedMutex locked(mutex);
+    signalled = true;
+    return (wakeAll ? pthread_cond_broadcast(&condition) : pthread_cond_signal(&condition)) == 0;
+}
+
 bool CEventCondition::WaitSignalled()
 {
     while (!signalled)
@@ -78,13 +85,6 @@ bool CEventCondition::WaitFor(int milliseconds)
 CEvent::CEvent(bool initial)
     : CEventCondition(initial)
 {
-}
-
-bool CEventCondition::Signal(bool wakeAll)
-{
-    CLockedMutex locked(mutex);
-    signalled = true;
-    return (wakeAll ? pthread_cond_broadcast(&condition) : pthread_cond_signal(&condition)) == 0;
 }
 
 bool CEvent::Set()
