@@ -63,11 +63,7 @@ public:
     {
         ++removeCount;
         registered.erase(command);
-        if (destroy && command != nullptr)
-        {
-            delete command;
-            command = nullptr;
-        }
+        Zelvo::System::DestroyRemovedTimer(command, destroy);
     }
     void Tick()
     {
