@@ -22,6 +22,16 @@ bool StringsEqual(const char* a, const char* b)
     return std::strcmp(a, b) == 0;
 }
 
+char* DuplicateText(const char* text)
+{
+    if (text == nullptr)
+        return nullptr;
+    const std::size_t size = std::strlen(text) + 1;
+    char* copy = new char[size];
+    std::memcpy(copy, text, size);
+    return copy;
+}
+
 bool CCharEquals::operator()(const char* a, const char* b) const
 {
     return std::strcmp(a, b) == 0;

@@ -20,6 +20,10 @@ int SafeStrLen(const char* text);
 // strcmp equality; two nulls are equal, a null and a text are not.
 bool StringsEqual(const char* a, const char* b);
 
+// A copy of text in a new array (array-new, freed by the caller with
+// delete[]); null for null.
+char* DuplicateText(const char* text);
+
 // Key equality of hash maps keyed by zero-terminated texts (both valid).
 struct CCharEquals
 {

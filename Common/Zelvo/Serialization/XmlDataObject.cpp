@@ -46,14 +46,6 @@ bool ParseFoundText(const char* text, T& value, void (*parse)(const char*, T&))
     return true;
 }
 
-char* CopyText(const char* text)
-{
-    const size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
 // The whole content of a regular file; false for anything else.
 bool ReadRegularFile(FILE* file, std::string& content)
 {
@@ -157,7 +149,7 @@ bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const
     if (!HasEntry(name))
         return false;
     const char* value = FindValueText(name);
-    text = CopyText(value != nullptr ? value : "");
+    text = CoreUtilities::DuplicateText(value != nullptr ? value : "");
     return true;
 }
 
@@ -405,7 +397,7 @@ bool CXmlDataObject::GetText(char*& text) const
         out << *document;
         if (out.fail())
             return false;
-        text = CopyText(out.str().c_str());
+        text = CoreUtilities::DuplicateText(out.str().c_str());
         return true;
     }
     catch (...)

@@ -1,25 +1,15 @@
 #include "Zelvo/DataModel/Objects/ProductInfo.h"
 
-#include <cstring>
+#include "Zelvo/CoreUtilities/TextHelpers.h"
 
 namespace Zelvo {
 namespace DataModel {
 namespace Objects {
 
-namespace {
-char* CopyText(const char* text)
-{
-    if (text == nullptr)
-        return nullptr;
-    const std::size_t size = std::strlen(text) + 1;
-    char* copy = new char[size];
-    std::memcpy(copy, text, size);
-    return copy;
-}
-} // namespace
+using CoreUtilities::DuplicateText;
 
 CProductInfo::CProductInfo(const char* name, const char* version, const char* copyright, const char* description)
-    : name(CopyText(name)), version(CopyText(version)), copyright(CopyText(copyright)), description(CopyText(description))
+    : name(DuplicateText(name)), version(DuplicateText(version)), copyright(DuplicateText(copyright)), description(DuplicateText(description))
 {
 }
 
