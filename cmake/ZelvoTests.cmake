@@ -1,7 +1,8 @@
 # Every Tests/<Folder>/<Name>Test.cpp becomes its own GoogleTest executable <Folder>_<Name>Test,
 # so that one test file never keeps another from building.
 #   - files named *CocoaTest.cpp also link the Objective-C++ platform library;
-#   - in the ThreadSanitizer configuration only the concurrency tests (Tests/System/) are built;
+#   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
+#     Tests/System/ and any file named *ConcurrencyTest.cpp;
 #   - every test program carries its sanitizer settings (Tests/Support/SanitizerDefaults.cpp).
 
 find_package(GTest REQUIRED)
@@ -16,7 +17,8 @@ function(zelvo_add_tests root)
     if(folder MATCHES "^Isolation")
       continue()
     endif()
-    if(ZELVO_SANITIZE STREQUAL "thread" AND NOT folder MATCHES "^System")
+    if(ZELVO_SANITIZE STREQUAL "thread" AND NOT folder MATCHES "^System"
+       AND NOT stem MATCHES "ConcurrencyTest$")
       continue()
     endif()
     string(REPLACE "/" "_" prefix "${folder}")
