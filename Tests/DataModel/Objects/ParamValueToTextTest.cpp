@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -209,6 +210,7 @@ TEST(RoundToSignificantDigits, KeepsTheGivenDigitsCountedFromTheIntegerPart)
         {3, infinity, infinity},
         {3, -infinity, -infinity},
         {400, 1.5f, 1.5f},
+        {INT_MAX, 1.0e-40f, 1.0e-40f},
         {3, 1.0e-40f, 1.0e-40f},
     };
     for (const auto& c : cases)

@@ -112,7 +112,8 @@ float RoundToSignificantDigits(int digits, float value)
         return -RoundToSignificantDigits(digits, -value);
     const double v = value;
     const int integerDigits = static_cast<int>(std::log10(v) + 1.0);
-    const double scale = std::pow(10.0, static_cast<double>(digits - integerDigits));
+    // In double: digits - integerDigits may lie beyond the int range.
+    const double scale = std::pow(10.0, static_cast<double>(digits) - integerDigits);
     const double rounded = std::floor(v * scale + 0.5) / scale;
     return std::isfinite(rounded) ? static_cast<float>(rounded) : value;
 }
