@@ -13,8 +13,8 @@
 #define FORMULA_MAX_LENGTH 65536
 
 /* Parentheses and call arguments inside one another. One level costs the generated parser about
- * 1.4 kB of stack in an optimised build, so 128 levels stay well inside the 512 kB that Mac OS X
- * gives a secondary thread. */
+ * 1.5 kB of stack in an optimised build: the deepest formulas parse, build and evaluate within
+ * 256 kB, half of what Mac OS X gives a secondary thread. */
 #define FORMULA_MAX_NESTING 128
 
 /* Levels of the syntax tree, and so of the object tree built from it. Chains of operators deepen
