@@ -4,7 +4,6 @@
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -21,10 +20,7 @@ const std::size_t InitialBuckets = 193;
 
 std::size_t CNamedAttributes::CNameHash::operator()(const std::string& name) const
 {
-    std::uint64_t h = 0;
-    for (char c : name)
-        h = 5 * h + static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<signed char>(c)));
-    return static_cast<std::size_t>(h);
+    return static_cast<std::size_t>(CoreUtilities::HashText(name.data(), name.size()));
 }
 
 CNamedAttributes::CNamedAttributes() : map(InitialBuckets)

@@ -54,7 +54,7 @@ public:
     void Clear() override;
 
 private:
-    // h = 5h + b over the name's bytes taken as signed.
+    // The framework's text hash, HashText.
     struct CNameHash
     {
         std::size_t operator()(const std::string& name) const;

@@ -5,6 +5,7 @@
 // of integers used to number entry names, and the Base64 form in which byte
 // blocks are stored in XML documents.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Zelvo {
@@ -28,6 +29,22 @@ char* DuplicateText(const char* text);
 struct CCharEquals
 {
     bool operator()(const char* a, const char* b) const;
+};
+
+// The hash of the framework's text-keyed hash maps: h = 5h + b over the
+// bytes taken as signed, in 64-bit unsigned arithmetic; 0 for no bytes.
+std::uint64_t HashText(const char* bytes, std::size_t count);
+
+// Hash and key equality of hash maps keyed by CCharString: HashText of the
+// text, and equal texts.
+struct CCharStringHash
+{
+    std::size_t operator()(const Core::CCharString& text) const;
+};
+
+struct CCharStringEquals
+{
+    bool operator()(const Core::CCharString& a, const Core::CCharString& b) const;
 };
 
 // First index at or after from holding c, looking up to and including the
