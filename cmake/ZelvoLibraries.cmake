@@ -3,13 +3,19 @@
 
 # zelvo_add_library(<name> FOLDERS <folders below Common/> LINK <libraries>)
 # A library whose folders hold no .cpp yet is an interface library (headers only).
-function(zelvo_add_library name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
+# _zelvo_glob_sources(<out variable> <root> <folders...>): every .cpp below the folders of root.
+function(_zelvo_glob_sources out root)
   set(sources "")
-  foreach(folder IN LISTS ARG_FOLDERS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${ZELVO_COMMON_DIR}/${folder}/*.cpp")
+  foreach(folder IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${root}/${folder}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+function(zelvo_add_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
+  _zelvo_glob_sources(sources "${ZELVO_COMMON_DIR}" ${ARG_FOLDERS})
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${ZELVO_COMMON_DIR}")
@@ -19,6 +25,17 @@ function(zelvo_add_library name)
     target_include_directories(${name} INTERFACE "${ZELVO_COMMON_DIR}")
     target_link_libraries(${name} INTERFACE ${ARG_LINK})
   endif()
+endfunction()
+
+# A stand-in for a platform library that Linux lacks (CoreGraphics, CoreFoundation ...): every
+# .cpp in its folders below Platform/, pure C++. Its headers are reached as the platform's are,
+# from Platform/ (for example <CoreGraphics/CoreGraphics.h>).
+function(zelvo_add_platform_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
+  _zelvo_glob_sources(sources "${ZELVO_PLATFORM_DIR}" ${ARG_FOLDERS})
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${ZELVO_PLATFORM_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_LINK})
 endfunction()
 
 # The Objective-C++ side of the framework (GNUstep standing in for Cocoa): every .mm below Common/,

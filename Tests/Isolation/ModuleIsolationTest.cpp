@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -10,6 +11,12 @@
 #include <vector>
 
 namespace {
+
+// The bundles draw with cairo, which (through pixman) allocates once when it is loaded and keeps
+// that for the life of the process. A host keeps such system libraries loaded; so does this one,
+// by using cairo itself, so that unloading the bundles does not unload them and turn their
+// one-time allocations into leaks of an unknown module.
+const int kCairoVersion = cairo_version();
 
 const char* const ExpClassID = "{40211AEA-B310-4254-BE94-B7E5B99CE707}";
 
