@@ -55,3 +55,15 @@ function(zelvo_link_framework target)
     set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${whole_list}")
   endif()
 endfunction()
+
+# zelvo_add_platform_library(<name> FOLDER <folder below Platform/> LINK <libraries>)
+# A stand-in of a platform library: the .cpp files directly in its folder (subfolders hold sources
+# that its users compile themselves), included as "<folder>/<header>". It is linked by what uses
+# the platform, not into every framework target.
+function(zelvo_add_platform_library name)
+  cmake_parse_arguments(ARG "" "FOLDER" "LINK" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${ZELVO_PLATFORM_DIR}/${ARG_FOLDER}/*.cpp")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${ZELVO_PLATFORM_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_LINK})
+endfunction()
