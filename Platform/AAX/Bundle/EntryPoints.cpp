@@ -113,5 +113,6 @@ ACFRESULT ACFCanUnloadNow(void)
 {
     SLibraryState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    return state.startups == 0 && AAX_CLiveObjects::Count() == 0 ? AAX_SUCCESS : ACF_S_FALSE;
+    const bool unloadable = state.startups == 0 && AAX_CLiveObjects::Count() == 0;
+    return unloadable ? static_cast<ACFRESULT>(AAX_SUCCESS) : static_cast<ACFRESULT>(ACF_S_FALSE);
 }
