@@ -52,6 +52,9 @@ CHostInstance::CHostInstance(const SEffectDescription& effect)
 
 CHostInstance::~CHostInstance()
 {
+    // A host stops listening before it deletes the instance.
+    if (effect != nullptr)
+        effect->SetAutomationDelegate(nullptr);
     effect.reset();
 }
 
