@@ -175,6 +175,8 @@ int RunDescribe(const std::vector<std::string>& arguments)
         std::printf("  Instance at %s Hz: latency %d samples\n", FormatNumber(rate).c_str(), instance->Latency());
         PrintChunks(*instance);
         PrintParameters(*instance);
+        for (const std::string& problem : instance->Problems().Kept())
+            std::printf("Problem: effect %zu: the plug-in %s\n", e, problem.c_str());
     }
     for (const std::string& problem : CheckDescription(description))
         std::printf("Problem: %s\n", problem.c_str());

@@ -6,7 +6,7 @@
 //
 // Built with TESSEL_TEST_BROKEN it turns into a faulty plug-in the validation must catch: it divides
 // by the block's input peak (silence gives NaN) and copies its chunk text without looking at the
-// size of the record it was given.
+// size of the record it was given. Built with TESSEL_TEST_CRASH it aborts on a silent block.
 
 #include "AAX/Descriptions.h"
 #include "AAX/EffectGUI.h"
@@ -15,9 +15,11 @@
 
 #include "Zelvo/CoreUtilities/ModuleFileName.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -126,6 +128,10 @@ public:
 #else
         for (int32_t i = 0; i < frames; ++i)
             output[i] = bypassed ? input[i] : input[i] * factor;
+#endif
+#ifdef TESSEL_TEST_CRASH
+        if (frames > 0 && std::all_of(input, input + frames, [](float sample) { return sample == 0.0f; }))
+            std::abort();
 #endif
         float blockPeak = 0.0f;
         for (int32_t i = 0; i < frames; ++i)

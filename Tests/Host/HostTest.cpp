@@ -278,9 +278,16 @@ TEST_F(HostProgramTest, ValidatePassesASoundBundleAndFailsAFaultyOne)
 
     const SRun faulty = RunHost({"validate", TESSEL_BROKEN_BUNDLE, "--seconds", "0.2", "--seed", "7"}, scratch);
     EXPECT_EQ(faulty.status, 1) << faulty.out << faulty.err;
-    for (const char* expected : {"frames of silence): finite input gave output that is not finite", "wrote past the record of",
+    for (const char* expected : {"of silence): finite input gave output that is not finite", "wrote past the record of",
                                  "Validation failed"})
         EXPECT_NE(faulty.out.find(expected), std::string::npos) << expected << "\n" << faulty.out;
+
+    // A crash ends its step, not the validation: every step still runs and reports.
+    const SRun crashing = RunHost({"validate", TESSEL_CRASH_BUNDLE, "--seconds", "0.2", "--seed", "7"}, scratch);
+    EXPECT_EQ(crashing.status, 1) << crashing.out << crashing.err;
+    for (const char* expected : {"rendering at 44100 Hz\n    FAIL: the step crashed (signal 6", "non-finite input",
+                                 "of 9 steps"})
+        EXPECT_NE(crashing.out.find(expected), std::string::npos) << expected << "\n" << crashing.out;
 }
 
 TEST_F(HostProgramTest, WhatIsNoBundleIsRefusedWithItsReason)
