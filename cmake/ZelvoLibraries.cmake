@@ -27,17 +27,6 @@ function(zelvo_add_library name)
   endif()
 endfunction()
 
-# A stand-in for a platform library that Linux lacks (CoreGraphics, CoreFoundation ...): every
-# .cpp in its folders below Platform/, pure C++. Its headers are reached as the platform's are,
-# from Platform/ (for example <CoreGraphics/CoreGraphics.h>).
-function(zelvo_add_platform_library name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
-  _zelvo_glob_sources(sources "${ZELVO_PLATFORM_DIR}" ${ARG_FOLDERS})
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC "${ZELVO_PLATFORM_DIR}")
-  target_link_libraries(${name} PUBLIC ${ARG_LINK})
-endfunction()
-
 # The Objective-C++ side of the framework (GNUstep standing in for Cocoa): every .mm below Common/,
 # kept in one small library so that pure C++ targets link without the Objective-C runtime.
 function(zelvo_add_cocoa_library name)
@@ -71,4 +60,21 @@ function(zelvo_link_framework target)
     list(JOIN whole "," whole_list)
     set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${whole_list}")
   endif()
+endfunction()
+
+# zelvo_add_platform_library(<name> FOLDERS <folders below Platform/> LINK <libraries>)
+# A stand-in for a platform library that Linux lacks (CoreGraphics, the AAX library ...), pure C++:
+# the .cpp files directly in its folders (subfolders hold sources that its users compile
+# themselves). Its headers are reached as the platform's are, from Platform/ (for example
+# <CoreGraphics/CoreGraphics.h>).
+function(zelvo_add_platform_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
+  set(sources "")
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB found CONFIGURE_DEPENDS "${ZELVO_PLATFORM_DIR}/${folder}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${ZELVO_PLATFORM_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_LINK})
 endfunction()
