@@ -143,10 +143,12 @@ protected:
 private:
     void OnValueChanged() { valueChanged.Notify(); }
 
-    // The owner's events are relayed every time, also when the state does not change.
+    // The owner's events are relayed every time, also when the state does not change. The
+    // handlers may run on another thread than the one building or destroying the wrapper, so
+    // they make no virtual call on it.
     void OnBeginCapture()
     {
-        if (IsCaptured())
+        if (CCaptureState::IsCaptured())
             NotifyBeginCapture();
         else
             DoBeginCapture();
@@ -154,7 +156,7 @@ private:
 
     void OnEndCapture()
     {
-        if (IsCaptured())
+        if (CCaptureState::IsCaptured())
             DoEndCapture();
         else
             NotifyEndCapture();
