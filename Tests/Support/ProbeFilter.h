@@ -1,9 +1,9 @@
 #pragma once
 
-// A leaf filter for tests that shows what it is asked to do. Each output channel c < min(inputs,
-// outputs) is input c plus the current value of parameter 0 (the other output channels get that
-// value alone), so the signal reveals both the routing and the parameter's trajectory. Parameters
-// follow the block's variations sample by sample (up to three orders), as leaf filters do.
+// A leaf filter for tests that shows what it is asked to do. Each of its output channels c is input
+// c plus the current value of parameter 0 (that value alone without input c), so the signal reveals
+// both the routing and the parameter's trajectory. Parameters follow the block's variations sample
+// by sample (up to three orders), as leaf filters do.
 //
 // It records every value parameter 0 took per sample (trace), the calls of its hooks, the streams
 // of the last block and the last values set. Output values and curves are set by the test.
@@ -12,6 +12,7 @@
 #include "Zelvo/Containers/ValueVectors.h"
 #include "Zelvo/Math/Constants.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ public:
 
     // Parameters "P0", "P1" ... with the given defaults (range -100 to 100), outputs "O0" ... and
     // curves "C0" ... (flat at 0).
-    CProbeFilter(int inputs, int outputs, std::vector<float> defaults, int tail = 0, int outputValues = 0, int curves = 0)
+    CProbeFilter(int inputs, int outputs, std::vector<float> defaults, int tail = 0, int outputValues = 0,
+                 int curves = 0)
         : processInfo(inputs, outputs), values(defaults), outputs(outputValues), curveObjects(curves),
           curvePointers(curves), curveFlags(curves, nullptr)
     {
@@ -75,7 +77,7 @@ public:
     void SetInputParamsValues(const Zelvo::Containers::IConstValueVector<float>& newValues) override
     {
         ++setValuesCalls;
-        log += "set ";
+        Log("set ");
         for (std::size_t i = 0; i < values.size() && static_cast<int>(i) < newValues.GetCount(); ++i)
             values[i] = newValues.GetValue(static_cast<int>(i));
     }
@@ -97,6 +99,8 @@ public:
     std::int64_t GetSilentSamples() const { return silentSamples; }
 
     std::vector<float> trace;
+    // Trace and log; off for tests that must see the filter allocate nothing while it processes.
+    bool record = true;
     int setValuesCalls = 0;
     int streamsCalls = 0;
     int blockCalls = 0;
@@ -111,9 +115,15 @@ public:
     static int clones;
 
 protected:
-    void OnInitialize(const Zelvo::Audio::DSP::CInitOptions&, double) override { log += "init "; }
-    void ResetState() override { log += "reset "; }
-    void UpdateOutputValues() override { log += "update "; }
+    void Log(const char* text)
+    {
+        if (record)
+            log += text;
+    }
+
+    void OnInitialize(const Zelvo::Audio::DSP::CInitOptions&, double) override { Log("init "); }
+    void ResetState() override { Log("reset "); }
+    void UpdateOutputValues() override { Log("update "); }
     void OnSkippedFrames(int frames) override { skippedFrames += frames; }
     void ProcessBlock(const Zelvo::Audio::DSP::CProcessBlock& block) override
     {
@@ -137,7 +147,8 @@ protected:
             if (variations->GetVariation(k).GetCount() != params)
                 orders = k;
         }
-        std::vector<float> step(values.size(), 0.0f), curve(values.size(), 0.0f);
+        std::fill(step.begin(), step.end(), 0.0f);
+        std::fill(curve.begin(), curve.end(), 0.0f);
         for (int i = 0; i < params; ++i)
         {
             if (orders > 0)
@@ -150,8 +161,10 @@ protected:
         for (int k = 0; k < frames; ++k)
         {
             const float p0 = params > 0 ? values[0] : 0.0f;
-            trace.push_back(p0);
-            for (int c = 0; c < out.GetCount(); ++c)
+            if (record)
+                trace.push_back(p0);
+            const int channels = processInfo.GetOutputs().GetCount();
+            for (int c = 0; c < out.GetCount() && c < channels; ++c)
             {
                 float* o = out.GetAt(c).GetData();
                 if (o == nullptr)
@@ -170,6 +183,9 @@ protected:
 private:
     Zelvo::Audio::DSP::CProcessInfo processInfo;
     std::vector<float> values;
+    // Per-sample increments of the values and of the increments, during a block.
+    std::vector<float> step = std::vector<float>(values.size());
+    std::vector<float> curve = std::vector<float>(values.size());
     Zelvo::Audio::DSP::CParamsValues outputs;
     std::vector<std::unique_ptr<Zelvo::Math::CConstantFunction>> curveObjects;
     Zelvo::Containers::TPointersValueVector<const Zelvo::Math::IFunction> curvePointers;

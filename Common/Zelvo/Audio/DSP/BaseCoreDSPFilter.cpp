@@ -127,17 +127,17 @@ IFilter::IDirtyFlags& CBaseCoreDSPFilter::GetSurfacesDirty()
     return EmptySurfacesDirty();
 }
 
-void CBaseCoreDSPFilter::SetInputParamsInfo(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& source)
+void CBaseCoreDSPFilter::SetInputParamsInfo(const IConstParamsInfo& source)
 {
     CopyDescriptions(inputParamsInfo, source);
 }
 
-void CBaseCoreDSPFilter::SetOutputParamsInfo(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& source)
+void CBaseCoreDSPFilter::SetOutputParamsInfo(const IConstParamsInfo& source)
 {
     CopyDescriptions(outputParamsInfo, source);
 }
 
-void CBaseCoreDSPFilter::SetCurvesInfo(const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& source)
+void CBaseCoreDSPFilter::SetCurvesInfo(const IConstCurvesInfo& source)
 {
     CopyDescriptions(curvesInfo, source);
 }

@@ -60,24 +60,17 @@ public:
     double GetSampleRate() const { return sampleRate; }
 
 protected:
-    typedef CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>
-        CParamsInfo;
-    typedef CoreUtilities::TDynamicCollection<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo>
-        CStringsInfo;
-    typedef CoreUtilities::TDynamicCollection<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo>
-        CCurvesInfo;
-    typedef CoreUtilities::TDynamicCollection<DataModel::Objects::CSurfaceInfo, DataModel::Objects::IConstSurfaceInfo>
-        CSurfacesInfo;
-
     CBaseCoreDSPFilter() = default;
     // Everything, the silent count included.
     CBaseCoreDSPFilter(const CBaseCoreDSPFilter& other) = default;
     CBaseCoreDSPFilter& operator=(const CBaseCoreDSPFilter&) = delete;
 
     // For subclass constructors: full copies of every source description, replacing the current ones.
-    void SetInputParamsInfo(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& source);
-    void SetOutputParamsInfo(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& source);
-    void SetCurvesInfo(const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& source);
+    typedef Containers::IConstVector<DataModel::Objects::IConstParamInfo> IConstParamsInfo;
+    typedef Containers::IConstVector<DataModel::Objects::IConstCurveInfo> IConstCurvesInfo;
+    void SetInputParamsInfo(const IConstParamsInfo& source);
+    void SetOutputParamsInfo(const IConstParamsInfo& source);
+    void SetCurvesInfo(const IConstCurvesInfo& source);
 
     // Hooks, empty here.
     // A silent block was not processed because the tail is used up.
@@ -96,11 +89,11 @@ protected:
     double sampleRate = 0.0;
     int tailSize = 0;
     int latency = 0;
-    CParamsInfo inputParamsInfo;
-    CParamsInfo outputParamsInfo;
-    CStringsInfo stringsInfo;
-    CCurvesInfo curvesInfo;
-    CSurfacesInfo surfacesInfo;
+    CParamsInfoCollection inputParamsInfo;
+    CParamsInfoCollection outputParamsInfo;
+    CStringsInfoCollection stringsInfo;
+    CCurvesInfoCollection curvesInfo;
+    CSurfacesInfoCollection surfacesInfo;
     // Samples of silent input processed or skipped since the last Process.
     std::int64_t silentSamples = 0;
 };

@@ -61,6 +61,16 @@ struct CInitOptions
     bool loadDefaults = true;
 };
 
+// The description collections that filters own, each element viewed as its interface.
+typedef CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>
+    CParamsInfoCollection;
+typedef CoreUtilities::TDynamicCollection<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo>
+    CStringsInfoCollection;
+typedef CoreUtilities::TDynamicCollection<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo>
+    CCurvesInfoCollection;
+typedef CoreUtilities::TDynamicCollection<DataModel::Objects::CSurfaceInfo, DataModel::Objects::IConstSurfaceInfo>
+    CSurfacesInfoCollection;
+
 class IFilter
 {
 public:
