@@ -16,6 +16,8 @@
 
 #include "Zelvo/Audio/DSP/Flush.h"
 
+#include <cmath>
+
 #include <memory>
 
 namespace Zelvo {
@@ -126,6 +128,25 @@ public:
             firstOrder.b1 = source.firstOrder.b1;
             firstOrder.a1 = source.firstOrder.a1;
         }
+    }
+
+    // A NaN or an infinity that reached a recursion stays in its feedback for ever: when a stage
+    // in use holds a state that is not finite, every stage starts again from zero state. Returns
+    // whether it did. Finite states are never touched.
+    bool ResetIfNotFinite()
+    {
+        bool finite = !oddStageInUse || (std::isfinite(firstOrder.x1) && std::isfinite(firstOrder.y1));
+        for (int i = 0; finite && i < sectionsInUse; ++i)
+        {
+            const CSection& s = sections[i];
+            finite = std::isfinite(s.x1) && std::isfinite(s.x2) && std::isfinite(s.y1) && std::isfinite(s.y2);
+        }
+        if (finite)
+            return false;
+        for (int i = 0; i < sectionCapacity; ++i)
+            sections[i].ClearState();
+        firstOrder.ClearState();
+        return true;
     }
 
     bool HasOddStage() const { return oddStageInUse; }
