@@ -21,22 +21,24 @@ float Angular(double frequency, double rate = 48000.0)
 // One channel's bank and its streams.
 struct CSplitter
 {
-    explicit CSplitter(int bands = 3, int frames = 4096) : bank(16, bands), work(1, frames), band(1, frames)
+    explicit CSplitter(int bands = 3, int frames = 4096) : bank(16, bands), low(1, frames), high(1, frames)
     {
         banks[0] = &bank;
     }
 
     void Split(int index, std::vector<float> input, CFrequencyRamp ramp = CFrequencyRamp())
     {
-        work[0] = input;
-        SplitBand(banks, 1, index, work.Set(), band.Set(), static_cast<int>(input.size()), ramp);
+        low[0] = input;
+        SplitBand(banks, 1, index, low.Set(), high.Set(), static_cast<int>(input.size()), ramp);
         lastRamp = ramp;
     }
 
     CCrossoverBank bank;
     CCrossoverBank* banks[1];
-    CTestStreams work;
-    CTestStreams band;
+    // The input, then the band split off.
+    CTestStreams low;
+    // The rest.
+    CTestStreams high;
     CFrequencyRamp lastRamp;
 };
 
@@ -129,8 +131,8 @@ TEST(CrossoverBankTest, BandsMeetInPhaseAtHalfAmplitudeAndSumToTheAllpass)
         splitter.bank.Design(0, slope, Angular(1000.0));
         const std::vector<float> input = Sine(1000.0, 48000);
         splitter.Split(0, input);
-        const std::vector<float>& low = splitter.band[0];
-        const std::vector<float>& high = splitter.work[0];
+        const std::vector<float>& low = splitter.low[0];
+        const std::vector<float>& high = splitter.high[0];
         EXPECT_NEAR(20.0 * std::log10(Peak(low, 24000)), -6.02, 0.01) << slope;
         EXPECT_NEAR(20.0 * std::log10(Peak(high, 24000)), -6.02, 0.01) << slope;
         for (std::size_t t = 24000; t < low.size(); ++t)
@@ -144,27 +146,31 @@ TEST(CrossoverBankTest, BandsMeetInPhaseAtHalfAmplitudeAndSumToTheAllpass)
     }
 }
 
-TEST(CrossoverBankTest, WithoutACompensationInUseBandsAreAddedPlainly)
+// The sum runs from the bottom: with two bands they are added plainly; with three, band 0 passes
+// the compensation (crossover 1's allpass) before band 1 is added, and band 2 is added plainly.
+TEST(CrossoverBankTest, BandsAreSummedFromTheBottomWithCompensation)
 {
     CCrossoverBank bank(16, 3);
     bank.Design(0, 4, Angular(100.0));
     bank.Design(1, 4, Angular(1000.0));
-    CCrossoverBank* banks[1] = {&bank};
-    CTestStreams sum({{1.0f, 2.0f, 3.0f}});
-    CTestStreams band({{0.5f, 0.5f, 0.5f}});
+    std::vector<float> band0 = {1.0f, 2.0f, 3.0f};
+    std::vector<float> band1 = {0.5f, 0.5f, 0.5f};
+    std::vector<float> band2 = {0.25f, -1.0f, 4.0f};
 
     bank.SetActiveBands(2);
-    AddBand(banks, 1, 0, sum.Set(), band.Set(), 3);
-    EXPECT_EQ(sum[0], (std::vector<float>{1.5f, 2.5f, 3.5f}));
+    std::vector<float> a0 = band0, a1 = band1;
+    float* two[] = {a0.data(), a1.data()};
+    SumBands(bank, two, 3);
+    EXPECT_EQ(a1, (std::vector<float>{1.5f, 2.5f, 3.5f}));
 
     bank.SetActiveBands(3);
+    std::vector<float> b0 = band0, b1 = band1, b2 = band2;
+    float* three[] = {b0.data(), b1.data(), b2.data()};
+    SumBands(bank, three, 3);
     CCrossoverBank::CCascade compensation(4);
     compensation.CopyCoefficients(bank.GetCrossover(1).allPass);
-    CTestStreams expected({{1.5f, 2.5f, 3.5f}});
-    AddBand(banks, 1, 0, sum.Set(), band.Set(), 3);
-    for (int t = 0; t < 3; ++t)
-        EXPECT_EQ(sum[0][static_cast<std::size_t>(t)],
-                  static_cast<float>(compensation.ProcessSample(expected[0][static_cast<std::size_t>(t)])) + 0.5f);
+    for (std::size_t t = 0; t < 3; ++t)
+        EXPECT_EQ(b2[t], (static_cast<float>(compensation.ProcessSample(band0[t])) + band1[t]) + band2[t]) << t;
 }
 
 // Frequencies below half the sample rate are designed exactly as given; from there on (and NaN)
@@ -225,8 +231,8 @@ TEST(CrossoverBankTest, RampsRedesignEverySecondSample)
         const float b = static_cast<float>(c.lowPass1.ProcessSample(input[t]));
         const float low = static_cast<float>(c.lowPass2.ProcessSample(b));
         const float rest = static_cast<float>(c.allPass.ProcessSample(input[t])) - low;
-        EXPECT_EQ(checked.band[0][t], low) << t;
-        EXPECT_EQ(checked.work[0][t], rest) << t;
+        EXPECT_EQ(checked.low[0][t], low) << t;
+        EXPECT_EQ(checked.high[0][t], rest) << t;
         w += step;
         if (t % 2 != 0)
             reference.bank.Redesign(0, w);
@@ -278,9 +284,11 @@ TEST(CrossoverBankTest, TinyValuesBetweenStagesBecomePositiveZero)
     splitter.Split(0, tiny);
     for (std::size_t t = 0; t < tiny.size(); ++t)
     {
-        EXPECT_FALSE(std::signbit(splitter.band[0][t]) && splitter.band[0][t] == 0.0f);
-        EXPECT_TRUE(splitter.band[0][t] == 0.0f || std::fabs(splitter.band[0][t]) >= 1.17549435e-38f);
-        EXPECT_TRUE(splitter.work[0][t] == 0.0f || std::fabs(splitter.work[0][t]) >= 1.17549435e-38f);
+        for (float sample : {splitter.low[0][t], splitter.high[0][t]})
+        {
+            EXPECT_FALSE(std::signbit(sample) && sample == 0.0f) << t;
+            EXPECT_TRUE(sample == 0.0f || std::fabs(sample) >= 1.17549435e-38f) << t;
+        }
     }
 }
 

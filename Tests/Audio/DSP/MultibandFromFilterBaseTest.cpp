@@ -1,6 +1,7 @@
 #include "Zelvo/Audio/DSP/MultibandFromFilterBase.h"
 
 #include "Support/MultibandTestCore.h"
+#include "Support/PlainCrossoverTree.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,45 @@ TEST(MultibandFromFilterBaseTest, UnityBandsSumToAFlatResponseForEveryBandCountA
             fixture.Apply();
             const std::vector<float> response = RunFilter(fixture.core, Impulse(32768), 4096);
             EXPECT_LT(MaxDeviationdB(response), 0.01) << bands << " bands, slope " << slope;
+        }
+    }
+}
+
+// However the core orders its loops, every filter sees the same values in the same order as in
+// the plain tree that runs one filter over the whole block at a time: the outputs are identical.
+TEST(MultibandFromFilterBaseTest, OutputIsBitIdenticalToThePlainPassByPassTree)
+{
+    const std::vector<float> input = Noise(8192, 11);
+    for (int bands : {1, 2, 3, 5, 7})
+    {
+        for (int slope : {1, 3, 4, 8, 16})
+        {
+            for (int blockLength : {512, 333})
+            {
+                CCoreFixture fixture;
+                fixture.values[0] = static_cast<float>(bands);
+                fixture.SetAllSlopes(static_cast<float>(slope));
+                std::vector<float> frequencies;
+                for (int k = 0; k < 6; ++k)
+                {
+                    const float f = 60.0f * std::pow(3.1f, static_cast<float>(k));
+                    frequencies.push_back(f);
+                    fixture.values[static_cast<std::size_t>(fixture.Layout().Frequency(k))] = f;
+                }
+                fixture.Apply();
+                const std::vector<float> output = RunFilter(fixture.core, input, blockLength);
+
+                TPlainCrossoverTree<float> tree(bands, slope, kRate, frequencies, blockLength);
+                std::vector<float> expected(input.size());
+                for (std::size_t start = 0; start < input.size(); start += static_cast<std::size_t>(blockLength))
+                {
+                    const int frames = static_cast<int>(std::min<std::size_t>(blockLength, input.size() - start));
+                    tree.Process(input.data() + start, expected.data() + start, frames);
+                }
+                for (std::size_t t = 0; t < input.size(); ++t)
+                    ASSERT_EQ(output[t], expected[t])
+                        << bands << " bands, slope " << slope << ", blocks of " << blockLength << ", sample " << t;
+            }
         }
     }
 }

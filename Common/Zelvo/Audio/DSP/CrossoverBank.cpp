@@ -23,33 +23,43 @@ inline float SplitSample(CCrossoverBank::CCrossover& c, float input, float& band
     return FlushSubnormal(a - low);
 }
 
-void SplitBandSteady(CCrossoverBanks banks, int channels, int index, IAudioStreams& work, IAudioStreams& band,
+// One partial sum and the band added to it, through the compensation when there is one.
+inline float AddSample(CCrossoverBank::CCascade* compensation, float partial, float band)
+{
+    if (compensation != nullptr)
+        partial = FlushSubnormal(static_cast<float>(compensation->ProcessSample(partial)));
+    return FlushSubnormal(partial + band);
+}
+
+void SplitBandSteady(CCrossoverBanks banks, int channels, int index, IAudioStreams& signal, IAudioStreams& rest,
                      int frames)
 {
     for (int c = 0; c < channels; ++c)
     {
         CCrossoverBank::CCrossover& crossover = banks[c]->GetCrossover(index);
-        float* remainder = work.GetAt(c).GetData();
-        float* low = band.GetAt(c).GetData();
-        const int remainderStride = work.GetAt(c).GetStride();
-        const int lowStride = band.GetAt(c).GetStride();
+        float* band = signal.GetAt(c).GetData();
+        float* remainder = rest.GetAt(c).GetData();
+        const int bandStride = signal.GetAt(c).GetStride();
+        const int remainderStride = rest.GetAt(c).GetStride();
         for (int t = 0; t < frames; ++t)
-            remainder[t * remainderStride] = SplitSample(crossover, remainder[t * remainderStride], low[t * lowStride]);
+        {
+            float& sample = band[t * bandStride];
+            remainder[t * remainderStride] = SplitSample(crossover, sample, sample);
+        }
     }
 }
 
 // Channel 0 designs, the others copy, every second sample.
-void SplitBandRamp(CCrossoverBanks banks, int channels, int index, IAudioStreams& work, IAudioStreams& band,
+void SplitBandRamp(CCrossoverBanks banks, int channels, int index, IAudioStreams& signal, IAudioStreams& rest,
                    int frames, CFrequencyRamp& ramp)
 {
     for (int t = 0; t < frames; ++t)
     {
         for (int c = 0; c < channels; ++c)
         {
-            IAudioStream& remainder = work.GetAt(c);
-            IAudioStream& low = band.GetAt(c);
-            float& sample = remainder.GetData()[t * remainder.GetStride()];
-            sample = SplitSample(banks[c]->GetCrossover(index), sample, low.GetData()[t * low.GetStride()]);
+            float& sample = signal.GetAt(c).GetData()[t * signal.GetAt(c).GetStride()];
+            float& remainder = rest.GetAt(c).GetData()[t * rest.GetAt(c).GetStride()];
+            remainder = SplitSample(banks[c]->GetCrossover(index), sample, sample);
         }
         for (int o = ramp.orders - 2; o >= 0; --o)
             ramp.w[o] += ramp.w[o + 1];
@@ -134,44 +144,48 @@ void CCrossoverBank::ResetNonFiniteStates()
         compensations[static_cast<std::size_t>(k)].ResetIfNotFinite();
 }
 
-void SplitBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& work, IAudioStreams& band, int frames,
+void SplitBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& signal, IAudioStreams& rest, int frames,
                CFrequencyRamp& ramp)
 {
     if (ramp.orders >= 2)
-        SplitBandRamp(banks, channels, index, work, band, frames, ramp);
+        SplitBandRamp(banks, channels, index, signal, rest, frames, ramp);
     else
-        SplitBandSteady(banks, channels, index, work, band, frames);
+        SplitBandSteady(banks, channels, index, signal, rest, frames);
 }
 
-void AddBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& sum, const IAudioStreams& band,
-             int frames)
+void SplitBands(CCrossoverBank& bank, float* const* bands, int frames)
 {
-    for (int c = 0; c < channels; ++c)
+    const int crossovers = bank.GetCrossoversInUse();
+    if (crossovers == 0)
+        return;
+    // Step s: crossover k on sample s - k, for the k whose sample lies in the block.
+    for (int s = 0; s < frames + crossovers - 1; ++s)
     {
-        float* partial = sum.GetAt(c).GetData();
-        if (partial == nullptr)
-            continue;
-        const float* added = band.GetAt(c).GetData();
-        const int sumStride = sum.GetAt(c).GetStride();
-        const int bandStride = band.GetAt(c).GetStride();
-        CCrossoverBank& bank = *banks[c];
-        if (index < bank.GetCompensationsInUse())
+        const int first = s - frames + 1 > 0 ? s - frames + 1 : 0;
+        const int last = s < crossovers - 1 ? s : crossovers - 1;
+        for (int k = first; k <= last; ++k)
         {
-            CCrossoverBank::CCascade& compensation = bank.GetCompensation(index);
-            for (int t = 0; t < frames; ++t)
-            {
-                float& s = partial[t * sumStride];
-                const float aligned = FlushSubnormal(static_cast<float>(compensation.ProcessSample(s)));
-                s = FlushSubnormal(aligned + added[t * bandStride]);
-            }
+            const int t = s - k;
+            float& sample = bands[k][t];
+            bands[k + 1][t] = SplitSample(bank.GetCrossover(k), sample, sample);
         }
-        else
+    }
+}
+
+void SumBands(CCrossoverBank& bank, float* const* bands, int frames)
+{
+    const int count = bank.GetCrossoversInUse() + 1;
+    const int compensated = bank.GetCompensationsInUse();
+    // Step s: band j added on sample s - (j - 1), for the j whose sample lies in the block.
+    for (int s = 0; s < frames + count - 2; ++s)
+    {
+        const int first = s - frames + 2 > 1 ? s - frames + 2 : 1;
+        const int last = s + 1 < count - 1 ? s + 1 : count - 1;
+        for (int j = first; j <= last; ++j)
         {
-            for (int t = 0; t < frames; ++t)
-            {
-                float& s = partial[t * sumStride];
-                s = FlushSubnormal(s + added[t * bandStride]);
-            }
+            const int t = s - (j - 1);
+            CCrossoverBank::CCascade* compensation = j - 1 < compensated ? &bank.GetCompensation(j - 1) : nullptr;
+            bands[j][t] = AddSample(compensation, bands[j - 1][t], bands[j][t]);
         }
     }
 }

@@ -108,17 +108,26 @@ struct CFrequencyRamp
 // The bank of each of `channels` channels, indexed by channel.
 typedef CCrossoverBank* const* CCrossoverBanks;
 
-// Splits band `index` off the remainder held in work: the band goes to band, the remainder of
-// the bands above it stays in work, sample by sample for every channel. During a ramp the
+// Splits band `index` off the signal held in `signal` (band index's streams) for every channel:
+// the band stays in signal, the rest of it (the bands above) goes to rest. During a ramp the
 // crossover follows ramp.w[0], advanced after every sample and redesigned on channel 0 after
 // every odd sample, whose coefficients the other channels copy; the ramp is left advanced.
-void SplitBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& work, IAudioStreams& band, int frames,
+void SplitBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& signal, IAudioStreams& rest, int frames,
                CFrequencyRamp& ramp);
 
-// Adds band index + 1 to the partial sum held in sum, through compensation `index` when it is in
-// use.
-void AddBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& sum, const IAudioStreams& band,
-             int frames);
+// The split of every band of one channel at steady frequencies, by the crossovers in use of its
+// bank: bands[0] holds the signal and keeps band 0, bands[k] receives band k, and the band after
+// the last crossover receives what remains (stride 1, frames samples each). One sweep instead of
+// one pass per band: crossover k works on sample t - k while crossover 0 works on sample t, so
+// that the recursions of all crossovers run side by side instead of one after another. Each
+// crossover still sees its samples in order, so the result is that of splitting band after band.
+void SplitBands(CCrossoverBank& bank, float* const* bands, int frames);
+
+// The sum of the bands in use of one channel, from the bottom: each partial sum passes through
+// its compensation (while one is in use) before the next band is added. In one sweep like
+// SplitBands; bands[k] is overwritten by the partial sum up to band k, so the last band in use
+// holds the sum.
+void SumBands(CCrossoverBank& bank, float* const* bands, int frames);
 
 } // namespace DSP
 } // namespace Audio

@@ -135,14 +135,19 @@ private:
     const Containers::IConstValueVector<float>& CompleteValues(const Containers::IConstValueVector<float>& values);
     // Band's slice of the block's variations.
     void UpdateBandVariations(int band, const IParamsVariations* variations);
-    // The frequency of crossover index for this block, from the variations when they hold it.
-    CFrequencyRamp PrepareRamp(int index, const IParamsVariations* variations);
-    // Splits band off the work streams (or takes the rest, for the last active band).
-    void TakeBand(int band, int frames, const IParamsVariations* variations);
-    // The faded band output into the outputs: copied for band 0, else added with compensation.
-    void MixBand(int band, IAudioStreams& outputs, int frames);
-    CProcessBlock BandBlock(const CProcessBlock& block);
-    void PrepareStreams(int frames);
+    // The frequency of crossover index for this block, from the variations when they hold it;
+    // returns whether it ramps.
+    bool PrepareRamp(int index, const IParamsVariations* variations);
+    // The active bands' inputs from the signal in band 0's input: in one sweep per channel, or
+    // band after band when a crossover ramps in this block.
+    void SplitBands(int frames, const IParamsVariations* variations);
+    // Band's output after its silencing fade.
+    void FadeBand(int band, int frames);
+    // The active bands' outputs summed with compensation into outputs.
+    void SumBands(IAudioStreams& outputs, int frames);
+    CProcessBlock BandBlock(const CProcessBlock& block, int band);
+    // The streams sized for the block, non-finite crossover states cleared.
+    void PrepareBlock(int frames);
     void CreateCrossovers();
     void UpdateBandResponses();
     int LargestOfBands(int (IFilter::*size)() const) const;
@@ -174,9 +179,13 @@ private:
     bool parametersUpdated = true;
     int activeBands;
     bool producing = false;
-    CDynamicAudioStreams workStreams;
-    CDynamicAudioStreams bandInputs;
-    CDynamicAudioStreams bandOutputs;
+    // Per band, the input and the output of its filter; band 0's input first holds the signal.
+    std::vector<CDynamicAudioStreams> bandInputs;
+    std::vector<CDynamicAudioStreams> bandOutputs;
+    // One pointer per band to one channel's samples, for the sweeps.
+    std::vector<float*> channelBands;
+    // Each crossover's frequency during the block.
+    std::vector<CFrequencyRamp> ramps;
     CDynamicParamsVariations bandVariations;
     // A short value vector completed with defaults.
     CDynamicParamsValues completedValues;
@@ -217,9 +226,15 @@ TMultibandFromFilterBase<TBandFilter>::TMultibandFromFilterBase(const TMultiband
 template <class TBandFilter>
 void TMultibandFromFilterBase<TBandFilter>::CreateCrossovers()
 {
-    PrepareWorkStreams(workStreams, inputChannels, 0);
-    PrepareWorkStreams(bandInputs, inputChannels, 0);
-    PrepareWorkStreams(bandOutputs, outputChannels, 0);
+    bandInputs = std::vector<CDynamicAudioStreams>(static_cast<CIndex>(config.bandCount));
+    bandOutputs = std::vector<CDynamicAudioStreams>(static_cast<CIndex>(config.bandCount));
+    for (CIndex i = 0; i < bandInputs.size(); ++i)
+    {
+        PrepareWorkStreams(bandInputs[i], inputChannels, 0);
+        PrepareWorkStreams(bandOutputs[i], outputChannels, 0);
+    }
+    channelBands.assign(static_cast<CIndex>(config.bandCount), nullptr);
+    ramps.assign(static_cast<CIndex>(config.bandCount), CFrequencyRamp());
     // Room for the variations of three orders, so that a block's slices allocate nothing.
     bandVariations.Reserve(3, bandParamCount);
     completedValues.SetCount(inputsInfo.GetCount());
@@ -266,9 +281,10 @@ void TMultibandFromFilterBase<TBandFilter>::Initialize(const CInitOptions& optio
 template <class TBandFilter>
 void TMultibandFromFilterBase<TBandFilter>::ReleaseBuffers()
 {
-    for (CDynamicAudioStreams* streams : {&workStreams, &bandInputs, &bandOutputs})
-        for (int c = 0; c < streams->GetCount(); ++c)
-            streams->GetStorage()[c].Release();
+    for (std::vector<CDynamicAudioStreams>* sets : {&bandInputs, &bandOutputs})
+        for (CDynamicAudioStreams& streams : *sets)
+            for (int c = 0; c < streams.GetCount(); ++c)
+                streams.GetStorage()[c].Release();
     for (TBandFilter& filter : bandFilters)
         filter.ReleaseBuffers();
 }
@@ -361,11 +377,12 @@ void TMultibandFromFilterBase<TBandFilter>::UpdateBandVariations(int band, const
 }
 
 template <class TBandFilter>
-CFrequencyRamp TMultibandFromFilterBase<TBandFilter>::PrepareRamp(int index, const IParamsVariations* variations)
+bool TMultibandFromFilterBase<TBandFilter>::PrepareRamp(int index, const IParamsVariations* variations)
 {
-    CFrequencyRamp ramp;
     const CIndex i = static_cast<CIndex>(index);
+    CFrequencyRamp& ramp = ramps[i];
     float* orders[3] = {&w0[i], &w1[i], &w2[i]};
+    ramp.orders = 0;
     if (variations != nullptr)
     {
         const int frequency = CMultibandLayout(bandParamCount).Frequency(index);
@@ -384,54 +401,75 @@ CFrequencyRamp TMultibandFromFilterBase<TBandFilter>::PrepareRamp(int index, con
     }
     for (int o = 0; o < 3; ++o)
         ramp.w[o] = *orders[o];
-    return ramp;
+    return ramp.orders >= 2;
 }
 
 template <class TBandFilter>
-void TMultibandFromFilterBase<TBandFilter>::TakeBand(int band, int frames, const IParamsVariations* variations)
+void TMultibandFromFilterBase<TBandFilter>::SplitBands(int frames, const IParamsVariations* variations)
 {
-    if (band < activeBands - 1)
+    bool ramping = false;
+    for (int k = 0; k < activeBands - 1; ++k)
+        ramping = PrepareRamp(k, variations) || ramping;
+
+    if (!ramping)
     {
-        CFrequencyRamp ramp = PrepareRamp(band, variations);
-        SplitBand(bankPointers.data(), inputChannels, band, workStreams, bandInputs, frames, ramp);
-        const CIndex i = static_cast<CIndex>(band);
-        w0[i] = ramp.w[0];
-        w1[i] = ramp.w[1];
-        w2[i] = ramp.w[2];
+        for (int c = 0; c < inputChannels; ++c)
+        {
+            for (int k = 0; k < activeBands; ++k)
+                channelBands[static_cast<CIndex>(k)] = bandInputs[static_cast<CIndex>(k)].GetStorage()[c].GetData();
+            DSP::SplitBands(*bankPointers[static_cast<CIndex>(c)], channelBands.data(), frames);
+        }
+        return;
     }
-    else
+
+    for (int k = 0; k < activeBands - 1; ++k)
     {
-        CopyStreams(workStreams, bandInputs, frames);
+        const CIndex i = static_cast<CIndex>(k);
+        SplitBand(bankPointers.data(), inputChannels, k, bandInputs[i], bandInputs[i + 1], frames, ramps[i]);
+        w0[i] = ramps[i].w[0];
+        w1[i] = ramps[i].w[1];
+        w2[i] = ramps[i].w[2];
     }
 }
 
 template <class TBandFilter>
-void TMultibandFromFilterBase<TBandFilter>::MixBand(int band, IAudioStreams& outputs, int frames)
+void TMultibandFromFilterBase<TBandFilter>::FadeBand(int band, int frames)
 {
+    CDynamicAudioStreams& output = bandOutputs[static_cast<CIndex>(band)];
     CEmptyStreams silence(outputChannels, frames);
-    bandFaders[static_cast<CIndex>(band)].Process(bandOutputs, silence, bandOutputs, frames);
-    if (band == 0)
-        CopyStreams(bandOutputs, outputs, frames);
-    else
-        AddBand(bankPointers.data(), outputChannels, band - 1, outputs, bandOutputs, frames);
+    bandFaders[static_cast<CIndex>(band)].Process(output, silence, output, frames);
 }
 
 template <class TBandFilter>
-CProcessBlock TMultibandFromFilterBase<TBandFilter>::BandBlock(const CProcessBlock& block)
+void TMultibandFromFilterBase<TBandFilter>::SumBands(IAudioStreams& outputs, int frames)
+{
+    for (int c = 0; c < outputChannels; ++c)
+    {
+        for (int k = 0; k < activeBands; ++k)
+            channelBands[static_cast<CIndex>(k)] = bandOutputs[static_cast<CIndex>(k)].GetStorage()[c].GetData();
+        DSP::SumBands(*bankPointers[static_cast<CIndex>(c)], channelBands.data(), frames);
+    }
+    CopyStreams(bandOutputs[static_cast<CIndex>(activeBands - 1)], outputs, frames);
+}
+
+template <class TBandFilter>
+CProcessBlock TMultibandFromFilterBase<TBandFilter>::BandBlock(const CProcessBlock& block, int band)
 {
     CProcessBlock bandBlock = block;
-    bandBlock.inputs = &bandInputs;
-    bandBlock.outputs = &bandOutputs;
+    bandBlock.inputs = &bandInputs[static_cast<CIndex>(band)];
+    bandBlock.outputs = &bandOutputs[static_cast<CIndex>(band)];
     bandBlock.variations = &bandVariations;
     return bandBlock;
 }
 
 template <class TBandFilter>
-void TMultibandFromFilterBase<TBandFilter>::PrepareStreams(int frames)
+void TMultibandFromFilterBase<TBandFilter>::PrepareBlock(int frames)
 {
-    PrepareWorkStreams(workStreams, inputChannels, frames);
-    PrepareWorkStreams(bandInputs, inputChannels, frames);
-    PrepareWorkStreams(bandOutputs, outputChannels, frames);
+    for (CIndex i = 0; i < bandInputs.size(); ++i)
+    {
+        PrepareWorkStreams(bandInputs[i], inputChannels, frames);
+        PrepareWorkStreams(bandOutputs[i], outputChannels, frames);
+    }
     for (CCrossoverBank* bank : bankPointers)
         bank->ResetNonFiniteStates();
 }
@@ -445,17 +483,17 @@ void TMultibandFromFilterBase<TBandFilter>::Process(const CProcessBlock& block)
     producing = true;
     if (block.variations != nullptr && block.variations->GetCount() > 0)
         UpdateFromParams(block.variations->GetVariation(0));
-    PrepareStreams(block.frames);
-    CopyStreams(*block.inputs, workStreams, block.frames);
+    PrepareBlock(block.frames);
+    CopyStreams(*block.inputs, bandInputs[0], block.frames);
 
-    const CProcessBlock bandBlock = BandBlock(block);
+    SplitBands(block.frames, block.variations);
     for (int i = 0; i < activeBands; ++i)
     {
-        TakeBand(i, block.frames, block.variations);
         UpdateBandVariations(i, block.variations);
-        bypassManagers[static_cast<CIndex>(i)].Process(bandFilters[static_cast<CIndex>(i)], bandBlock);
-        MixBand(i, *block.outputs, block.frames);
+        bypassManagers[static_cast<CIndex>(i)].Process(bandFilters[static_cast<CIndex>(i)], BandBlock(block, i));
+        FadeBand(i, block.frames);
     }
+    SumBands(*block.outputs, block.frames);
 }
 
 template <class TBandFilter>
@@ -481,17 +519,17 @@ bool TMultibandFromFilterBase<TBandFilter>::ProcessSilence(const CProcessBlock& 
     if (block.outputs == nullptr || block.outputs->GetCount() < outputChannels)
         return false;
 
-    PrepareStreams(block.frames);
-    CopyStreams(CEmptyStreams(inputChannels, block.frames), workStreams, block.frames);
+    PrepareBlock(block.frames);
+    CopyStreams(CEmptyStreams(inputChannels, block.frames), bandInputs[0], block.frames);
 
+    SplitBands(block.frames, block.variations);
     bool produced = false;
-    const CProcessBlock bandBlock = BandBlock(block);
     for (int i = 0; i < activeBands; ++i)
     {
-        TakeBand(i, block.frames, block.variations);
         UpdateBandVariations(i, block.variations);
         CFilterBypassManager& manager = bypassManagers[static_cast<CIndex>(i)];
-        if (AreStreamsSilent(bandInputs, 0.01f))
+        const CProcessBlock bandBlock = BandBlock(block, i);
+        if (AreStreamsSilent(bandInputs[static_cast<CIndex>(i)], 0.01f))
         {
             produced = manager.ProcessSilence(bandFilters[static_cast<CIndex>(i)], bandBlock) || produced;
         }
@@ -500,8 +538,9 @@ bool TMultibandFromFilterBase<TBandFilter>::ProcessSilence(const CProcessBlock& 
             manager.Process(bandFilters[static_cast<CIndex>(i)], bandBlock);
             produced = true;
         }
-        MixBand(i, *block.outputs, block.frames);
+        FadeBand(i, block.frames);
     }
+    SumBands(*block.outputs, block.frames);
     producing = produced;
     return produced;
 }
