@@ -258,4 +258,42 @@ TEST(SubstituteVariables, AttributeValuesChangeOnlyWhereReferencesResolve)
     EXPECT_FALSE(SubstituteAttributeVariables(variables, attributes, '$'));
 }
 
+TEST(SubstituteVariables, BoundedResultsAreNeverBuilt)
+{
+    CNamedAttributes variables;
+    variables.SetValue("a", "12345");
+    struct Case
+    {
+        const char* text;
+        int maxLength;
+        const char* result;
+        bool replaced;
+        bool tooLong;
+    };
+    const Case cases[] = {
+        {"$a$$a$", 10, "1234512345", true, false},
+        {"$a$$a$", 9, "$a$$a$", false, true},
+        {"x$a$", 5, "x$a$", false, true},
+        {"$a$xyz", 7, "$a$xyz", false, true}, // the text after the last reference counts too
+        {"$b$ stays long", 3, "$b$ stays long", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        CCharString text(c.text);
+        bool tooLong = !c.tooLong;
+        EXPECT_EQ(c.replaced, SubstituteVariables(variables, text, '$', c.maxLength, tooLong)) << c.text;
+        EXPECT_EQ(c.tooLong, tooLong) << c.text;
+        EXPECT_STREQ(c.result, text.GetString()) << c.text;
+    }
+
+    // Only the value that would grow too long keeps its text.
+    CNamedAttributes attributes;
+    attributes.SetValue("short", "$a$");
+    attributes.SetValue("long", "$a$$a$$a$");
+    bool tooLong = false;
+    EXPECT_TRUE(SubstituteAttributeVariables(variables, attributes, '$', 8, tooLong));
+    EXPECT_TRUE(tooLong);
+    EXPECT_EQ((std::map<std::string, std::string>{{"short", "12345"}, {"long", "$a$$a$$a$"}}), Entries(attributes));
+}
+
 } // namespace

@@ -4,7 +4,7 @@
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 
-#include <cstdint>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 
@@ -18,14 +18,6 @@ namespace {
 const std::size_t InitialBuckets = 193;
 
 } // namespace
-
-std::size_t CNamedAttributes::CNameHash::operator()(const std::string& name) const
-{
-    std::uint64_t h = 0;
-    for (char c : name)
-        h = 5 * h + static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<signed char>(c)));
-    return static_cast<std::size_t>(h);
-}
 
 CNamedAttributes::CNamedAttributes() : map(InitialBuckets)
 {
@@ -128,6 +120,14 @@ bool IsAttributeEqual(const IConstNamedAttributes& attributes, const char* name,
 
 bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharString& text, char delimiter)
 {
+    bool tooLong = false;
+    return SubstituteVariables(variables, text, delimiter, INT_MAX, tooLong);
+}
+
+bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharString& text, char delimiter, int maxLength,
+                         bool& tooLong)
+{
+    tooLong = false;
     const char* source = text.GetString();
     int b = text.Find(delimiter, 0);
     if (b < 0)
@@ -145,8 +145,16 @@ bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharStri
             continue;
         // A reference that shares its opening delimiter with the one just
         // replaced has nothing pending before it.
-        if (b > pending)
-            result.Append(source + pending, b - pending, false);
+        const int before = b > pending ? b - pending : 0;
+        // Checked before anything is appended, so that no text beyond the
+        // limit is ever built.
+        if (static_cast<long long>(result.GetLength()) + before + CoreUtilities::SafeStrLen(value) > maxLength)
+        {
+            tooLong = true;
+            return false;
+        }
+        if (before > 0)
+            result.Append(source + pending, before, false);
         result.Append(value, false);
         replaced = true;
         pending = c + 1;
@@ -154,13 +162,28 @@ bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharStri
     if (!replaced)
         return false;
     if (pending < text.GetLength())
+    {
+        if (static_cast<long long>(result.GetLength()) + (text.GetLength() - pending) > maxLength)
+        {
+            tooLong = true;
+            return false;
+        }
         result.Append(source + pending, false);
+    }
     text.Assign(result);
     return true;
 }
 
 bool SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& attributes, char delimiter)
 {
+    bool tooLong = false;
+    return SubstituteAttributeVariables(variables, attributes, delimiter, INT_MAX, tooLong);
+}
+
+bool SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& attributes, char delimiter,
+                                  int maxLength, bool& tooLong)
+{
+    tooLong = false;
     std::unique_ptr<IConstValueIterator<const char*>> names(attributes.CreateNamesIterator());
     if (!names)
         return false;
@@ -169,11 +192,13 @@ bool SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamed
     {
         const char* name = names->GetValue();
         Core::CCharString value(attributes.GetValue(name));
-        if (SubstituteVariables(variables, value, delimiter))
+        bool valueTooLong = false;
+        if (SubstituteVariables(variables, value, delimiter, maxLength, valueTooLong))
         {
             attributes.SetValue(name, value.GetString());
             changed = true;
         }
+        tooLong = tooLong || valueTooLong;
     }
     return changed;
 }

@@ -7,6 +7,7 @@
 
 #include "Zelvo/Containers/Iterators.h"
 #include "Zelvo/Core/CharString.h"
+#include "Zelvo/CoreUtilities/TextHelpers.h"
 
 #include <cstddef>
 #include <string>
@@ -54,13 +55,7 @@ public:
     void Clear() override;
 
 private:
-    // h = 5h + b over the name's bytes taken as signed.
-    struct CNameHash
-    {
-        std::size_t operator()(const std::string& name) const;
-    };
-
-    typedef std::unordered_map<std::string, Core::CCharString, CNameHash> CMap;
+    typedef std::unordered_map<std::string, Core::CCharString, CoreUtilities::CTextHash> CMap;
 
     struct CSecondAdapt
     {
@@ -104,9 +99,20 @@ bool IsAttributeEqual(const IConstNamedAttributes& attributes, const char* name,
 // unchanged.
 bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharString& text, char delimiter);
 
+// As above, but a result longer than maxLength characters is never built:
+// such a text stays as it was, the result is false and tooLong is set. Readers
+// of outside files use it, since references can double a text at each step.
+bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharString& text, char delimiter, int maxLength,
+                         bool& tooLong);
+
 // SubstituteVariables on every attribute value, storing the values that
 // changed; true when any changed.
 bool SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& attributes, char delimiter);
+
+// As above with the length limit: a value that would grow beyond maxLength
+// stays as it was and sets tooLong; the other values are still substituted.
+bool SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& attributes, char delimiter,
+                                  int maxLength, bool& tooLong);
 
 } // namespace Containers
 } // namespace Zelvo

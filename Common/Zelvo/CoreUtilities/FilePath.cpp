@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Zelvo {
 namespace CoreUtilities {
@@ -49,6 +50,54 @@ void CFilePath::Normalize()
         if (*c != '/' || collapsed.empty() || collapsed.back() != '/')
             collapsed += *c;
     path.Assign(collapsed.c_str());
+}
+
+void CFilePath::RemoveDotSegments()
+{
+    const char* text = path.GetString();
+    const bool absolute = text[0] == '/';
+    std::vector<std::string> kept;
+    bool endsWithFolder = false;
+    for (const char* start = text; *start != 0;)
+    {
+        const char* end = std::strchr(start, '/');
+        const std::string segment(start, end != nullptr ? static_cast<std::size_t>(end - start) : std::strlen(start));
+        endsWithFolder = end != nullptr || segment == "." || segment == "..";
+        if (segment == "..")
+        {
+            if (!kept.empty() && kept.back() != "..")
+                kept.pop_back();
+            else if (!absolute)
+                kept.push_back(segment);
+        }
+        else if (!segment.empty() && segment != ".")
+            kept.push_back(segment);
+        start = end != nullptr ? end + 1 : start + segment.size();
+    }
+    std::string result = absolute ? "/" : "";
+    for (std::size_t i = 0; i < kept.size(); ++i)
+    {
+        result += kept[i];
+        if (i + 1 < kept.size() || endsWithFolder)
+            result += '/';
+    }
+    path.Assign(result.c_str());
+}
+
+bool CFilePath::IsInside(const char* folder) const
+{
+    CFilePath candidate(path.GetString());
+    candidate.Normalize();
+    candidate.RemoveDotSegments();
+    CFilePath base(folder);
+    base.Normalize();
+    base.RemoveDotSegments();
+    const char* text = candidate.GetString();
+    if (base.path.GetLength() == 0)
+        return text[0] != '/' && std::strncmp(text, "../", 3) != 0;
+    // With its final "/", so that "/skins" does not hold "/skins-other".
+    base.Append("");
+    return std::strncmp(text, base.GetString(), static_cast<std::size_t>(base.path.GetLength())) == 0;
 }
 
 bool CFilePath::MakeAbsolute(const char* baseFolder)

@@ -3,6 +3,7 @@
 #include "Zelvo/Core/CharString.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,14 @@ char* DuplicateText(const char* text)
 bool CCharEquals::operator()(const char* a, const char* b) const
 {
     return std::strcmp(a, b) == 0;
+}
+
+std::size_t CTextHash::operator()(const std::string& text) const
+{
+    std::uint64_t h = 0;
+    for (char c : text)
+        h = 5 * h + static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<signed char>(c)));
+    return static_cast<std::size_t>(h);
 }
 
 int FindChar(const char* text, char c, int from)

@@ -5,7 +5,9 @@
 // of integers used to number entry names, and the Base64 form in which byte
 // blocks are stored in XML documents.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace Zelvo {
 namespace Core {
@@ -28,6 +30,13 @@ char* DuplicateText(const char* text);
 struct CCharEquals
 {
     bool operator()(const char* a, const char* b) const;
+};
+
+// Key hash of hash maps keyed by texts: h = 5h + b over the bytes taken as
+// signed, from 0.
+struct CTextHash
+{
+    std::size_t operator()(const std::string& text) const;
 };
 
 // First index at or after from holding c, looking up to and including the
