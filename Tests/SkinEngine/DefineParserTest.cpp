@@ -8,19 +8,12 @@
 
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
+using SkinTest::Attributes;
 using SkinTest::FormatAttributes;
 using SkinTest::Messages;
 using testing::ElementsAre;
 
 namespace {
-
-Containers::CNamedAttributes Attributes(std::initializer_list<std::pair<const char*, const char*>> entries)
-{
-    Containers::CNamedAttributes attributes;
-    for (const auto& entry : entries)
-        attributes.SetValue(entry.first, entry.second);
-    return attributes;
-}
 
 class DefineParserTest : public testing::Test
 {

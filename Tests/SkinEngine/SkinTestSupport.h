@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -58,6 +59,14 @@ private:
 };
 
 typedef std::vector<std::string> CEvents;
+
+inline Zelvo::Containers::CNamedAttributes Attributes(std::initializer_list<std::pair<const char*, const char*>> entries)
+{
+    Zelvo::Containers::CNamedAttributes attributes;
+    for (const auto& entry : entries)
+        attributes.SetValue(entry.first, entry.second);
+    return attributes;
+}
 
 // "{a=1,b=2}" with the names in byte order; "" for no attribute.
 inline std::string FormatAttributes(const Zelvo::Containers::IConstNamedAttributes& attributes)

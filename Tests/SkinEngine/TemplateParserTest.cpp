@@ -11,18 +11,11 @@
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using SkinTest::CEvents;
+using SkinTest::Attributes;
 using SkinTest::Messages;
 using testing::ElementsAre;
 
 namespace {
-
-Containers::CNamedAttributes Attributes(std::initializer_list<std::pair<const char*, const char*>> entries)
-{
-    Containers::CNamedAttributes attributes;
-    for (const auto& entry : entries)
-        attributes.SetValue(entry.first, entry.second);
-    return attributes;
-}
 
 // Receives replays and notes what it receives, with the depth of the template it watches.
 class CReplayRecorder : public IParserElementHandler
