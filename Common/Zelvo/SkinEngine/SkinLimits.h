@@ -23,7 +23,7 @@ const int kMaxDefinitionChain = 32;
 
 // Elements started, templates instantiated and repetitions run in one parse, inclusions and
 // replays included. Reaching it stops the parse.
-const int kMaxWork = 500000;
+const int kMaxWork = 200000;
 
 // Characters of one attribute value once variables or template parameters are substituted.
 const int kMaxAttributeLength = 1 << 20;

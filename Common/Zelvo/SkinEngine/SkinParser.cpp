@@ -74,6 +74,14 @@ Core::CCharString Concat(const char* a, const char* b, const char* c = nullptr, 
     return text;
 }
 
+// A message that names one of the bounds: before, the bound, after.
+Core::CCharString BoundMessage(const char* subject, const char* before, int bound, const char* after)
+{
+    Core::CCharString number;
+    CoreUtilities::IntToString(bound, number, false);
+    return Concat(subject, before, number.GetString(), after);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -228,7 +236,7 @@ bool CSkinParser::ParseFile(const char* path)
     switch (ReadWholeFile(path, content))
     {
     case eTooLarge:
-        Log(Core::IMessageLog::eError, Concat(path, ": file is larger than the 16 MB a skin file may have"));
+        Log(Core::IMessageLog::eError, BoundMessage(path, ": file is larger than ", SkinLimits::kMaxFileSize, " bytes"));
         return false;
     case eUnreadable:
         Log(Core::IMessageLog::eError, Concat(path, ": file cannot be read"));
@@ -324,7 +332,8 @@ bool CSkinParser::ChargeWork()
 {
     if (++work <= SkinLimits::kMaxWork)
         return true;
-    Abort("The skin expands to more than 500000 elements, templates and repetitions: parsing stopped");
+    Abort(BoundMessage("", "The skin expands to more than ", SkinLimits::kMaxWork,
+                       " elements, templates and repetitions: parsing stopped"));
     return false;
 }
 
@@ -348,7 +357,8 @@ bool CSkinParser::MayInclude(const Core::CCharString& path)
         }
     if (static_cast<int>(includeChain.size()) >= SkinLimits::kMaxIncludeDepth)
     {
-        Log(Core::IMessageLog::eError, Concat(path.GetString(), ": inclusions nested more than 16 levels deep; file not read"));
+        Log(Core::IMessageLog::eError, BoundMessage(path.GetString(), ": inclusions nested more than ",
+                                                    SkinLimits::kMaxIncludeDepth, " levels deep; file not read"));
         return false;
     }
     return true;
@@ -374,7 +384,8 @@ bool CSkinParser::StartElement(const char* name, Containers::INamedAttributes& a
         return false;
     if (static_cast<int>(openElements.size()) + startsUnderWay >= SkinLimits::kMaxNesting)
     {
-        Abort("Elements are nested more than 1024 levels deep: parsing stopped");
+        Abort(BoundMessage("", "Elements are nested more than ", SkinLimits::kMaxNesting,
+                           " levels deep: parsing stopped"));
         return false;
     }
     // The name may live in a buffer that the dispatch rewrites (the reader's current element).
@@ -448,8 +459,8 @@ CSkinParser::EOpenElementKind CSkinParser::DispatchStart(const char* name, Conta
     {
         if (definitionsFollowed >= SkinLimits::kMaxDefinitionChain)
         {
-            Log(Core::IMessageLog::eError,
-                Concat(name, ": the definitions of this element lead back to it or go more than 32 levels deep"));
+            Log(Core::IMessageLog::eError, BoundMessage(name, ": the definitions of this element lead back to it or go more than ",
+                                                        SkinLimits::kMaxDefinitionChain, " levels deep"));
             result = false;
             return eRefused;
         }
@@ -574,7 +585,8 @@ bool CSkinParser::SubstituteVariables(const char* name, Containers::INamedAttrib
     Containers::SubstituteAttributeVariables(variables, attributes, '$', SkinLimits::kMaxAttributeLength, tooLong);
     if (tooLong)
         Log(Core::IMessageLog::eError,
-            Concat(name, ": an attribute value grows beyond 1048576 characters once variables are substituted; element refused"));
+            BoundMessage(name, ": an attribute value grows beyond ", SkinLimits::kMaxAttributeLength,
+                         " characters once variables are substituted; element refused"));
     return !tooLong;
 }
 
@@ -709,8 +721,11 @@ void CSkinParser::internalEntityDecl(const XMLCh* const name, const XMLCh* const
         return;
     Core::CCharString entity;
     XercesSupport::ToUtf8(name, entity);
-    Abort(Concat(entity.GetString(), ": entity text longer than 4096 characters: parsing stopped (",
-                 currentFile.GetString(), ")"));
+    Core::CCharString message = BoundMessage(entity.GetString(), ": entity text longer than ",
+                                             SkinLimits::kMaxEntityLength, " characters: parsing stopped (");
+    message.Append(currentFile);
+    message.Append(")");
+    Abort(message);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -39,6 +39,7 @@ bool CSkinParser::ResolveFileAttribute(const Containers::IConstNamedAttributes& 
 
 void CSkinParser::RefusePath(const char* path)
 {
+    success = false;
     // Lookups try one attribute several times; one message is enough.
     if (refusedPaths.insert(path).second)
     {
