@@ -13,6 +13,7 @@ shift || true
 # target | seed folder (below Fuzz/) | dictionary (below Fuzz/, or -) | maximum input length
 targets=(
   "XmlStateFuzzer|seeds|xml.dict|16384"
+  "ValueTextFuzzer|seeds-value-text|-|1024"
 )
 
 selected=("$@")

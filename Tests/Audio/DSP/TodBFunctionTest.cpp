@@ -3,6 +3,8 @@
 #include "Zelvo/Runtime/ObjectFactory.h"
 #include "Zelvo/Serialization/MemDataObject.h"
 
+#include "Audio/DSP/StoredFunctions.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -38,11 +40,14 @@ TEST(TodBFunction, DefaultRange)
         // 2 gives 6.02060032 with single-precision log10f.
         {1.0f, 0.0f}, {10.0f, 20.0f}, {2.0f, 6.02059984f}, {0.0f, -200.0f}, {-0.0f, -200.0f}, {-1.0f, -200.0f},
         {1e-20f, -200.0f}, {1e20f, 200.0f}, {nan, -200.0f}, {inf, 200.0f}, {-inf, -200.0f},
+        // -240 dB lies below the range.
+        {1e-12f, -200.0f},
     };
     CTodBFunction toDB;
     for (const auto& c : cases)
         EXPECT_EQ(c.dB, toDB.Evaluate(c.x)) << c.x;
     EXPECT_NEAR(-60.0f, toDB.Evaluate(0.001f), 1e-4f);
+    EXPECT_NEAR(-6.0206f, toDB.Evaluate(0.5f), 1e-4f);
 }
 
 TEST(TodBFunction, LimitsFromStream)
@@ -66,6 +71,23 @@ TEST(TodBFunction, MissingLimitKeepsItsValue)
     EXPECT_FALSE(toDB.DeSerialize(onlyMax));
     EXPECT_EQ(-200.0f, toDB.Evaluate(0.0f));
     EXPECT_EQ(12.0f, toDB.Evaluate(100.0f));
+
+    // The lower limit is read even though the upper one is missing.
+    CMemDataObject onlyMin;
+    onlyMin.WriteFloat("mindB", -30.0f);
+    CTodBFunction other;
+    EXPECT_FALSE(other.DeSerialize(onlyMin));
+    EXPECT_EQ(-30.0f, other.Evaluate(0.0f));
+    EXPECT_EQ(200.0f, other.Evaluate(1e20f));
+}
+
+TEST(TodBFunction, DefaultRangeSurvivesADocument)
+{
+    const std::unique_ptr<IFunction> recreated = StoredAndRecreated(CTodBFunction());
+    ASSERT_NE(nullptr, recreated);
+    EXPECT_STREQ(CTodBFunction::ClassID(), recreated->GetTypeID());
+    EXPECT_EQ(-200.0f, recreated->Evaluate(0.0f));
+    EXPECT_EQ(200.0f, recreated->Evaluate(1e20f));
 }
 
 TEST(TodBFunction, CloneAndStoredCopyEvaluateAlike)

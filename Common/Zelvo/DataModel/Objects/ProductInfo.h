@@ -1,38 +1,60 @@
 #pragma once
 
-#include "Zelvo/Core/EventProvider.h"
+// The description of a product: a name, a version, a copyright notice and a fourth text, the
+// description, which holds the maker's web address in a deliverable's record and a short
+// description (or nothing) in a DSP filter's. The record owns copies of its texts; a text given
+// as null stays null, and the getters return it as null.
+//
+// The record cannot be changed through an interface, only through its own setters, each of
+// which notifies the info-changed event on every call. Copying one record onto another
+// notifies five times: once per text and once for the whole record.
 
-// The description of a product: a name, a version, a copyright notice and a
-// fourth text, which holds the maker's web address in a deliverable's record
-// and a short description (or nothing) in a DSP filter's. The record owns
-// copies of its texts; a text given as null stays null.
+#include "Zelvo/CoreUtilities/OwnedText.h"
+#include "Zelvo/DataModel/ObjectInfo.h"
 
 namespace Zelvo {
 namespace DataModel {
 namespace Objects {
 
-class CProductInfo
+class IConstProductInfo : public virtual IConstObjectInfo
+{
+public:
+    virtual const char* GetVersion() const = 0;
+    virtual const char* GetCopyright() const = 0;
+};
+
+class CProductInfo : public virtual IConstProductInfo
 {
 public:
     CProductInfo(const char* name, const char* version, const char* copyright, const char* description);
-    ~CProductInfo();
+    // The four texts of other; notifies nothing.
+    explicit CProductInfo(const IConstProductInfo& other);
+    CProductInfo(const CProductInfo& other);
+    // CopyFrom.
+    CProductInfo& operator=(const IConstProductInfo& other);
+    CProductInfo& operator=(const CProductInfo& other);
 
-    CProductInfo(const CProductInfo&) = delete;
-    CProductInfo& operator=(const CProductInfo&) = delete;
+    const char* GetName() const override { return name.Get(); }
+    const char* GetDescription() const override { return description.Get(); }
+    Core::IEventProvider& GetInfoChangedEvent() override { return infoChanged; }
+    const char* GetVersion() const override { return version.Get(); }
+    const char* GetCopyright() const override { return copyright.Get(); }
 
-    const char* GetName() const { return name; }
-    const char* GetVersion() const { return version; }
-    const char* GetCopyright() const { return copyright; }
-    const char* GetDescription() const { return description; }
+    void SetName(const char* text);
+    void SetVersion(const char* text);
+    void SetCopyright(const char* text);
+    void SetDescription(const char* text);
 
-    // Fires after any change of the record.
-    Core::IEventProvider& GetInfoChangedEvent() { return infoChanged; }
+    // Description, copyright, name and version, in this order, then one more notification.
+    void CopyFrom(const IConstProductInfo& other);
 
 private:
-    char* name;
-    char* version;
-    char* copyright;
-    char* description;
+    void Replace(CoreUtilities::COwnedText& field, const char* text);
+
+    CoreUtilities::COwnedText name;
+    CoreUtilities::COwnedText version;
+    CoreUtilities::COwnedText copyright;
+    CoreUtilities::COwnedText description;
     Core::CEventProvider infoChanged;
 };
 

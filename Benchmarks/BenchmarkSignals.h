@@ -1,0 +1,34 @@
+#pragma once
+
+// What the benchmarks share: repeatable test signals and the per-sample time counter by which the
+// audio paths are compared.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace Benchmarks {
+
+// White noise in [-1, 1), the same on every run.
+template <class T = float>
+std::vector<T> Noise(int count, unsigned seed = 1)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<T> uniform(T(-1), T(1));
+    std::vector<T> values(count);
+    for (T& value : values)
+        value = uniform(generator);
+    return values;
+}
+
+// Reports the time per sample ("per_sample") and the samples per second, for a loop that handles
+// samplesPerIteration samples per iteration.
+inline void CountSamples(benchmark::State& state, int samplesPerIteration)
+{
+    state.SetItemsProcessed(state.iterations() * samplesPerIteration);
+    state.counters["per_sample"] = benchmark::Counter(
+        samplesPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+} // namespace Benchmarks

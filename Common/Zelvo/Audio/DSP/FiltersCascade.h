@@ -1,0 +1,168 @@
+#pragma once
+
+// A recursive filter made of second-order sections followed by an optional first-order stage,
+// with coefficients and state in double precision whatever the sample type T of its user.
+//
+// Sign convention: a section computes y = b0 x + b1 x1 + b2 x2 + a1 y1 + a2 y2, so a1 and a2 are
+// the negated denominator coefficients of the usual form; the first-order stage computes
+// y = b0 x + b1 x1 + a1 y1. Every stage output is flushed (FlushStageOutput) before it is stored
+// and passed on.
+//
+// The sections are allocated once, at construction, for the largest order the user will ask
+// for; a change of order changes only how many of them take part. Sections brought (back) into
+// use start with zero state and the coefficients they had; sections leaving use keep their state.
+// Nothing but construction, copying and assignment allocates, so every other operation may run
+// on the audio thread. A cascade is not synchronised: one thread uses it at a time.
+
+#include "Zelvo/Audio/DSP/Flush.h"
+
+#include <memory>
+
+namespace Zelvo {
+namespace Audio {
+namespace DSP {
+namespace Algorithm {
+
+template <class T>
+class TFiltersCascade
+{
+public:
+    struct CSection
+    {
+        double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+
+        void ClearState() { x1 = x2 = y1 = y2 = 0.0; }
+    };
+
+    struct CFirstOrderStage
+    {
+        double b0 = 0.0, b1 = 0.0, a1 = 0.0;
+        double x1 = 0.0, y1 = 0.0;
+
+        void ClearState() { x1 = y1 = 0.0; }
+    };
+
+    // sectionCount sections, all in use; every coefficient and state 0.
+    TFiltersCascade(bool oddStage, int sectionCount)
+        : oddStageInUse(oddStage)
+        , sections(new CSection[sectionCount > 0 ? sectionCount : 0])
+        , sectionCapacity(sectionCount > 0 ? sectionCount : 0)
+        , sectionsInUse(sectionCapacity)
+    {
+    }
+
+    TFiltersCascade(const TFiltersCascade& other)
+        : oddStageInUse(other.oddStageInUse)
+        , sections(new CSection[other.sectionCapacity])
+        , firstOrder(other.firstOrder)
+        , sectionCapacity(other.sectionCapacity)
+        , sectionsInUse(other.sectionsInUse)
+    {
+        for (int i = 0; i < sectionCapacity; ++i)
+            sections[i] = other.sections[i];
+    }
+
+    TFiltersCascade& operator=(const TFiltersCascade& other)
+    {
+        if (this != &other)
+        {
+            if (sectionCapacity != other.sectionCapacity)
+                sections.reset(new CSection[other.sectionCapacity]);
+            for (int i = 0; i < other.sectionCapacity; ++i)
+                sections[i] = other.sections[i];
+            oddStageInUse = other.oddStageInUse;
+            firstOrder = other.firstOrder;
+            sectionCapacity = other.sectionCapacity;
+            sectionsInUse = other.sectionsInUse;
+        }
+        return *this;
+    }
+
+    virtual ~TFiltersCascade() = default;
+
+    // One sample through every stage in use; x itself when none is.
+    double ProcessSample(double x)
+    {
+        for (int i = 0; i < sectionsInUse; ++i)
+        {
+            CSection& s = sections[i];
+            const double y = FlushStageOutput(((((s.x2 * s.b2) + (s.x1 * s.b1)) + (s.y1 * s.a1)) + (s.y2 * s.a2)) + x * s.b0);
+            s.x2 = s.x1;
+            s.x1 = x;
+            s.y2 = s.y1;
+            s.y1 = y;
+            x = y;
+        }
+        if (oddStageInUse)
+        {
+            CFirstOrderStage& s = firstOrder;
+            const double y = FlushStageOutput(((s.y1 * s.a1) + (s.x1 * s.b1)) + x * s.b0);
+            s.x1 = x;
+            s.y1 = y;
+            x = y;
+        }
+        return x;
+    }
+
+    // Copies the coefficients of the sections in use in both cascades, and those of the
+    // first-order stage when this cascade uses it; never states or counts.
+    void CopyCoefficients(const TFiltersCascade& source)
+    {
+        const int count = sectionsInUse < source.sectionsInUse ? sectionsInUse : source.sectionsInUse;
+        for (int i = 0; i < count; ++i)
+        {
+            CSection& target = sections[i];
+            const CSection& from = source.sections[i];
+            target.b0 = from.b0;
+            target.b1 = from.b1;
+            target.b2 = from.b2;
+            target.a1 = from.a1;
+            target.a2 = from.a2;
+        }
+        if (oddStageInUse)
+        {
+            firstOrder.b0 = source.firstOrder.b0;
+            firstOrder.b1 = source.firstOrder.b1;
+            firstOrder.a1 = source.firstOrder.a1;
+        }
+    }
+
+    bool HasOddStage() const { return oddStageInUse; }
+    int GetSectionCount() const { return sectionsInUse; }
+    int GetSectionCapacity() const { return sectionCapacity; }
+    // No range check: index below GetSectionCapacity().
+    const CSection& GetSection(int index) const { return sections[index]; }
+    const CFirstOrderStage& GetFirstOrderStage() const { return firstOrder; }
+
+protected:
+    // Takes min(sectionCount, capacity) sections into use; sections and a first-order stage that
+    // come into use start from zero state.
+    void UseStages(int sectionCount, bool oddStage)
+    {
+        int count = sectionCount < sectionCapacity ? sectionCount : sectionCapacity;
+        if (count < 0)
+            count = 0;
+        for (int i = sectionsInUse; i < count; ++i)
+            sections[i].ClearState();
+        sectionsInUse = count;
+        if (oddStage && !oddStageInUse)
+            firstOrder.ClearState();
+        oddStageInUse = oddStage;
+    }
+
+    CSection& Section(int index) { return sections[index]; }
+    CFirstOrderStage& FirstOrderStage() { return firstOrder; }
+
+private:
+    bool oddStageInUse;
+    std::unique_ptr<CSection[]> sections;
+    CFirstOrderStage firstOrder;
+    int sectionCapacity;
+    int sectionsInUse;
+};
+
+} // namespace Algorithm
+} // namespace DSP
+} // namespace Audio
+} // namespace Zelvo
