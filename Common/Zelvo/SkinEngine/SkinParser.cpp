@@ -1,7 +1,7 @@
 #include "Zelvo/SkinEngine/SkinParser.h"
 
 #include "Zelvo/Core/IMessageLog.h"
-#include "Zelvo/CoreUtilities/ClassicLocaleScope.h"
+#include "Zelvo/CoreUtilities/ClassicLocale.h"
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/SkinEngine/SkinLimits.h"
 #include "Zelvo/SkinEngine/XMLNamedAttributes.h"
