@@ -14,6 +14,7 @@ shift || true
 targets=(
   "XmlStateFuzzer|seeds|xml.dict|16384"
   "ValueTextFuzzer|seeds-value-text|-|1024"
+  "SkinParserFuzzer|seeds-skin|skin.dict|16384"
 )
 
 selected=("$@")
