@@ -73,6 +73,14 @@ std::string ExponentialTemplates(int levels)
     return skin + "<T" + std::to_string(levels) + "/></SKIN>";
 }
 
+std::string MutuallyRecursiveTemplates(int count)
+{
+    std::string skin = "<SKIN>";
+    for (int i = 0; i < count; ++i)
+        skin += "<TEMPLATE id='T" + std::to_string(i) + "'><W><T" + std::to_string((i + 1) % count) + "/></W></TEMPLATE>";
+    return skin + "<T0/></SKIN>";
+}
+
 std::string DoublingVariables(int levels)
 {
     std::string skin = "<SKIN><VARIABLE id='v0' value='0123456789'/>";
@@ -212,7 +220,8 @@ TEST_F(SkinParserHostileTest, HostileSkinsFailCleanly)
         {"huge count of nothing", "<SKIN><REPEAT count='2147483647'></REPEAT></SKIN>", false, "parsing stopped"},
         {"count beyond int", "<SKIN><REPEAT count='-4294967296'><W/></REPEAT></SKIN>", false, "is an invalid formula"},
         {"deep nesting", "<SKIN>" + Repeated("<W>", 5000) + Repeated("</W>", 5000) + "</SKIN>", false,
-         "nested more than 1024 levels"},
+         "levels deep: parsing stopped"},
+        {"templates recursing through each other", MutuallyRecursiveTemplates(8), false, "levels deep: parsing stopped"},
         {"doubling variables", DoublingVariables(40), false, "grows beyond"},
         {"binary garbage", Garbage(4096, 1), false, "Fatal error"},
         {"garbage after a good start", "<SKIN><W>" + Garbage(512, 2), false, "Fatal error"},

@@ -15,8 +15,10 @@ const int kMaxFileSize = 16 << 20;
 // Files being read at once: the root file and the inclusions nested in it.
 const int kMaxIncludeDepth = 16;
 
-// Elements open at once, counting those opened by template replays.
-const int kMaxNesting = 1024;
+// Elements open at once, counting those opened by template replays. Replays recurse: a level costs
+// some 400 bytes of stack in a release build, so the bound stays within half of the 512 KB that a
+// secondary thread gets by default on OS X, where model files are parsed.
+const int kMaxNesting = 512;
 
 // Definitions one element goes through before it reaches a base element.
 const int kMaxDefinitionChain = 32;
