@@ -8,7 +8,7 @@ add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 # when several bundles live in one host process. Hidden visibility keeps framework symbols out of
 # the dynamic symbol table, and -fno-gnu-unique stops function-local statics of inline functions and
 # templates from becoming process-wide STB_GNU_UNIQUE symbols.
-add_compile_options(-fvisibility=hidden -fvisibility-inlines-hidden -fno-gnu-unique)
+add_compile_options(-fvisibility=hidden $<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden> -fno-gnu-unique)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)

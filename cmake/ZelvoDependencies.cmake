@@ -41,10 +41,8 @@ zelvo_require_pkg(GLU glu libglu1-mesa-dev)
 zelvo_require_pkg(SndFile sndfile libsndfile1-dev)
 zelvo_require_lib(ANTLR3C antlr3.h antlr3c libantlr3c-dev)
 
-find_program(ANTLR3_TOOL antlr3)
-if(NOT ANTLR3_TOOL)
-  message(FATAL_ERROR "antlr3 not found: install the Debian packages 'antlr3' and 'default-jre-headless' (or run tools/setup.sh)")
-endif()
+include(ZelvoAntlr3)
+zelvo_check_antlr3(Zelvo::ANTLR3C)
 
 # GNUstep stands in for Cocoa; only the Objective-C++ platform library uses it.
 find_program(GNUSTEP_CONFIG gnustep-config)

@@ -10,18 +10,22 @@ build="$root/build/fuzz"
 seconds="${1:-60}"
 shift || true
 
-# target | seed folder (below Fuzz/) | dictionary (below Fuzz/, or -) | maximum input length
+# target | seed folder (below Fuzz/) | dictionary (below Fuzz/, or -) | maximum input length |
+# further libFuzzer flags (or -)
+# The formula parser's runtime prints a diagnostic for every bad text: the fuzzers that parse
+# formulas run with the target's standard error closed (libFuzzer keeps its own reports and the sanitizers' on a copy).
 targets=(
-  "XmlStateFuzzer|seeds|xml.dict|16384"
-  "ValueTextFuzzer|seeds-value-text|-|1024"
-  "SkinParserFuzzer|seeds-skin|skin.dict|16384"
+  "XmlStateFuzzer|seeds|xml.dict|16384|-"
+  "ValueTextFuzzer|seeds-value-text|-|1024|-"
+  "FormulaFuzzer|formula-seeds|formula.dict|4096|-close_fd_mask=2"
+  "SkinParserFuzzer|seeds-skin|skin.dict|16384|-close_fd_mask=2"
 )
 
 selected=("$@")
 CC=clang CXX=clang++ cmake -S "$root/Fuzz" -B "$build" -G Ninja >/dev/null
 
 for entry in "${targets[@]}"; do
-  IFS='|' read -r name seeds dict max_len <<<"$entry"
+  IFS='|' read -r name seeds dict max_len flags <<<"$entry"
   if [ ${#selected[@]} -gt 0 ] && [[ ! " ${selected[*]} " == *" $name "* ]]; then
     continue
   fi
@@ -30,9 +34,11 @@ for entry in "${targets[@]}"; do
   mkdir -p "$corpus"
   dict_arg=()
   if [ "$dict" != "-" ]; then dict_arg=(-dict="$root/Fuzz/$dict"); fi
+  flag_args=()
+  if [ "$flags" != "-" ]; then read -r -a flag_args <<<"$flags"; fi
   echo "== $name: ${seconds}s"
   "$build/$name" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
-    "${dict_arg[@]}" -artifact_prefix="$root/Fuzz/" -print_final_stats=1 \
+    "${dict_arg[@]}" "${flag_args[@]}" -artifact_prefix="$root/Fuzz/" -print_final_stats=1 \
     "$corpus" "$root/Fuzz/$seeds"
 done

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <locale>
 #include <memory>
@@ -163,6 +164,30 @@ std::vector<unsigned char> Decode(const char* text, int& size)
     if (!bytes)
         return {};
     return std::vector<unsigned char>(bytes.get(), bytes.get() + size);
+}
+
+TEST(TextHelpers, TextHashTakesBytesAsSigned)
+{
+    // Stored hash maps and the names they hold rely on these exact values.
+    const struct
+    {
+        const char* text;
+        std::uint64_t expected;
+    } cases[] = {
+        {"", 0},
+        {"a", 97},
+        {"ab", 5 * 97 + 98},
+        {"\xff", ~std::uint64_t(0)},
+        {"a\x80", 5 * 97 - std::uint64_t(128)},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.expected, HashText(c.text, std::strlen(c.text))) << c.text;
+        EXPECT_EQ(static_cast<std::size_t>(c.expected), CCharStringHash()(CCharString(c.text))) << c.text;
+    }
+    EXPECT_TRUE(CCharStringEquals()(CCharString("gain"), CCharString("gain")));
+    EXPECT_FALSE(CCharStringEquals()(CCharString("gain"), CCharString("Gain")));
+    EXPECT_TRUE(CCharStringEquals()(CCharString(), CCharString("")));
 }
 
 TEST(Base64, DecodesGroupsAndPadding)

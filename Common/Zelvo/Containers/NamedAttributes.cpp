@@ -19,6 +19,11 @@ const std::size_t InitialBuckets = 193;
 
 } // namespace
 
+std::size_t CNamedAttributes::CNameHash::operator()(const std::string& name) const
+{
+    return static_cast<std::size_t>(CoreUtilities::HashText(name.data(), name.size()));
+}
+
 CNamedAttributes::CNamedAttributes() : map(InitialBuckets)
 {
 }

@@ -7,7 +7,6 @@
 
 #include "Zelvo/Containers/Iterators.h"
 #include "Zelvo/Core/CharString.h"
-#include "Zelvo/CoreUtilities/TextHelpers.h"
 
 #include <cstddef>
 #include <string>
@@ -55,7 +54,13 @@ public:
     void Clear() override;
 
 private:
-    typedef std::unordered_map<std::string, Core::CCharString, CoreUtilities::CTextHash> CMap;
+    // The framework's text hash, HashText.
+    struct CNameHash
+    {
+        std::size_t operator()(const std::string& name) const;
+    };
+
+    typedef std::unordered_map<std::string, Core::CCharString, CNameHash> CMap;
 
     struct CSecondAdapt
     {

@@ -3,7 +3,6 @@
 #include "Zelvo/Core/CharString.h"
 
 #include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,12 +37,22 @@ bool CCharEquals::operator()(const char* a, const char* b) const
     return std::strcmp(a, b) == 0;
 }
 
-std::size_t CTextHash::operator()(const std::string& text) const
+std::uint64_t HashText(const char* bytes, std::size_t count)
 {
     std::uint64_t h = 0;
-    for (char c : text)
-        h = 5 * h + static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<signed char>(c)));
-    return static_cast<std::size_t>(h);
+    for (std::size_t i = 0; i < count; ++i)
+        h = 5 * h + static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<signed char>(bytes[i])));
+    return h;
+}
+
+std::size_t CCharStringHash::operator()(const Core::CCharString& text) const
+{
+    return static_cast<std::size_t>(HashText(text.GetString(), static_cast<std::size_t>(text.GetLength())));
+}
+
+bool CCharStringEquals::operator()(const Core::CCharString& a, const Core::CCharString& b) const
+{
+    return a == b;
 }
 
 int FindChar(const char* text, char c, int from)

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace Zelvo {
 namespace Core {
@@ -32,11 +31,20 @@ struct CCharEquals
     bool operator()(const char* a, const char* b) const;
 };
 
-// Key hash of hash maps keyed by texts: h = 5h + b over the bytes taken as
-// signed, from 0.
-struct CTextHash
+// The hash of the framework's text-keyed hash maps: h = 5h + b over the
+// bytes taken as signed, in 64-bit unsigned arithmetic; 0 for no bytes.
+std::uint64_t HashText(const char* bytes, std::size_t count);
+
+// Hash and key equality of hash maps keyed by CCharString: HashText of the
+// text, and equal texts.
+struct CCharStringHash
 {
-    std::size_t operator()(const std::string& text) const;
+    std::size_t operator()(const Core::CCharString& text) const;
+};
+
+struct CCharStringEquals
+{
+    bool operator()(const Core::CCharString& a, const Core::CCharString& b) const;
 };
 
 // First index at or after from holding c, looking up to and including the

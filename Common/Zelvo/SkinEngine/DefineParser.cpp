@@ -28,7 +28,7 @@ void CDefineParser::Define(const char* name, const Containers::IConstNamedAttrib
 {
     if (name == nullptr)
         return;
-    const bool redefined = definitions.erase(name) > 0;
+    const bool redefined = definitions.erase(Core::CCharString(name)) > 0;
     AddDefinition(name, attributes);
     if (redefined)
         Log(Core::IMessageLog::eWarning, name,
@@ -48,20 +48,20 @@ void CDefineParser::AddDefinition(const char* name, const Containers::IConstName
         Log(Core::IMessageLog::eError, name, ": base_type cannot be the same as the defined element name.");
         return;
     }
-    definitions[name].reset(new Containers::CNamedAttributes(attributes));
+    definitions[Core::CCharString(name)].reset(new Containers::CNamedAttributes(attributes));
 }
 
 void CDefineParser::Undefine(const char* name)
 {
     if (name != nullptr)
-        definitions.erase(name);
+        definitions.erase(Core::CCharString(name));
 }
 
 const char* CDefineParser::Expand(const char* name, Containers::INamedAttributes& attributes) const
 {
     if (name == nullptr)
         return nullptr;
-    const CDefinitions::const_iterator found = definitions.find(name);
+    const CDefinitions::const_iterator found = definitions.find(Core::CCharString(name));
     if (found == definitions.end())
         return nullptr;
     const Containers::CNamedAttributes& defaults = *found->second;
@@ -77,7 +77,7 @@ const char* CDefineParser::GetBaseType(const char* name) const
 {
     if (name == nullptr)
         return nullptr;
-    const CDefinitions::const_iterator found = definitions.find(name);
+    const CDefinitions::const_iterator found = definitions.find(Core::CCharString(name));
     return found != definitions.end() ? found->second->GetValue(kBaseType) : nullptr;
 }
 
@@ -93,7 +93,7 @@ bool CDefineParser::Serialize(Serialization::IWriteDataStream& stream) const
     for (const CDefinitions::value_type& definition : definitions)
     {
         Serialization::CSerializableNamedAttributes attributes(*definition.second);
-        const CNamedDefinition item(definition.first.c_str(), &attributes);
+        const CNamedDefinition item(definition.first.GetString(), &attributes);
         if (!stream.WriteObject(Serialization::MakeIndexedEntryName("item", index++).GetString(), item))
             return false;
     }
@@ -112,7 +112,7 @@ bool CDefineParser::DeSerialize(const Serialization::IReadDataStream& stream)
         CNamedDefinition item(nullptr, &attributes);
         if (!stream.ReadObject(Serialization::MakeIndexedEntryName("item", i).GetString(), item))
             return false;
-        definitions.emplace(item.GetName().GetString(), std::move(defaults));
+        definitions.emplace(item.GetName(), std::move(defaults));
     }
     return true;
 }

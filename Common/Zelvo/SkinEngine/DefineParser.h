@@ -14,7 +14,6 @@
 #include "Zelvo/Serialization/DataStreams.h"
 
 #include <memory>
-#include <string>
 #include <unordered_map>
 
 namespace Zelvo {
@@ -49,7 +48,8 @@ public:
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
 private:
-    typedef std::unordered_map<std::string, std::unique_ptr<Containers::CNamedAttributes>, CoreUtilities::CTextHash>
+    typedef std::unordered_map<Core::CCharString, std::unique_ptr<Containers::CNamedAttributes>,
+                               CoreUtilities::CCharStringHash, CoreUtilities::CCharStringEquals>
         CDefinitions;
 
     // Refuses, with an error, a definition without "base_type" or based on itself.

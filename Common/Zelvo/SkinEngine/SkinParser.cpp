@@ -129,7 +129,7 @@ bool CSkinParser::RegisterStartHandler(const char* name, IStartHandler* command)
     std::unique_ptr<IStartHandler> owned(command);
     if (name == nullptr)
         return false;
-    startHandlers[name] = std::move(owned);
+    startHandlers[Core::CCharString(name)] = std::move(owned);
     return true;
 }
 
@@ -138,14 +138,14 @@ bool CSkinParser::RegisterEndHandler(const char* name, IEndHandler* command)
     std::unique_ptr<IEndHandler> owned(command);
     if (name == nullptr)
         return false;
-    endHandlers[name] = std::move(owned);
+    endHandlers[Core::CCharString(name)] = std::move(owned);
     return true;
 }
 
 void CSkinParser::AllowFolder(const char* folder)
 {
     if (folder != nullptr && folder[0] != 0)
-        allowedFolders.push_back(folder);
+        allowedFolders.push_back(Core::CCharString(folder));
 }
 
 void CSkinParser::SetVariable(const char* name, const char* value)
@@ -257,7 +257,7 @@ bool CSkinParser::ParseDocument(const char* path, const char* text, std::size_t 
     const Core::CCharString outerFile(currentFile);
     const xercesc::Locator* outerLocator = locator;
     currentFile.Assign(file.GetString());
-    includeChain.push_back(withoutDots.GetString());
+    includeChain.push_back(Core::CCharString(withoutDots.GetString()));
     const bool result = ReadDocument(text, length);
     includeChain.pop_back();
     currentFile.Assign(outerFile);
@@ -312,11 +312,12 @@ bool CSkinParser::FileExists(const char* path)
 {
     if (path == nullptr || path[0] == 0)
         return false;
-    const auto cached = fileExistsCache.find(path);
+    const Core::CCharString key(path);
+    const auto cached = fileExistsCache.find(key);
     if (cached != fileExistsCache.end())
         return cached->second;
     const bool exists = CoreUtilities::CFilePath::Exists(path);
-    fileExistsCache.emplace(path, exists);
+    fileExistsCache.emplace(key, exists);
     return exists;
 }
 
@@ -349,7 +350,7 @@ bool CSkinParser::MayInclude(const Core::CCharString& path)
     }
     CoreUtilities::CFilePath withoutDots(path.GetString());
     withoutDots.RemoveDotSegments();
-    for (const std::string& reading : includeChain)
+    for (const Core::CCharString& reading : includeChain)
         if (reading == withoutDots.GetString())
         {
             Log(Core::IMessageLog::eError, Concat(path.GetString(), ": file is being read already and cannot include itself"));
@@ -369,8 +370,8 @@ bool CSkinParser::IsPathAllowed(const char* path) const
     const CoreUtilities::CFilePath candidate(path);
     if (candidate.IsInside(rootFolder.GetString()))
         return true;
-    for (const std::string& folder : allowedFolders)
-        if (candidate.IsInside(folder.c_str()))
+    for (const Core::CCharString& folder : allowedFolders)
+        if (candidate.IsInside(folder.GetString()))
             return true;
     return false;
 }
@@ -389,11 +390,11 @@ bool CSkinParser::StartElement(const char* name, Containers::INamedAttributes& a
         return false;
     }
     // The name may live in a buffer that the dispatch rewrites (the reader's current element).
-    const std::string ownName(name != nullptr ? name : "");
+    const Core::CCharString ownName(name);
     COpenElement entry;
     bool result = true;
     ++startsUnderWay;
-    entry.kind = DispatchStart(ownName.c_str(), attributes, entry, 0, result);
+    entry.kind = DispatchStart(ownName.GetString(), attributes, entry, 0, result);
     --startsUnderWay;
     success = success && result;
     if (!aborted)
@@ -412,7 +413,7 @@ CSkinParser::EOpenElementKind CSkinParser::DispatchStart(const char* name, Conta
     if (defining)
     {
         ++depth;
-        if (startHandlers.count(name) > 0)
+        if (startHandlers.count(Core::CCharString(name)) > 0)
         {
             Log(Core::IMessageLog::eError,
                 Concat(name, ": you cannot redefine reserved elements. Please choose another name for your definition"));
@@ -465,8 +466,8 @@ CSkinParser::EOpenElementKind CSkinParser::DispatchStart(const char* name, Conta
             return eRefused;
         }
         // The definition may be replaced while its base element is handled.
-        const std::string baseName(base);
-        return DispatchStart(baseName.c_str(), attributes, entry, definitionsFollowed + 1, result);
+        const Core::CCharString baseName(base);
+        return DispatchStart(baseName.GetString(), attributes, entry, definitionsFollowed + 1, result);
     }
     if (!SubstituteVariables(name, attributes))
     {
@@ -501,7 +502,7 @@ CSkinParser::EOpenElementKind CSkinParser::DispatchStart(const char* name, Conta
     }
     ++depth;
     entry.name = name;
-    if (startHandlers.count(name) > 0)
+    if (startHandlers.count(Core::CCharString(name)) > 0)
         result = ExecuteStartHandler(name, attributes);
     else
         Log(Core::IMessageLog::eInformation, Concat("Skipping '", name, "': unknown tag"));
@@ -512,7 +513,7 @@ bool CSkinParser::EndElement(const char* name)
 {
     if (aborted)
         return false;
-    const std::string ownName(name != nullptr ? name : "");
+    const Core::CCharString ownName(name);
     // Recorded elements are recognised by the recorder's state; the element that opened the
     // recording goes on to its end handler.
     const bool repeatBody = repeat.recording && repeatRecorder.GetOpenElementCount() != 1
@@ -526,10 +527,10 @@ bool CSkinParser::EndElement(const char* name)
     openElements.pop_back();
     if (repeatBody || templateBody)
     {
-        (repeatBody ? repeatRecorder : templateRecorder).RecordEndElement(ownName.c_str());
+        (repeatBody ? repeatRecorder : templateRecorder).RecordEndElement(ownName.GetString());
         return true;
     }
-    const bool result = DispatchEnd(entry, ownName.c_str());
+    const bool result = DispatchEnd(entry, ownName.GetString());
     success = success && result;
     return result;
 }
@@ -561,7 +562,7 @@ bool CSkinParser::DispatchEnd(COpenElement& entry, const char* name)
     case eHandled:
         break;
     }
-    const bool result = ExecuteEndHandler(entry.name.c_str());
+    const bool result = ExecuteEndHandler(entry.name.GetString());
     --depth;
     PopLocalVariables();
     return result;
@@ -569,13 +570,13 @@ bool CSkinParser::DispatchEnd(COpenElement& entry, const char* name)
 
 bool CSkinParser::ExecuteStartHandler(const char* name, const Containers::IConstNamedAttributes& attributes)
 {
-    const CStartHandlers::iterator found = startHandlers.find(name);
+    const CStartHandlers::iterator found = startHandlers.find(Core::CCharString(name));
     return found == startHandlers.end() || found->second->Execute(attributes);
 }
 
 bool CSkinParser::ExecuteEndHandler(const char* name)
 {
-    const CEndHandlers::iterator found = endHandlers.find(name);
+    const CEndHandlers::iterator found = endHandlers.find(Core::CCharString(name));
     return found == endHandlers.end() || found->second->Execute();
 }
 

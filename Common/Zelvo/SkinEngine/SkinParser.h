@@ -166,8 +166,10 @@ public:
     void internalEntityDecl(const XMLCh* const name, const XMLCh* const value) override;
 
 private:
-    typedef std::unordered_map<std::string, std::unique_ptr<IStartHandler>, CoreUtilities::CTextHash> CStartHandlers;
-    typedef std::unordered_map<std::string, std::unique_ptr<IEndHandler>, CoreUtilities::CTextHash> CEndHandlers;
+    template <class T>
+    using TTextMap = std::unordered_map<Core::CCharString, T, CoreUtilities::CCharStringHash, CoreUtilities::CCharStringEquals>;
+    typedef TTextMap<std::unique_ptr<IStartHandler>> CStartHandlers;
+    typedef TTextMap<std::unique_ptr<IEndHandler>> CEndHandlers;
 
     // What the start of an element did, so that its end undoes exactly that.
     enum EOpenElementKind
@@ -185,7 +187,7 @@ private:
     {
         EOpenElementKind kind;
         // The element name the handlers saw (the base element's for a defined one).
-        std::string name;
+        Core::CCharString name;
         // The replay paused at its splice point, continued at the end; may be null.
         std::unique_ptr<IParsedTemplateInstance> pausedReplay;
     };
@@ -268,10 +270,10 @@ private:
     int GetLine() const;
 
     Core::IMessageLog* log;
-    std::unordered_map<std::string, bool, CoreUtilities::CTextHash> fileExistsCache;
+    TTextMap<bool> fileExistsCache;
     CStartHandlers startHandlers;
     CEndHandlers endHandlers;
-    std::vector<std::string> allowedFolders;
+    std::vector<Core::CCharString> allowedFolders;
     bool success = true;
     Core::CCharString currentElementName;
     bool rootSeen = false;
@@ -298,8 +300,8 @@ private:
     // Start dispatches under way (a template's replay starts elements inside its instance's start).
     int startsUnderWay = 0;
     // Files being read, root first, without dot segments.
-    std::vector<std::string> includeChain;
-    std::set<std::string> refusedPaths;
+    std::vector<Core::CCharString> includeChain;
+    std::set<Core::CCharString> refusedPaths;
     int work = 0;
     bool aborted = false;
     CPublicState publicState;

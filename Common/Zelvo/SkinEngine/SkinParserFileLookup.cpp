@@ -41,7 +41,7 @@ void CSkinParser::RefusePath(const char* path)
 {
     success = false;
     // Lookups try one attribute several times; one message is enough.
-    if (refusedPaths.insert(path).second)
+    if (refusedPaths.insert(Core::CCharString(path)).second)
     {
         Core::CCharString message(path);
         message.Append(": file lies outside the skin folder and is not used");

@@ -286,7 +286,7 @@ CTemplateRootNode* CTemplateParser::CTemplatesMap::Add(const char* id, const Con
 {
     Containers::CNamedAttributes defaults(attributes);
     defaults.Remove("id");
-    std::unique_ptr<CTemplateRootNode>& slot = templates[id];
+    std::unique_ptr<CTemplateRootNode>& slot = templates[Core::CCharString(id)];
     slot.reset(new CTemplateRootNode(id, defaults, log));
     return slot.get();
 }
@@ -295,7 +295,7 @@ IParsedTemplate* CTemplateParser::CTemplatesMap::Find(const char* id)
 {
     if (id == nullptr)
         return nullptr;
-    const CMap::iterator found = templates.find(id);
+    const CMap::iterator found = templates.find(Core::CCharString(id));
     return found != templates.end() ? found->second.get() : nullptr;
 }
 
@@ -303,7 +303,7 @@ IParsedTemplate* CTemplateParser::CTemplatesMap::Remove(const char* id)
 {
     if (id == nullptr)
         return nullptr;
-    const CMap::iterator found = templates.find(id);
+    const CMap::iterator found = templates.find(Core::CCharString(id));
     if (found == templates.end())
         return nullptr;
     CTemplateRootNode* removed = found->second.release();
@@ -317,7 +317,7 @@ bool CTemplateParser::CTemplatesMap::Serialize(Serialization::IWriteDataStream& 
     int index = 0;
     for (const CMap::value_type& entry : templates)
     {
-        const CNamedTemplate item(entry.first.c_str(), entry.second.get());
+        const CNamedTemplate item(entry.first.GetString(), entry.second.get());
         if (!stream.WriteObject(Serialization::MakeIndexedEntryName("item", index++).GetString(), item))
             return false;
     }
@@ -335,7 +335,7 @@ bool CTemplateParser::CTemplatesMap::DeSerialize(const Serialization::IReadDataS
         CNamedTemplate item(nullptr, root.get());
         if (!stream.ReadObject(Serialization::MakeIndexedEntryName("item", i).GetString(), item))
             return false;
-        templates.emplace(item.GetName().GetString(), std::move(root));
+        templates.emplace(item.GetName(), std::move(root));
     }
     return true;
 }

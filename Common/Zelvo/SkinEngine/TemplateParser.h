@@ -24,7 +24,6 @@
 #include "Zelvo/Serialization/DataStreams.h"
 
 #include <memory>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -225,13 +224,15 @@ private:
         IParsedTemplate* Find(const char* id) override;
         IParsedTemplate* Remove(const char* id) override;
 
-        bool Contains(const char* id) const { return templates.count(id) > 0; }
+        bool Contains(const char* id) const { return templates.count(Core::CCharString(id)) > 0; }
         // The template's defaults are attributes less "id".
         CTemplateRootNode* Add(const char* id, const Containers::IConstNamedAttributes& attributes);
         void Clear() { templates.clear(); }
 
     private:
-        typedef std::unordered_map<std::string, std::unique_ptr<CTemplateRootNode>, CoreUtilities::CTextHash> CMap;
+        typedef std::unordered_map<Core::CCharString, std::unique_ptr<CTemplateRootNode>, CoreUtilities::CCharStringHash,
+                                   CoreUtilities::CCharStringEquals>
+            CMap;
 
         Core::IMessageLog* log;
         CMap templates;
