@@ -8,6 +8,7 @@
 #include "Zelvo/Core/StringTokenizer.h"
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/Serialization/XmlValueText.h"
+#include "Zelvo/SkinEngine/Formula/FormulaFactory.h"
 #include "Zelvo/SkinEngine/SkinLimits.h"
 
 #include <cerrno>
