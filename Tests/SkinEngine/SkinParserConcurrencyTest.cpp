@@ -4,6 +4,7 @@
 #include "Zelvo/SkinEngine/SkinParser.h"
 
 #include "SkinEngine/SkinTestSupport.h"
+#include "Support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,18 @@ struct CParseOutcome
 {
     bool allParsed = true;
     bool sameEveryTime = true;
-    bool threadLocaleRestored = true;
+    bool threadLocaleKept = true;
     SkinTest::CEvents first;
 };
 
-// Parses root repeatedly with a parser of its own, comparing every outcome with the first.
+// Parses root repeatedly with a parser of its own, comparing every outcome with the first. The
+// thread reads numbers with a decimal comma when such a locale can be made: the parse must not
+// follow it, and must give it back.
 void ParseRepeatedly(const std::string& root, const char* rootElement, int times, std::atomic<bool>& go,
                      CParseOutcome& outcome)
 {
+    const locale_t threadLocale = CommaDecimalLocale() != static_cast<locale_t>(0) ? CommaDecimalLocale() : LC_GLOBAL_LOCALE;
+    uselocale(threadLocale);
     while (!go.load())
         std::this_thread::yield();
     CoreUtilities::CMemMessageLog log;
@@ -42,7 +47,7 @@ void ParseRepeatedly(const std::string& root, const char* rootElement, int times
         events.clear();
         parser.SetVariable("run", "fixed");
         outcome.allParsed = parser.Parse(root.c_str()) && log.GetCount() == 0 && outcome.allParsed;
-        outcome.threadLocaleRestored = uselocale(static_cast<locale_t>(0)) == LC_GLOBAL_LOCALE && outcome.threadLocaleRestored;
+        outcome.threadLocaleKept = uselocale(static_cast<locale_t>(0)) == threadLocale && outcome.threadLocaleKept;
         if (i == 0)
             outcome.first = events;
         else
@@ -55,9 +60,10 @@ TEST(SkinParserConcurrency, TwoThreadsParseTheirOwnFilesAtOnce)
     CTempFolder folder;
     folder.Write("skin/part.xml", "<W from='part' unit='\xC2\xB5s'/>");
     const std::string skin = folder.Write("skin/skin.xml", R"(<SKIN>
-        <VARIABLE id="n" value="3"/>
+        <VARIABLE id="n" value="3"/><VARIABLE id="ratio" formula="5/4"/>
         <TEMPLATE id="T" v="d"><W v="$v$" run="$run$"/><TEMPLATE_INNER_CONTENT/></TEMPLATE>
-        <REPEAT count="$n$"><T v="$index$"><INCLUDE file="part.xml"/></T></REPEAT></SKIN>)");
+        <REPEAT count="$n$ * 1.5 - 1.5"><T v="$index$"><INCLUDE file="part.xml"/></T></REPEAT>
+        <W ratio="$ratio$"/></SKIN>)");
     folder.Write("model/shared.xml", "<W from='shared'/>");
     const std::string model = folder.Write("model/model.xml", R"(<MODEL>
         <DEFINE><P base_type="W" kind="param"/></DEFINE>
@@ -80,11 +86,11 @@ TEST(SkinParserConcurrency, TwoThreadsParseTheirOwnFilesAtOnce)
     {
         EXPECT_TRUE(outcome->allParsed);
         EXPECT_TRUE(outcome->sameEveryTime);
-        EXPECT_TRUE(outcome->threadLocaleRestored);
+        EXPECT_TRUE(outcome->threadLocaleKept);
     }
     EXPECT_EQ((SkinTest::CEvents{"+SKIN", "+W{run=fixed,v=0}", "-W", "+W{from=part,unit=\xC2\xB5s}", "-W",
                                  "+W{run=fixed,v=1}", "-W", "+W{from=part,unit=\xC2\xB5s}", "-W", "+W{run=fixed,v=2}",
-                                 "-W", "+W{from=part,unit=\xC2\xB5s}", "-W", "-SKIN"}),
+                                 "-W", "+W{from=part,unit=\xC2\xB5s}", "-W", "+W{ratio=1.25}", "-W", "-SKIN"}),
               skinOutcome.first);
     EXPECT_EQ((SkinTest::CEvents{"+MODEL", "+W{base_type=W,id=gain,kind=param}", "-W", "+W{base_type=W,id=pan,kind=param}",
                                  "-W", "+W{base_type=W,id=mute,kind=param}", "-W", "+W{from=shared}", "-W", "-MODEL"}),

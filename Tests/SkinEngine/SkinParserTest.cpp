@@ -328,6 +328,52 @@ TEST_F(SkinParserTest, RepeatAndScriptMessages)
     }
 }
 
+TEST_F(SkinParserTest, FormulasInVariablesAndCounts)
+{
+    Record({"SKIN", "WIDGET"});
+    const struct
+    {
+        const char* elements;
+        bool parsed;
+        std::vector<std::string> events;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"<VARIABLE id='v' formula='10/4'/><WIDGET v='$v$'/>", true, {"+WIDGET{v=2.5}", "-WIDGET"}, {}},
+        {"<VARIABLE id='v' formula='8/4'/><WIDGET v='$v$'/>", true, {"+WIDGET{v=2}", "-WIDGET"}, {}},
+        // Single precision shows from the eighth digit on; 11 digits are written.
+        {"<VARIABLE id='v' formula='1/3'/><WIDGET v='$v$'/>", true, {"+WIDGET{v=0.33333334327}", "-WIDGET"}, {}},
+        {"<VARIABLE id='v' formula='-100000000000000000000'/><WIDGET v='$v$'/>", true,
+         {"+WIDGET{v=-1.00000002e+20}", "-WIDGET"}, {}},
+        {"<VARIABLE id='w' value='10'/><VARIABLE id='v' formula='$w$ * 2'/><WIDGET v='$v$'/>", true,
+         {"+WIDGET{v=20}", "-WIDGET"}, {}},
+        {"<VARIABLE id='v' value='kept'/><VARIABLE id='v' formula='2 +' override='true'/><WIDGET v='$v$'/>", false,
+         {"+WIDGET{v=kept}", "-WIDGET"}, {"E: v:'2 +' is an invalid formula."}},
+        // An infinite value is no number a skin can use.
+        {"<VARIABLE id='v' formula='1/0'/><WIDGET v='$v$'/>", false, {"+WIDGET{v=$v$}", "-WIDGET"},
+         {"E: v:'1/0' is an invalid formula."}},
+        {"<REPEAT count='2*3' start='10 - 9'><WIDGET i='$index$'/></REPEAT>", true,
+         {"+WIDGET{i=1}", "-WIDGET", "+WIDGET{i=2}", "-WIDGET", "+WIDGET{i=3}", "-WIDGET", "+WIDGET{i=4}", "-WIDGET",
+          "+WIDGET{i=5}", "-WIDGET", "+WIDGET{i=6}", "-WIDGET"},
+         {}},
+        {"<REPEAT count='7/2'><WIDGET/></REPEAT>", true, {"+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET"}, {}},
+        {"<REPEAT count='1/0'><WIDGET/></REPEAT>", false, {}, {"E: Line 1:'1/0' is an invalid formula."}},
+        {"<REPEAT count='3000000 * 1000'><WIDGET/></REPEAT>", false, {}, {"E: Line 1:'3000000 * 1000' is an invalid formula."}},
+        {"<REPEAT count='2 ' start='x'><WIDGET/></REPEAT>", false, {"+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET"},
+         {"E: Line 1:'x' is an invalid formula."}},
+    };
+    for (const auto& entry : cases)
+    {
+        events.clear();
+        log.Clear();
+        EXPECT_EQ(entry.parsed, ParseSkin(std::string("<SKIN>") + entry.elements + "</SKIN>")) << entry.elements;
+        std::vector<std::string> expected = {"+SKIN"};
+        expected.insert(expected.end(), entry.events.begin(), entry.events.end());
+        expected.push_back("-SKIN");
+        EXPECT_EQ(expected, events) << entry.elements;
+        EXPECT_EQ(entry.messages, Messages(log)) << entry.elements;
+    }
+}
+
 TEST_F(SkinParserTest, NestedRepeatsAndTemplatesInsideRepeats)
 {
     Record({"SKIN", "WIDGET"});

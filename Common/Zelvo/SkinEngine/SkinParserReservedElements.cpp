@@ -298,9 +298,13 @@ bool CSkinParser::GetIntegerAttribute(const Containers::IConstNamedAttributes& a
     return false;
 }
 
-bool CSkinParser::EvaluateFormula(const char*, float&) const
+bool CSkinParser::EvaluateFormula(const char* text, float& value) const
 {
-    return false;
+    const std::unique_ptr<Math::IConstant> constant(CFormulaFactory().CreateConstantFromFormula(text));
+    if (constant == nullptr)
+        return false;
+    value = constant->GetValue();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
