@@ -32,6 +32,31 @@ protected:
         return parser.Parse(folder.Write(name, text).c_str());
     }
 
+    // Elements inside the root element, what the parse answers, the elements between the root's
+    // start and end, and the messages.
+    struct CElementsCase
+    {
+        const char* elements;
+        bool parsed;
+        std::vector<std::string> events;
+        std::vector<std::string> messages;
+    };
+
+    void CheckElements(const std::vector<CElementsCase>& cases)
+    {
+        for (const CElementsCase& entry : cases)
+        {
+            events.clear();
+            log.Clear();
+            EXPECT_EQ(entry.parsed, ParseSkin(std::string("<SKIN>") + entry.elements + "</SKIN>")) << entry.elements;
+            std::vector<std::string> expected = {"+SKIN"};
+            expected.insert(expected.end(), entry.events.begin(), entry.events.end());
+            expected.push_back("-SKIN");
+            EXPECT_EQ(expected, events) << entry.elements;
+            EXPECT_EQ(entry.messages, Messages(log)) << entry.elements;
+        }
+    }
+
     CTempFolder folder;
     CoreUtilities::CMemMessageLog log;
     CSkinParser parser;
@@ -292,13 +317,7 @@ TEST_F(SkinParserTest, VariablesAndTheirMessages)
 TEST_F(SkinParserTest, RepeatAndScriptMessages)
 {
     Record({"SKIN", "WIDGET"});
-    const struct
-    {
-        const char* element;
-        bool parsed;
-        std::vector<std::string> events;
-        std::vector<std::string> messages;
-    } cases[] = {
+    CheckElements({
         {"<REPEAT><WIDGET/></REPEAT>", true, {}, {}},
         {"<REPEAT count='-2'><WIDGET/></REPEAT>", true, {}, {}},
         {"<REPEAT count=' 2' start='-1'><WIDGET i='$index$'/></REPEAT>", true,
@@ -314,30 +333,13 @@ TEST_F(SkinParserTest, RepeatAndScriptMessages)
          {"+WIDGET{i=2147483647}", "-WIDGET", "+WIDGET{i=2147483648}", "-WIDGET"}, {}},
         {"<SCRIPT src='x.js'/>", true, {}, {"W: SCRIPT: current engine does not supports scripts."}},
         {"<SCRIPT/>", false, {}, {"E: SCRIPT: missing mandatory src attribute."}},
-    };
-    for (const auto& entry : cases)
-    {
-        events.clear();
-        log.Clear();
-        EXPECT_EQ(entry.parsed, ParseSkin(std::string("<SKIN>") + entry.element + "</SKIN>")) << entry.element;
-        std::vector<std::string> expected = {"+SKIN"};
-        expected.insert(expected.end(), entry.events.begin(), entry.events.end());
-        expected.push_back("-SKIN");
-        EXPECT_EQ(expected, events) << entry.element;
-        EXPECT_EQ(entry.messages, Messages(log)) << entry.element;
-    }
+    });
 }
 
 TEST_F(SkinParserTest, FormulasInVariablesAndCounts)
 {
     Record({"SKIN", "WIDGET"});
-    const struct
-    {
-        const char* elements;
-        bool parsed;
-        std::vector<std::string> events;
-        std::vector<std::string> messages;
-    } cases[] = {
+    CheckElements({
         {"<VARIABLE id='v' formula='10/4'/><WIDGET v='$v$'/>", true, {"+WIDGET{v=2.5}", "-WIDGET"}, {}},
         {"<VARIABLE id='v' formula='8/4'/><WIDGET v='$v$'/>", true, {"+WIDGET{v=2}", "-WIDGET"}, {}},
         // Single precision shows from the eighth digit on; 11 digits are written.
@@ -360,18 +362,7 @@ TEST_F(SkinParserTest, FormulasInVariablesAndCounts)
         {"<REPEAT count='3000000 * 1000'><WIDGET/></REPEAT>", false, {}, {"E: Line 1:'3000000 * 1000' is an invalid formula."}},
         {"<REPEAT count='2 ' start='x'><WIDGET/></REPEAT>", false, {"+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET"},
          {"E: Line 1:'x' is an invalid formula."}},
-    };
-    for (const auto& entry : cases)
-    {
-        events.clear();
-        log.Clear();
-        EXPECT_EQ(entry.parsed, ParseSkin(std::string("<SKIN>") + entry.elements + "</SKIN>")) << entry.elements;
-        std::vector<std::string> expected = {"+SKIN"};
-        expected.insert(expected.end(), entry.events.begin(), entry.events.end());
-        expected.push_back("-SKIN");
-        EXPECT_EQ(expected, events) << entry.elements;
-        EXPECT_EQ(entry.messages, Messages(log)) << entry.elements;
-    }
+    });
 }
 
 TEST_F(SkinParserTest, NestedRepeatsAndTemplatesInsideRepeats)
