@@ -331,6 +331,9 @@ TEST_F(SkinParserTest, RepeatAndScriptMessages)
          {"+WIDGET{i=2147483647}", "-WIDGET"}, {}},
         {"<REPEAT count='2' start='2147483647'><WIDGET i='$index$'/></REPEAT>", true,
          {"+WIDGET{i=2147483647}", "-WIDGET", "+WIDGET{i=2147483648}", "-WIDGET"}, {}},
+        // A REPEAT body has no splice point.
+        {"<REPEAT count='1'><TEMPLATE_INNER_CONTENT/></REPEAT>", true, {},
+         {"I: Skipping 'TEMPLATE_INNER_CONTENT': unknown tag"}},
         {"<SCRIPT src='x.js'/>", true, {}, {"W: SCRIPT: current engine does not supports scripts."}},
         {"<SCRIPT/>", false, {}, {"E: SCRIPT: missing mandatory src attribute."}},
     });
@@ -386,8 +389,11 @@ TEST_F(SkinParserTest, TemplatesThroughTheParser)
         <TEMPLATE id="TWICE"><TEMPLATE_INNER_CONTENT/><TEMPLATE_INNER_CONTENT/></TEMPLATE>
         <TEMPLATE/>
         <TEMPLATE id="SELF"><SELF/></TEMPLATE><SELF/>
+        <TEMPLATE id="PLAIN"><GROUP/></TEMPLATE><PLAIN><WIDGET after="replay"/></PLAIN>
         </SKIN>)"));
-    EXPECT_THAT(events, ElementsAre("+SKIN", "+WIDGET{extra=x,v=d}", "-WIDGET", "-SKIN"));
+    EXPECT_THAT(events, ElementsAre("+SKIN", "+WIDGET{extra=x,v=d}", "-WIDGET",
+                                    // Without a splice point the instance's content follows the replay.
+                                    "+GROUP", "-GROUP", "+WIDGET{after=replay}", "-WIDGET", "-SKIN"));
     EXPECT_THAT(Messages(log), ElementsAre(
         "E: 'IN': template already defined.",
         "W: TEMPLATE_INNER_CONTENT: cannot be used multiple times within a TEMPLATE",
