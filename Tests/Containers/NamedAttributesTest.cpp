@@ -93,6 +93,35 @@ TEST(CNamedAttributes, CopiesKeepTheirOwnEntries)
     EXPECT_EQ((std::map<std::string, std::string>{{"a", "changed"}, {"b", "2"}, {"c", "3"}}), Entries(target));
 }
 
+TEST(CSortedNamedAttributes, KeepsNamesApartAndInOrder)
+{
+    CSortedNamedAttributes attributes;
+    // The two names have the same text hash; a sorted set does not care.
+    attributes.SetValue("i12", "a");
+    attributes.SetValue("i07", "b");
+    attributes.SetValue("i12", "c");
+    attributes.SetValue(nullptr, "ignored");
+    attributes.SetValue("empty", nullptr);
+    EXPECT_STREQ("c", attributes.GetValue("i12"));
+    EXPECT_STREQ("b", attributes.GetValue("i07"));
+    EXPECT_STREQ("", attributes.GetValue("empty"));
+    EXPECT_EQ(nullptr, attributes.GetValue(nullptr));
+
+    std::unique_ptr<IConstValueIterator<const char*>> names(attributes.CreateNamesIterator());
+    std::string order;
+    for (names->GoToFirst(); !names->IsEnd(); names->GoToNext())
+        order += std::string(names->GetValue()) + ";";
+    EXPECT_EQ("empty;i07;i12;", order);
+
+    attributes.Remove("i07");
+    attributes.Remove(nullptr);
+    EXPECT_EQ((std::map<std::string, std::string>{{"empty", ""}, {"i12", "c"}}), Entries(attributes));
+    CNamedAttributes copy(attributes);
+    EXPECT_EQ(Entries(attributes), Entries(copy));
+    attributes.Clear();
+    EXPECT_EQ((std::map<std::string, std::string>{}), Entries(attributes));
+}
+
 TEST(NamedAttributeReaders, IntegersAndFloats)
 {
     CNamedAttributes attributes;

@@ -126,6 +126,7 @@ TEST(CFilePath, DotSegmentsAndFolderContainment)
         {"/../../etc/passwd", "/etc/passwd"},
         {"/..", "/"},
         {"skins/", "skins/"},
+        {"a//b", "a/b"},
         {"..x/y..", "..x/y.."},
     };
     for (const Case& c : cases)

@@ -1,6 +1,5 @@
 #include "Zelvo/Containers/NamedAttributes.h"
 
-#include "Zelvo/Containers/StdIterators.h"
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 
@@ -19,69 +18,33 @@ const std::size_t InitialBuckets = 193;
 
 } // namespace
 
-std::size_t CNamedAttributes::CNameHash::operator()(const std::string& name) const
+namespace NamedAttributesDetail {
+
+std::size_t CNameHash::operator()(const std::string& name) const
 {
     return static_cast<std::size_t>(CoreUtilities::HashText(name.data(), name.size()));
 }
 
-CNamedAttributes::CNamedAttributes() : map(InitialBuckets)
+} // namespace NamedAttributesDetail
+
+CNamedAttributes::CNamedAttributes() : TMapNamedAttributes(NamedAttributesDetail::CHashMap(InitialBuckets))
 {
 }
 
-CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : IConstNamedAttributes(), INamedAttributes(), map(InitialBuckets)
+CNamedAttributes::CNamedAttributes(const CNamedAttributes& other)
+    : IConstNamedAttributes(), INamedAttributes(), TMapNamedAttributes(NamedAttributesDetail::CHashMap(InitialBuckets))
 {
     CopyFrom(other);
 }
 
-CNamedAttributes::CNamedAttributes(const IConstNamedAttributes& source) : map(InitialBuckets)
+CNamedAttributes::CNamedAttributes(const IConstNamedAttributes& source)
+    : TMapNamedAttributes(NamedAttributesDetail::CHashMap(InitialBuckets))
 {
     CopyFrom(source);
 }
 
-void CNamedAttributes::CopyFrom(const IConstNamedAttributes& source)
+CSortedNamedAttributes::CSortedNamedAttributes() : TMapNamedAttributes(NamedAttributesDetail::CSortedMap())
 {
-    std::unique_ptr<IConstValueIterator<const char*>> names(source.CreateNamesIterator());
-    std::unique_ptr<IConstValueIterator<const char*>> values(source.CreateValuesIterator());
-    if (!names || !values)
-        return;
-    for (names->GoToFirst(), values->GoToFirst(); !names->IsEnd() && !values->IsEnd(); names->GoToNext(), values->GoToNext())
-        SetValue(names->GetValue(), values->GetValue());
-}
-
-const char* CNamedAttributes::GetValue(const char* name) const
-{
-    if (name == nullptr)
-        return nullptr;
-    const CMap::const_iterator found = map.find(name);
-    return found != map.end() ? found->second.GetString() : nullptr;
-}
-
-IConstValueIterator<const char*>* CNamedAttributes::CreateNamesIterator() const
-{
-    return new TStdConstValueIterator<const char*, CMap, TStdPairFirstValueAccess>(map);
-}
-
-IConstValueIterator<const char*>* CNamedAttributes::CreateValuesIterator() const
-{
-    return new TStdConstValueIterator<const char*, CMap, CSecondAdapt>(map);
-}
-
-void CNamedAttributes::SetValue(const char* name, const char* value)
-{
-    if (name == nullptr)
-        return;
-    map[name].Assign(value);
-}
-
-void CNamedAttributes::Remove(const char* name)
-{
-    if (name != nullptr)
-        map.erase(name);
-}
-
-void CNamedAttributes::Clear()
-{
-    map.clear();
 }
 
 int GetIntAttribute(const IConstNamedAttributes& attributes, const char* name, int defaultValue)

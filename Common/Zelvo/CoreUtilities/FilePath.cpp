@@ -22,6 +22,20 @@ char* NewCopy(const char* text, int length)
     return part.Duplicate();
 }
 
+// Whether a segment of the path is "." or ".." (a run of "/" counting as one separator).
+bool HasDotSegment(const char* text)
+{
+    for (const char* c = text; *c != 0; ++c)
+    {
+        if (*c != '.' || (c != text && c[-1] != '/'))
+            continue;
+        const char* after = c[1] == '.' ? c + 2 : c + 1;
+        if (*after == 0 || *after == '/')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CFilePath::CFilePath(const char* path) : path(path)
@@ -42,7 +56,7 @@ void CFilePath::Normalize()
 {
     path.Replace("\\", "/");
     const char* text = path.GetString();
-    if (FindChar(text, '/', 0) < 0)
+    if (path.Find("//") < 0)
         return;
     std::string collapsed;
     collapsed.reserve(static_cast<std::size_t>(path.GetLength()));
@@ -55,6 +69,8 @@ void CFilePath::Normalize()
 void CFilePath::RemoveDotSegments()
 {
     const char* text = path.GetString();
+    if (!HasDotSegment(text) && path.Find("//") < 0)
+        return;
     const bool absolute = text[0] == '/';
     std::vector<std::string> kept;
     bool endsWithFolder = false;
