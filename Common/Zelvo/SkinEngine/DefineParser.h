@@ -10,11 +10,10 @@
 // to the constructor (none when it is null). Single thread.
 
 #include "Zelvo/Containers/NamedAttributes.h"
-#include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/Serialization/DataStreams.h"
 
+#include <map>
 #include <memory>
-#include <unordered_map>
 
 namespace Zelvo {
 namespace Core {
@@ -48,9 +47,8 @@ public:
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
 private:
-    typedef std::unordered_map<Core::CCharString, std::unique_ptr<Containers::CNamedAttributes>,
-                               CoreUtilities::CCharStringHash, CoreUtilities::CCharStringEquals>
-        CDefinitions;
+    // Ordered, not hashed: the names come from the file and could be chosen to collide.
+    typedef std::map<Core::CCharString, std::unique_ptr<Containers::CNamedAttributes>> CDefinitions;
 
     // Refuses, with an error, a definition without "base_type" or based on itself.
     void AddDefinition(const char* name, const Containers::IConstNamedAttributes& attributes);

@@ -25,10 +25,13 @@ const int kMaxDefinitionChain = 32;
 
 // Elements started, templates instantiated and repetitions run in one parse, inclusions and
 // replays included. Reaching it stops the parse.
-const int kMaxWork = 200000;
+const int kMaxWork = 100000;
 
 // Characters of one attribute value once variables or template parameters are substituted.
 const int kMaxAttributeLength = 1 << 20;
+
+// Answers of the file-existence cache kept per parser.
+const int kMaxCachedFiles = 65536;
 
 // Replays of one template running inside each other.
 const int kMaxTemplateRecursion = 256;

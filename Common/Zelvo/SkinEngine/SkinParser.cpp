@@ -317,7 +317,10 @@ bool CSkinParser::FileExists(const char* path)
     if (cached != fileExistsCache.end())
         return cached->second;
     const bool exists = CoreUtilities::CFilePath::Exists(path);
-    fileExistsCache.emplace(key, exists);
+    // Past the bound, answers are no longer kept: a skin that names that many files gains little
+    // from the cache, and memory stays bounded.
+    if (static_cast<int>(fileExistsCache.size()) < SkinLimits::kMaxCachedFiles)
+        fileExistsCache.emplace(key, exists);
     return exists;
 }
 

@@ -36,6 +36,7 @@
 #include <xercesc/sax2/DefaultHandler.hpp>
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -270,7 +271,8 @@ private:
     int GetLine() const;
 
     Core::IMessageLog* log;
-    TTextMap<bool> fileExistsCache;
+    // Ordered, not hashed, and bounded: the paths come from the file.
+    std::map<Core::CCharString, bool> fileExistsCache;
     CStartHandlers startHandlers;
     CEndHandlers endHandlers;
     std::vector<Core::CCharString> allowedFolders;
@@ -288,7 +290,7 @@ private:
     bool undefining = false;
     bool recordingTemplate = false;
     const xercesc::Locator* locator = nullptr;
-    Containers::CNamedAttributes variables;
+    Containers::CSortedNamedAttributes variables;
     Core::CCharString rootElement;
     Core::CCharString currentFile;
     Core::CCharString rootFolder;

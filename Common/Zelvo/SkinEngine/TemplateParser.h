@@ -20,11 +20,10 @@
 // Single thread: recorders and replays run on the thread that parses.
 
 #include "Zelvo/Containers/NamedAttributes.h"
-#include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/Serialization/DataStreams.h"
 
+#include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace Zelvo {
@@ -230,9 +229,8 @@ private:
         void Clear() { templates.clear(); }
 
     private:
-        typedef std::unordered_map<Core::CCharString, std::unique_ptr<CTemplateRootNode>, CoreUtilities::CCharStringHash,
-                                   CoreUtilities::CCharStringEquals>
-            CMap;
+        // Ordered, not hashed: the ids come from the file and could be chosen to collide.
+        typedef std::map<Core::CCharString, std::unique_ptr<CTemplateRootNode>> CMap;
 
         Core::IMessageLog* log;
         CMap templates;
