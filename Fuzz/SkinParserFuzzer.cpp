@@ -39,7 +39,8 @@ public:
     {
         typedef Core::TArgReturnCommand<CVocabulary, bool, const Containers::IConstNamedAttributes&> CStart;
         parser.RegisterStartHandler("COLLECTION", new CStart(this, &CVocabulary::OnCollection));
-        parser.RegisterEndHandler("COLLECTION", new Core::TReturnCommand<CVocabulary, bool>(this, &CVocabulary::OnCollectionEnd));
+        parser.RegisterEndHandler("COLLECTION",
+                                  new Core::TReturnCommand<CVocabulary, bool>(this, &CVocabulary::OnCollectionEnd));
         parser.RegisterStartHandler("IMAGE", new CStart(this, &CVocabulary::OnImage));
     }
 

@@ -62,9 +62,7 @@ protected:
 
     SkinFileLookupTest() : parser(&log)
     {
-        parser.RegisterStartHandler("PROBE", new Core::TArgReturnCommand<SkinFileLookupTest, bool,
-                                                                         const Containers::IConstNamedAttributes&>(
-                                                 this, &SkinFileLookupTest::OnProbe));
+        parser.RegisterStartHandler("PROBE", SkinTest::StartHandler(this, &SkinFileLookupTest::OnProbe));
         SkinTest::RecordElements(parser, {"SKIN"}, skinElements);
     }
 
@@ -116,9 +114,10 @@ TEST_F(SkinFileLookupTest, FindFileAttributePrefersExplicitThenDerivedFiles)
     // Without an extension no suffix is inserted.
     EXPECT_EQ("ROOT/x/plain", LookUp("<PROBE a='x/plain'/>", find));
     EXPECT_EQ("<null>", LookUp("<PROBE other='x/both.png'/>", find));
-    EXPECT_EQ("ROOT/x/both.png", LookUp("<PROBE a='x\\\\both.png'/>", [&](CSkinParser& p, const Containers::IConstNamedAttributes& a) {
-        return Taken(p.GetFilePathAttribute(a, Parts({"a"})));
-    }));
+    const CLookup resolve = [&](CSkinParser& p, const Containers::IConstNamedAttributes& attributes) {
+        return Taken(p.GetFilePathAttribute(attributes, Parts({"a"})));
+    };
+    EXPECT_EQ("ROOT/x/both.png", LookUp("<PROBE a='x\\\\both.png'/>", resolve));
 }
 
 TEST_F(SkinFileLookupTest, SuffixPartsFallBackFromLeadingSuffixesThenTrailingParts)
@@ -175,10 +174,9 @@ TEST_F(SkinFileLookupTest, PathsOutsideTheAllowedFoldersAreRefusedOnce)
     };
     EXPECT_EQ("<null>", LookUp("<PROBE a='../shared/k.png'/>", find));
     EXPECT_EQ("<null>", LookUp("<PROBE a='sub/../../../../etc/passwd'/>", find));
-    EXPECT_THAT(SkinTest::Messages(log),
-                ElementsAre("E: " + folder.Path("skin/../shared/k.png") + ": file lies outside the skin folder and is not used",
-                            "E: " + folder.Path("skin/sub/../../../../etc/passwd") +
-                                ": file lies outside the skin folder and is not used"));
+    const std::string refused = ": file lies outside the skin folder and is not used";
+    EXPECT_THAT(SkinTest::Messages(log), ElementsAre("E: " + folder.Path("skin/../shared/k.png") + refused,
+                                                     "E: " + folder.Path("skin/sub/../../../../etc/passwd") + refused));
     // An absolute value is taken below the root folder like any other.
     EXPECT_EQ("ROOT/k_b.png", LookUp("<PROBE a='/k.png'/>", find));
 

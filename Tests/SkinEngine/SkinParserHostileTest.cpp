@@ -108,9 +108,7 @@ protected:
     {
         parser.SetRootElement("SKIN");
         SkinTest::RecordElements(parser, {"SKIN", "W", "LEAK"}, events);
-        parser.RegisterStartHandler("IMAGE", new Core::TArgReturnCommand<SkinParserHostileTest, bool,
-                                                                         const Containers::IConstNamedAttributes&>(
-                                                 this, &SkinParserHostileTest::OnImage));
+        parser.RegisterStartHandler("IMAGE", SkinTest::StartHandler(this, &SkinParserHostileTest::OnImage));
         folder.Write("outside.xml", "<LEAK/>");
         folder.Write("outside.png", "");
         folder.Write("skin/inside.png", "");

@@ -99,7 +99,8 @@ TEST_F(SkinParserTest, ExpandsDefinitionsTemplatesRepeatsVariablesAndInclusions)
         "+GROUP{title=main}", "+WIDGET{color=red,role=inner}", "-WIDGET", "+WIDGET{role=footer}", "-WIDGET", "-GROUP",
         "+GROUP{title=untitled}", "+WIDGET{role=footer}", "-WIDGET", "-GROUP",
         "+WIDGET{n=5}", "-WIDGET", "+WIDGET{n=6}", "-WIDGET", "+WIDGET{n=7}", "-WIDGET",
-        "+WIDGET{item=a}", "-WIDGET", "+WIDGET{item=b}", "-WIDGET", "+WIDGET{item=}", "-WIDGET", "+WIDGET{item=c}", "-WIDGET",
+        "+WIDGET{item=a}", "-WIDGET", "+WIDGET{item=b}", "-WIDGET",
+        "+WIDGET{item=}", "-WIDGET", "+WIDGET{item=c}", "-WIDGET",
         "+GROUP", "+WIDGET{v=L}", "-WIDGET", "-GROUP",
         // The local variable is gone with its group.
         "+WIDGET{v=$local$}", "-WIDGET",
@@ -167,9 +168,8 @@ class CCollector
 public:
     explicit CCollector(CSkinParser& parser) : parser(&parser)
     {
-        parser.RegisterStartHandler("COLLECTION", new Core::TArgReturnCommand<CCollector, bool, const Containers::IConstNamedAttributes&>(
-            this, &CCollector::OnStart));
-        parser.RegisterEndHandler("COLLECTION", new Core::TReturnCommand<CCollector, bool>(this, &CCollector::OnEnd));
+        parser.RegisterStartHandler("COLLECTION", SkinTest::StartHandler(this, &CCollector::OnStart));
+        parser.RegisterEndHandler("COLLECTION", SkinTest::EndHandler(this, &CCollector::OnEnd));
     }
 
     std::unique_ptr<IParsedTemplate> recorded;
@@ -360,9 +360,11 @@ TEST_F(SkinParserTest, FormulasInVariablesAndCounts)
          {"+WIDGET{i=1}", "-WIDGET", "+WIDGET{i=2}", "-WIDGET", "+WIDGET{i=3}", "-WIDGET", "+WIDGET{i=4}", "-WIDGET",
           "+WIDGET{i=5}", "-WIDGET", "+WIDGET{i=6}", "-WIDGET"},
          {}},
-        {"<REPEAT count='7/2'><WIDGET/></REPEAT>", true, {"+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET"}, {}},
+        {"<REPEAT count='7/2'><WIDGET/></REPEAT>", true,
+         {"+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET"}, {}},
         {"<REPEAT count='1/0'><WIDGET/></REPEAT>", false, {}, {"E: Line 1:'1/0' is an invalid formula."}},
-        {"<REPEAT count='3000000 * 1000'><WIDGET/></REPEAT>", false, {}, {"E: Line 1:'3000000 * 1000' is an invalid formula."}},
+        {"<REPEAT count='3000000 * 1000'><WIDGET/></REPEAT>", false, {},
+         {"E: Line 1:'3000000 * 1000' is an invalid formula."}},
         {"<REPEAT count='2 ' start='x'><WIDGET/></REPEAT>", false, {"+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET"},
          {"E: Line 1:'x' is an invalid formula."}},
     });
@@ -435,7 +437,8 @@ TEST_F(SkinParserTest, DefinitionsThroughTheParser)
 
 TEST_F(SkinParserTest, InclusionsResolveAgainstTheRootFolder)
 {
-    folder.Write("sub/a.xml", "<GROUP><INCLUDE file='b.xml'/><INCLUDE file='b.xml'/><INCLUDE_ONCE file='skin.xml'/></GROUP>");
+    folder.Write("sub/a.xml",
+                 "<GROUP><INCLUDE file='b.xml'/><INCLUDE file='b.xml'/><INCLUDE_ONCE file='skin.xml'/></GROUP>");
     folder.Write("b.xml", "<WIDGET from='root folder'/>");
     folder.Write("sub/b.xml", "<WIDGET from='sub folder'/>");
     Record({"SKIN", "GROUP", "WIDGET"});
@@ -475,8 +478,7 @@ TEST_F(SkinParserTest, PublicStateCarriesTheFolders)
         CSkinParser* parser;
         Serialization::CMemDataObject saved;
     } saver(parser);
-    parser.RegisterStartHandler("SAVE", new Core::TArgReturnCommand<CStateSaver, bool, const Containers::IConstNamedAttributes&>(
-        &saver, &CStateSaver::OnStart));
+    parser.RegisterStartHandler("SAVE", SkinTest::StartHandler(&saver, &CStateSaver::OnStart));
     folder.Write("sub/part.xml", "<SAVE/>");
     EXPECT_TRUE(ParseSkin("<SKIN><INCLUDE file='sub/part.xml'/></SKIN>"));
 

@@ -120,6 +120,20 @@ private:
     CEvents* events;
 };
 
+// A start or end handler calling a member of object.
+template <class X>
+Zelvo::SkinEngine::CSkinParser::IStartHandler* StartHandler(
+    X* object, bool (X::*member)(const Zelvo::Containers::IConstNamedAttributes&))
+{
+    return new Zelvo::Core::TArgReturnCommand<X, bool, const Zelvo::Containers::IConstNamedAttributes&>(object, member);
+}
+
+template <class X>
+Zelvo::SkinEngine::CSkinParser::IEndHandler* EndHandler(X* object, bool (X::*member)())
+{
+    return new Zelvo::Core::TReturnCommand<X, bool>(object, member);
+}
+
 inline void RecordElements(Zelvo::SkinEngine::CSkinParser& parser, const std::vector<std::string>& names, CEvents& events)
 {
     for (const std::string& name : names)

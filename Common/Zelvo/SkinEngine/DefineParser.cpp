@@ -40,7 +40,8 @@ void CDefineParser::AddDefinition(const char* name, const Containers::IConstName
     const char* baseType = attributes.GetValue(kBaseType);
     if (baseType == nullptr)
     {
-        Log(Core::IMessageLog::eError, name, ": invalid definition, the mandatory 'base_type' attribute is not defined");
+        Log(Core::IMessageLog::eError, name,
+            ": invalid definition, the mandatory 'base_type' attribute is not defined");
         return;
     }
     if (std::strcmp(baseType, name) == 0)

@@ -236,7 +236,8 @@ bool CSkinParser::ParseFile(const char* path)
     switch (ReadWholeFile(path, content))
     {
     case eTooLarge:
-        Log(Core::IMessageLog::eError, BoundMessage(path, ": file is larger than ", SkinLimits::kMaxFileSize, " bytes"));
+        Log(Core::IMessageLog::eError,
+            BoundMessage(path, ": file is larger than ", SkinLimits::kMaxFileSize, " bytes"));
         return false;
     case eUnreadable:
         Log(Core::IMessageLog::eError, Concat(path, ": file cannot be read"));
@@ -356,7 +357,8 @@ bool CSkinParser::MayInclude(const Core::CCharString& path)
     for (const Core::CCharString& reading : includeChain)
         if (reading == withoutDots.GetString())
         {
-            Log(Core::IMessageLog::eError, Concat(path.GetString(), ": file is being read already and cannot include itself"));
+            Log(Core::IMessageLog::eError,
+                Concat(path.GetString(), ": file is being read already and cannot include itself"));
             return false;
         }
     if (static_cast<int>(includeChain.size()) >= SkinLimits::kMaxIncludeDepth)
@@ -419,7 +421,8 @@ CSkinParser::EOpenElementKind CSkinParser::DispatchStart(const char* name, Conta
         if (startHandlers.count(Core::CCharString(name)) > 0)
         {
             Log(Core::IMessageLog::eError,
-                Concat(name, ": you cannot redefine reserved elements. Please choose another name for your definition"));
+                Concat(name, ": you cannot redefine reserved elements. Please choose another name for your "
+                             "definition"));
             result = false;
         }
         else if (SubstituteVariables(name, attributes))
@@ -446,7 +449,8 @@ CSkinParser::EOpenElementKind CSkinParser::DispatchStart(const char* name, Conta
             rootSeen = true;
             if (rootElement != name)
             {
-                Log(Core::IMessageLog::eError, Concat("Invalid file: root element must be '", rootElement.GetString(), "'"));
+                Log(Core::IMessageLog::eError,
+                    Concat("Invalid file: root element must be '", rootElement.GetString(), "'"));
                 result = false;
                 return eRefused;
             }
@@ -463,8 +467,9 @@ CSkinParser::EOpenElementKind CSkinParser::DispatchStart(const char* name, Conta
     {
         if (definitionsFollowed >= SkinLimits::kMaxDefinitionChain)
         {
-            Log(Core::IMessageLog::eError, BoundMessage(name, ": the definitions of this element lead back to it or go more than ",
-                                                        SkinLimits::kMaxDefinitionChain, " levels deep"));
+            Log(Core::IMessageLog::eError,
+                BoundMessage(name, ": the definitions of this element lead back to it or go more than ",
+                             SkinLimits::kMaxDefinitionChain, " levels deep"));
             result = false;
             return eRefused;
         }
@@ -721,7 +726,8 @@ xercesc::InputSource* CSkinParser::resolveEntity(const XMLCh* const, const XMLCh
 
 void CSkinParser::internalEntityDecl(const XMLCh* const name, const XMLCh* const value)
 {
-    if (value == nullptr || xercesc::XMLString::stringLen(value) <= static_cast<XMLSize_t>(SkinLimits::kMaxEntityLength))
+    const XMLSize_t bound = static_cast<XMLSize_t>(SkinLimits::kMaxEntityLength);
+    if (value == nullptr || xercesc::XMLString::stringLen(value) <= bound)
         return;
     Core::CCharString entity;
     XercesSupport::ToUtf8(name, entity);

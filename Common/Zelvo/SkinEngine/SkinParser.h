@@ -168,7 +168,8 @@ public:
 
 private:
     template <class T>
-    using TTextMap = std::unordered_map<Core::CCharString, T, CoreUtilities::CCharStringHash, CoreUtilities::CCharStringEquals>;
+    using TTextMap =
+        std::unordered_map<Core::CCharString, T, CoreUtilities::CCharStringHash, CoreUtilities::CCharStringEquals>;
     typedef TTextMap<std::unique_ptr<IStartHandler>> CStartHandlers;
     typedef TTextMap<std::unique_ptr<IEndHandler>> CEndHandlers;
 
@@ -247,7 +248,7 @@ private:
     bool OnRepeat(const Containers::IConstNamedAttributes& attributes);
     bool OnRepeatEnd();
     bool OnScript(const Containers::IConstNamedAttributes& attributes);
-    void ReplayRepeat(IParsedTemplate& body, const CRepeatState& repeat);
+    void ReplayRepeat(IParsedTemplate& body, const CRepeatState& replayed);
     bool ReplayRepeatIteration(IParsedTemplate& body, const char* indexName, const char* index);
     void BuildIncludePath(const Containers::IConstNamedAttributes& attributes, Core::CCharString& path) const;
     // Logs and refuses an inclusion outside the allowed folders, of a file being read, or too deep.

@@ -95,8 +95,8 @@ char* CSkinParser::FindFileAttribute(const Containers::IConstNamedAttributes& at
     return nullptr;
 }
 
-char* CSkinParser::FindFileAttributeWithSuffix(const Containers::IConstNamedAttributes& attributes, const CNameParts& parts,
-                                               const CNameParts& suffixParts)
+char* CSkinParser::FindFileAttributeWithSuffix(const Containers::IConstNamedAttributes& attributes,
+                                               const CNameParts& parts, const CNameParts& suffixParts)
 {
     Core::CCharString name;
     Core::CCharString suffix;

@@ -52,7 +52,7 @@ bool CTemplateNode::Serialize(Serialization::IWriteDataStream& stream) const
     const int count = GetChildCount();
     result = stream.WriteInt("childrenCount", count) && result;
     for (int i = 0; i < count; ++i)
-        stream.WriteObject(Serialization::MakeIndexedEntryName("child", i).GetString(), *children[static_cast<std::size_t>(i)]);
+        stream.WriteObject(Serialization::MakeIndexedEntryName("child", i).GetString(), GetChild(i));
     return result;
 }
 
@@ -105,7 +105,8 @@ IParsedTemplateInstance* CTemplateRootNode::Instantiate(const Containers::IConst
 {
     std::unique_ptr<CTemplateReplay> replay(new CTemplateReplay{GetAttributes(), &handler, log});
     replay->parameters.CopyFrom(parameters);
-    std::unique_ptr<CParsedTemplateRootNodeInstance> instance(new CParsedTemplateRootNodeInstance(*this, std::move(replay)));
+    std::unique_ptr<CParsedTemplateRootNodeInstance> instance(
+        new CParsedTemplateRootNodeInstance(*this, std::move(replay)));
     ++instantiationDepth;
     const bool finished = instance->Continue();
     --instantiationDepth;
@@ -282,7 +283,8 @@ void CTemplateParser::Log(int type, const Core::CCharString& message) const
     AddMessage(log, type, message);
 }
 
-CTemplateRootNode* CTemplateParser::CTemplatesMap::Add(const char* id, const Containers::IConstNamedAttributes& attributes)
+CTemplateRootNode* CTemplateParser::CTemplatesMap::Add(const char* id,
+                                                       const Containers::IConstNamedAttributes& attributes)
 {
     Containers::CNamedAttributes defaults(attributes);
     defaults.Remove("id");

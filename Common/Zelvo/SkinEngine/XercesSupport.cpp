@@ -77,7 +77,8 @@ std::unique_ptr<XMLCh[]> FromUtf8(const char* text)
     const std::size_t length = text != nullptr ? std::strlen(text) : 0;
     try
     {
-        xercesc::TranscodeFromStr converted(reinterpret_cast<const XMLByte*>(text != nullptr ? text : ""), length, kUtf8);
+        const XMLByte* bytes = reinterpret_cast<const XMLByte*>(text != nullptr ? text : "");
+        xercesc::TranscodeFromStr converted(bytes, length, kUtf8);
         std::unique_ptr<XMLCh[]> copy(new XMLCh[converted.length() + 1]);
         std::memcpy(copy.get(), converted.str(), converted.length() * sizeof(XMLCh));
         copy[converted.length()] = 0;
