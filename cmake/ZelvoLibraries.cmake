@@ -3,13 +3,19 @@
 
 # zelvo_add_library(<name> FOLDERS <folders below Common/> LINK <libraries>)
 # A library whose folders hold no .cpp yet is an interface library (headers only).
-function(zelvo_add_library name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
+# _zelvo_glob_sources(<out variable> <root> <folders...>): every .cpp below the folders of root.
+function(_zelvo_glob_sources out root)
   set(sources "")
-  foreach(folder IN LISTS ARG_FOLDERS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${ZELVO_COMMON_DIR}/${folder}/*.cpp")
+  foreach(folder IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${root}/${folder}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+function(zelvo_add_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
+  _zelvo_glob_sources(sources "${ZELVO_COMMON_DIR}" ${ARG_FOLDERS})
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${ZELVO_COMMON_DIR}")
@@ -54,4 +60,21 @@ function(zelvo_link_framework target)
     list(JOIN whole "," whole_list)
     set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${whole_list}")
   endif()
+endfunction()
+
+# zelvo_add_platform_library(<name> FOLDERS <folders below Platform/> LINK <libraries>)
+# A stand-in for a platform library that Linux lacks (CoreGraphics, the AAX library ...), pure C++:
+# the .cpp files directly in its folders (subfolders hold sources that its users compile
+# themselves). Its headers are reached as the platform's are, from Platform/ (for example
+# <CoreGraphics/CoreGraphics.h>).
+function(zelvo_add_platform_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
+  set(sources "")
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB found CONFIGURE_DEPENDS "${ZELVO_PLATFORM_DIR}/${folder}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${ZELVO_PLATFORM_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_LINK})
 endfunction()

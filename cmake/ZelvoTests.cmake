@@ -1,6 +1,8 @@
 # Every Tests/<Folder>/<Name>Test.cpp becomes its own GoogleTest executable <Folder>_<Name>Test,
 # so that one test file never keeps another from building.
-#   - files named *CocoaTest.cpp also link the Objective-C++ platform library;
+#   - files named *CocoaTest.cpp also link the Objective-C++ platform library, and files under
+#     Platform/<Name>/ the stand-in ZelvoPlatform<Name>;
+#   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
 #     Tests/System/ and any file named *ConcurrencyTest.cpp;
 #   - every test program carries its sanitizer settings (Tests/Support/SanitizerDefaults.cpp).
@@ -14,7 +16,7 @@ function(zelvo_add_tests root)
     file(RELATIVE_PATH relative "${root}" "${source}")
     get_filename_component(folder "${relative}" DIRECTORY)
     get_filename_component(stem "${relative}" NAME_WE)
-    if(folder MATCHES "^Isolation")
+    if(folder MATCHES "^(Isolation|Host)")
       continue()
     endif()
     if(ZELVO_SANITIZE STREQUAL "thread" AND NOT folder MATCHES "^System"
@@ -26,8 +28,14 @@ function(zelvo_add_tests root)
     add_executable(${target} "${source}" "${root}/Support/SanitizerDefaults.cpp")
     target_include_directories(${target} PRIVATE "${root}")
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    set(platform "")
+    if(folder MATCHES "^Platform/([A-Za-z]+)")
+      set(platform "ZelvoPlatform${CMAKE_MATCH_1}")
+    endif()
     if(stem MATCHES "CocoaTest$")
       zelvo_link_framework(${target} ZelvoCocoa)
+    elseif(platform AND TARGET ${platform})
+      zelvo_link_framework(${target} ${platform})
     else()
       zelvo_link_framework(${target})
     endif()

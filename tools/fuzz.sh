@@ -21,6 +21,7 @@ targets=(
   "XmlStateFuzzer|seeds|xml.dict|16384|-"
   "ValueTextFuzzer|seeds-value-text|-|1024|-"
   "FormulaFuzzer|formula-seeds|formula.dict|4096|-close_fd_mask=2"
+  "PNGLoaderFuzzer|seeds-png|-|65536|-"
   "SkinParserFuzzer|seeds-skin|skin.dict|16384|-close_fd_mask=2 -timeout=30"
 )
 

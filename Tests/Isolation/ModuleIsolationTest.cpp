@@ -1,15 +1,21 @@
 #include "Isolation/BundleProbe.h"
+#include "Support/ExportedSymbols.h"
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <dlfcn.h>
 
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The bundles draw with cairo, which (through pixman) allocates once when it is loaded and keeps
+// that for the life of the process. A host keeps such system libraries loaded; so does this one,
+// by using cairo itself, so that unloading the bundles does not unload them and turn their
+// one-time allocations into leaks of an unknown module.
+const int kCairoVersion = cairo_version();
 
 const char* const ExpClassID = "{40211AEA-B310-4254-BE94-B7E5B99CE707}";
 
@@ -100,39 +106,15 @@ TEST_F(ModuleIsolationTest, ARegistrationInOneBundleIsNotSeenByTheOther)
     EXPECT_EQ(dual.probe->RegisterLateClass(), 1); // the key is new to the second registry
 }
 
-// The dynamic symbol table of a file, one line per symbol.
-std::vector<std::string> DynamicSymbols(const char* path)
-{
-    std::vector<std::string> lines;
-    const std::string command = std::string(ZELVO_READELF) + " --dyn-syms --wide '" + path + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return lines;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        lines.push_back(buffer);
-    pclose(pipe);
-    return lines;
-}
-
 TEST_F(ModuleIsolationTest, BundlesExportOnlyTheirEntryPointAndBindNothingProcessWide)
 {
     for (const char* path : {ZELVO_MONO_BUNDLE, ZELVO_DUAL_BUNDLE})
     {
-        const std::vector<std::string> symbols = DynamicSymbols(path);
+        const std::vector<std::string> symbols = ZelvoTest::DynamicSymbolLines(ZELVO_READELF, path);
         ASSERT_FALSE(symbols.empty()) << path;
-        std::vector<std::string> exported;
         for (const std::string& line : symbols)
-        {
             EXPECT_EQ(line.find("UNIQUE"), std::string::npos) << path << ": " << line;
-            // Columns: Num: Value Size Type Bind Vis Ndx Name. Defined global symbols are exports.
-            std::istringstream fields(line);
-            std::string num, value, size, type, bind, visibility, section, name;
-            if (fields >> num >> value >> size >> type >> bind >> visibility >> section >> name)
-                if ((bind == "GLOBAL" || bind == "WEAK") && section != "UND")
-                    exported.push_back(name);
-        }
-        EXPECT_EQ(exported, std::vector<std::string>{ZELVO_BUNDLE_PROBE_ENTRY}) << path;
+        EXPECT_EQ(ZelvoTest::ExportedNames(symbols), std::vector<std::string>{ZELVO_BUNDLE_PROBE_ENTRY}) << path;
     }
 }
 

@@ -43,6 +43,9 @@ protected:
     void NotifyBeginCapture() const { beginCapture.Notify(); }
     void NotifyEndCapture() const { endCapture.Notify(); }
 
+    // Leaves the captured state without notifying, for a value cut loose from its source.
+    void DropCapture() { captured = false; }
+
 private:
     CEventProvider beginCapture;
     CEventProvider endCapture;

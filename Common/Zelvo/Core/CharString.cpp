@@ -1,5 +1,7 @@
 #include "Zelvo/Core/CharString.h"
 
+#include "Zelvo/CoreUtilities/ClassicLocale.h"
+
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -96,6 +98,7 @@ bool CCharString::ScanDouble(double& value) const
 {
     const char* text = GetString();
     char* end = nullptr;
+    const CoreUtilities::CClassicLocaleScope classicLocale;
     value = std::strtod(text, &end);
     return end != text;
 }
@@ -369,6 +372,7 @@ void CCharString::Format(const char* format, ...)
     va_list retry;
     va_start(args, format);
     va_copy(retry, args);
+    const CoreUtilities::CClassicLocaleScope classicLocale;
     const int length = std::vsnprintf(m_pData, static_cast<std::size_t>(m_nCapacity), format, args);
     if (length < 0)
     {

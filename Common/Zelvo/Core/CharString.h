@@ -36,7 +36,7 @@ public:
     int GetLength() const;
     // Character i for 0 <= i <= length (length gives the terminating zero), else null.
     const char* GetAt(int index) const;
-    // strtod of the text; value is stored even when nothing was read.
+    // strtod of the text in the classic locale; value is stored even when nothing was read.
     bool ScanDouble(double& value) const;
 
     bool operator==(const CCharString& other) const;
@@ -81,7 +81,7 @@ public:
     void ToLower();
     // Replaces every non-overlapping occurrence of pattern; returns the number of replacements.
     int Replace(const char* pattern, const char* text);
-    // printf-style formatting that replaces the text. The buffer grows when the result does not
+    // printf-style formatting in the classic locale that replaces the text. The buffer grows when the result does not
     // fit, so callers that reserve enough first never reallocate here.
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 

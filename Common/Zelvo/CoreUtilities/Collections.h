@@ -22,6 +22,8 @@ template <class C, class I, class V = Containers::IVector<I>,
 class TDynamicCollection : public V
 {
 public:
+    typedef S Storage;
+
     TDynamicCollection() = default;
     explicit TDynamicCollection(int count) : storage(count) {}
     TDynamicCollection(const TDynamicCollection& other) : V(), storage(other.storage) {}

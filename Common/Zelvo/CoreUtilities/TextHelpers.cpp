@@ -1,6 +1,7 @@
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 
 #include "Zelvo/Core/CharString.h"
+#include "Zelvo/CoreUtilities/ClassicLocale.h"
 
 #include <climits>
 #include <cstdio>
@@ -156,6 +157,7 @@ int ParseDouble(const char* text, double& value)
     if (text == nullptr)
         return 0;
     char* end = nullptr;
+    const CClassicLocaleScope classicLocale;
     value = std::strtod(text, &end);
     return static_cast<int>(end - text);
 }

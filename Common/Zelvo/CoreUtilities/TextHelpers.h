@@ -70,8 +70,8 @@ bool HasWildcard(const char* text);
 // "*" in the pattern is taken literally.
 bool WildcardMatch(const char* text, const char* pattern, bool caseSensitive, char terminator);
 
-// strtod / strtol: the number of characters consumed, 0 for null (value
-// untouched).
+// strtod (in the classic locale) / strtol: the number of characters consumed,
+// 0 for null (value untouched).
 int ParseDouble(const char* text, double& value);
 int ParseInteger(const char* text, int& value, int base);
 

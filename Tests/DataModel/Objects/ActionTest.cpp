@@ -1,4 +1,5 @@
 #include "Zelvo/DataModel/Objects/Action.h"
+#include "Zelvo/Graphics/GraphicsBase.h"
 
 #include "Support/EventRecorder.h"
 
@@ -26,11 +27,15 @@ private:
     int* deletions;
 };
 
-class CCountedGraphics : public Zelvo::Graphics::I2DGraphics
+class CCountedGraphics : public Zelvo::Graphics::C2DGraphicsBase
 {
 public:
     explicit CCountedGraphics(int* deletions) : deletions(deletions) {}
     ~CCountedGraphics() override { ++*deletions; }
+
+    void Draw(Zelvo::Graphics::IDrawSurface&, const Zelvo::Graphics::ISimple2DRegion*) override {}
+    bool HitTest(const Zelvo::Core::C2DPoint&) override { return false; }
+    bool IsTransparent() override { return false; }
 
 private:
     int* deletions;

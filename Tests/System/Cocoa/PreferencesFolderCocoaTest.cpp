@@ -1,77 +1,17 @@
 #include "Zelvo/System/Cocoa/PreferencesFolder.h"
 
+#include "Support/RedirectedGNUstepLibrary.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
-// GNUstep takes the user Library folder from its configuration file, not
-// from HOME, and reads that file while the process loads, before main. So
-// this executable starts itself again with GNUSTEP_CONFIG_FILE naming a
-// private configuration whose Library folder does not exist yet.
-const char* const RootVariable = "ZELVO_TEST_GNUSTEP_ROOT";
-
-std::vector<std::string> CommandLine()
-{
-    std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    std::vector<std::string> arguments;
-    for (std::string argument; std::getline(file, argument, '\0');)
-        arguments.push_back(argument);
-    return arguments;
-}
-
-std::string Root()
-{
-    const char* root = getenv(RootVariable);
-    return root != nullptr ? root : "";
-}
-
-std::string Library()
-{
-    return Root() + "/home/GNUstep/Library";
-}
-
-// Also when the executable only lists its tests.
-void RemoveRoot()
-{
-    std::error_code ignored;
-    if (!Root().empty())
-        std::filesystem::remove_all(Root(), ignored);
-}
-
-__attribute__((constructor)) void RestartWithRedirectedLibrary()
-{
-    if (getenv(RootVariable) != nullptr)
-    {
-        std::atexit(RemoveRoot);
-        return;
-    }
-    char pattern[] = "/tmp/zelvo-gnustep-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        return;
-    const std::string config = std::string(pattern) + "/GNUstep.conf";
-    setenv(RootVariable, pattern, 1);
-    std::ofstream(config) << "GNUSTEP_USER_DIR_LIBRARY=" << Library() << "\n";
-    setenv("GNUSTEP_CONFIG_FILE", config.c_str(), 1);
-
-    std::vector<std::string> arguments = CommandLine();
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(&argument[0]);
-    argv.push_back(nullptr);
-    execv("/proc/self/exe", argv.data());
-    // Not restarted: the tests refuse to run rather than touch the real home.
-    RemoveRoot();
-    unsetenv(RootVariable);
-}
+using GNUstepTest::Library;
+using GNUstepTest::Root;
 
 bool IsPrivateFolder(const std::string& path)
 {

@@ -5,7 +5,7 @@
 
 #include "Zelvo/Core/Ownership.h"
 #include "Zelvo/DataModel/ObjectInfo.h"
-#include "Zelvo/Graphics/I2DGraphics.h"
+#include "Zelvo/Graphics/GraphicsInterfaces.h"
 
 namespace Zelvo {
 namespace DataModel {

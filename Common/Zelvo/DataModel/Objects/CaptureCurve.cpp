@@ -1,13 +1,13 @@
 #include "Zelvo/DataModel/Objects/CaptureCurve.h"
 
-#include "Zelvo/Math/LibraryFunctions.h"
+#include "Zelvo/DataModel/Objects/DefaultFunctions.h"
 
 namespace Zelvo {
 namespace DataModel {
 namespace Objects {
 
 CConstCaptureCurve::CConstCaptureCurve(const Math::IFunction* function, int ownership)
-    : TConstCaptureFunction(function, ownership, Math::TFunction<&Math::FunctionsLibrary::Identity>::GetInstance())
+    : TConstCaptureFunction(function, ownership, TDefaultFunction<Math::IFunction>::Get())
 {
 }
 

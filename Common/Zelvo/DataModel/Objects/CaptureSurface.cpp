@@ -1,14 +1,13 @@
 #include "Zelvo/DataModel/Objects/CaptureSurface.h"
 
-#include "Zelvo/Math/LibraryFunctions.h"
+#include "Zelvo/DataModel/Objects/DefaultFunctions.h"
 
 namespace Zelvo {
 namespace DataModel {
 namespace Objects {
 
 CConstCaptureSurface::CConstCaptureSurface(const Math::IBinaryFunction* function, int ownership)
-    : TConstCaptureFunction(function, ownership,
-                            Math::TBinaryFunction<&Math::FunctionsLibrary::Average>::GetInstance())
+    : TConstCaptureFunction(function, ownership, TDefaultFunction<Math::IBinaryFunction>::Get())
 {
 }
 

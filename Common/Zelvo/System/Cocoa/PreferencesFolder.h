@@ -4,7 +4,8 @@
 // folders: the "Preferences" folder inside the user's Library folder as
 // Foundation reports it (GNUstep: ~/GNUstep/Library unless its configuration
 // says otherwise). Implemented on the Objective-C++ side; code that calls it
-// links the Cocoa platform library.
+// links the Cocoa platform library. Linking it also registers this folder as
+// the answer of the framework core's GetUserPreferencesFolder.
 
 namespace Zelvo {
 namespace System {

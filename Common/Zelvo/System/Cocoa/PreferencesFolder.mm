@@ -2,6 +2,7 @@
 
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
+#include "Zelvo/System/UserPreferencesFolder.h"
 
 #import <Foundation/NSArray.h>
 #import <Foundation/NSPathUtilities.h>
@@ -45,6 +46,27 @@ void GetPreferencesFolder(char*& folder)
     CreateMissingFolders(path.GetString());
     folder = path.Detach();
 }
+
+namespace {
+
+// Answers the framework core's GetUserPreferencesFolder in every program that links this library.
+class CCocoaPreferencesFolderLocator : public IPreferencesFolderLocator
+{
+public:
+    char* FindPreferencesFolder() const override
+    {
+        char* folder = nullptr;
+        GetPreferencesFolder(folder);
+        return folder;
+    }
+};
+
+const CCocoaPreferencesFolderLocator locator;
+
+// Runs at module load, before any plug-in instance asks for its settings folder.
+const bool registered = (SetPreferencesFolderLocator(&locator), true);
+
+} // namespace
 
 } // namespace System
 } // namespace Zelvo

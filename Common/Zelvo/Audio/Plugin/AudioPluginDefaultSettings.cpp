@@ -1,0 +1,330 @@
+#include "Zelvo/Audio/Plugin/AudioPluginDefaultSettings.h"
+
+#include "Zelvo/CoreUtilities/FilePath.h"
+#include "Zelvo/CoreUtilities/TextHelpers.h"
+#include "Zelvo/Serialization/Serializers.h"
+#include "Zelvo/Serialization/XmlDataObject.h"
+
+namespace Zelvo {
+namespace Audio {
+namespace Plugin {
+
+namespace {
+
+using Core::CAutoLock;
+using Serialization::TVectorDeSerializer;
+using Serialization::TVectorSerializer;
+
+const int kFileVersion = 3;
+const char* const kRootElement = "GlobalSettings";
+const char* const kItemName = "item";
+
+// The rates the settings dialog offers, per second.
+const double kMinRefreshRate = 1.0;
+const double kMaxRefreshRate = 500.0;
+
+const int kControllerCount = 128;
+const int kChannelCount = 16;
+
+// The next controller number; after the last one of a channel, the next channel from
+// controller 0, channel 16 wrapping back to 1.
+void AdvanceController(int& channel, int& number)
+{
+    if (++number < kControllerCount)
+        return;
+    number = 0;
+    channel = channel < kChannelCount ? channel + 1 : 1;
+}
+
+bool IsEmpty(const char* text)
+{
+    return text == nullptr || text[0] == 0;
+}
+
+template <class C>
+int CommonCount(const C& settings, const Containers::IConstCount& infos)
+{
+    return settings.GetCount() < infos.GetCount() ? settings.GetCount() : infos.GetCount();
+}
+
+// Assigns the mappings channel by channel from the given controller number on, with the limits
+// of each parameter.
+void AssignControllers(Containers::IVector<IMIDICCSetting>& settings,
+                       const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& infos, int count,
+                       int channel, int number)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        IMIDICCSetting& setting = settings.GetAt(i);
+        const DataModel::Objects::IConstParamInfo& info = infos.GetAt(i);
+        setting.SetChannel(channel);
+        setting.SetEnabled(false);
+        setting.SetNumber(number);
+        setting.SetMin(info.GetMin());
+        setting.SetMax(info.GetMax());
+        AdvanceController(channel, number);
+    }
+}
+
+} // namespace
+
+CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(const IAudioPluginDataPath* dataPath,
+                                                         const char* dataFolder)
+    : dataPath(dataPath)
+    , outputRefreshRate(50.0)
+    , defaultOutputRefreshRate(50.0)
+{
+    skinFile.Assign(dataPath->GetDefaultSkinFile());
+    if (dataFolder != nullptr)
+        this->dataFolder.Assign(dataFolder);
+    else
+        this->dataFolder.Attach(GetPluginDataFolder());
+}
+
+CAudioPluginDefaultSettings::~CAudioPluginDefaultSettings()
+{
+}
+
+void CAudioPluginDefaultSettings::Load()
+{
+    {
+        CAutoLock guard(&skinLock);
+        skinFile.Assign(dataPath->GetDefaultSkinFile());
+    }
+    {
+        CAutoLock guard(&inputLock);
+        ResetInputCCSettings(inputCCSettings);
+    }
+    {
+        CAutoLock guard(&outputLock);
+        ResetOutputCCSettings(outputCCSettings);
+    }
+    {
+        CAutoLock guard(&automationLock);
+        ResetAutomationSettings(automationSettings);
+    }
+    outputRefreshRate.Set(defaultOutputRefreshRate.Get());
+
+    // Without a user folder there is no file: the defaults stand, as with a missing file.
+    const char* path = dataPath->GetGlobalSettingsFile();
+    if (IsEmpty(path))
+        return;
+    Serialization::CXmlDataObject document(kRootElement, Serialization::kXmlElements);
+    if (document.Load(path))
+        DeSerialize(document);
+}
+
+void CAudioPluginDefaultSettings::Save()
+{
+    const char* path = dataPath->GetGlobalSettingsFile();
+    if (IsEmpty(path))
+        return;
+    Serialization::CXmlDataObject document(kRootElement, Serialization::kXmlElements);
+    Serialize(document);
+    document.Save(path);
+}
+
+void CAudioPluginDefaultSettings::SetSkinFile(const char* path)
+{
+    CAutoLock guard(&skinLock);
+    skinFile.Assign(path);
+}
+
+void CAudioPluginDefaultSettings::SetInputCCSettings(const Containers::IConstVector<IMIDICCSetting>& source)
+{
+    CAutoLock guard(&inputLock);
+    CopyMIDICCSettings(source, inputCCSettings);
+    inputCCChanged.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetOutputCCSettings(const Containers::IConstVector<IMIDICCSetting>& source)
+{
+    CAutoLock guard(&outputLock);
+    CopyMIDICCSettings(source, outputCCSettings);
+    outputCCChanged.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetAutomationSettings(const Containers::IConstVector<IAutomationSetting>& source)
+{
+    CAutoLock guard(&automationLock);
+    CopyAutomationSettings(source, automationSettings);
+    automationChanged.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetOutputRefreshRate(double rate)
+{
+    const double current = outputRefreshRate.Get();
+    if (!(rate < current || rate > current))
+        return;
+    outputRefreshRate.Set(rate);
+    outputRefreshRateChanged.Notify();
+}
+
+void CAudioPluginDefaultSettings::GetSkinFile(char*& path)
+{
+    CAutoLock guard(&skinLock);
+    path = skinFile.Duplicate();
+}
+
+void CAudioPluginDefaultSettings::GetInputCCSettings(Containers::IVector<IMIDICCSetting>& destination)
+{
+    CAutoLock guard(&inputLock);
+    CopyMIDICCSettings(inputCCSettings, destination);
+}
+
+void CAudioPluginDefaultSettings::GetOutputCCSettings(Containers::IVector<IMIDICCSetting>& destination)
+{
+    CAutoLock guard(&outputLock);
+    CopyMIDICCSettings(outputCCSettings, destination);
+}
+
+void CAudioPluginDefaultSettings::GetAutomationSettings(Containers::IVector<IAutomationSetting>& destination)
+{
+    CAutoLock guard(&automationLock);
+    CopyAutomationSettings(automationSettings, destination);
+}
+
+void CAudioPluginDefaultSettings::GetDefaultSkinFile(char*& path)
+{
+    path = CoreUtilities::DuplicateText(dataPath->GetDefaultSkinFile());
+}
+
+void CAudioPluginDefaultSettings::ResetInputCCSettings(Containers::IVector<IMIDICCSetting>& settings)
+{
+    const int count = CommonCount(settings, inputInfos);
+    // Every input fits on one channel: let it react on any.
+    const int firstChannel = count <= kControllerCount ? 0 : 1;
+    AssignControllers(settings, inputInfos, count, firstChannel, 0);
+}
+
+void CAudioPluginDefaultSettings::ResetOutputCCSettings(Containers::IVector<IMIDICCSetting>& settings)
+{
+    AssignControllers(settings, outputInfos, CommonCount(settings, outputInfos), 1, 1);
+}
+
+void CAudioPluginDefaultSettings::ResetAutomationSettings(Containers::IVector<IAutomationSetting>& settings)
+{
+    const int count = CommonCount(settings, outputInfos);
+    for (int i = 0; i < count; ++i)
+        settings.GetAt(i).SetEnabled(false);
+}
+
+void CAudioPluginDefaultSettings::SetParamInfos(
+    const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& inputs,
+    const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& outputs)
+{
+    {
+        CAutoLock guard(&inputLock);
+        CopyParamInfos(inputs, inputInfos);
+        inputCCSettings.GetStorage().SetSize(inputs.GetCount(), true);
+        ResetInputCCSettings(inputCCSettings);
+    }
+    {
+        CAutoLock guard(&outputLock);
+        CopyParamInfos(outputs, outputInfos);
+        outputCCSettings.GetStorage().SetSize(outputs.GetCount(), true);
+        ResetOutputCCSettings(outputCCSettings);
+    }
+    {
+        CAutoLock guard(&automationLock);
+        automationSettings.GetStorage().SetSize(outputs.GetCount(), true);
+        ResetAutomationSettings(automationSettings);
+    }
+}
+
+bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    bool result = stream.WriteInt("version", kFileVersion);
+    {
+        CAutoLock guard(&skinLock);
+        CoreUtilities::CFilePath path(skinFile.GetString());
+        // Relative to an unknown folder would be relative to wherever the host runs.
+        if (!IsEmpty(dataFolder.GetString()))
+            path.MakeRelative(dataFolder.GetString());
+        result = stream.WriteString("skinFile", path.GetString()) && result;
+    }
+    {
+        CAutoLock guard(&inputLock);
+        const TVectorSerializer<CMIDICCSettings::Storage> items(inputCCSettings.GetStorage(), kItemName);
+        result = stream.WriteObject("inputCCSettings", items) && result;
+    }
+    {
+        CAutoLock guard(&outputLock);
+        const TVectorSerializer<CMIDICCSettings::Storage> items(outputCCSettings.GetStorage(), kItemName);
+        result = stream.WriteObject("outputCCSettings", items) && result;
+    }
+    {
+        CAutoLock guard(&automationLock);
+        const TVectorSerializer<CAutomationSettings::Storage> items(automationSettings.GetStorage(), kItemName);
+        result = stream.WriteObject("outputAutomationSettings", items) && result;
+    }
+    return stream.WriteDouble("outputRefreshRate", outputRefreshRate.Get()) && result;
+}
+
+bool CAudioPluginDefaultSettings::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    int version = 0;
+    bool result = stream.ReadInt("version", version);
+
+    char* storedSkin = nullptr;
+    if (stream.ReadString("skinFile", storedSkin))
+    {
+        CoreUtilities::CFilePath path;
+        path.Attach(storedSkin);
+        if (!IsEmpty(dataFolder.GetString()))
+            path.MakeAbsolute(dataFolder.GetString());
+        CAutoLock guard(&skinLock);
+        skinFile.Assign(path.GetString());
+    }
+    else
+        result = false;
+
+    {
+        CAutoLock guard(&inputLock);
+        TVectorDeSerializer<CMIDICCSettings::Storage> items(inputCCSettings.GetStorage(), kItemName);
+        result = stream.ReadObject("inputCCSettings", items) && result;
+    }
+    {
+        CAutoLock guard(&outputLock);
+        TVectorDeSerializer<CMIDICCSettings::Storage> items(outputCCSettings.GetStorage(), kItemName);
+        result = stream.ReadObject("outputCCSettings", items) && result;
+    }
+    {
+        CAutoLock guard(&automationLock);
+        if (version >= 2)
+        {
+            TVectorDeSerializer<CAutomationSettings::Storage> items(automationSettings.GetStorage(), kItemName);
+            result = stream.ReadObject("outputAutomationSettings", items) && result;
+        }
+        else
+            ResetAutomationSettings(automationSettings);
+    }
+
+    if (version >= 3)
+    {
+        double rate = outputRefreshRate.Get();
+        result = stream.ReadDouble("outputRefreshRate", rate) && result;
+        outputRefreshRate.Set(ValidRefreshRate(rate));
+    }
+    else
+        outputRefreshRate.Set(defaultOutputRefreshRate.Get());
+    return result;
+}
+
+void CAudioPluginDefaultSettings::CopyParamInfos(
+    const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& source, CParamInfos& destination)
+{
+    const int count = source.GetCount();
+    destination.GetStorage().SetSize(count, true);
+    for (int i = 0; i < count; ++i)
+        destination.GetStorage()[i].CopyFrom(source.GetAt(i));
+}
+
+double CAudioPluginDefaultSettings::ValidRefreshRate(double rate) const
+{
+    return rate >= kMinRefreshRate && rate <= kMaxRefreshRate ? rate : defaultOutputRefreshRate.Get();
+}
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zelvo

@@ -1,0 +1,24 @@
+#pragma once
+
+// The file locations of the loaded plug-in: the data folder beside its binary and the user
+// folder "Halvard Audio/<binary name>" in the user's Preferences folder, which construction
+// creates when missing (and leaves alone when the system reports no Preferences folder).
+
+#include "Zelvo/Audio/Plugin/AudioPluginDataPath.h"
+
+namespace Zelvo {
+namespace Audio {
+namespace Plugin {
+
+class CAudioPluginDllFilePaths : public CAudioPluginFilePathsBase
+{
+public:
+    // The maker's folder in the user's Preferences folder.
+    static const char* MakerFolderName() { return "Halvard Audio"; }
+
+    CAudioPluginDllFilePaths();
+};
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zelvo

@@ -1,0 +1,28 @@
+#pragma once
+
+// The collections in which the MIDI controller, the global defaults and the settings dialog keep
+// one setting per parameter, and the copies between them. A copy goes element by element through
+// the destination's setters, over the smaller of the two counts, so the destination keeps its
+// size, its elements and their listeners, and each element notifies only what really changed.
+
+#include "Zelvo/Audio/Plugin/AutomationSetting.h"
+#include "Zelvo/Audio/Plugin/MIDICCSetting.h"
+#include "Zelvo/CoreUtilities/Collections.h"
+
+namespace Zelvo {
+namespace Audio {
+namespace Plugin {
+
+typedef CoreUtilities::TDynamicCollection<CMIDICCSetting, IMIDICCSetting> CMIDICCSettings;
+typedef CoreUtilities::TDynamicCollection<CAutomationSetting, IAutomationSetting> CAutomationSettings;
+
+// Channel, enabled, number, curve, max and min, in this order.
+void CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& source,
+                        Containers::IVector<IMIDICCSetting>& destination);
+
+void CopyAutomationSettings(const Containers::IConstVector<IAutomationSetting>& source,
+                            Containers::IVector<IAutomationSetting>& destination);
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zelvo

@@ -1,0 +1,98 @@
+#include "Zelvo/DataModel/Controls/ParamControl.h"
+
+#include <climits>
+
+namespace Zelvo {
+namespace DataModel {
+namespace Controls {
+
+CParamControl::CParamControl(TICaptureParam& param)
+    : CBaseParamViewer(param), controlledParam(&param), pageStepRatio(5.0f), fineRatio(10), fineMode(false)
+{
+}
+
+void CParamControl::Connect(TICaptureParam& param)
+{
+    controlledParam = &param;
+    ConnectParam(param);
+}
+
+void CParamControl::BeginCapture()
+{
+    if (IsCaptured())
+        return;
+    GetGesture().BeginCapture();
+    controlledParam->BeginCapture();
+}
+
+void CParamControl::EndCapture()
+{
+    if (!IsCaptured())
+        return;
+    GetGesture().EndCapture();
+    controlledParam->EndCapture();
+}
+
+void CParamControl::SetPosition(float position)
+{
+    if (!IsEnabled())
+        return;
+    if (!(position < 1.0f))
+        position = 1.0f;
+    else if (!(position > 0.0f))
+        position = 0.0f;
+    controlledParam->SetValue(PositionToValue(position));
+}
+
+void CParamControl::ResetToDefault()
+{
+    if (IsEnabled())
+        controlledParam->SetValue(controlledParam->GetInfo().GetDefault());
+}
+
+void CParamControl::SetFineMode(bool on)
+{
+    if (on == fineMode)
+        return;
+    fineMode = on;
+    const int count = GetPositionCount();
+    // A continuous control has no steps to refine.
+    if (count < 0)
+        return;
+    if (on)
+    {
+        const long long wanted = static_cast<long long>(count - 1) * fineRatio + 1;
+        const int fine = wanted < INT_MAX ? static_cast<int>(wanted) : INT_MAX;
+        SetPositionCount(fine);
+        // The description limits the count (integers, booleans): fine mode cannot apply.
+        if (GetPositionCount() != fine)
+        {
+            SetPositionCount(count);
+            fineMode = false;
+        }
+    }
+    else
+    {
+        ApplyPositionCount((count - 1) / fineRatio + 1);
+    }
+}
+
+void CParamControl::SetFineRatio(int ratio)
+{
+    if (ratio < 1)
+        ratio = 1;
+    if (ratio == fineRatio)
+        return;
+    if (!fineMode)
+    {
+        fineRatio = ratio;
+        return;
+    }
+    SetFineMode(false);
+    fineRatio = ratio;
+    SetFineMode(true);
+}
+
+} // namespace Controls
+} // namespace DataModel
+} // namespace Zelvo

@@ -1,0 +1,81 @@
+#pragma once
+
+// The view model a widget binds to when it edits a parameter (knob, slider, button, switch,
+// drop-down). A parameter control is a parameter viewer (ParamViewer.h) that turns the user's
+// gestures into changes of the parameter:
+//   - BeginCapture when the widget is grabbed, SetPosition while it is dragged, EndCapture on
+//     release; the gesture reaches the parameter (the plug-in layer makes it the host's
+//     automation touch and release), and only a real change of the control's state does;
+//   - SetPosition and ResetToDefault do nothing while the control is disabled; gestures are
+//     never refused;
+//   - the control's own position is never written directly: it follows the parameter's
+//     value-changed event, so a value the parameter clamps shows where it really is;
+//   - fine mode multiplies the number of positions by the fine ratio (10 by default) while it is
+//     on, unless the description limits the count (integers, booleans), in which case it stays
+//     off; a continuous control turns it on and stays continuous.
+// The page step ratio (5) tells keyboard handling how many steps a page step covers.
+//
+// A control destroyed while captured does not end the parameter's gesture. GUI thread only.
+
+#include "Zelvo/Core/Enable.h"
+#include "Zelvo/DataModel/Controls/ParamViewer.h"
+
+namespace Zelvo {
+namespace DataModel {
+namespace Controls {
+
+class IParamControl : public virtual IParamViewer, public virtual Core::ICapture, public virtual Core::IEnable
+{
+public:
+    virtual void SetPosition(float position) = 0;
+    virtual void ResetToDefault() = 0;
+    // Move the parameter-capture mirror without touching the parameter.
+    virtual void BeginParamCapture() = 0;
+    virtual void EndParamCapture() = 0;
+    virtual void SetFineMode(bool fineMode) = 0;
+    virtual bool IsFineMode() const = 0;
+    virtual void SetFineRatio(int ratio) = 0;
+    virtual int GetFineRatio() const = 0;
+    virtual TICaptureParam* GetControlledParam() const = 0;
+    virtual float GetPageStepRatio() const = 0;
+};
+
+class CParamControl : public CBaseParamViewer,
+                      public virtual IParamControl,
+                      public virtual Core::TIConnect<TICaptureParam>
+{
+public:
+    explicit CParamControl(TICaptureParam& param);
+
+    void SetEnabled(bool enabled) override { enable.SetEnabled(enabled); }
+    bool IsEnabled() const override { return enable.IsEnabled(); }
+    Core::IEventProvider& GetEnabledEventProvider() override { return enable.GetEnabledEventProvider(); }
+
+    void Connect(TICaptureParam& param) override;
+
+    void BeginCapture() override;
+    void EndCapture() override;
+    // The position is limited to [0, 1] first (a NaN gives 1).
+    void SetPosition(float position) override;
+    void ResetToDefault() override;
+    void BeginParamCapture() override { GetParamCaptureMirror().BeginCapture(); }
+    void EndParamCapture() override { GetParamCaptureMirror().EndCapture(); }
+    void SetFineMode(bool fineMode) override;
+    bool IsFineMode() const override { return fineMode; }
+    // Raised to 1; a change while fine mode is on re-applies it with the new ratio.
+    void SetFineRatio(int ratio) override;
+    int GetFineRatio() const override { return fineRatio; }
+    TICaptureParam* GetControlledParam() const override { return controlledParam; }
+    float GetPageStepRatio() const override { return pageStepRatio; }
+
+private:
+    Core::CEnable enable;
+    TICaptureParam* controlledParam;
+    float pageStepRatio;
+    int fineRatio;
+    bool fineMode;
+};
+
+} // namespace Controls
+} // namespace DataModel
+} // namespace Zelvo

@@ -1,0 +1,39 @@
+#include "Zelvo/Graphics/ColorDrawer.h"
+
+#include "Zelvo/Graphics/IDrawSurface.h"
+#include "Zelvo/Graphics/Region.h"
+
+namespace Zelvo {
+namespace Graphics {
+
+CColorDrawer::CColorDrawer(const CColor& color, bool hit) : m_color(color), m_hit(hit)
+{
+}
+
+void CColorDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* clip)
+{
+    surface.SetFillColor(m_color);
+    const Core::C2DPoint size = GetSize();
+    surface.FillRectangle(clip != nullptr ? clip->GetBounds() : Core::C2DRectangle(0, 0, size.x, size.y));
+}
+
+bool CColorDrawer::HitTest(const Core::C2DPoint&)
+{
+    return m_hit;
+}
+
+bool CColorDrawer::IsTransparent()
+{
+    return false;
+}
+
+void CColorDrawer::SetColor(const CColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    RedrawAll();
+}
+
+} // namespace Graphics
+} // namespace Zelvo

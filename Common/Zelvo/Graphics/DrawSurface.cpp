@@ -1,0 +1,331 @@
+#include "Zelvo/Graphics/DrawSurface.h"
+
+#include "Zelvo/Graphics/Bitmap.h"
+#include "Zelvo/Graphics/Image.h"
+#include "Zelvo/Graphics/QuartzUtilities.h"
+
+namespace Zelvo {
+namespace Graphics {
+
+namespace {
+
+CGFloat Component(unsigned char c)
+{
+    return c * (1.0f / 255.0f);
+}
+
+} // namespace
+
+CDrawSurface::CDrawSurface(CGContextRef context)
+    : m_context(context), m_bitmapAdapter(nullptr), m_color(0, 0, 0), m_transparentBackground(true)
+{
+}
+
+CDrawSurface::~CDrawSurface()
+{
+    DropBitmapAdapter();
+    if (m_context != nullptr)
+        CGContextRelease(m_context);
+}
+
+void CDrawSurface::DropBitmapAdapter()
+{
+    if (m_bitmapAdapter == nullptr)
+        return;
+    m_bitmapAdapter->Detach();
+    delete m_bitmapAdapter;
+    m_bitmapAdapter = nullptr;
+}
+
+void CDrawSurface::SetContext(CGContextRef context)
+{
+    DropBitmapAdapter();
+    if (m_context != nullptr)
+        CGContextRelease(m_context);
+    m_context = context;
+}
+
+CGContextRef CDrawSurface::GetContext()
+{
+    return m_context;
+}
+
+void CDrawSurface::SetColor(const CColor& color)
+{
+    CGContextSetRGBStrokeColor(m_context, Component(color.r), Component(color.g), Component(color.b), 1);
+    m_color = color;
+}
+
+void CDrawSurface::SetPenStyle(int)
+{
+}
+
+void CDrawSurface::StrokeSegment(double x0, double y0, double x1, double y1)
+{
+    const CGPoint segment[2] = {CGPointMake(x0, y0), CGPointMake(x1, y1)};
+    CGContextStrokeLineSegments(m_context, segment, 2);
+}
+
+void CDrawSurface::DrawLine(const Core::C2DPoint& from, const Core::C2DPoint& to)
+{
+    StrokeSegment(from.x + 0.5, from.y + 0.5, to.x + 0.5, to.y + 0.5);
+}
+
+void CDrawSurface::DrawPolyline(const Core::C2DPoint* points, int count)
+{
+    for (int i = 1; i < count; ++i)
+        DrawLine(points[i - 1], points[i]);
+}
+
+void CDrawSurface::SetPixel(const Core::C2DPoint& p)
+{
+    StrokeSegment(p.x + 1.0, p.y + 0.5, p.x + 0.5, p.y + 0.5);
+}
+
+void CDrawSurface::SetPixels(const Core::C2DPoint* points, int count)
+{
+    for (int i = 0; i < count; ++i)
+        CDrawSurface::SetPixel(points[i]);
+}
+
+void CDrawSurface::DrawRectangle(const Core::C2DRectangle& r)
+{
+    if (r.width == 0 || r.height == 0)
+        return;
+    const Core::C2DPoint corners[5] = {Core::C2DPoint(r.x, r.y), Core::C2DPoint(r.x + r.width - 1, r.y),
+                                       Core::C2DPoint(r.x + r.width - 1, r.y + r.height - 1),
+                                       Core::C2DPoint(r.x, r.y + r.height - 1), Core::C2DPoint(r.x, r.y)};
+    for (int i = 1; i < 5; ++i)
+        DrawLine(corners[i - 1], corners[i]);
+}
+
+void CDrawSurface::DrawLineF(const C2DPointF& from, const C2DPointF& to)
+{
+    StrokeSegment(double(from.x) + 0.5, double(from.y) + 0.5, double(to.x) + 0.5, double(to.y) + 0.5);
+}
+
+void CDrawSurface::DrawPolylineF(const C2DPointF* points, int count)
+{
+    for (int i = 1; i < count; ++i)
+        CDrawSurface::DrawLineF(points[i - 1], points[i]);
+}
+
+void CDrawSurface::SetPixelF(const C2DPointF& p)
+{
+    StrokeSegment(double(p.x) + 1.0, double(p.y) + 0.5, double(p.x) + 0.5, double(p.y) + 0.5);
+}
+
+void CDrawSurface::SetPixelsF(const C2DPointF* points, int count)
+{
+    for (int i = 0; i < count; ++i)
+        CDrawSurface::SetPixelF(points[i]);
+}
+
+void CDrawSurface::SetFillColor(const CColor& color)
+{
+    CGContextSetRGBFillColor(m_context, Component(color.r), Component(color.g), Component(color.b), 1);
+}
+
+void CDrawSurface::FillRectangle(const Core::C2DRectangle& r)
+{
+    CGContextFillRect(m_context, CGRectMake(r.x, r.y, r.width, r.height));
+}
+
+CGImageRef CDrawSurface::CropImage(CGImageRef image, const Core::C2DRectangle& source) const
+{
+    if (image == nullptr)
+        return nullptr;
+    if (source.x == 0 && source.y == 0 && Core::C2DPoint(source.width, source.height) == GetImageSize(image))
+        return CGImageRetain(image);
+    return CGImageCreateWithImageInRect(image, CGRectMake(source.x, source.y, source.width, source.height));
+}
+
+void CDrawSurface::DrawNativeImage(CGImageRef image, const Core::C2DRectangle& source,
+                                   const Core::C2DRectangle& destination)
+{
+    CGImageRef part = CropImage(image, source);
+    if (part == nullptr)
+        return;
+    // The context is y-down: turn it back around the destination so that the image stands upright.
+    CGContextSaveGState(m_context);
+    CGContextTranslateCTM(m_context, 0, destination.y + destination.height);
+    CGContextScaleCTM(m_context, 1, -1);
+    CGContextDrawImage(m_context, CGRectMake(destination.x, 0, destination.width, destination.height), part);
+    CGContextRestoreGState(m_context);
+    CGImageRelease(part);
+}
+
+template <class Draw>
+void CDrawSurface::DrawWithAlpha(unsigned char alpha, Draw draw)
+{
+    SaveState();
+    CGContextSetAlpha(m_context, alpha / 255.0);
+    draw();
+    RestoreState();
+}
+
+void CDrawSurface::DrawImage(const IImage& image, const Core::C2DPoint& source, const Core::C2DPoint& destination,
+                             const Core::C2DPoint& size)
+{
+    DrawNativeImage(image.GetNativeImage(), Core::C2DRectangle(source, size), Core::C2DRectangle(destination, size));
+}
+
+void CDrawSurface::DrawImageAlpha(const IImage& image, const Core::C2DPoint& source,
+                                  const Core::C2DPoint& destination, const Core::C2DPoint& size, unsigned char alpha)
+{
+    DrawWithAlpha(alpha, [&] { CDrawSurface::DrawImage(image, source, destination, size); });
+}
+
+void CDrawSurface::DrawImageStretched(const IImage& image, const Core::C2DRectangle& source,
+                                      const Core::C2DRectangle& destination)
+{
+    DrawNativeImage(image.GetNativeImage(), source, destination);
+}
+
+void CDrawSurface::DrawBitmapPart(const IBitmap& bitmap, const Core::C2DRectangle& source,
+                                  const Core::C2DRectangle& destination)
+{
+    // An image over the bitmap's own pixels, not a copy.
+    CGImageRef image = CreateImageFromContext(bitmap.GetContext(), false, nullptr, nullptr);
+    if (image == nullptr)
+        return;
+    DrawNativeImage(image, source, destination);
+    CGImageRelease(image);
+}
+
+void CDrawSurface::DrawBitmap(const IBitmap& bitmap, const Core::C2DPoint& source, const Core::C2DPoint& destination,
+                              const Core::C2DPoint& size)
+{
+    DrawBitmapPart(bitmap, Core::C2DRectangle(source, size), Core::C2DRectangle(destination, size));
+}
+
+void CDrawSurface::DrawBitmapAlpha(const IBitmap& bitmap, const Core::C2DPoint& source,
+                                   const Core::C2DPoint& destination, const Core::C2DPoint& size, unsigned char alpha)
+{
+    DrawWithAlpha(alpha, [&] { CDrawSurface::DrawBitmap(bitmap, source, destination, size); });
+}
+
+void CDrawSurface::DrawBitmapStretched(const IBitmap& bitmap, const Core::C2DRectangle& source,
+                                       const Core::C2DRectangle& destination)
+{
+    DrawBitmapPart(bitmap, source, destination);
+}
+
+void CDrawSurface::DrawLayer(const IDrawLayer& layer, const Core::C2DPoint& destination)
+{
+    CGContextSaveGState(m_context);
+    CGContextTranslateCTM(m_context, 0, destination.y + layer.GetSize().y);
+    CGContextScaleCTM(m_context, 1, -1);
+    CGContextDrawLayerAtPoint(m_context, CGPointMake(destination.x, 0), layer.GetNativeLayer());
+    CGContextRestoreGState(m_context);
+}
+
+void CDrawSurface::DrawLayerAlpha(const IDrawLayer& layer, const Core::C2DPoint& destination, unsigned char alpha)
+{
+    DrawWithAlpha(alpha, [&] { CDrawSurface::DrawLayer(layer, destination); });
+}
+
+void CDrawSurface::DrawLayerStretched(const IDrawLayer& layer, const Core::C2DRectangle& d)
+{
+    CGContextDrawLayerInRect(m_context, CGRectMake(d.x, d.y, d.width, d.height), layer.GetNativeLayer());
+}
+
+void CDrawSurface::DrawText(const char*, const Core::C2DPoint&)
+{
+}
+
+void CDrawSurface::DrawTextInRect(const char*, const Core::C2DRectangle&, const CTextFormat&)
+{
+}
+
+void CDrawSurface::SetFont(const IFont&)
+{
+}
+
+void CDrawSurface::SetTransparentBackground(bool transparent)
+{
+    m_transparentBackground = transparent;
+}
+
+Core::C2DPoint CDrawSurface::GetTextLineSize(const char*)
+{
+    return Core::C2DPoint(0, 0);
+}
+
+Core::C2DPoint CDrawSurface::GetTextExtent(const char* text)
+{
+    return GetTextLineSize(text);
+}
+
+Core::C2DPoint CDrawSurface::GetTextExtent(const char* text, const CTextFormat& format, int)
+{
+    return format.SingleLine ? GetTextExtent(text) : Core::C2DPoint(0, 0);
+}
+
+void CDrawSurface::Translate(const Core::C2DPoint& offset)
+{
+    CGContextTranslateCTM(m_context, offset.x, offset.y);
+}
+
+Core::C2DPoint CDrawSurface::GetOrigin()
+{
+    const CGAffineTransform ctm = CGContextGetCTM(m_context);
+    return Core::C2DPoint(-static_cast<int>(ctm.tx + 0.5), -static_cast<int>(ctm.ty + 0.5));
+}
+
+Core::C2DRectangle CDrawSurface::GetClipBox()
+{
+    const CGRect box = CGContextGetClipBoundingBox(m_context);
+    return Core::C2DRectangle(static_cast<int>(box.origin.x), static_cast<int>(box.origin.y),
+                              static_cast<int>(box.size.width + 0.5), static_cast<int>(box.size.height + 0.5));
+}
+
+void CDrawSurface::ClipToRectangle(const Core::C2DRectangle& r)
+{
+    CGContextClipToRect(m_context, CGRectMake(r.x, r.y, r.width, r.height));
+}
+
+void CDrawSurface::SaveState()
+{
+    CGContextSaveGState(m_context);
+    m_colorStack.push_back(m_color);
+}
+
+void CDrawSurface::RestoreState()
+{
+    CGContextRestoreGState(m_context);
+    if (m_colorStack.empty())
+        return;
+    m_color = m_colorStack.back();
+    m_colorStack.pop_back();
+}
+
+IBitmap* CDrawSurface::GetBitmap()
+{
+    return const_cast<IBitmap*>(static_cast<const CDrawSurface*>(this)->GetBitmap());
+}
+
+const IBitmap* CDrawSurface::GetBitmap() const
+{
+    if (GetBitmapContext(m_context) == nullptr)
+        return nullptr;
+    if (m_bitmapAdapter == nullptr)
+        m_bitmapAdapter = new CBitmapAdapter(m_context);
+    else if (m_bitmapAdapter->GetContext() != m_context)
+    {
+        m_bitmapAdapter->Detach();
+        m_bitmapAdapter->SetContext(m_context);
+    }
+    return m_bitmapAdapter;
+}
+
+CGContextRef CDrawSurface::DetachContext()
+{
+    CGContextRef context = m_context;
+    m_context = nullptr;
+    DropBitmapAdapter();
+    return context;
+}
+
+} // namespace Graphics
+} // namespace Zelvo

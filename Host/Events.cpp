@@ -1,0 +1,105 @@
+#include "Host/Events.h"
+
+#include "Host/Texts.h"
+
+#include <cmath>
+
+namespace TesselHost {
+
+namespace {
+
+// Splits "WHAT@SECONDS" when what follows the last '@' is a time; otherwise the time is 0 and the
+// whole text is what.
+bool SplitTime(const std::string& text, std::string& what, double& seconds, std::string& error)
+{
+    what = text;
+    seconds = 0.0;
+    const size_t at = text.find_last_of('@');
+    if (at == std::string::npos)
+        return true;
+    std::string time = text.substr(at + 1);
+    if (!time.empty() && time.back() == 's')
+        time.pop_back();
+    double value = 0.0;
+    if (!ParseNumber(time, value))
+        return true;
+    if (!(value >= 0.0 && value <= 1e7))
+    {
+        error = "the time in " + Quote(text.c_str()) + " is not from 0 to 10000000 seconds";
+        return false;
+    }
+    what = text.substr(0, at);
+    seconds = value;
+    return true;
+}
+
+bool ParseBoundedInteger(const std::string& text, long long low, long long high, const char* what, int& value, std::string& error)
+{
+    long long read = 0;
+    if (!ParseInteger(text, read) || read < low || read > high)
+    {
+        error = std::string("the ") + what + " " + Quote(text.c_str()) + " is not a whole number from " + std::to_string(low) + " to "
+              + std::to_string(high);
+        return false;
+    }
+    value = static_cast<int>(read);
+    return true;
+}
+
+} // namespace
+
+bool ParseParameterChange(const std::string& text, bool normalized, SParameterChange& change, std::string& error)
+{
+    std::string assignment;
+    SParameterChange parsed;
+    if (!SplitTime(text, assignment, parsed.seconds, error))
+        return false;
+    const size_t equals = assignment.find_last_of('=');
+    if (equals == std::string::npos || equals == 0)
+    {
+        error = Quote(text.c_str()) + " is not NAME=VALUE[@SECONDS]";
+        return false;
+    }
+    parsed.parameter = assignment.substr(0, equals);
+    if (!ParseNumber(assignment.substr(equals + 1), parsed.value) || !std::isfinite(parsed.value))
+    {
+        error = "the value in " + Quote(text.c_str()) + " is not a number";
+        return false;
+    }
+    if (normalized && !(parsed.value >= 0.0 && parsed.value <= 1.0))
+    {
+        error = "the normalized value in " + Quote(text.c_str()) + " is not from 0 to 1";
+        return false;
+    }
+    parsed.normalized = normalized;
+    change = parsed;
+    return true;
+}
+
+bool ParseControlChange(const std::string& text, SControlChange& change, std::string& error)
+{
+    std::string assignment;
+    SControlChange parsed;
+    if (!SplitTime(text, assignment, parsed.seconds, error))
+        return false;
+    const size_t colon = assignment.find(':');
+    const size_t equals = assignment.find('=');
+    if (colon == std::string::npos || equals == std::string::npos || equals < colon)
+    {
+        error = Quote(text.c_str()) + " is not CHANNEL:NUMBER=VALUE[@SECONDS]";
+        return false;
+    }
+    if (!ParseBoundedInteger(assignment.substr(0, colon), 1, 16, "channel", parsed.channel, error)
+        || !ParseBoundedInteger(assignment.substr(colon + 1, equals - colon - 1), 0, 127, "controller number", parsed.number, error)
+        || !ParseBoundedInteger(assignment.substr(equals + 1), 0, 127, "controller value", parsed.value, error))
+        return false;
+    change = parsed;
+    return true;
+}
+
+long long SecondsToFrame(double seconds, double sampleRate)
+{
+    return std::llround(seconds * sampleRate);
+}
+
+} // namespace TesselHost

@@ -1,0 +1,168 @@
+#pragma once
+
+// One running instance of an effect, with everything the host keeps around its parameter object:
+// the controller (stem formats of the effect's first component, sample rate, latency, packets for
+// the data-in ports), the automation delegate, the two MIDI nodes, the channel buffers and the
+// render-context record. The host runs an instance from one thread: it writes the block's input,
+// calls RenderBlock, then reads the output, the MIDI sent and the automation asked for.
+//
+// What the plug-in does wrong is refused where it happens and logged in Problems(): a packet for a
+// field that is no data-in port or of the wrong size, a buffer written before or past the block (the
+// buffers carry guard samples), a malformed MIDI packet, automation for an unknown parameter or
+// with a value outside 0..1, a release without touch. Requests to set a value are granted after the
+// block, as a host in write mode does: the value goes back to the plug-in through
+// UpdateParameterNormalizedValue.
+
+#include "Host/Description.h"
+#include "Host/MIDINodes.h"
+#include "Host/ProblemLog.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TesselHost {
+
+// A chunk as the host keeps it: its identifier and its whole record (header included).
+struct SChunkRecord
+{
+    AAX_CTypeID id = 0;
+    std::vector<unsigned char> bytes;
+};
+
+struct SAutomationCounts
+{
+    size_t touches = 0;
+    size_t releases = 0;
+    size_t requests = 0;
+    size_t currentValues = 0;
+};
+
+class CHostInstance final : private AAX_IController, private AAX_IAutomationDelegate
+{
+public:
+    static const int32_t MaxChannels = 64;
+    static const int32_t MaxChunks = 64;
+
+    // The description must outlive the instance.
+    explicit CHostInstance(const SEffectDescription& effect);
+    CHostInstance(const CHostInstance&) = delete;
+    CHostInstance& operator=(const CHostInstance&) = delete;
+    // Deletes the parameter object.
+    ~CHostInstance() override;
+
+    // Makes the parameter object through the effect's factory and initialises it at a sample rate
+    // from 1 Hz to 768 kHz; false with the reason when that fails.
+    bool Create(double sampleRate, std::string& error);
+
+    // Valid after a successful Create.
+    AAX_IEffectParameters& Effect() const { return *effect; }
+    int32_t InputChannelCount() const { return static_cast<int32_t>(inputs.size()); }
+    int32_t OutputChannelCount() const { return static_cast<int32_t>(outputs.size()); }
+    double SampleRate() const { return sampleRate; }
+    // -1 until the plug-in reported its latency.
+    int32_t Latency() const { return latency; }
+
+    // A parameter by identifier or else by its name, which must then be unique; null with the
+    // reason when there is none.
+    const AAX_IParameter* FindParameter(const std::string& identifierOrName, std::string& error) const;
+    // Delivers a value as the host's automation does.
+    AAX_Result SetNormalizedValue(const char* identifier, double normalizedValue);
+
+    // The block's samples, AAX_kMaxBlockLength per channel.
+    float* InputChannel(int32_t channel) { return inputs[channel].data() + GuardSamples; }
+    const float* OutputChannel(int32_t channel) const { return outputs[channel].data() + GuardSamples; }
+    // A packet for the input node in the coming block; false when the block is full.
+    bool QueueMIDI(const AAX_CMidiPacket& packet) { return midiInput.Queue(packet); }
+
+    // The render context of a block of frames (0 to AAX_kMaxBlockLength) whose input the caller has
+    // written; the packets posted since the last block are delivered to their ports first.
+    void* BeginBlock(int32_t frames);
+    // Checks the guards, keeps the MIDI the plug-in sent and grants the automation it asked for.
+    void EndBlock();
+    AAX_CProcessProc ProcessProc() const { return component != nullptr ? component->processProc : nullptr; }
+
+    // The packets the plug-in sent in the last block.
+    const std::vector<AAX_CMidiPacket>& SentMIDI() const { return midiOutput.BlockPackets(); }
+    const SAutomationCounts& AutomationCounts() const { return automationCounts; }
+    // The parameters whose values the plug-in asked the host to record.
+    const std::set<std::string>& AutomatedParameters() const { return automated; }
+    CProblemLog& Problems() { return problems; }
+
+    // Every chunk the plug-in offers, sized and filled as a host saves them.
+    bool SaveChunks(std::vector<SChunkRecord>& chunks, std::string& error);
+    // Hands every chunk to the plug-in, also after one was refused; false when any was.
+    bool RestoreChunks(const std::vector<SChunkRecord>& chunks, std::string& error);
+    // The identifiers of the chunks the plug-in finds different from its state.
+    bool CompareChunks(const std::vector<SChunkRecord>& chunks, std::vector<AAX_CTypeID>& differing, std::string& error);
+    // Asks for a chunk into a record of capacity bytes. False with the reason when the plug-in wrote
+    // past the record or reported a size the record cannot hold; result is GetChunk's.
+    bool GetChunkInto(AAX_CTypeID id, uint32_t capacity, SChunkRecord& chunk, AAX_Result& result, std::string& error);
+
+private:
+    // Guard samples before and after each channel's block, and guard bytes after a chunk record.
+    static const int32_t GuardSamples = 16;
+    static const size_t GuardBytes = 64;
+
+    struct SPort
+    {
+        AAX_CFieldIndex field = 0;
+        uint32_t packetSize = 0;
+        bool pending = false;
+        bool delivered = false;
+        alignas(8) unsigned char pendingPacket[AAX_kMaxPacketSize] = {};
+        alignas(8) unsigned char packet[AAX_kMaxPacketSize] = {};
+    };
+
+    void BuildContext();
+    void WriteGuards(std::vector<float>& channel, int32_t frames);
+    bool GuardsIntact(const std::vector<float>& channel, int32_t frames) const;
+    void GrantAutomationRequests();
+    void FillChunkHeader(AAX_SPlugInChunk& chunk, AAX_CTypeID id) const;
+    bool KnowsParameter(const char* identifier, const char* call);
+
+    // AAX_IController
+    AAX_Result GetInputStemFormat(AAX_EStemFormat* format) const override;
+    AAX_Result GetOutputStemFormat(AAX_EStemFormat* format) const override;
+    AAX_Result GetSampleRate(float* rate) const override;
+    AAX_Result SetSignalLatency(int32_t samples) override;
+    AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size) override;
+
+    // AAX_IAutomationDelegate
+    AAX_Result TouchParameter(const char* identifier) override;
+    AAX_Result ReleaseParameter(const char* identifier) override;
+    AAX_Result PostSetValueRequest(const char* identifier, double normalizedValue) override;
+    AAX_Result PostCurrentValue(const char* identifier, double normalizedValue) override;
+
+    const SEffectDescription& description;
+    const SComponentDescription* component;
+    std::unique_ptr<AAX_IEffectParameters> effect;
+    double sampleRate = 0.0;
+    int32_t latency = -1;
+
+    CProblemLog problems;
+    std::vector<std::vector<float>> inputs;
+    std::vector<std::vector<float>> outputs;
+    // One entry more than channels, so that the arrays have an address even without channels.
+    std::vector<float*> inputPointers;
+    std::vector<float*> outputPointers;
+    int32_t blockLength = 0;
+    std::vector<SPort> ports;
+    CHostMIDIInput midiInput;
+    CHostMIDIOutput midiOutput;
+    std::vector<void*> context;
+
+    SAutomationCounts automationCounts;
+    std::map<std::string, int> touchDepths;
+    std::vector<std::pair<std::string, double>> requests;
+    std::set<std::string> automated;
+};
+
+// Runs one block of several instances of one effect through a single call of its render procedure,
+// as a host does with the instances that share a block; at most 16 instances.
+void RenderBlock(CHostInstance* const* instances, size_t count, int32_t frames);
+
+} // namespace TesselHost

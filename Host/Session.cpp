@@ -1,0 +1,119 @@
+#include "Host/Session.h"
+
+#include "Host/Texts.h"
+
+namespace TesselHost {
+
+namespace {
+
+void EffectCodes(const SEffectDescription& effect, AAX_CTypeID& manufacturer, AAX_CTypeID& product)
+{
+    AAX_CPropertyValue value = 0;
+    const SComponentDescription& component = effect.components.front();
+    manufacturer = component.FindProperty(AAX_eProperty_ManufacturerCode, value) ? static_cast<AAX_CTypeID>(value) : 0;
+    product = component.FindProperty(AAX_eProperty_ProductCode, value) ? static_cast<AAX_CTypeID>(value) : 0;
+}
+
+} // namespace
+
+void ReportError(const std::string& error)
+{
+    std::fprintf(stderr, "tessel-host: %s\n", error.c_str());
+}
+
+const SEffectDescription* FirstEffect(const CLoadedBundle& bundle, std::string& error)
+{
+    const SBundleDescription& description = bundle.Description();
+    if (description.effects.empty())
+    {
+        error = "the bundle describes no effect";
+        return nullptr;
+    }
+    const SEffectDescription& effect = description.effects.front();
+    if (effect.components.empty())
+    {
+        error = "the effect " + Quote(effect.identifier.c_str()) + " has no component";
+        return nullptr;
+    }
+    return &effect;
+}
+
+std::unique_ptr<CHostInstance> CreateInstance(const SEffectDescription& effect, double sampleRate, std::string& error)
+{
+    std::unique_ptr<CHostInstance> instance(new CHostInstance(effect));
+    if (!instance->Create(sampleRate, error))
+        return nullptr;
+    return instance;
+}
+
+bool ApplyParameterChange(CHostInstance& instance, const SParameterChange& change, std::string& error)
+{
+    const AAX_IParameter* parameter = instance.FindParameter(change.parameter, error);
+    if (parameter == nullptr)
+        return false;
+    const double normalized = change.normalized ? change.value : parameter->GetNormalizedFromReal(change.value);
+    const AAX_Result result = instance.SetNormalizedValue(parameter->GetIdentifier(), normalized);
+    if (result != AAX_SUCCESS)
+    {
+        error = "the parameter " + std::string(parameter->GetIdentifier()) + " refused the value " + FormatNumber(change.value) + ": result "
+              + std::to_string(result);
+        return false;
+    }
+    return true;
+}
+
+std::string DescribeValue(const AAX_IParameter& parameter)
+{
+    const double normalized = parameter.GetNormalizedValue();
+    AAX_CString text;
+    const std::string shown = parameter.GetValueString(normalized, 0, &text) ? Quote(text.Get()) : "no text";
+    return std::string(parameter.GetIdentifier()) + " " + Quote(parameter.GetName()) + " = " + FormatNumber(parameter.GetRealValue(normalized))
+         + " (" + shown + ")";
+}
+
+bool SaveState(CHostInstance& instance, const SEffectDescription& effect, const std::string& path, std::string& error)
+{
+    SStateFile state;
+    EffectCodes(effect, state.manufacturerID, state.productID);
+    if (!instance.SaveChunks(state.chunks, error))
+    {
+        error = "the plug-in " + error;
+        return false;
+    }
+    return WriteStateFile(path, state, error);
+}
+
+bool RestoreState(CHostInstance& instance, const SEffectDescription& effect, const std::string& path, std::string& error)
+{
+    SStateFile state;
+    if (!ReadStateFile(path, state, error))
+        return false;
+    AAX_CTypeID manufacturer = 0;
+    AAX_CTypeID product = 0;
+    EffectCodes(effect, manufacturer, product);
+    if (state.manufacturerID != manufacturer || state.productID != product)
+    {
+        error = path + " holds the state of product " + FormatFourCharCode(state.productID) + " of manufacturer "
+              + FormatFourCharCode(state.manufacturerID) + ", not of this effect";
+        return false;
+    }
+    if (!instance.RestoreChunks(state.chunks, error))
+    {
+        error = "the plug-in " + error;
+        return false;
+    }
+    std::vector<AAX_CTypeID> differing;
+    if (!instance.CompareChunks(state.chunks, differing, error))
+    {
+        error = "the plug-in " + error;
+        return false;
+    }
+    if (!differing.empty())
+    {
+        error = "right after restoring, the plug-in finds its state different from chunk " + FormatFourCharCode(differing.front());
+        return false;
+    }
+    return true;
+}
+
+} // namespace TesselHost

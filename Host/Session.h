@@ -1,0 +1,47 @@
+#pragma once
+
+// What the host's commands share: loading a bundle and making an instance of its effect, applying
+// parameter changes given by name or identifier, showing parameters, and moving states between
+// instances and state files.
+
+#include "Host/Events.h"
+#include "Host/HostInstance.h"
+#include "Host/LoadedBundle.h"
+#include "Host/StateFile.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace TesselHost {
+
+enum EExitStatus
+{
+    ExitSuccess = 0,
+    ExitFailure = 1,
+    ExitUsage = 2,
+};
+
+// The first effect of a loaded bundle, or null with the reason.
+const SEffectDescription* FirstEffect(const CLoadedBundle& bundle, std::string& error);
+
+// A new instance of the effect initialised at the rate, or null with the reason.
+std::unique_ptr<CHostInstance> CreateInstance(const SEffectDescription& effect, double sampleRate, std::string& error);
+
+// Delivers a change to its parameter (the value converted through the parameter's taper unless it
+// is normalized); false with the reason when the parameter is unknown or refuses the value.
+bool ApplyParameterChange(CHostInstance& instance, const SParameterChange& change, std::string& error);
+
+// P3 "Gain" = 6 ("+6.0 dB")
+std::string DescribeValue(const AAX_IParameter& parameter);
+
+// Writes the instance's chunks to a state file marked with the effect's codes.
+bool SaveState(CHostInstance& instance, const SEffectDescription& effect, const std::string& path, std::string& error);
+// Restores a state file made for the same manufacturer and product into the instance, and checks
+// that the instance finds its state equal to every restored chunk.
+bool RestoreState(CHostInstance& instance, const SEffectDescription& effect, const std::string& path, std::string& error);
+
+// Prints an error of a command to the standard error stream.
+void ReportError(const std::string& error);
+
+} // namespace TesselHost

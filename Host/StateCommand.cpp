@@ -1,0 +1,126 @@
+// tessel-host state save BUNDLE FILE [-p NAME=VALUE]... [-n NAME=VALUE]... [--rate HZ]
+// tessel-host state restore BUNDLE FILE [--rate HZ]
+// Saves the state chunks of a new instance (after the given values) to a file, or restores a file
+// into a new instance and shows the parameters it then holds.
+
+#include "Host/Commands.h"
+#include "Host/Session.h"
+#include "Host/Texts.h"
+
+#include <algorithm>
+
+namespace TesselHost {
+
+namespace {
+
+// The frames of the block a new instance runs before its state is saved, so that it has taken the
+// values given to it, as it would have in a session.
+const int32_t SettlingFrames = 64;
+
+struct SStateOptions
+{
+    bool save = false;
+    std::string bundlePath;
+    std::string statePath;
+    std::vector<SParameterChange> changes;
+    double rate = 48000.0;
+};
+
+int ParseStateOptions(const std::vector<std::string>& arguments, SStateOptions& options)
+{
+    CArgumentReader reader(arguments);
+    std::vector<std::string> positional;
+    while (!reader.AtEnd())
+    {
+        std::string value;
+        std::string error;
+        if (reader.TakeParameterChange(options.changes, error))
+        {
+            if (!error.empty())
+                return UsageError(error);
+        }
+        else if (reader.TakeOption("--rate", "-r", value, error))
+        {
+            if (!ParseNumber(value, options.rate))
+                return UsageError("the sample rate " + Quote(value.c_str()) + " is not a number");
+        }
+        else if (!error.empty())
+            return UsageError(error);
+        else if (reader.TakePositional(value))
+            positional.push_back(value);
+        else
+            return UsageError("state does not know the option " + Quote(reader.Current().c_str()));
+    }
+    if (positional.size() != 3 || (positional[0] != "save" && positional[0] != "restore"))
+        return UsageError("state needs save or restore, a bundle and a state file");
+    options.save = positional[0] == "save";
+    options.bundlePath = positional[1];
+    options.statePath = positional[2];
+    if (!options.save && !options.changes.empty())
+        return UsageError("state restore takes no parameter values");
+    return ExitSuccess;
+}
+
+int Save(CHostInstance& instance, const SEffectDescription& effect, const SStateOptions& options)
+{
+    std::string error;
+    for (const SParameterChange& change : options.changes)
+        if (!ApplyParameterChange(instance, change, error))
+        {
+            ReportError(error);
+            return ExitFailure;
+        }
+    for (int32_t c = 0; c < instance.InputChannelCount(); ++c)
+        std::fill(instance.InputChannel(c), instance.InputChannel(c) + SettlingFrames, 0.0f);
+    CHostInstance* instances[] = {&instance};
+    RenderBlock(instances, 1, SettlingFrames);
+    if (!SaveState(instance, effect, options.statePath, error))
+    {
+        ReportError(error);
+        return ExitFailure;
+    }
+    std::printf("Saved the state to %s\n", options.statePath.c_str());
+    return ExitSuccess;
+}
+
+int Restore(CHostInstance& instance, const SEffectDescription& effect, const SStateOptions& options)
+{
+    std::string error;
+    if (!RestoreState(instance, effect, options.statePath, error))
+    {
+        ReportError(error);
+        return ExitFailure;
+    }
+    std::printf("Restored %s; the plug-in finds its state equal to every chunk\n", options.statePath.c_str());
+    AAX_IEffectParameters& parameters = instance.Effect();
+    for (int32_t i = 0; i < parameters.GetNumberOfParameters(); ++i)
+        if (const AAX_IParameter* parameter = parameters.GetParameter(i))
+            std::printf("  %s\n", DescribeValue(*parameter).c_str());
+    return ExitSuccess;
+}
+
+} // namespace
+
+int RunState(const std::vector<std::string>& arguments)
+{
+    SStateOptions options;
+    const int parsed = ParseStateOptions(arguments, options);
+    if (parsed != ExitSuccess)
+        return parsed;
+    std::string error;
+    CLoadedBundle bundle;
+    const SEffectDescription* effect = nullptr;
+    std::unique_ptr<CHostInstance> instance;
+    if (!bundle.Load(options.bundlePath, error) || (effect = FirstEffect(bundle, error)) == nullptr
+        || (instance = CreateInstance(*effect, options.rate, error)) == nullptr)
+    {
+        ReportError(error);
+        return ExitFailure;
+    }
+    const int status = options.save ? Save(*instance, *effect, options) : Restore(*instance, *effect, options);
+    for (const std::string& problem : instance->Problems().Kept())
+        std::fprintf(stderr, "tessel-host: warning: the plug-in %s\n", problem.c_str());
+    return status;
+}
+
+} // namespace TesselHost

@@ -1,0 +1,28 @@
+#pragma once
+
+// Number and text helpers of the host. Numbers are read and written without the process locale
+// (std::from_chars and std::to_chars), whatever a loaded bundle does to it; texts that come from a
+// bundle are quoted with their control characters escaped before they reach the terminal.
+
+#include <cstdint>
+#include <string>
+
+namespace TesselHost {
+
+// The whole text must be a number; a leading '+' is allowed.
+bool ParseNumber(const std::string& text, double& value);
+bool ParseInteger(const std::string& text, long long& value);
+
+// At most six significant digits, no exponent for everyday magnitudes: "0.015625", "-24", "1e-40".
+std::string FormatNumber(double value);
+// 0x followed by at least digits hexadecimal digits.
+std::string FormatHex(uint32_t value, int digits = 8);
+// 'hvrd' (0x68767264).
+std::string FormatFourCharCode(uint32_t code);
+// "1 frame", "2 frames": a count with its noun, in the plural (by default the noun and "s") unless
+// the count is 1.
+std::string CountOf(long long count, const char* noun, const char* plural = nullptr);
+// "text" with '"', '\' and bytes below 0x20 or of 0x7F escaped; null gives (null).
+std::string Quote(const char* text);
+
+} // namespace TesselHost

@@ -1,0 +1,76 @@
+// tessel-host: plays the part of an AAX host for a plug-in bundle built on our stand-in of the AAX
+// library, so that a plug-in can be described, rendered, saved, restored and validated on Linux.
+
+#include "Host/Commands.h"
+#include "Host/Session.h"
+
+#include <string>
+#include <vector>
+
+namespace TesselHost {
+
+void PrintUsage(std::FILE* stream)
+{
+    std::fputs(
+        "Usage: tessel-host COMMAND ...\n"
+        "Loads a plug-in bundle through its entry points and drives it as an AAX host does.\n"
+        "BUNDLE is the bundle's binary or its .aaxplugin folder.\n"
+        "\n"
+        "  describe BUNDLE [--rate HZ]\n"
+        "      Prints the description (names, codes, stem formats, context fields, MIDI nodes)\n"
+        "      and, from an instance, the latency, the chunks and every parameter.\n"
+        "  render BUNDLE IN.wav OUT.wav [OPTIONS]\n"
+        "      Renders IN.wav through the effect into OUT.wav (32-bit float WAV).\n"
+        "      -p, --param NAME=VALUE[@SECONDS]     a parameter (identifier such as P3, or name)\n"
+        "                                           in its own units, from a time on\n"
+        "      -n, --param-normalized NAME=VALUE[@SECONDS]  the same with a value from 0 to 1\n"
+        "      -c, --cc CHANNEL:NUMBER=VALUE[@SECONDS]      a MIDI control change (channel 1-16)\n"
+        "      -b, --block FRAMES                   block size, 1 to 8192 (default 512)\n"
+        "      -s, --state FILE                     restore a saved state first\n"
+        "      --progress, --no-progress            show or hide the progress bar (shown by\n"
+        "                                           default for inputs over 10 s on a terminal)\n"
+        "  state save BUNDLE FILE [-p NAME=VALUE]... [-n NAME=VALUE]... [--rate HZ]\n"
+        "      Saves the state chunks of a new instance, after the given values (their times\n"
+        "      are not used), to FILE.\n"
+        "  state restore BUNDLE FILE [--rate HZ]\n"
+        "      Restores FILE into a new instance and prints the parameters it then holds.\n"
+        "  validate BUNDLE [--seconds N] [--seed N]\n"
+        "      Runs the bundle through random block sizes, sample rates from 44.1 to 192 kHz,\n"
+        "      silence, denormal and non-finite input, parameter changes in every block, state\n"
+        "      round trips and hostile chunks, two instances at once; N seconds of audio per\n"
+        "      sample rate (default 1). Fails on any crash, hang, non-finite output of finite\n"
+        "      input or misbehaviour the host refuses.\n"
+        "  --help\n"
+        "      Prints this text.\n"
+        "\n"
+        "Exit status: 0 on success, 1 on failure, 2 on a usage error.\n",
+        stream);
+}
+
+} // namespace TesselHost
+
+int main(int argc, char** argv)
+{
+    using namespace TesselHost;
+    if (argc < 2)
+    {
+        PrintUsage(stderr);
+        return ExitUsage;
+    }
+    const std::string command = argv[1];
+    const std::vector<std::string> arguments(argv + 2, argv + argc);
+    if (command == "--help" || command == "-h" || command == "help")
+    {
+        PrintUsage(stdout);
+        return ExitSuccess;
+    }
+    if (command == "describe")
+        return RunDescribe(arguments);
+    if (command == "render")
+        return RunRender(arguments);
+    if (command == "state")
+        return RunState(arguments);
+    if (command == "validate")
+        return RunValidate(arguments);
+    return UsageError("there is no command " + command);
+}

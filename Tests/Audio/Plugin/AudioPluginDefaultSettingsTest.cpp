@@ -1,0 +1,388 @@
+#include "Zelvo/Audio/Plugin/AudioPluginDefaultSettings.h"
+#include "Zelvo/Audio/Plugin/AudioPluginStaticSettings.h"
+
+#include "Audio/Plugin/PluginTestSupport.h"
+#include "Support/EventRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace Zelvo::Audio::Plugin;
+using Zelvo::DataModel::Objects::CParamInfo;
+using Zelvo::DataModel::Objects::IConstParamInfo;
+using PluginTest::CTemporaryFolder;
+using PluginTest::CTestFilePaths;
+using PluginTest::ReadFile;
+using PluginTest::WriteFile;
+
+namespace {
+
+typedef Zelvo::CoreUtilities::TDynamicCollection<CParamInfo, IConstParamInfo> CParams;
+
+// Parameter i ranges from -i to i + 1.
+std::unique_ptr<CParams> Params(int count)
+{
+    auto params = std::make_unique<CParams>(count);
+    for (int i = 0; i < count; ++i)
+    {
+        params->GetStorage()[i].SetMin(-1.0f * i);
+        params->GetStorage()[i].SetMax(i + 1.0f);
+    }
+    return params;
+}
+
+std::string Mapping(const IMIDICCSetting& setting)
+{
+    return std::to_string(setting.GetChannel()) + ":" + std::to_string(setting.GetNumber())
+        + (setting.IsEnabled() ? " on" : "");
+}
+
+std::string Taken(char* text)
+{
+    std::unique_ptr<char[]> owned(text);
+    return text != nullptr ? text : "(null)";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+class CDefaultSettings : public ::testing::Test
+{
+protected:
+    CDefaultSettings()
+        : data(folder / "Mono data")
+        , user(folder / "prefs")
+        , paths(data, user)
+        , inputs(Params(48))
+        , outputs(Params(3))
+    {
+        std::filesystem::create_directories(user);
+    }
+
+    // New defaults over the same folders, sized and loaded as the first instance does.
+    std::unique_ptr<CAudioPluginDefaultSettings> Loaded(const CTestFilePaths& over) const
+    {
+        auto settings = std::make_unique<CAudioPluginDefaultSettings>(&over, over.GetDataFolder());
+        settings->SetParamInfos(*inputs, *outputs);
+        settings->Load();
+        return settings;
+    }
+    std::unique_ptr<CAudioPluginDefaultSettings> Loaded() const { return Loaded(paths); }
+
+    std::string File() const { return ReadFile(paths.GetGlobalSettingsFile()); }
+
+    CTemporaryFolder folder;
+    std::string data;
+    std::string user;
+    CTestFilePaths paths;
+    std::unique_ptr<CParams> inputs;
+    std::unique_ptr<CParams> outputs;
+};
+
+TEST_F(CDefaultSettings, ResetMappingsGiveEachParameterItsOwnController)
+{
+    const struct
+    {
+        int inputs;
+        int index;
+        const char* expected;
+    } inputCases[] = {
+        {48, 0, "0:0"}, {48, 47, "0:47"}, {128, 127, "0:127"},
+        {130, 0, "1:0"}, {130, 127, "1:127"}, {130, 128, "2:0"}, {130, 129, "2:1"},
+        {2049, 2047, "16:127"}, {2049, 2048, "1:0"},
+    };
+    for (const auto& test : inputCases)
+    {
+        CAudioPluginDefaultSettings settings(&paths, data.c_str());
+        settings.SetParamInfos(*Params(test.inputs), *outputs);
+        CMIDICCSettings defaults(test.inputs);
+        settings.GetInputCCSettings(defaults);
+        EXPECT_EQ(test.expected, Mapping(defaults.GetAt(test.index))) << test.inputs << " " << test.index;
+        EXPECT_EQ(-1.0f * test.index, defaults.GetAt(test.index).GetMin());
+        EXPECT_EQ(test.index + 1.0f, defaults.GetAt(test.index).GetMax());
+        EXPECT_EQ(6, defaults.GetAt(test.index).GetCurve());
+    }
+
+    const struct
+    {
+        int index;
+        const char* expected;
+    } outputCases[] = {{0, "1:1"}, {2, "1:3"}, {126, "1:127"}, {127, "2:0"}, {128, "2:1"}};
+    CAudioPluginDefaultSettings settings(&paths, data.c_str());
+    settings.SetParamInfos(*inputs, *Params(130));
+    CMIDICCSettings defaults(130);
+    CAutomationSettings automation(130);
+    settings.GetOutputCCSettings(defaults);
+    settings.GetAutomationSettings(automation);
+    for (const auto& test : outputCases)
+    {
+        EXPECT_EQ(test.expected, Mapping(defaults.GetAt(test.index))) << test.index;
+        EXPECT_FALSE(automation.GetAt(test.index).IsEnabled()) << test.index;
+    }
+}
+
+TEST_F(CDefaultSettings, SaveWritesTheEntriesInOrderWithTheFactorySkinRelative)
+{
+    Loaded()->Save();
+    const std::string file = File();
+    std::size_t at = 0;
+    for (const char* entry : {"<GlobalSettings>", "<version>3</version>", "<skinFile>Skins/default.xml</skinFile>",
+                              "<inputCCSettings>", "<itemCount>48</itemCount>", "<item0>", "<item47>",
+                              "<outputCCSettings>", "<itemCount>3</itemCount>", "<outputAutomationSettings>",
+                              "<itemCount>3</itemCount>", "<outputRefreshRate>50</outputRefreshRate>"})
+    {
+        const std::size_t found = file.find(entry, at);
+        ASSERT_NE(std::string::npos, found) << entry << "\n" << file;
+        at = found;
+    }
+}
+
+TEST_F(CDefaultSettings, WhatTheDialogSetsIsSavedAndLoadedBack)
+{
+    {
+        auto settings = Loaded();
+        CMIDICCSettings input(48);
+        settings->GetInputCCSettings(input);
+        input.GetAt(5).SetEnabled(true);
+        input.GetAt(5).SetCurve(11);
+        input.GetAt(5).SetChannel(9);
+        CMIDICCSettings output(3);
+        settings->GetOutputCCSettings(output);
+        output.GetAt(2).SetNumber(100);
+        CAutomationSettings automation(3);
+        automation.GetAt(1).SetEnabled(false);
+        settings->SetInputCCSettings(input);
+        settings->SetOutputCCSettings(output);
+        settings->SetAutomationSettings(automation);
+        settings->SetSkinFile("/elsewhere/My Skin.xml");
+        settings->SetOutputRefreshRate(120.0);
+        settings->Save();
+    }
+    auto loaded = Loaded();
+    CMIDICCSettings input(48);
+    CMIDICCSettings output(3);
+    CAutomationSettings automation(3);
+    loaded->GetInputCCSettings(input);
+    loaded->GetOutputCCSettings(output);
+    loaded->GetAutomationSettings(automation);
+    EXPECT_EQ("9:5 on", Mapping(input.GetAt(5)));
+    EXPECT_EQ(11, input.GetAt(5).GetCurve());
+    EXPECT_EQ("0:6", Mapping(input.GetAt(6)));
+    EXPECT_EQ("1:100", Mapping(output.GetAt(2)));
+    EXPECT_TRUE(automation.GetAt(0).IsEnabled());
+    EXPECT_FALSE(automation.GetAt(1).IsEnabled());
+    EXPECT_EQ(120.0, loaded->GetOutputRefreshRate());
+    EXPECT_EQ("/elsewhere/My Skin.xml", Taken([&] { char* p = nullptr; loaded->GetSkinFile(p); return p; }()));
+}
+
+TEST_F(CDefaultSettings, SkinsInsideTheDataFolderAreStoredRelativeToIt)
+{
+    std::string upperData = data;
+    for (char& c : upperData)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    const struct
+    {
+        std::string skin;
+        std::string stored;
+        std::string loaded;
+    } cases[] = {
+        {data + "/Skins/Dark.xml", "Skins/Dark.xml", data + "/Skins/Dark.xml"},
+        {upperData + "/Skins/Dark.xml", "Skins/Dark.xml", data + "/Skins/Dark.xml"},
+        {data + "//Skins\\Dark.xml", "Skins/Dark.xml", data + "/Skins/Dark.xml"},
+        {"/usr/share/skins/Dark.xml", "/usr/share/skins/Dark.xml", "/usr/share/skins/Dark.xml"},
+    };
+    for (const auto& test : cases)
+    {
+        auto settings = Loaded();
+        settings->SetSkinFile(test.skin.c_str());
+        settings->Save();
+        EXPECT_NE(std::string::npos, File().find("<skinFile>" + test.stored + "</skinFile>")) << test.skin;
+        char* skin = nullptr;
+        Loaded()->GetSkinFile(skin);
+        EXPECT_EQ(test.loaded, Taken(skin)) << test.skin;
+    }
+}
+
+// Each version reads what it had; a refresh rate outside what the dialog offers is refused.
+TEST_F(CDefaultSettings, OlderVersionsAndBadRatesFallBackToTheDefaults)
+{
+    {
+        auto settings = Loaded();
+        CAutomationSettings on(3);
+        settings->SetAutomationSettings(on);
+        settings->SetOutputRefreshRate(120.0);
+        settings->Save();
+    }
+    const std::string saved = File();
+    const struct
+    {
+        const char* version;
+        const char* rate;
+        bool automationOn;
+        double expectedRate;
+    } cases[] = {
+        {"1", "120", false, 50.0}, {"2", "120", true, 50.0}, {"3", "120", true, 120.0},
+        {"3", "1", true, 1.0},     {"3", "500", true, 500.0}, {"3", "0.5", true, 50.0},
+        {"3", "501", true, 50.0},  {"3", "0", true, 50.0},    {"3", "-20", true, 50.0},
+        {"3", "nan", true, 50.0},  {"3", "inf", true, 50.0},  {"3", "1e308", true, 50.0},
+    };
+    for (const auto& test : cases)
+    {
+        std::string file = Replaced(saved, "<version>3</version>", std::string("<version>") + test.version + "</version>");
+        file = Replaced(file, "<outputRefreshRate>120</outputRefreshRate>",
+                        std::string("<outputRefreshRate>") + test.rate + "</outputRefreshRate>");
+        WriteFile(paths.GetGlobalSettingsFile(), file);
+        auto loaded = Loaded();
+        CAutomationSettings automation(3);
+        loaded->GetAutomationSettings(automation);
+        EXPECT_EQ(test.automationOn, automation.GetAt(2).IsEnabled()) << test.version << " " << test.rate;
+        EXPECT_EQ(test.expectedRate, loaded->GetOutputRefreshRate()) << test.version << " " << test.rate;
+    }
+}
+
+TEST_F(CDefaultSettings, MissingItemsAndUnreadableFilesKeepTheResetDefaults)
+{
+    std::string items;
+    for (int i = 0; i < 10; ++i)
+        items += "<item" + std::to_string(i) + "><channel>3</channel><version>1</version><number>" + std::to_string(90 + i)
+            + "</number><enabled>1</enabled><curve>Exp</curve><min>0</min><max>1</max></item" + std::to_string(i) + ">";
+    const struct
+    {
+        const char* name;
+        std::string file;
+        const char* item0;
+        const char* item47;
+    } cases[] = {
+        {"ten items under any root", "<Other><version>3</version><inputCCSettings><itemCount>48</itemCount>" + items
+             + "</inputCCSettings></Other>",
+         "3:90 on", "0:47"},
+        {"not XML", "version=3", "0:0", "0:47"},
+        {"empty", "", "0:0", "0:47"},
+    };
+    for (const auto& test : cases)
+    {
+        WriteFile(paths.GetGlobalSettingsFile(), test.file);
+        auto loaded = Loaded();
+        CMIDICCSettings input(48);
+        loaded->GetInputCCSettings(input);
+        EXPECT_EQ(test.item0, Mapping(input.GetAt(0))) << test.name;
+        EXPECT_EQ(test.item47, Mapping(input.GetAt(47))) << test.name;
+        EXPECT_EQ(-47.0f, input.GetAt(47).GetMin()) << test.name;
+        EXPECT_EQ(50.0, loaded->GetOutputRefreshRate()) << test.name;
+    }
+    std::filesystem::remove(paths.GetGlobalSettingsFile());
+    char* skin = nullptr;
+    Loaded()->GetSkinFile(skin);
+    EXPECT_EQ(data + "/Skins/default.xml", Taken(skin));
+}
+
+TEST_F(CDefaultSettings, LoadStartsFromTheDefaultRateTheProductGave)
+{
+    CAudioPluginDefaultSettings settings(&paths, data.c_str());
+    settings.SetDefaultOutputRefreshRate(30.0);
+    settings.SetParamInfos(*inputs, *outputs);
+    settings.Load();
+    EXPECT_EQ(30.0, settings.GetOutputRefreshRate());
+    EXPECT_EQ(30.0, settings.GetDefaultOutputRefreshRate());
+}
+
+TEST_F(CDefaultSettings, GroupEventsFireOnEverySetButNotOnLoad)
+{
+    auto settings = Loaded();
+    CEventRecorder events;
+    events.Listen(settings->GetInputCCSettingsChangedEvent(), "input");
+    events.Listen(settings->GetOutputCCSettingsChangedEvent(), "output");
+    events.Listen(settings->GetAutomationSettingsChangedEvent(), "automation");
+    events.Listen(settings->GetOutputRefreshRateChangedEvent(), "rate");
+
+    CMIDICCSettings input(48);
+    settings->GetInputCCSettings(input);
+    CMIDICCSettings output(3);
+    settings->GetOutputCCSettings(output);
+    CAutomationSettings automation(3);
+    settings->GetAutomationSettings(automation);
+    settings->SetInputCCSettings(input);
+    settings->SetOutputCCSettings(output);
+    settings->SetAutomationSettings(automation);
+    settings->SetOutputRefreshRate(50.0);
+    settings->SetOutputRefreshRate(std::nan(""));
+    EXPECT_EQ("input output automation ", events.Take());
+    settings->SetOutputRefreshRate(25.0);
+    EXPECT_EQ("rate ", events.Take());
+
+    settings->Save();
+    settings->Load();
+    EXPECT_EQ("", events.Take());
+}
+
+TEST_F(CDefaultSettings, BeforeTheParametersAreKnownNothingIsCopied)
+{
+    CAudioPluginDefaultSettings settings(&paths, data.c_str());
+    CMIDICCSettings input(2);
+    input.GetAt(1).SetNumber(33);
+    settings.SetInputCCSettings(input);
+    settings.GetInputCCSettings(input);
+    settings.ResetInputCCSettings(input);
+    EXPECT_EQ(33, input.GetAt(1).GetNumber());
+}
+
+TEST_F(CDefaultSettings, WithoutAUserFolderNothingIsSavedAnywhere)
+{
+    CTemporaryFolder current;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(current.Path());
+    const CTestFilePaths withoutUser(data, "");
+    auto settings = Loaded(withoutUser);
+    settings->SetOutputRefreshRate(75.0);
+    settings->Save();
+    EXPECT_TRUE(std::filesystem::is_empty(current.Path()));
+    EXPECT_TRUE(std::filesystem::is_empty(user));
+    EXPECT_EQ(50.0, Loaded(withoutUser)->GetOutputRefreshRate());
+    std::filesystem::current_path(previous);
+}
+
+// The static settings over folders the test chooses; one set per test, like one per process.
+std::string configData;
+std::string configUser;
+
+class CConfiguredPaths : public CAudioPluginFilePathsBase
+{
+public:
+    CConfiguredPaths() { SetFolders(configData.c_str(), configUser.c_str()); }
+};
+
+TEST_F(CDefaultSettings, OnlyTheFirstInstanceLoadsTheFile)
+{
+    {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(200.0);
+        settings->Save();
+    }
+    configData = data;
+    configUser = user;
+    TAudioPluginConfig<CConfiguredPaths> config;
+    EXPECT_STREQ(paths.GetGlobalSettingsFile(), config.GetDataPath().GetGlobalSettingsFile());
+    config.GetDefaultSettings().SetDefaultOutputRefreshRate(50.0);
+    config.InitializeDefaults(*inputs, *outputs);
+    EXPECT_EQ(200.0, config.GetDefaultSettings().GetOutputRefreshRate());
+
+    // The dialog changes the defaults; a second instance, even of another size, finds them so.
+    config.GetDefaultSettings().SetOutputRefreshRate(60.0);
+    config.InitializeDefaults(*Params(2), *Params(1));
+    EXPECT_EQ(60.0, config.GetDefaultSettings().GetOutputRefreshRate());
+    CMIDICCSettings input(48);
+    config.GetDefaultSettings().GetInputCCSettings(input);
+    EXPECT_EQ("0:47", Mapping(input.GetAt(47)));
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#pragma once
+
+// Folders and file locations for the plug-in settings tests: a private temporary folder removed
+// with everything in it, and file paths filled from folders of the test's choosing instead of
+// from where the test binary lies.
+
+#include "Zelvo/Audio/Plugin/AudioPluginDataPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace PluginTest {
+
+class CTemporaryFolder
+{
+public:
+    CTemporaryFolder()
+    {
+        char pattern[] = "/tmp/zelvo-plugin-XXXXXX";
+        if (mkdtemp(pattern) != nullptr)
+            path = pattern;
+    }
+    ~CTemporaryFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+    CTemporaryFolder(const CTemporaryFolder&) = delete;
+    CTemporaryFolder& operator=(const CTemporaryFolder&) = delete;
+
+    const std::string& Path() const { return path; }
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+
+private:
+    std::string path;
+};
+
+// The test's own data and user folders; either may be empty.
+class CTestFilePaths : public Zelvo::Audio::Plugin::CAudioPluginFilePathsBase
+{
+public:
+    CTestFilePaths(const std::string& dataFolder, const std::string& userFolder)
+    {
+        SetFolders(dataFolder.c_str(), userFolder.c_str());
+    }
+};
+
+inline bool IsPrivateFolder(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 0777u) == 0700u;
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+}
+
+} // namespace PluginTest

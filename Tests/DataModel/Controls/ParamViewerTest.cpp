@@ -1,0 +1,223 @@
+#include "Zelvo/DataModel/Controls/ParamControl.h"
+#include "Zelvo/DataModel/Controls/ParamViewer.h"
+#include "Zelvo/DataModel/Objects/ParamValueCurve.h"
+
+#include "DataModel/ParamTestHelpers.h"
+#include "Support/EventRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Zelvo::DataModel::Objects;
+using Zelvo::DataModel::Controls::CParamControl;
+using Zelvo::DataModel::Controls::CParamViewer;
+
+namespace {
+
+TEST(ParamViewer, FollowsTheValueAndTheConfiguration)
+{
+    CTestParam param(0.0f, 1.0f, 0.3f);
+    CParamViewer viewer(param);
+    EXPECT_FLOAT_EQ(0.3f, viewer.GetPosition());
+    CEventRecorder events;
+    events.Listen(viewer.GetPositionChangedEvent(), "moved");
+
+    param.SetValue(0.3f);
+    EXPECT_EQ("", events.Take());
+    param.SetValue(0.6f);
+    EXPECT_EQ("moved ", events.Take());
+    EXPECT_FLOAT_EQ(0.6f, viewer.GetPosition());
+
+    viewer.SetReverse(true);
+    EXPECT_FLOAT_EQ(0.4f, viewer.GetPosition());
+    viewer.SetZoom(2.0f);
+    EXPECT_FLOAT_EQ(0.8f, viewer.GetPosition());
+    viewer.SetOffset(1.0f);
+    EXPECT_FLOAT_EQ(0.0f, viewer.GetPosition());
+    viewer.SetReverse(false);
+    EXPECT_FLOAT_EQ(0.2f, viewer.GetPosition());
+    viewer.SetZoom(1.0f);
+    viewer.SetPositionCount(3);
+    EXPECT_FLOAT_EQ(0.5f, viewer.GetPosition());
+    viewer.SetValueCurve(eParamValueCurveSquare);
+    EXPECT_FLOAT_EQ(1.0f, viewer.GetPosition());
+    EXPECT_EQ("moved moved moved moved moved moved moved ", events.Take());
+}
+
+TEST(ParamViewer, ConnectMovesToAnotherParameter)
+{
+    CTestParam first(0.0f, 1.0f, 0.2f);
+    CTestParam second(eParamTypeInteger, 0.0f, 4.0f, 3.0f);
+    CParamViewer viewer(first);
+    CEventRecorder events;
+    events.Listen(viewer.GetPositionChangedEvent(), "moved");
+    events.Listen(viewer.GetParamInfoChangedEvent(), "info");
+
+    viewer.Connect(second);
+    EXPECT_EQ(second.GetValue(), viewer.GetParam()->GetValue());
+    EXPECT_FLOAT_EQ(0.75f, viewer.GetPosition());
+    EXPECT_EQ(5, viewer.GetPositionCount());
+    EXPECT_EQ("moved info ", events.Take());
+
+    first.SetValue(0.9f);
+    first.BeginCapture();
+    EXPECT_FALSE(viewer.GetParamCapture().IsCaptured());
+    EXPECT_EQ("", events.Take());
+    second.SetValue(1.0f);
+    EXPECT_FLOAT_EQ(0.25f, viewer.GetPosition());
+}
+
+TEST(ParamViewer, MirrorsTheParametersGestureApartFromItsOwn)
+{
+    CTestParam param(0.0f, 1.0f, 0.0f);
+    CParamViewer viewer(param);
+    CEventRecorder events;
+    events.Listen(viewer.GetParamCapture().GetBeginCaptureEvent(), "param-begin");
+    events.Listen(viewer.GetParamCapture().GetEndCaptureEvent(), "param-end");
+    events.Listen(viewer.GetBeginCaptureEvent(), "begin");
+
+    param.BeginCapture();
+    EXPECT_TRUE(viewer.GetParamCapture().IsCaptured());
+    EXPECT_FALSE(viewer.IsCaptured());
+    param.EndCapture();
+    EXPECT_EQ("param-begin param-end ", events.Take());
+}
+
+TEST(ParamControl, CarriesTheGestureToTheParameterOnce)
+{
+    CTestParam param(0.0f, 1.0f, 0.0f);
+    CParamControl control(param);
+    CEventRecorder events;
+    events.Listen(control.GetBeginCaptureEvent(), "begin");
+    events.Listen(control.GetEndCaptureEvent(), "end");
+    events.Listen(control.GetParamCapture().GetBeginCaptureEvent(), "param-begin");
+    events.Listen(control.GetParamCapture().GetEndCaptureEvent(), "param-end");
+
+    control.EndCapture();
+    EXPECT_EQ(0, param.endCalls);
+    control.BeginCapture();
+    control.BeginCapture();
+    EXPECT_EQ(1, param.beginCalls);
+    EXPECT_TRUE(param.IsCaptured());
+    control.EndCapture();
+    EXPECT_EQ(1, param.endCalls);
+    EXPECT_EQ("begin param-begin end param-end ", events.Take());
+
+    // The mirror alone: the parameter is not touched.
+    control.BeginParamCapture();
+    EXPECT_TRUE(control.GetParamCapture().IsCaptured());
+    EXPECT_FALSE(param.IsCaptured());
+    control.EndParamCapture();
+    EXPECT_EQ("param-begin param-end ", events.Take());
+}
+
+TEST(ParamControl, SetsPositionsInsideTheRangeOnlyWhileEnabled)
+{
+    const struct
+    {
+        float position;
+        float value;
+    } cases[] = {{0.25f, -30.0f}, {1.7f, 60.0f}, {-2.0f, -60.0f}, {std::nanf(""), 60.0f}};
+    for (const auto& c : cases)
+    {
+        CTestParam param(-60.0f, 60.0f, 10.0f);
+        CParamControl control(param);
+        control.SetPosition(c.position);
+        EXPECT_FLOAT_EQ(c.value, param.GetValue()) << c.position;
+    }
+
+    CTestParam param(-60.0f, 60.0f, 10.0f);
+    param.GetParamInfo().SetDefault(6.0f);
+    CParamControl control(param);
+    CEventRecorder events;
+    events.Listen(control.GetEnabledEventProvider(), "enabled");
+    control.SetEnabled(false);
+    control.SetEnabled(false);
+    control.SetPosition(1.0f);
+    control.ResetToDefault();
+    control.BeginCapture();
+    EXPECT_EQ(0, param.setCalls);
+    EXPECT_TRUE(param.IsCaptured());
+    control.SetEnabled(true);
+    control.ResetToDefault();
+    EXPECT_EQ(6.0f, param.GetValue());
+    EXPECT_FLOAT_EQ(0.55f, control.GetPosition());
+    EXPECT_EQ("enabled enabled ", events.Take());
+}
+
+// A parameter that keeps its value whatever it is given.
+class CStubbornParam : public CTestParam
+{
+public:
+    using CTestParam::CTestParam;
+    void SetValue(float) override { ++setCalls; }
+};
+
+TEST(ParamControl, ThePositionFollowsWhatTheParameterTookNotWhatWasAsked)
+{
+    CStubbornParam param(0.0f, 10.0f, 5.0f);
+    CParamControl control(param);
+    CEventRecorder events;
+    events.Listen(control.GetPositionChangedEvent(), "moved");
+    control.SetPosition(0.8f);
+    EXPECT_EQ(1, param.setCalls);
+    EXPECT_FLOAT_EQ(0.5f, control.GetPosition());
+    EXPECT_EQ("", events.Take());
+}
+
+struct CFineCase
+{
+    const char* what;
+    int type;
+    float max;
+    int count;
+    int fineCount;
+    bool fineMode;
+};
+
+TEST(ParamControl, FineModeMultipliesThePositionsWhereTheDescriptionAllows)
+{
+    const CFineCase cases[] = {
+        {"float with steps", eParamTypeFloat, 1, 101, 1001, true},
+        {"integer limited to its values", eParamTypeInteger, 4, -1, 5, false},
+        {"continuous", eParamTypeFloat, 1, -1, -1, true},
+    };
+    for (const auto& c : cases)
+    {
+        CTestParam param(c.type, 0.0f, c.max, 0.0f);
+        CParamControl control(param);
+        if (c.count != -1)
+            control.SetPositionCount(c.count);
+        const int count = control.GetPositionCount();
+        CEventRecorder events;
+        events.Listen(control.GetConfigChangedEvent(), "config");
+
+        control.SetFineMode(true);
+        EXPECT_EQ(c.fineCount, control.GetPositionCount()) << c.what;
+        EXPECT_EQ(c.fineMode, control.IsFineMode()) << c.what;
+        events.Take();
+        control.SetFineMode(false);
+        EXPECT_EQ(count, control.GetPositionCount()) << c.what;
+        EXPECT_EQ("", events.Take()) << c.what;
+    }
+}
+
+TEST(ParamControl, ANewFineRatioReappliesFineMode)
+{
+    CTestParam param(0.0f, 1.0f, 0.0f);
+    CParamControl control(param);
+    control.SetPositionCount(101);
+    control.SetFineRatio(0);
+    EXPECT_EQ(1, control.GetFineRatio());
+    control.SetFineRatio(10);
+    control.SetFineMode(true);
+    EXPECT_EQ(1001, control.GetPositionCount());
+    control.SetFineRatio(5);
+    EXPECT_TRUE(control.IsFineMode());
+    EXPECT_EQ(501, control.GetPositionCount());
+    control.SetFineMode(false);
+    EXPECT_EQ(101, control.GetPositionCount());
+}
+
+} // namespace

@@ -1,0 +1,554 @@
+#include "Host/Events.h"
+#include "Host/HostInstance.h"
+#include "Host/LoadedBundle.h"
+#include "Host/MIDINodes.h"
+#include "Host/StateFile.h"
+#include "Support/ExportedSymbols.h"
+
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace TesselHost;
+
+struct SRun
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A folder of its own for each test, removed afterwards.
+class CScratchFolder
+{
+public:
+    CScratchFolder()
+    {
+        std::string pattern = std::string(TESSEL_TEST_OUTPUT) + "/HostTest.XXXXXX";
+        path = mkdtemp(pattern.data()) != nullptr ? pattern : "";
+    }
+    ~CScratchFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+
+private:
+    fs::path path;
+};
+
+// Runs tessel-host without a shell, its output caught in files.
+SRun RunHost(const std::vector<std::string>& arguments, const CScratchFolder& scratch)
+{
+    const std::string outPath = scratch / "stdout.txt";
+    const std::string errPath = scratch / "stderr.txt";
+    std::vector<std::string> words = {TESSEL_HOST};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    SRun run;
+    pid_t child = 0;
+    if (posix_spawn(&child, TESSEL_HOST, &actions, nullptr, argv.data(), environ) == 0)
+    {
+        int status = 0;
+        waitpid(child, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = ReadText(outPath);
+    run.err = ReadText(errPath);
+    return run;
+}
+
+void WriteWav(const std::string& path, const std::vector<float>& samples, int rate)
+{
+    SF_INFO info = {};
+    info.channels = 1;
+    info.samplerate = rate;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    ASSERT_EQ(sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size())), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+}
+
+std::vector<float> ReadWav(const std::string& path, int& rate)
+{
+    SF_INFO info = {};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr)
+        return {};
+    std::vector<float> samples(static_cast<size_t>(info.frames) * info.channels);
+    sf_readf_float(file, samples.data(), info.frames);
+    sf_close(file);
+    rate = info.samplerate;
+    return samples;
+}
+
+float DecibelsToGain(double decibels)
+{
+    return static_cast<float>(std::pow(10.0, decibels / 20.0));
+}
+
+// The frames from first up to last that do not hold the expected sample, as text.
+std::string Mismatches(const std::vector<float>& samples, size_t first, size_t last, float expected)
+{
+    std::string found;
+    for (size_t i = first; i < last && i < samples.size() && found.size() < 200; ++i)
+        if (samples[i] != expected)
+            found += std::to_string(i) + ": " + std::to_string(samples[i]) + "; ";
+    return found;
+}
+
+class HostProgramTest : public ::testing::Test
+{
+protected:
+    // A constant 0.5 at 48 kHz, a quarter of a second long.
+    std::string ConstantInput()
+    {
+        const std::string path = scratch / "in.wav";
+        WriteWav(path, std::vector<float>(12000, 0.5f), 48000);
+        return path;
+    }
+
+    CScratchFolder scratch;
+};
+
+TEST_F(HostProgramTest, DescribeShowsWhatTheBundleRegisteredAndWhatAnInstanceOffers)
+{
+    const std::string bundleFolder = fs::path(TESSEL_GAIN_BUNDLE).parent_path().parent_path().parent_path().string();
+    for (const std::string& path : {std::string(TESSEL_GAIN_BUNDLE), bundleFolder})
+    {
+        const SRun run = RunHost({"describe", path}, scratch);
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const char* expected : {
+                 "Effect 0: \"org.tessel.test.TesselTestGain\"",
+                 "Names: \"Tessel Test Gain\" (16) \"TsslTstGain\" (11) \"TstGain\" (7)",
+                 "Factories: parameter object yes, editor yes",
+                 "manufacturer code 'tstm' (0x7473746D)",
+                 "product code 'gain' (0x6761696E)",
+                 "input stem format mono (0x00000001, 1 channel)",
+                 "property 60 = 1",
+                 "1  data-in port, 8-byte packets, port type 1",
+                 "4  audio buffer length",
+                 "6  MIDI node \"Tessel Test Gain Out\" (local output, channel mask 0xFFFF)",
+                 "Instance at 48000 Hz: latency 0 samples",
+                 "'tgst' (0x74677374) 64 bytes",
+                 "MasterBypass \"Master Bypass\" (master bypass): discrete, 2 steps, automatable, range 0 (\"Off\") .. 1 (\"On\")",
+                 "P1 \"Gain\": continuous, 1024 steps, automatable, range -24 (\"-24.0 dB\") .. 24 (\"+24.0 dB\"), default 0 (\"+0.0 dB\")",
+                 "P2 \"OUT:Peak\"",
+             })
+            EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+        EXPECT_EQ(run.out.find("Problem"), std::string::npos) << run.out;
+    }
+}
+
+TEST_F(HostProgramTest, RenderAppliesEveryChangeAtItsExactFrame)
+{
+    const std::string output = scratch / "out.wav";
+    const SRun run = RunHost({"render", TESSEL_GAIN_BUNDLE, ConstantInput(), output, "--block", "1000", "-p", "Gain=-6@0.1",
+                              "-p", "MasterBypass=1@0.2s", "-n", "P1=0.75@0.225"},
+                             scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    int rate = 0;
+    const std::vector<float> samples = ReadWav(output, rate);
+    ASSERT_EQ(samples.size(), 12000u);
+    EXPECT_EQ(rate, 48000);
+    EXPECT_EQ(Mismatches(samples, 0, 4800, 0.5f), "");
+    EXPECT_EQ(Mismatches(samples, 4800, 9600, 0.5f * DecibelsToGain(-6.0)), "");
+    EXPECT_EQ(Mismatches(samples, 9600, 12000, 0.5f), "") << "the bypass holds whatever the gain";
+    for (const char* expected : {"P1 \"Gain\" = 12 (\"+12.0 dB\")", "MasterBypass \"Master Bypass\" = 1 (\"On\")",
+                                 "Output values at the end:\n  P2 \"OUT:Peak\" = 0.5 (\"0.500\")", "Wrote " })
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+    EXPECT_NE(run.out.find(output), std::string::npos);
+    EXPECT_FALSE(fs::exists(output + ".partial"));
+}
+
+TEST_F(HostProgramTest, RenderPassesMIDIBothWaysAndGrantsTheAutomationThePlugInAsksFor)
+{
+    const std::string output = scratch / "out.wav";
+    const SRun run = RunHost({"render", TESSEL_GAIN_BUNDLE, ConstantInput(), output, "--block", "3000", "--cc", "3:7=127@0.125"}, scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    int rate = 0;
+    const std::vector<float> samples = ReadWav(output, rate);
+    ASSERT_EQ(samples.size(), 12000u);
+    // The control change reaches the plug-in in the block at its frame; the host grants the value
+    // the plug-in asks for after that block, so the new gain sounds from the next block on.
+    EXPECT_EQ(Mismatches(samples, 0, 9000, 0.5f), "");
+    EXPECT_EQ(Mismatches(samples, 9000, 12000, 0.5f * DecibelsToGain(24.0)), "");
+    for (const char* expected : {"Automation: 1 touch, 1 set-value request, 1 release", "P1 \"Gain\" = 24 (\"+24.0 dB\")",
+                                 "MIDI sent: 2 packets; last control changes: channel 1 CC 20 = 127;"})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+}
+
+TEST_F(HostProgramTest, AStateSavedIsRestoredIntoANewInstance)
+{
+    const std::string state = scratch / "gain.state";
+    const SRun saved = RunHost({"state", "save", TESSEL_GAIN_BUNDLE, state, "-p", "Gain=7.5", "--rate", "44100"}, scratch);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_NE(saved.out.find("Saved the state to " + state), std::string::npos);
+
+    const SRun restored = RunHost({"state", "restore", TESSEL_GAIN_BUNDLE, state}, scratch);
+    ASSERT_EQ(restored.status, 0) << restored.err;
+    EXPECT_NE(restored.out.find("the plug-in finds its state equal to every chunk"), std::string::npos) << restored.out;
+    EXPECT_NE(restored.out.find("P1 \"Gain\" = 7.5 (\"+7.5 dB\")"), std::string::npos) << restored.out;
+
+    const std::string output = scratch / "out.wav";
+    const SRun rendered = RunHost({"render", TESSEL_GAIN_BUNDLE, ConstantInput(), output, "--state", state}, scratch);
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+    int rate = 0;
+    EXPECT_EQ(Mismatches(ReadWav(output, rate), 0, 12000, 0.5f * DecibelsToGain(7.5)), "");
+}
+
+TEST_F(HostProgramTest, BrokenStateFilesAreRefusedWithTheirReason)
+{
+    const std::string state = scratch / "gain.state";
+    ASSERT_EQ(RunHost({"state", "save", TESSEL_GAIN_BUNDLE, state}, scratch).status, 0);
+    const std::string good = ReadText(state);
+    const auto number = [](uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+    const std::string header = good.substr(0, 20); // mark, version, manufacturer, product
+
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"an empty file", "", "does not begin with its mark"},
+        {"another file's mark", "RIFF....WAVEfmt ", "does not begin with its mark"},
+        {"a cut header", good.substr(0, 14), "header is cut short"},
+        {"another format version", good.substr(0, 8) + number(9) + good.substr(12), "format version 9"},
+        {"too many chunks", header + number(65), "claims 65 chunks"},
+        {"a chunk larger than the file", header + number(1) + number(0x74677374) + number(4000) + std::string(100, 'x'), "claims 4000 bytes"},
+        {"a chunk smaller than its header", header + number(1) + number(0x74677374) + number(10) + std::string(10, 'x'), "claims 10 bytes"},
+        {"bytes after the last chunk", good + "extra", "5 bytes follow its last chunk"},
+        {"another product", good.substr(0, 16) + number(0x6F746872) + good.substr(20), "holds the state of product 'othr'"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string path = scratch / "broken.state";
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const SRun run = RunHost({"state", "restore", TESSEL_GAIN_BUNDLE, path}, scratch);
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
+    }
+}
+
+TEST_F(HostProgramTest, ValidatePassesASoundBundleAndFailsAFaultyOne)
+{
+    const SRun sound = RunHost({"validate", TESSEL_GAIN_BUNDLE, "--seconds", "0.2", "--seed", "7"}, scratch);
+    EXPECT_EQ(sound.status, 0) << sound.out << sound.err;
+    EXPECT_NE(sound.out.find("Validation passed: 9 steps"), std::string::npos) << sound.out;
+
+    const SRun faulty = RunHost({"validate", TESSEL_BROKEN_BUNDLE, "--seconds", "0.2", "--seed", "7"}, scratch);
+    EXPECT_EQ(faulty.status, 1) << faulty.out << faulty.err;
+    for (const char* expected : {"of silence): finite input gave output that is not finite", "wrote past the record of",
+                                 "Validation failed"})
+        EXPECT_NE(faulty.out.find(expected), std::string::npos) << expected << "\n" << faulty.out;
+
+    // A crash ends its step, not the validation: every step still runs and reports.
+    const SRun crashing = RunHost({"validate", TESSEL_CRASH_BUNDLE, "--seconds", "0.2", "--seed", "7"}, scratch);
+    EXPECT_EQ(crashing.status, 1) << crashing.out << crashing.err;
+    for (const char* expected : {"rendering at 44100 Hz\n    FAIL: the step crashed (signal 6", "non-finite input",
+                                 "of 9 steps"})
+        EXPECT_NE(crashing.out.find(expected), std::string::npos) << expected << "\n" << crashing.out;
+}
+
+TEST_F(HostProgramTest, WhatIsNoBundleIsRefusedWithItsReason)
+{
+    const std::string text = scratch / "notes.txt";
+    std::ofstream(text) << "not a library";
+    const struct
+    {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {scratch / "missing", "no bundle binary at"},
+        {text, "cannot load"},
+        {TESSEL_NOT_A_BUNDLE, "lacks the entry point ACFGetSDKVersion"},
+    };
+    for (const auto& c : cases)
+        for (const char* command : {"describe", "validate"})
+        {
+            const SRun run = RunHost({command, c.path}, scratch);
+            EXPECT_EQ(run.status, 1) << command << " " << c.path;
+            EXPECT_NE(run.err.find(c.reason), std::string::npos) << command << " " << c.path << ": " << run.err;
+        }
+}
+
+TEST_F(HostProgramTest, CommandLineMistakesAreUsageErrors)
+{
+    const std::string input = ConstantInput();
+    const std::string output = scratch / "out.wav";
+    const struct
+    {
+        std::vector<std::string> arguments;
+        const char* reason;
+    } cases[] = {
+        {{}, "Usage: tessel-host COMMAND"},
+        {{"play", TESSEL_GAIN_BUNDLE}, "there is no command play"},
+        {{"render", TESSEL_GAIN_BUNDLE, input}, "render needs a bundle, an input file and an output file"},
+        {{"render", TESSEL_GAIN_BUNDLE, input, output, "--block", "0"}, "the block size \"0\" is not from 1 to 8192"},
+        {{"render", TESSEL_GAIN_BUNDLE, input, output, "--block"}, "--block needs a value"},
+        {{"render", TESSEL_GAIN_BUNDLE, input, output, "--cc", "17:7=1"}, "the channel \"17\" is not a whole number from 1 to 16"},
+        {{"render", TESSEL_GAIN_BUNDLE, input, output, "-p", "Gain"}, "is not NAME=VALUE[@SECONDS]"},
+        {{"render", TESSEL_GAIN_BUNDLE, input, output, "-n", "Gain=2"}, "is not from 0 to 1"},
+        {{"render", TESSEL_GAIN_BUNDLE, input, output, "--loud"}, "render does not know the option \"--loud\""},
+        {{"state", "keep", TESSEL_GAIN_BUNDLE, output}, "state needs save or restore"},
+        {{"validate", TESSEL_GAIN_BUNDLE, "--seconds", "-1"}, "are not a number above 0"},
+    };
+    for (const auto& c : cases)
+    {
+        const SRun run = RunHost(c.arguments, scratch);
+        EXPECT_EQ(run.status, 2) << c.reason;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.reason << ": " << run.err;
+    }
+    EXPECT_FALSE(fs::exists(output));
+
+    const SRun help = RunHost({"--help"}, scratch);
+    EXPECT_EQ(help.status, 0);
+    for (const char* command : {"describe BUNDLE", "render BUNDLE IN.wav OUT.wav", "state save", "state restore", "validate BUNDLE [--seconds N]"})
+        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+}
+
+TEST_F(HostProgramTest, RenderRefusesToOverwriteItsInputAndNamesAnUnknownParameter)
+{
+    const std::string input = ConstantInput();
+    SRun run = RunHost({"render", TESSEL_GAIN_BUNDLE, input, input}, scratch);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("would overwrite the input"), std::string::npos) << run.err;
+    run = RunHost({"render", TESSEL_GAIN_BUNDLE, input, scratch / "out.wav", "-p", "Volume=1"}, scratch);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no parameter is named or identified as \"Volume\""), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(scratch / "out.wav"));
+}
+
+TEST(BundleLayoutTest, ABundleIsLaidOutAsTheHostExpectsAndExportsOnlyTheEntryPoints)
+{
+    const fs::path binary = TESSEL_GAIN_BUNDLE;
+    EXPECT_EQ(binary.filename(), "TesselTestGain");
+    EXPECT_EQ(binary.parent_path().filename(), "Linux");
+    EXPECT_EQ(binary.parent_path().parent_path().filename(), "Contents");
+    EXPECT_EQ(binary.parent_path().parent_path().parent_path().filename(), "TesselTestGain.aaxplugin");
+    EXPECT_TRUE(fs::is_regular_file(binary.parent_path() / "TesselTestGain data" / "readme.txt"));
+    EXPECT_EQ(ResolveBundleBinary(binary.parent_path().parent_path().parent_path().string() + "/"), binary.string());
+
+    const std::vector<std::string> entryPoints = {"ACFCanUnloadNow", "ACFGetClassFactory", "ACFGetSDKVersion", "ACFRegisterComponent",
+                                                  "ACFRegisterPlugin", "ACFShutdown", "ACFStartup"};
+    for (const char* bundle : {TESSEL_GAIN_BUNDLE, TESSEL_BROKEN_BUNDLE})
+    {
+        std::vector<std::string> exported = ZelvoTest::ExportedNames(ZelvoTest::DynamicSymbolLines(ZELVO_READELF, bundle));
+        std::sort(exported.begin(), exported.end());
+        EXPECT_EQ(exported, entryPoints) << bundle;
+    }
+}
+
+// --- the host's parts, in process ----------------------------------------------------------------
+
+TEST(LoadedBundleTest, TwoBundlesLiveSideBySideAndUnloadOnlyOnceTheirInstancesAreGone)
+{
+    CLoadedBundle gain;
+    CLoadedBundle broken;
+    std::string error;
+    ASSERT_TRUE(gain.Load(TESSEL_GAIN_BUNDLE, error)) << error;
+    ASSERT_TRUE(broken.Load(TESSEL_BROKEN_BUNDLE, error)) << error;
+    EXPECT_EQ(gain.Description().effects.at(0).identifier, "org.tessel.test.TesselTestGain");
+    EXPECT_EQ(broken.Description().effects.at(0).identifier, "org.tessel.test.TesselTestBroken");
+    EXPECT_TRUE(CheckDescription(gain.Description()).empty());
+
+    std::unique_ptr<CHostInstance> instance(new CHostInstance(gain.Description().effects.at(0)));
+    ASSERT_TRUE(instance->Create(48000.0, error)) << error;
+    EXPECT_FALSE(gain.Unload(error));
+    EXPECT_NE(error.find("still has objects alive"), std::string::npos) << error;
+    EXPECT_TRUE(gain.IsLoaded());
+    instance.reset();
+    EXPECT_TRUE(gain.Unload(error)) << error;
+    EXPECT_TRUE(broken.Unload(error)) << error;
+}
+
+class HostInstanceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(bundle.Load(TESSEL_GAIN_BUNDLE, error)) << error;
+        instance.reset(new CHostInstance(bundle.Description().effects.at(0)));
+        ASSERT_TRUE(instance->Create(48000.0, error)) << error;
+    }
+
+    void Render(int frames, float sample)
+    {
+        std::fill(instance->InputChannel(0), instance->InputChannel(0) + frames, sample);
+        CHostInstance* instances[] = {instance.get()};
+        RenderBlock(instances, 1, frames);
+    }
+
+    CLoadedBundle bundle;
+    std::unique_ptr<CHostInstance> instance;
+};
+
+TEST_F(HostInstanceTest, DeliversPostedPacketsFromTheNextBlockOn)
+{
+    instance->SetNormalizedValue("MasterBypass", 1.0);
+    instance->SetNormalizedValue("P1", 0.0);
+    Render(64, 0.25f);
+    EXPECT_EQ(instance->OutputChannel(0)[63], 0.25f) << "bypassed from the first block after the change";
+    instance->SetNormalizedValue("MasterBypass", 0.0);
+    Render(1, 0.25f);
+    EXPECT_EQ(instance->OutputChannel(0)[0], 0.25f * DecibelsToGain(-24.0));
+    Render(0, 0.25f);
+    EXPECT_TRUE(instance->Problems().IsEmpty());
+}
+
+TEST_F(HostInstanceTest, ChunksRoundTripAndAnUndersizedRecordIsRefusedWithoutDamage)
+{
+    instance->SetNormalizedValue("P1", 0.625);
+    std::vector<SChunkRecord> chunks;
+    std::string error;
+    ASSERT_TRUE(instance->SaveChunks(chunks, error)) << error;
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks[0].id, AAX_FourCharCode("elck"));
+    EXPECT_EQ(chunks[1].id, AAX_FourCharCode("tgst"));
+    const AAX_SPlugInChunk* header = reinterpret_cast<const AAX_SPlugInChunk*>(chunks[1].bytes.data());
+    EXPECT_EQ(header->manufacturerID, AAX_FourCharCode("tstm"));
+    EXPECT_EQ(header->productID, AAX_FourCharCode("gain"));
+    EXPECT_STREQ(header->data, "gain=6\n");
+
+    instance->SetNormalizedValue("P1", 0.5);
+    std::vector<AAX_CTypeID> differing;
+    ASSERT_TRUE(instance->CompareChunks(chunks, differing, error)) << error;
+    EXPECT_EQ(differing, (std::vector<AAX_CTypeID>{AAX_FourCharCode("elck"), AAX_FourCharCode("tgst")}));
+    ASSERT_TRUE(instance->RestoreChunks(chunks, error)) << error;
+    ASSERT_TRUE(instance->CompareChunks(chunks, differing, error)) << error;
+    EXPECT_TRUE(differing.empty());
+
+    SChunkRecord small;
+    AAX_Result result = AAX_SUCCESS;
+    EXPECT_TRUE(instance->GetChunkInto(AAX_FourCharCode("tgst"), static_cast<uint32_t>(chunks[1].bytes.size() - 1), small, result, error)) << error;
+    EXPECT_EQ(result, AAX_ERROR_CHUNK);
+}
+
+TEST(HostMIDIOutputTest, RefusesAndLogsMalformedPackets)
+{
+    AAX_CMidiPacket packet = {};
+    CProblemLog problems;
+    CHostMIDIOutput output(problems);
+    output.BeginBlock(64);
+    const struct
+    {
+        std::vector<unsigned char> bytes;
+        uint32_t timestamp;
+        const char* malformed;
+    } cases[] = {
+        {{0xB0, 7, 100}, 0, nullptr},
+        {{0xBF, 127, 127}, 63, nullptr},
+        {{0xC0, 5}, 0, nullptr},
+        {{0xF8}, 0, nullptr},
+        {{0x30, 7, 100}, 0, "no status byte"},
+        {{0xB0, 7, 0xC8}, 0, "a data byte above 127"},
+        {{0xB0, 7}, 0, "a channel message of the wrong length"},
+        {{}, 0, "a length other than 1 to 3 bytes"},
+        {{0xB0, 7, 1}, 64, "a time stamp past the block"},
+    };
+    size_t accepted = 0;
+    for (const auto& c : cases)
+    {
+        packet = AAX_CMidiPacket();
+        packet.length = static_cast<uint32_t>(c.bytes.size());
+        std::copy(c.bytes.begin(), c.bytes.end(), packet.data);
+        packet.timestamp = c.timestamp;
+        const AAX_Result result = output.PostMIDIPacket(&packet);
+        EXPECT_EQ(result == AAX_SUCCESS, c.malformed == nullptr) << (c.malformed != nullptr ? c.malformed : "well formed");
+        if (c.malformed != nullptr)
+        {
+            EXPECT_NE(problems.Kept().back().find(c.malformed), std::string::npos) << problems.Kept().back();
+        }
+        accepted += result == AAX_SUCCESS ? 1 : 0;
+    }
+    EXPECT_EQ(output.BlockPackets().size(), accepted);
+    EXPECT_EQ(output.PostMIDIPacket(nullptr), AAX_ERROR_NULL_OBJECT);
+}
+
+TEST(EventsTest, ReadsChangesWithAndWithoutTimes)
+{
+    const struct
+    {
+        const char* text;
+        bool normalized;
+        const char* parameter;
+        double value;
+        double seconds;
+    } good[] = {
+        {"Gain=-6", false, "Gain", -6.0, 0.0},
+        {"Band 1 Gain=+3@1.5", false, "Band 1 Gain", 3.0, 1.5},
+        {"P3=0.25@2s", true, "P3", 0.25, 2.0},
+        {"a@b=1", false, "a@b", 1.0, 0.0},
+        {"x=y=2@0", false, "x=y", 2.0, 0.0},
+    };
+    for (const auto& c : good)
+    {
+        SParameterChange change;
+        std::string error;
+        ASSERT_TRUE(ParseParameterChange(c.text, c.normalized, change, error)) << c.text << ": " << error;
+        EXPECT_EQ(change.parameter, c.parameter);
+        EXPECT_EQ(change.value, c.value);
+        EXPECT_EQ(change.seconds, c.seconds);
+    }
+    for (const char* bad : {"Gain", "=3", "Gain=loud", "Gain=nan", "Gain=1@-2", "Gain=inf"})
+    {
+        SParameterChange change;
+        std::string error;
+        EXPECT_FALSE(ParseParameterChange(bad, false, change, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+
+    SControlChange control;
+    std::string error;
+    ASSERT_TRUE(ParseControlChange("16:127=0@0.5", control, error)) << error;
+    EXPECT_EQ(control.channel, 16);
+    EXPECT_EQ(control.number, 127);
+    EXPECT_EQ(control.value, 0);
+    EXPECT_EQ(control.seconds, 0.5);
+    for (const char* bad : {"0:7=1", "1:128=1", "1:7=128", "1=7:1", "1:7", "a:7=1"})
+        EXPECT_FALSE(ParseControlChange(bad, control, error)) << bad;
+    EXPECT_EQ(SecondsToFrame(0.1, 48000.0), 4800);
+}
+
+} // namespace
