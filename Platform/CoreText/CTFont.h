@@ -12,17 +12,11 @@
 typedef const struct CTFont* CTFontRef;
 
 typedef std::uint32_t CTFontSymbolicTraits;
-enum
-{
-    kCTFontItalicTrait = 1u << 0,
-    kCTFontBoldTrait = 1u << 1
-};
+const CTFontSymbolicTraits kCTFontItalicTrait = 1u << 0;
+const CTFontSymbolicTraits kCTFontBoldTrait = 1u << 1;
 
 typedef std::uint32_t CTFontUIFontType;
-enum
-{
-    kCTFontUIFontSystem = 2
-};
+const CTFontUIFontType kCTFontUIFontSystem = 2;
 
 // Sizes that are not above 0 (or not numbers) give 12 points; sizes are capped at kCTFontMaxSize.
 // The matrix must be null: a given one is ignored. Null for a null name.

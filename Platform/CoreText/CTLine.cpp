@@ -55,6 +55,7 @@ struct CTLine : public ZelvoPlatform::CCFObject
     std::vector<unsigned> glyphs;
     std::vector<double> positions; // of each glyph's origin along the baseline, in points
     double width = 0;
+    bool empty = true; // no text: no height either
 };
 
 namespace {
@@ -137,13 +138,14 @@ CTLineRef CTLineCreateWithAttributedString(CFAttributedStringRef string)
             return nullptr;
         }
     }
+    line->empty = string->string->text.empty();
     LayOut(string->string->text, *line);
     return line;
 }
 
 double CTLineGetTypographicBounds(CTLineRef line, CGFloat* ascent, CGFloat* descent, CGFloat* leading)
 {
-    if (line == nullptr)
+    if (line == nullptr || line->empty)
     {
         for (CGFloat* metric : {ascent, descent, leading})
             if (metric != nullptr)

@@ -17,7 +17,7 @@ const long kCTLineMaxCharacters = 1L << 18;
 // black. Null for a null string.
 CTLineRef CTLineCreateWithAttributedString(CFAttributedStringRef string);
 // The advance width; ascent and descent (both positive) and the leading (line gap) of the font,
-// for each pointer that is not null.
+// for each pointer that is not null. All are 0 for a line of an empty text.
 double CTLineGetTypographicBounds(CTLineRef line, CGFloat* ascent, CGFloat* descent, CGFloat* leading);
 // The union of the glyphs' ink boxes in text space, moved by the context's text position when a
 // context is given; an empty rectangle there for a line without ink.

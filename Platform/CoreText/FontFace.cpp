@@ -149,11 +149,8 @@ private:
             FcPatternGetInteger(match, FC_SLANT, 0, &slant);
             if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
                 choice.family = reinterpret_cast<const char*>(name);
-            choice.traits = 0;
-            if (weight >= FC_WEIGHT_BOLD)
-                choice.traits |= kCTFontBoldTrait;
-            if (slant != FC_SLANT_ROMAN)
-                choice.traits |= kCTFontItalicTrait;
+            choice.traits = (weight >= FC_WEIGHT_BOLD ? kCTFontBoldTrait : 0u) |
+                            (slant != FC_SLANT_ROMAN ? kCTFontItalicTrait : 0u);
             choice.face = Open(reinterpret_cast<const char*>(file), index);
         }
         FcPatternDestroy(match);

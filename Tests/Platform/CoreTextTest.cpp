@@ -179,7 +179,9 @@ TEST(CoreTextTest, LineMetricsScaleWithTheFontAndIgnoreControlCharacters)
     EXPECT_NEAR(2 * width, WidthOf(largeLine), 1e-9);
     EXPECT_GT(WidthOf(boldLine), width);
     EXPECT_NEAR(width, WidthOf(withControls), 1e-9);
-    EXPECT_EQ(0, WidthOf(empty));
+    CGFloat emptyAscent = -1;
+    EXPECT_EQ(0, CTLineGetTypographicBounds(empty, &emptyAscent, nullptr, nullptr));
+    EXPECT_EQ(0, emptyAscent); // an empty text has no height either
 
     const CGRect ink = CTLineGetImageBounds(smallLine, nullptr);
     EXPECT_GE(ink.origin.x, 0);
