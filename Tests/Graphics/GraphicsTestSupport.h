@@ -6,6 +6,7 @@
 
 #include "Zelvo/Graphics/Bitmap.h"
 #include "Zelvo/Graphics/DrawSurface.h"
+#include "Zelvo/Graphics/GraphicsInterfaces.h"
 #include "Zelvo/Graphics/Image.h"
 
 #include <png.h>
@@ -205,6 +206,35 @@ public:
     }
 
     std::vector<CImageCall> calls;
+};
+
+// Counts the size and redraw events of a drawable and keeps the last redraw rectangle.
+struct CDrawableListener
+{
+    explicit CDrawableListener(Zelvo::Graphics::I2DGraphics& graphics)
+        : graphics(graphics), sized(this, &CDrawableListener::OnSize), redrawn(this, &CDrawableListener::OnRedraw)
+    {
+        graphics.GetSizeChangedEvent().AddListener(&sized);
+        graphics.GetRedrawEvent().AddListener(&redrawn);
+    }
+    ~CDrawableListener()
+    {
+        graphics.GetSizeChangedEvent().RemoveListener(&sized);
+        graphics.GetRedrawEvent().RemoveListener(&redrawn);
+    }
+    void OnSize() { ++sizeEvents; }
+    void OnRedraw(const Zelvo::Core::C2DRectangle& r)
+    {
+        ++redrawEvents;
+        last = {r.x, r.y, r.width, r.height};
+    }
+
+    Zelvo::Graphics::I2DGraphics& graphics;
+    Zelvo::Core::TCommand<CDrawableListener> sized;
+    Zelvo::Core::TArgCommand<CDrawableListener, const Zelvo::Core::C2DRectangle&> redrawn;
+    int sizeEvents = 0;
+    int redrawEvents = 0;
+    std::vector<int> last; // x, y, width, height of the last redraw
 };
 
 } // namespace GraphicsTest
