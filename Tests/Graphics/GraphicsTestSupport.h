@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,14 +156,22 @@ inline bool SaveBitmapAsPNG(const Zelvo::Graphics::IBitmap& bitmap, const std::s
     return !ReadBytes(path).empty();
 }
 
-// A shared image of the size, every pixel the premultiplied word; the caller owns it.
-inline Zelvo::Graphics::ISharedImage* MakeSharedImage(int width, int height, std::uint32_t word)
+// A shared image of the size whose pixels are the premultiplied words wordAt(x, y); the caller
+// owns it.
+inline Zelvo::Graphics::ISharedImage* MakeSharedImage(int width, int height,
+                                                       const std::function<std::uint32_t(int, int)>& wordAt)
 {
     Zelvo::Graphics::CDIBBitmap bitmap(Zelvo::Core::C2DPoint(width, height), 32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            Zelvo::Graphics::CDIB32BGRIterator::Write(bitmap.GetPixels(), width, x, y, word);
+            Zelvo::Graphics::CDIB32BGRIterator::Write(bitmap.GetPixels(), width, x, y, wordAt(x, y));
     return dynamic_cast<Zelvo::Graphics::ISharedImage*>(bitmap.CreateImage());
+}
+
+// Every pixel the premultiplied word.
+inline Zelvo::Graphics::ISharedImage* MakeSharedImage(int width, int height, std::uint32_t word)
+{
+    return MakeSharedImage(width, height, [word](int, int) { return word; });
 }
 
 // One image drawn through a CRecordingSurface: the part of the image and where it went.

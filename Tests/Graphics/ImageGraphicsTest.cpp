@@ -1,5 +1,6 @@
 #include "Zelvo/Graphics/ImageGraphics.h"
 #include "Zelvo/Graphics/Image.h"
+#include "Zelvo/Graphics/ImageOperations.h"
 #include "Zelvo/Graphics/Region.h"
 
 #include "Graphics/GraphicsTestSupport.h"
@@ -63,16 +64,9 @@ TEST(ImageGraphicsTest, TilesAreAlignedOnTheImageSizeFromTheOrigin)
 TEST(ImageGraphicsTest, HitTestsFollowTheModeAndTheImage)
 {
     // A 10 x 10 image whose left half is opaque, its right half clear, tested through its alpha mask.
-    CDIBBitmap half(C2DPoint(10, 10), 32);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 5; ++x)
-            CDIB32BGRIterator::Write(half.GetPixels(), 10, x, y, 0xFFFFFFFF);
-    const std::unique_ptr<ISharedImage> image(dynamic_cast<ISharedImage*>(half.CreateImage()));
-    const std::unique_ptr<ISharedBitmap> mask(new CDIBBitmap(C2DPoint(10, 10), 8));
-    {
-        const std::unique_ptr<IDrawSurface> surface(mask->CreateDrawSurface());
-        surface->DrawImage(*image, C2DPoint(0, 0), C2DPoint(0, 0), C2DPoint(10, 10));
-    }
+    const std::unique_ptr<ISharedImage> image(
+        MakeSharedImage(10, 10, [](int x, int) { return x < 5 ? 0xFFFFFFFFu : 0u; }));
+    const std::unique_ptr<ISharedBitmap> mask(CreateAlphaMask(*image));
     CImageGraphics graphics;
     graphics.SetSize(C2DPoint(100, 100));
     EXPECT_FALSE(graphics.HitTest(C2DPoint(1, 1))); // no image

@@ -1,5 +1,6 @@
 #include "Zelvo/DataModel/GUIWidgets/MultiBitmapLinearDrawer.h"
 #include "Zelvo/Graphics/Image.h"
+#include "Zelvo/Graphics/ImageOperations.h"
 
 #include "Graphics/GraphicsTestSupport.h"
 
@@ -90,16 +91,9 @@ TEST(MultiBitmapLinearDrawerTest, HitTestsSplitTheImageWithoutMarginsOrReverse)
 {
     // The full image has a clear left column, so that a hit there tells which image was tested.
     CMeter meter(true, 10, 4);
-    CDIBBitmap fullPixels(C2DPoint(10, 4), 32);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 1; x < 10; ++x)
-            CDIB32BGRIterator::Write(fullPixels.GetPixels(), 10, x, y, 0xFFFFFFFF);
-    const std::unique_ptr<ISharedImage> full(dynamic_cast<ISharedImage*>(fullPixels.CreateImage()));
-    const std::unique_ptr<ISharedBitmap> mask(new CDIBBitmap(C2DPoint(10, 4), 8));
-    {
-        const std::unique_ptr<IDrawSurface> surface(mask->CreateDrawSurface());
-        surface->DrawImage(*full, C2DPoint(0, 0), C2DPoint(0, 0), C2DPoint(10, 4));
-    }
+    const std::unique_ptr<ISharedImage> full(
+        MakeSharedImage(10, 4, [](int x, int) { return x > 0 ? 0xFFFFFFFFu : 0u; }));
+    const std::unique_ptr<ISharedBitmap> mask(CreateAlphaMask(*full));
     meter.drawer.GetFullImages().SetImage(0, full.get(), mask.get());
     meter.drawer.SetStartMargin(3);
     meter.drawer.SetReverse(true);
