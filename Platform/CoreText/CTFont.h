@@ -29,7 +29,7 @@ CTFontRef CTFontCreateCopyWithSymbolicTraits(CTFontRef font, CGFloat size, const
 CTFontRef CTFontCreateUIFontForLanguage(CTFontUIFontType type, CGFloat size, CFStringRef language);
 
 CGFloat CTFontGetSize(CTFontRef font);
-// Bold when the face's weight is bold or heavier, italic when it slants.
+// Bold and italic as the face's file declares them.
 CTFontSymbolicTraits CTFontGetSymbolicTraits(CTFontRef font);
 // The face's family name (ASCII for the installed families); the caller releases it.
 CFStringRef CTFontCopyFamilyName(CTFontRef font);

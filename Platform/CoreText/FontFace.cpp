@@ -141,17 +141,17 @@ private:
             return choice;
         FcChar8* file = nullptr;
         FcChar8* name = nullptr;
-        int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        int index = 0;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
         {
             FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-            FcPatternGetInteger(match, FC_SLANT, 0, &slant);
             if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
                 choice.family = reinterpret_cast<const char*>(name);
-            choice.traits = (weight >= FC_WEIGHT_BOLD ? kCTFontBoldTrait : 0u) |
-                            (slant != FC_SLANT_ROMAN ? kCTFontItalicTrait : 0u);
             choice.face = Open(reinterpret_cast<const char*>(file), index);
+            // The file's own style: fontconfig may have marked a plain face for slanting or
+            // emboldening, which this stand-in does not do.
+            if (choice.face != nullptr)
+                choice.traits = choice.face->GetTraits();
         }
         FcPatternDestroy(match);
         return choice;
@@ -195,6 +195,8 @@ CFontFace::CFontFace(FT_FaceRec_* face) : m_face(face)
     m_lineGap = gap > 0 ? gap : 0;
     m_underlinePosition = face->underline_position;
     m_underlineThickness = face->underline_thickness > 0 ? face->underline_thickness : m_unitsPerEm / 20;
+    m_traits = ((face->style_flags & FT_STYLE_FLAG_BOLD) != 0 ? kCTFontBoldTrait : 0u) |
+               ((face->style_flags & FT_STYLE_FLAG_ITALIC) != 0 ? kCTFontItalicTrait : 0u);
 }
 
 CFontFace::~CFontFace()

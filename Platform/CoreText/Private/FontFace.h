@@ -47,6 +47,8 @@ public:
     // Centre and thickness of the underline.
     double GetUnderlinePosition() const { return m_underlinePosition; }
     double GetUnderlineThickness() const { return m_underlineThickness; }
+    // Bold and italic as the font file declares them.
+    CTFontSymbolicTraits GetTraits() const { return m_traits; }
 
     // The glyphs are read under this lock, which the caller holds around the two calls below.
     std::mutex& GetLock() { return m_lock; }
@@ -58,6 +60,7 @@ public:
 private:
     FT_FaceRec_* m_face;
     double m_unitsPerEm, m_ascent, m_descent, m_lineGap, m_underlinePosition, m_underlineThickness;
+    CTFontSymbolicTraits m_traits;
     std::mutex m_lock;
     std::unordered_map<unsigned, CGlyph> m_glyphs;
 };
