@@ -28,16 +28,16 @@ struct CSplitter
 
     void Split(int index, std::vector<float> input, CFrequencyRamp ramp = CFrequencyRamp())
     {
-        low[0] = input;
-        SplitBand(banks, 1, index, low.Set(), high.Set(), static_cast<int>(input.size()), ramp);
+        high[0] = input;
+        SplitBand(banks, 1, index, high.Set(), low.Set(), static_cast<int>(input.size()), ramp);
         lastRamp = ramp;
     }
 
     CCrossoverBank bank;
     CCrossoverBank* banks[1];
-    // The input, then the band split off.
+    // The band split off.
     CTestStreams low;
-    // The rest.
+    // The input, then the rest.
     CTestStreams high;
     CFrequencyRamp lastRamp;
 };
@@ -153,24 +153,26 @@ TEST(CrossoverBankTest, BandsAreSummedFromTheBottomWithCompensation)
     CCrossoverBank bank(16, 3);
     bank.Design(0, 4, Angular(100.0));
     bank.Design(1, 4, Angular(1000.0));
-    std::vector<float> band0 = {1.0f, 2.0f, 3.0f};
-    std::vector<float> band1 = {0.5f, 0.5f, 0.5f};
-    std::vector<float> band2 = {0.25f, -1.0f, 4.0f};
+    CCrossoverBank* banks[1] = {&bank};
+    const std::vector<float> band0 = {1.0f, 2.0f, 3.0f};
+    const std::vector<float> band1 = {0.5f, 0.5f, 0.5f};
+    const std::vector<float> band2 = {0.25f, -1.0f, 4.0f};
 
     bank.SetActiveBands(2);
-    std::vector<float> a0 = band0, a1 = band1;
-    float* two[] = {a0.data(), a1.data()};
-    SumBands(bank, two, 3);
-    EXPECT_EQ(a1, (std::vector<float>{1.5f, 2.5f, 3.5f}));
+    CTestStreams sum({band0});
+    CTestStreams second({band1});
+    AddBand(banks, 1, 0, sum.Set(), second.Set(), 3);
+    EXPECT_EQ(sum[0], (std::vector<float>{1.5f, 2.5f, 3.5f}));
 
     bank.SetActiveBands(3);
-    std::vector<float> b0 = band0, b1 = band1, b2 = band2;
-    float* three[] = {b0.data(), b1.data(), b2.data()};
-    SumBands(bank, three, 3);
+    CTestStreams partial({band0});
+    CTestStreams third({band2});
+    AddBand(banks, 1, 0, partial.Set(), second.Set(), 3);
+    AddBand(banks, 1, 1, partial.Set(), third.Set(), 3);
     CCrossoverBank::CCascade compensation(4);
     compensation.CopyCoefficients(bank.GetCrossover(1).allPass);
     for (std::size_t t = 0; t < 3; ++t)
-        EXPECT_EQ(b2[t], (static_cast<float>(compensation.ProcessSample(band0[t])) + band1[t]) + band2[t]) << t;
+        EXPECT_EQ(partial[0][t], (static_cast<float>(compensation.ProcessSample(band0[t])) + band1[t]) + band2[t]) << t;
 }
 
 // Frequencies below half the sample rate are designed exactly as given; from there on (and NaN)
@@ -292,24 +294,37 @@ TEST(CrossoverBankTest, TinyValuesBetweenStagesBecomePositiveZero)
     }
 }
 
-TEST(CrossoverBankTest, StatesThatAreNoLongerFiniteAreCleared)
+// Between blocks, a cascade that a NaN reached starts again from zero state, and states too small
+// to matter (below 1e-200) become zero; every other state stays as it is.
+TEST(CrossoverBankTest, SettlingClearsStatesThatAreNoLongerFiniteOrTooSmallToMatter)
 {
     CSplitter splitter(3, 16);
     splitter.bank.Design(0, 4, Angular(1000.0));
     splitter.bank.Design(1, 4, Angular(5000.0));
     std::vector<float> input(16, 0.5f);
     splitter.Split(0, input);
-    splitter.bank.ResetNonFiniteStates();
+    splitter.bank.SettleStates();
     const double finiteState = splitter.bank.GetCrossover(0).allPass.GetSection(0).y1;
     EXPECT_NE(finiteState, 0.0);
 
     input[3] = std::numeric_limits<float>::quiet_NaN();
     splitter.Split(1, input);
-    splitter.bank.ResetNonFiniteStates();
+    splitter.bank.SettleStates();
     EXPECT_EQ(splitter.bank.GetCrossover(0).allPass.GetSection(0).y1, finiteState);
     for (const CCrossoverBank::CCascade* cascade :
          {&splitter.bank.GetCrossover(1).lowPass1, &splitter.bank.GetCrossover(1).lowPass2,
           &splitter.bank.GetCrossover(1).allPass})
         for (int j = 0; j < cascade->GetSectionCount(); ++j)
             EXPECT_EQ(cascade->GetSection(j).y1, 0.0);
+
+    CCrossoverBank::CCascade& tiny = splitter.bank.GetCrossover(1).allPass;
+    tiny.ProcessSample(1e-250);
+    CCrossoverBank::CCascade& small = splitter.bank.GetCrossover(1).lowPass1;
+    small.ProcessSample(1e-150);
+    ASSERT_NE(tiny.GetSection(0).x1, 0.0);
+    splitter.bank.SettleStates();
+    EXPECT_EQ(tiny.GetSection(0).x1, 0.0);
+    EXPECT_EQ(tiny.GetSection(0).y1, 0.0);
+    EXPECT_EQ(small.GetSection(0).x1, 1e-150);
+    EXPECT_NE(small.GetSection(0).y1, 0.0);
 }

@@ -11,55 +11,68 @@ namespace {
 // pi as single precision rounds it up: a w that compares below it lies below half the sample rate.
 const float halfSampleRate = 3.14159265358979f;
 const float designLimit = static_cast<float>(0.998 * 3.14159265358979323846);
+const double tinyState = 1e-200;
 
-// One sample through crossover c: stores the band sample and returns the remainder.
-inline float SplitSample(CCrossoverBank::CCrossover& c, float input, float& band)
+// The low band (the second low-pass on the first one's output) and the remainder (the allpass
+// minus the low band) of one sample, from the outputs of the first low-pass and the allpass.
+inline float Remainder(CCrossoverBank::CCrossover& c, double lowPass, double allPass, float& band)
 {
-    const double x = input;
-    const float b = FlushSubnormal(static_cast<float>(c.lowPass1.ProcessSample(x)));
+    const float b = FlushSubnormal(static_cast<float>(lowPass));
     const float low = FlushSubnormal(static_cast<float>(c.lowPass2.ProcessSample(b)));
-    const float a = FlushSubnormal(static_cast<float>(c.allPass.ProcessSample(x)));
+    const float a = FlushSubnormal(static_cast<float>(allPass));
     band = low;
     return FlushSubnormal(a - low);
 }
 
-// One partial sum and the band added to it, through the compensation when there is one.
-inline float AddSample(CCrossoverBank::CCascade* compensation, float partial, float band)
+// One sample through crossover c, each cascade on its own: stores the band sample and returns
+// the remainder.
+inline float SplitSample(CCrossoverBank::CCrossover& c, float input, float& band)
 {
-    if (compensation != nullptr)
-        partial = FlushSubnormal(static_cast<float>(compensation->ProcessSample(partial)));
-    return FlushSubnormal(partial + band);
+    const double x = input;
+    const double lowPass = c.lowPass1.ProcessSample(x);
+    return Remainder(c, lowPass, c.allPass.ProcessSample(x), band);
 }
 
-void SplitBandSteady(CCrossoverBanks banks, int channels, int index, IAudioStreams& signal, IAudioStreams& rest,
+// Steady coefficients: channel by channel, the first low-pass and the allpass side by side.
+void SplitBandSteady(CCrossoverBanks banks, int channels, int index, IAudioStreams& work, IAudioStreams& band,
                      int frames)
 {
     for (int c = 0; c < channels; ++c)
     {
         CCrossoverBank::CCrossover& crossover = banks[c]->GetCrossover(index);
-        float* band = signal.GetAt(c).GetData();
-        float* remainder = rest.GetAt(c).GetData();
-        const int bandStride = signal.GetAt(c).GetStride();
-        const int remainderStride = rest.GetAt(c).GetStride();
+        float* remainder = work.GetAt(c).GetData();
+        float* low = band.GetAt(c).GetData();
+        const int remainderStride = work.GetAt(c).GetStride();
+        const int lowStride = band.GetAt(c).GetStride();
+        Algorithm::TCascadePair<float>& pair = crossover.lowPassAndAllPass;
+        if (!pair.Load(crossover.lowPass1, crossover.allPass))
+        {
+            for (int t = 0; t < frames; ++t)
+                remainder[t * remainderStride] = SplitSample(crossover, remainder[t * remainderStride], low[t * lowStride]);
+            continue;
+        }
         for (int t = 0; t < frames; ++t)
         {
-            float& sample = band[t * bandStride];
-            remainder[t * remainderStride] = SplitSample(crossover, sample, sample);
+            double lowPass;
+            double allPass;
+            pair.ProcessSample(remainder[t * remainderStride], lowPass, allPass);
+            remainder[t * remainderStride] = Remainder(crossover, lowPass, allPass, low[t * lowStride]);
         }
+        pair.Store(crossover.lowPass1, crossover.allPass);
     }
 }
 
 // Channel 0 designs, the others copy, every second sample.
-void SplitBandRamp(CCrossoverBanks banks, int channels, int index, IAudioStreams& signal, IAudioStreams& rest,
+void SplitBandRamp(CCrossoverBanks banks, int channels, int index, IAudioStreams& work, IAudioStreams& band,
                    int frames, CFrequencyRamp& ramp)
 {
     for (int t = 0; t < frames; ++t)
     {
         for (int c = 0; c < channels; ++c)
         {
-            float& sample = signal.GetAt(c).GetData()[t * signal.GetAt(c).GetStride()];
-            float& remainder = rest.GetAt(c).GetData()[t * rest.GetAt(c).GetStride()];
-            remainder = SplitSample(banks[c]->GetCrossover(index), sample, sample);
+            float& remainder = work.GetAt(c).GetData()[t * work.GetAt(c).GetStride()];
+            float& low = band.GetAt(c).GetData()[t * band.GetAt(c).GetStride()];
+            remainder = SplitSample(banks[c]->GetCrossover(index), remainder, low);
         }
         for (int o = ramp.orders - 2; o >= 0; --o)
             ramp.w[o] += ramp.w[o + 1];
@@ -70,6 +83,12 @@ void SplitBandRamp(CCrossoverBanks banks, int channels, int index, IAudioStreams
                 banks[c]->CopyCoefficients(index, *banks[0]);
         }
     }
+}
+
+void SettleCascade(CCrossoverBank::CCascade& cascade)
+{
+    if (!cascade.ResetIfNotFinite())
+        cascade.ClearTinyStates(tinyState);
 }
 
 } // namespace
@@ -131,61 +150,56 @@ void CCrossoverBank::CopyCoefficients(int k, const CCrossoverBank& source)
     target.allPass.CopyCoefficients(from.allPass);
 }
 
-void CCrossoverBank::ResetNonFiniteStates()
+void CCrossoverBank::SettleStates()
 {
     for (int k = 0; k < crossoversInUse; ++k)
     {
         CCrossover& crossover = crossovers[static_cast<std::size_t>(k)];
-        crossover.lowPass1.ResetIfNotFinite();
-        crossover.lowPass2.ResetIfNotFinite();
-        crossover.allPass.ResetIfNotFinite();
+        for (CCascade* cascade : {&crossover.lowPass1, &crossover.lowPass2, &crossover.allPass})
+            SettleCascade(*cascade);
     }
     for (int k = 0; k < compensationsInUse; ++k)
-        compensations[static_cast<std::size_t>(k)].ResetIfNotFinite();
+        SettleCascade(compensations[static_cast<std::size_t>(k)]);
 }
 
-void SplitBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& signal, IAudioStreams& rest, int frames,
+void SplitBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& work, IAudioStreams& band, int frames,
                CFrequencyRamp& ramp)
 {
     if (ramp.orders >= 2)
-        SplitBandRamp(banks, channels, index, signal, rest, frames, ramp);
+        SplitBandRamp(banks, channels, index, work, band, frames, ramp);
     else
-        SplitBandSteady(banks, channels, index, signal, rest, frames);
+        SplitBandSteady(banks, channels, index, work, band, frames);
 }
 
-void SplitBands(CCrossoverBank& bank, float* const* bands, int frames)
+void AddBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& sum, const IAudioStreams& band,
+             int frames)
 {
-    const int crossovers = bank.GetCrossoversInUse();
-    if (crossovers == 0)
-        return;
-    // Step s: crossover k on sample s - k, for the k whose sample lies in the block.
-    for (int s = 0; s < frames + crossovers - 1; ++s)
+    for (int c = 0; c < channels; ++c)
     {
-        const int first = s - frames + 1 > 0 ? s - frames + 1 : 0;
-        const int last = s < crossovers - 1 ? s : crossovers - 1;
-        for (int k = first; k <= last; ++k)
+        float* partial = sum.GetAt(c).GetData();
+        if (partial == nullptr)
+            continue;
+        const float* added = band.GetAt(c).GetData();
+        const int sumStride = sum.GetAt(c).GetStride();
+        const int bandStride = band.GetAt(c).GetStride();
+        CCrossoverBank& bank = *banks[c];
+        if (index < bank.GetCompensationsInUse())
         {
-            const int t = s - k;
-            float& sample = bands[k][t];
-            bands[k + 1][t] = SplitSample(bank.GetCrossover(k), sample, sample);
+            CCrossoverBank::CCascade& compensation = bank.GetCompensation(index);
+            for (int t = 0; t < frames; ++t)
+            {
+                float& s = partial[t * sumStride];
+                const float aligned = FlushSubnormal(static_cast<float>(compensation.ProcessSample(s)));
+                s = FlushSubnormal(aligned + added[t * bandStride]);
+            }
         }
-    }
-}
-
-void SumBands(CCrossoverBank& bank, float* const* bands, int frames)
-{
-    const int count = bank.GetCrossoversInUse() + 1;
-    const int compensated = bank.GetCompensationsInUse();
-    // Step s: band j added on sample s - (j - 1), for the j whose sample lies in the block.
-    for (int s = 0; s < frames + count - 2; ++s)
-    {
-        const int first = s - frames + 2 > 1 ? s - frames + 2 : 1;
-        const int last = s + 1 < count - 1 ? s + 1 : count - 1;
-        for (int j = first; j <= last; ++j)
+        else
         {
-            const int t = s - (j - 1);
-            CCrossoverBank::CCascade* compensation = j - 1 < compensated ? &bank.GetCompensation(j - 1) : nullptr;
-            bands[j][t] = AddSample(compensation, bands[j - 1][t], bands[j][t]);
+            for (int t = 0; t < frames; ++t)
+            {
+                float& s = partial[t * sumStride];
+                s = FlushSubnormal(s + added[t * bandStride]);
+            }
         }
     }
 }

@@ -22,6 +22,7 @@
 
 #include "Zelvo/Audio/DSP/AudioStreams.h"
 #include "Zelvo/Audio/DSP/ButterworthFilter.h"
+#include "Zelvo/Audio/DSP/CascadePair.h"
 
 #include <vector>
 
@@ -43,7 +44,8 @@ public:
     struct CCrossover
     {
         explicit CCrossover(int maximumOrder)
-            : lowPass1(maximumOrder), lowPass2(maximumOrder), allPass(maximumOrder)
+            : lowPass1(maximumOrder), lowPass2(maximumOrder), allPass(maximumOrder),
+              lowPassAndAllPass(maximumOrder / 2)
         {
         }
 
@@ -52,6 +54,8 @@ public:
         CCascade lowPass2;
         // The allpass with lowPass1's poles.
         CCascade allPass;
+        // Runs lowPass1 and allPass, which take the same input, side by side during a block.
+        Algorithm::TCascadePair<float> lowPassAndAllPass;
     };
 
     // bandCount - 1 crossovers and bandCount - 2 compensations (none below 0), every cascade with
@@ -83,9 +87,12 @@ public:
     // channel 0's design).
     void CopyCoefficients(int k, const CCrossoverBank& source);
 
-    // Crossovers and compensations in use whose state is no longer finite start again from zero
-    // state; the others keep theirs.
-    void ResetNonFiniteStates();
+    // Between blocks: crossovers and compensations in use whose state is no longer finite start
+    // again from zero state; in the others, states below 1e-200 in magnitude become +0. Such a
+    // state can no longer change any single-precision sample (1e-38 is the smallest), but as it
+    // decays further its products with small coefficients would turn subnormal and slow the
+    // whole decay after a loud passage down many times over.
+    void SettleStates();
 
 private:
     // Sized at construction, never resized.
@@ -108,26 +115,17 @@ struct CFrequencyRamp
 // The bank of each of `channels` channels, indexed by channel.
 typedef CCrossoverBank* const* CCrossoverBanks;
 
-// Splits band `index` off the signal held in `signal` (band index's streams) for every channel:
-// the band stays in signal, the rest of it (the bands above) goes to rest. During a ramp the
-// crossover follows ramp.w[0], advanced after every sample and redesigned on channel 0 after
-// every odd sample, whose coefficients the other channels copy; the ramp is left advanced.
-void SplitBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& signal, IAudioStreams& rest, int frames,
+// Splits band `index` off the remainder held in work, for every channel: the band goes to band,
+// the remainder of the bands above it stays in work. During a ramp the crossover follows
+// ramp.w[0], advanced after every sample and redesigned on channel 0 after every odd sample, whose
+// coefficients the other channels copy; the ramp is left advanced.
+void SplitBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& work, IAudioStreams& band, int frames,
                CFrequencyRamp& ramp);
 
-// The split of every band of one channel at steady frequencies, by the crossovers in use of its
-// bank: bands[0] holds the signal and keeps band 0, bands[k] receives band k, and the band after
-// the last crossover receives what remains (stride 1, frames samples each). One sweep instead of
-// one pass per band: crossover k works on sample t - k while crossover 0 works on sample t, so
-// that the recursions of all crossovers run side by side instead of one after another. Each
-// crossover still sees its samples in order, so the result is that of splitting band after band.
-void SplitBands(CCrossoverBank& bank, float* const* bands, int frames);
-
-// The sum of the bands in use of one channel, from the bottom: each partial sum passes through
-// its compensation (while one is in use) before the next band is added. In one sweep like
-// SplitBands; bands[k] is overwritten by the partial sum up to band k, so the last band in use
-// holds the sum.
-void SumBands(CCrossoverBank& bank, float* const* bands, int frames);
+// Adds band index + 1 to the partial sum held in sum, for every channel, through compensation
+// `index` while it is in use.
+void AddBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& sum, const IAudioStreams& band,
+             int frames);
 
 } // namespace DSP
 } // namespace Audio

@@ -135,18 +135,16 @@ private:
     const Containers::IConstValueVector<float>& CompleteValues(const Containers::IConstValueVector<float>& values);
     // Band's slice of the block's variations.
     void UpdateBandVariations(int band, const IParamsVariations* variations);
-    // The frequency of crossover index for this block, from the variations when they hold it;
-    // returns whether it ramps.
-    bool PrepareRamp(int index, const IParamsVariations* variations);
-    // The active bands' inputs from the signal in band 0's input: in one sweep per channel, or
-    // band after band when a crossover ramps in this block.
-    void SplitBands(int frames, const IParamsVariations* variations);
-    // Band's output after its silencing fade.
-    void FadeBand(int band, int frames);
-    // The active bands' outputs summed with compensation into outputs.
-    void SumBands(IAudioStreams& outputs, int frames);
-    CProcessBlock BandBlock(const CProcessBlock& block, int band);
-    // The streams sized for the block, non-finite crossover states cleared.
+    // The frequency of crossover index for this block, from the variations when they hold it.
+    CFrequencyRamp PrepareRamp(int index, const IParamsVariations* variations);
+    // Splits band off the work streams into the band inputs (or takes the rest, for the last
+    // active band).
+    void TakeBand(int band, int frames, const IParamsVariations* variations);
+    // The band output after its silencing fade into the outputs: copied for band 0, else added
+    // with compensation.
+    void MixBand(int band, IAudioStreams& outputs, int frames);
+    CProcessBlock BandBlock(const CProcessBlock& block);
+    // The streams sized for the block, the crossover states settled.
     void PrepareBlock(int frames);
     void CreateCrossovers();
     void UpdateBandResponses();
@@ -179,13 +177,10 @@ private:
     bool parametersUpdated = true;
     int activeBands;
     bool producing = false;
-    // Per band, the input and the output of its filter; band 0's input first holds the signal.
-    std::vector<CDynamicAudioStreams> bandInputs;
-    std::vector<CDynamicAudioStreams> bandOutputs;
-    // One pointer per band to one channel's samples, for the sweeps.
-    std::vector<float*> channelBands;
-    // Each crossover's frequency during the block.
-    std::vector<CFrequencyRamp> ramps;
+    // The signal still to be split; the current band's input and output.
+    CDynamicAudioStreams workStreams;
+    CDynamicAudioStreams bandInputs;
+    CDynamicAudioStreams bandOutputs;
     CDynamicParamsVariations bandVariations;
     // A short value vector completed with defaults.
     CDynamicParamsValues completedValues;
@@ -226,15 +221,9 @@ TMultibandFromFilterBase<TBandFilter>::TMultibandFromFilterBase(const TMultiband
 template <class TBandFilter>
 void TMultibandFromFilterBase<TBandFilter>::CreateCrossovers()
 {
-    bandInputs = std::vector<CDynamicAudioStreams>(static_cast<CIndex>(config.bandCount));
-    bandOutputs = std::vector<CDynamicAudioStreams>(static_cast<CIndex>(config.bandCount));
-    for (CIndex i = 0; i < bandInputs.size(); ++i)
-    {
-        PrepareWorkStreams(bandInputs[i], inputChannels, 0);
-        PrepareWorkStreams(bandOutputs[i], outputChannels, 0);
-    }
-    channelBands.assign(static_cast<CIndex>(config.bandCount), nullptr);
-    ramps.assign(static_cast<CIndex>(config.bandCount), CFrequencyRamp());
+    PrepareWorkStreams(workStreams, inputChannels, 0);
+    PrepareWorkStreams(bandInputs, inputChannels, 0);
+    PrepareWorkStreams(bandOutputs, outputChannels, 0);
     // Room for the variations of three orders, so that a block's slices allocate nothing.
     bandVariations.Reserve(3, bandParamCount);
     completedValues.SetCount(inputsInfo.GetCount());
@@ -281,10 +270,9 @@ void TMultibandFromFilterBase<TBandFilter>::Initialize(const CInitOptions& optio
 template <class TBandFilter>
 void TMultibandFromFilterBase<TBandFilter>::ReleaseBuffers()
 {
-    for (std::vector<CDynamicAudioStreams>* sets : {&bandInputs, &bandOutputs})
-        for (CDynamicAudioStreams& streams : *sets)
-            for (int c = 0; c < streams.GetCount(); ++c)
-                streams.GetStorage()[c].Release();
+    for (CDynamicAudioStreams* streams : {&workStreams, &bandInputs, &bandOutputs})
+        for (int c = 0; c < streams->GetCount(); ++c)
+            streams->GetStorage()[c].Release();
     for (TBandFilter& filter : bandFilters)
         filter.ReleaseBuffers();
 }
@@ -377,12 +365,11 @@ void TMultibandFromFilterBase<TBandFilter>::UpdateBandVariations(int band, const
 }
 
 template <class TBandFilter>
-bool TMultibandFromFilterBase<TBandFilter>::PrepareRamp(int index, const IParamsVariations* variations)
+CFrequencyRamp TMultibandFromFilterBase<TBandFilter>::PrepareRamp(int index, const IParamsVariations* variations)
 {
+    CFrequencyRamp ramp;
     const CIndex i = static_cast<CIndex>(index);
-    CFrequencyRamp& ramp = ramps[i];
     float* orders[3] = {&w0[i], &w1[i], &w2[i]};
-    ramp.orders = 0;
     if (variations != nullptr)
     {
         const int frequency = CMultibandLayout(bandParamCount).Frequency(index);
@@ -401,63 +388,44 @@ bool TMultibandFromFilterBase<TBandFilter>::PrepareRamp(int index, const IParams
     }
     for (int o = 0; o < 3; ++o)
         ramp.w[o] = *orders[o];
-    return ramp.orders >= 2;
+    return ramp;
 }
 
 template <class TBandFilter>
-void TMultibandFromFilterBase<TBandFilter>::SplitBands(int frames, const IParamsVariations* variations)
+void TMultibandFromFilterBase<TBandFilter>::TakeBand(int band, int frames, const IParamsVariations* variations)
 {
-    bool ramping = false;
-    for (int k = 0; k < activeBands - 1; ++k)
-        ramping = PrepareRamp(k, variations) || ramping;
-
-    if (!ramping)
+    if (band < activeBands - 1)
     {
-        for (int c = 0; c < inputChannels; ++c)
-        {
-            for (int k = 0; k < activeBands; ++k)
-                channelBands[static_cast<CIndex>(k)] = bandInputs[static_cast<CIndex>(k)].GetStorage()[c].GetData();
-            DSP::SplitBands(*bankPointers[static_cast<CIndex>(c)], channelBands.data(), frames);
-        }
-        return;
+        CFrequencyRamp ramp = PrepareRamp(band, variations);
+        SplitBand(bankPointers.data(), inputChannels, band, workStreams, bandInputs, frames, ramp);
+        const CIndex i = static_cast<CIndex>(band);
+        w0[i] = ramp.w[0];
+        w1[i] = ramp.w[1];
+        w2[i] = ramp.w[2];
     }
-
-    for (int k = 0; k < activeBands - 1; ++k)
+    else
     {
-        const CIndex i = static_cast<CIndex>(k);
-        SplitBand(bankPointers.data(), inputChannels, k, bandInputs[i], bandInputs[i + 1], frames, ramps[i]);
-        w0[i] = ramps[i].w[0];
-        w1[i] = ramps[i].w[1];
-        w2[i] = ramps[i].w[2];
+        CopyStreams(workStreams, bandInputs, frames);
     }
 }
 
 template <class TBandFilter>
-void TMultibandFromFilterBase<TBandFilter>::FadeBand(int band, int frames)
+void TMultibandFromFilterBase<TBandFilter>::MixBand(int band, IAudioStreams& outputs, int frames)
 {
-    CDynamicAudioStreams& output = bandOutputs[static_cast<CIndex>(band)];
     CEmptyStreams silence(outputChannels, frames);
-    bandFaders[static_cast<CIndex>(band)].Process(output, silence, output, frames);
+    bandFaders[static_cast<CIndex>(band)].Process(bandOutputs, silence, bandOutputs, frames);
+    if (band == 0)
+        CopyStreams(bandOutputs, outputs, frames);
+    else
+        AddBand(bankPointers.data(), outputChannels, band - 1, outputs, bandOutputs, frames);
 }
 
 template <class TBandFilter>
-void TMultibandFromFilterBase<TBandFilter>::SumBands(IAudioStreams& outputs, int frames)
-{
-    for (int c = 0; c < outputChannels; ++c)
-    {
-        for (int k = 0; k < activeBands; ++k)
-            channelBands[static_cast<CIndex>(k)] = bandOutputs[static_cast<CIndex>(k)].GetStorage()[c].GetData();
-        DSP::SumBands(*bankPointers[static_cast<CIndex>(c)], channelBands.data(), frames);
-    }
-    CopyStreams(bandOutputs[static_cast<CIndex>(activeBands - 1)], outputs, frames);
-}
-
-template <class TBandFilter>
-CProcessBlock TMultibandFromFilterBase<TBandFilter>::BandBlock(const CProcessBlock& block, int band)
+CProcessBlock TMultibandFromFilterBase<TBandFilter>::BandBlock(const CProcessBlock& block)
 {
     CProcessBlock bandBlock = block;
-    bandBlock.inputs = &bandInputs[static_cast<CIndex>(band)];
-    bandBlock.outputs = &bandOutputs[static_cast<CIndex>(band)];
+    bandBlock.inputs = &bandInputs;
+    bandBlock.outputs = &bandOutputs;
     bandBlock.variations = &bandVariations;
     return bandBlock;
 }
@@ -465,13 +433,11 @@ CProcessBlock TMultibandFromFilterBase<TBandFilter>::BandBlock(const CProcessBlo
 template <class TBandFilter>
 void TMultibandFromFilterBase<TBandFilter>::PrepareBlock(int frames)
 {
-    for (CIndex i = 0; i < bandInputs.size(); ++i)
-    {
-        PrepareWorkStreams(bandInputs[i], inputChannels, frames);
-        PrepareWorkStreams(bandOutputs[i], outputChannels, frames);
-    }
+    PrepareWorkStreams(workStreams, inputChannels, frames);
+    PrepareWorkStreams(bandInputs, inputChannels, frames);
+    PrepareWorkStreams(bandOutputs, outputChannels, frames);
     for (CCrossoverBank* bank : bankPointers)
-        bank->ResetNonFiniteStates();
+        bank->SettleStates();
 }
 
 template <class TBandFilter>
@@ -484,16 +450,16 @@ void TMultibandFromFilterBase<TBandFilter>::Process(const CProcessBlock& block)
     if (block.variations != nullptr && block.variations->GetCount() > 0)
         UpdateFromParams(block.variations->GetVariation(0));
     PrepareBlock(block.frames);
-    CopyStreams(*block.inputs, bandInputs[0], block.frames);
+    CopyStreams(*block.inputs, workStreams, block.frames);
 
-    SplitBands(block.frames, block.variations);
+    const CProcessBlock bandBlock = BandBlock(block);
     for (int i = 0; i < activeBands; ++i)
     {
+        TakeBand(i, block.frames, block.variations);
         UpdateBandVariations(i, block.variations);
-        bypassManagers[static_cast<CIndex>(i)].Process(bandFilters[static_cast<CIndex>(i)], BandBlock(block, i));
-        FadeBand(i, block.frames);
+        bypassManagers[static_cast<CIndex>(i)].Process(bandFilters[static_cast<CIndex>(i)], bandBlock);
+        MixBand(i, *block.outputs, block.frames);
     }
-    SumBands(*block.outputs, block.frames);
 }
 
 template <class TBandFilter>
@@ -520,16 +486,16 @@ bool TMultibandFromFilterBase<TBandFilter>::ProcessSilence(const CProcessBlock& 
         return false;
 
     PrepareBlock(block.frames);
-    CopyStreams(CEmptyStreams(inputChannels, block.frames), bandInputs[0], block.frames);
+    CopyStreams(CEmptyStreams(inputChannels, block.frames), workStreams, block.frames);
 
-    SplitBands(block.frames, block.variations);
     bool produced = false;
+    const CProcessBlock bandBlock = BandBlock(block);
     for (int i = 0; i < activeBands; ++i)
     {
+        TakeBand(i, block.frames, block.variations);
         UpdateBandVariations(i, block.variations);
         CFilterBypassManager& manager = bypassManagers[static_cast<CIndex>(i)];
-        const CProcessBlock bandBlock = BandBlock(block, i);
-        if (AreStreamsSilent(bandInputs[static_cast<CIndex>(i)], 0.01f))
+        if (AreStreamsSilent(bandInputs, 0.01f))
         {
             produced = manager.ProcessSilence(bandFilters[static_cast<CIndex>(i)], bandBlock) || produced;
         }
@@ -538,9 +504,8 @@ bool TMultibandFromFilterBase<TBandFilter>::ProcessSilence(const CProcessBlock& 
             manager.Process(bandFilters[static_cast<CIndex>(i)], bandBlock);
             produced = true;
         }
-        FadeBand(i, block.frames);
+        MixBand(i, *block.outputs, block.frames);
     }
-    SumBands(*block.outputs, block.frames);
     producing = produced;
     return produced;
 }
