@@ -64,10 +64,12 @@ struct CChain
     CProcessBlock block;
 };
 
-// Past the start transients and the analyser's first frames.
+// Past the chain's tail (the meters' hold and fall, about 4.3 s), so that every filter runs as
+// in the middle of a song.
 void WarmUp(CChain& chain, const std::vector<float>& noise)
 {
-    for (int b = 0; b < 200; ++b)
+    const int blocks = chain.mixer.GetTailSize() / kBlock + 1;
+    for (int b = 0; b < blocks; ++b)
     {
         chain.Process(noise.data() + (b % kNoiseBlocks) * kBlock);
         if (b % kBlocksPerUpdate == 0)
