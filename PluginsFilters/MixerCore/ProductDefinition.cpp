@@ -12,7 +12,7 @@ namespace {
 const DataModel::Objects::CProductInfo& ProductInfo()
 {
     static const DataModel::Objects::CProductInfo info(
-        PluginsFilters::GetProductName(), DataModel::Objects::ProductTexts::Version(),
+        PluginsFilters::GetProductIdentity().name, DataModel::Objects::ProductTexts::Version(),
         DataModel::Objects::ProductTexts::Copyright(), DataModel::Objects::ProductTexts::WebAddress());
     return info;
 }
@@ -25,6 +25,16 @@ const DataModel::Objects::CProductInfo& loadTimeProductInfo = ProductInfo();
 const DataModel::Objects::IConstProductInfo& GetPluginProductInfo()
 {
     return ProductInfo();
+}
+
+std::uint32_t GetPluginProductId()
+{
+    return PluginsFilters::GetProductIdentity().productId;
+}
+
+DSP::IFilter* CreatePluginFilter()
+{
+    return PluginsFilters::GetProductIdentity().createFilter();
 }
 
 bool HasSecondComponent()

@@ -29,6 +29,14 @@ public:
     CStripMeters(const CStripMeters& other);
     CStripMeters& operator=(const CStripMeters&) = delete;
 
+    // The other's times and running state (envelopes, counters, maximum, clip flags), for copies
+    // of a strip whose meters go on where the original's are.
+    void ContinueFrom(const CStripMeters& other)
+    {
+        peak = other.peak;
+        hold = other.hold;
+    }
+
     // The times at sample rate fs; a rate that is not usable counts as 0 (no hold, instant fall).
     void Configure(double fs);
     // Envelopes and hold counters to 0; the maximum and the clip flag stay.

@@ -1,14 +1,13 @@
 #include "Mono/MixerChannel.h"
 
+#include "MixerCore/StripDescriptions.h"
+
 #include "Zelvo/Audio/DSP/FilterDescriptions.h"
 #include "Zelvo/Audio/DSP/ParamLimits.h"
-#include "Zelvo/DataModel/Objects/ProductTexts.h"
 #include "Zelvo/Math/FunctionsLibrary.h"
 
 namespace PluginsFilters {
 
-using Zelvo::DataModel::Objects::CParamInfo;
-using Zelvo::DataModel::Objects::CParamValueToText;
 using Zelvo::Math::FunctionsLibrary::FromdB;
 
 namespace {
@@ -20,45 +19,17 @@ enum EInput
     eInputCount
 };
 
-CParamValueToText* SignedTenths()
-{
-    return new CParamValueToText("%+.1f", false, "{value}");
-}
-
 // The descriptions every strip shares, built once.
 struct CDescriptions
 {
-    CDescriptions()
-        : inputs(Zelvo::Audio::DSP::MakeParamsInfo({
-              CParamInfo(Zelvo::DataModel::Objects::eParamTypeFloat, "Gain", "dB", "", SignedTenths(), -60.0f, 60.0f, 0.0f),
-              CParamInfo(Zelvo::DataModel::Objects::eParamTypeTrigger, "Reset Max", "", "", nullptr, 0.0f, 1.0f, 0.0f),
-          })),
-          outputs(Zelvo::Audio::DSP::MakeParamsInfo({
-              CParamInfo(Zelvo::DataModel::Objects::eParamTypeFloat, "Peak", "dB", "", SignedTenths(), -60.0f, 0.0f, 0.0f),
-              CParamInfo(Zelvo::DataModel::Objects::eParamTypeFloat, "Peak Hold", "dB", "", SignedTenths(), -60.0f, 0.0f, 0.0f),
-              CParamInfo(Zelvo::DataModel::Objects::eParamTypeFloat, "Max Peak", "dB", "", SignedTenths(), -60.0f, 10.0f, 0.0f),
-          }))
-    {
-        curves.GetStorage().SetSize(1, true);
-        Zelvo::DataModel::Objects::CCurveInfo& curve = curves.GetStorage()[0];
-        curve.SetName("Frequency Response (Gain)");
-        CParamInfo& x = curve.GetXInfo();
-        x.SetName("Frequency");
-        x.SetUnit("Hz");
-        x.SetMin(20.0f);
-        x.SetMax(22000.0f);
-        x.SetDefault(20.0f);
-        CParamInfo& y = curve.GetYInfo();
-        y.SetName("Gain");
-        y.SetUnit("dB");
-        y.SetMin(FromdB(-60.0f));
-        y.SetMax(FromdB(60.0f));
-        y.SetDefault(FromdB(0.0f));
-    }
-
-    Zelvo::Audio::DSP::CParamsInfoCollection inputs;
-    Zelvo::Audio::DSP::CParamsInfoCollection outputs;
-    Zelvo::Audio::DSP::CCurvesInfoCollection curves;
+    Zelvo::Audio::DSP::CParamsInfoCollection inputs =
+        Zelvo::Audio::DSP::MakeParamsInfo({StripGainInfo("Gain"), StripResetMaxInfo()});
+    Zelvo::Audio::DSP::CParamsInfoCollection outputs = Zelvo::Audio::DSP::MakeParamsInfo({
+        MeterReadingInfo("Peak", 0.0f),
+        MeterReadingInfo("Peak Hold", 0.0f),
+        MeterReadingInfo("Max Peak", 10.0f),
+    });
+    Zelvo::Audio::DSP::CCurvesInfoCollection curves = MakeStripCurvesInfo({"Frequency Response (Gain)"});
 };
 
 const CDescriptions& Descriptions()
@@ -87,9 +58,7 @@ CMixerChannel::CMixerChannel(const CMixerChannel& other)
 
 const Zelvo::DataModel::Objects::IConstProductInfo& CMixerChannel::GetProductInfo() const
 {
-    static const Zelvo::DataModel::Objects::CProductInfo info(
-        "Mixer Channel", "1", Zelvo::DataModel::Objects::ProductTexts::Copyright(), "");
-    return info;
+    return GetMixerChannelProductInfo();
 }
 
 const Zelvo::Audio::DSP::IProcessInfo& CMixerChannel::GetProcessInfo() const

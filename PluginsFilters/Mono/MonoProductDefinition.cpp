@@ -1,32 +1,16 @@
 #include "MixerCore/ProductDefinition.h"
 #include "Mono/VantoMixer.h"
 
-#include "Zelvo/Audio/Plugin/ProductDefinition.h"
 #include "Zelvo/DataModel/Objects/ProductTexts.h"
 
 namespace PluginsFilters {
 
-const char* GetProductName()
+const CProductIdentity& GetProductIdentity()
 {
-    return Zelvo::DataModel::Objects::ProductTexts::MonoName();
+    static const CProductIdentity identity = {Zelvo::DataModel::Objects::ProductTexts::MonoName(),
+                                              0x3133746B, // '13tk'
+                                              &CreateMixer<CVantoMixer>};
+    return identity;
 }
 
 } // namespace PluginsFilters
-
-namespace Zelvo {
-namespace Audio {
-namespace Plugin {
-
-std::uint32_t GetPluginProductId()
-{
-    return 0x3133746B; // '13tk'
-}
-
-DSP::IFilter* CreatePluginFilter()
-{
-    return new PluginsFilters::CVantoMixer();
-}
-
-} // namespace Plugin
-} // namespace Audio
-} // namespace Zelvo

@@ -1,6 +1,6 @@
 #include "Mono/VantoMixer.h"
 
-#include "Zelvo/DataModel/Objects/ProductTexts.h"
+#include "MixerCore/MixerChainParts.h"
 
 namespace PluginsFilters {
 
@@ -10,23 +10,6 @@ namespace {
 
 // Exactly the items BuildChain adds, so that the items stay the members themselves.
 const int kItemCount = 4;
-
-const Zelvo::DataModel::Objects::IConstProductInfo& MixerProductInfo()
-{
-    static const Zelvo::DataModel::Objects::CProductInfo info(
-        "Tessel Mixer", "1.0", Zelvo::DataModel::Objects::ProductTexts::Copyright(), "Spectrum Shaper");
-    return info;
-}
-
-Zelvo::Audio::DSP::Filters::CSpectrumAnalyzerConfig AnalyserConfig()
-{
-    Zelvo::Audio::DSP::Filters::CSpectrumAnalyzerConfig config;
-    config.channelCount = 1;
-    config.minFrequency = 20.0f;
-    config.maxFrequency = 22000.0f;
-    config.floor = -120.0f;
-    return config;
-}
 
 Zelvo::Audio::DSP::Filters::CPeakMeterConfig MeterConfig()
 {
@@ -42,20 +25,11 @@ Zelvo::Audio::DSP::Filters::CPeakMeterConfig MeterConfig()
 
 CMixerCoreConfig MonoCoreConfig()
 {
-    CMixerCoreConfig config;
-    config.reserved = 1;
-    config.bandCurves = {0};
-    config.totalCurves = {0};
-    config.multiband.minimumFrequency = 20.0f;
-    config.multiband.maximumFrequency = 22000.0f;
-    config.multiband.maximumSlope = 16;
-    config.multiband.defaultSlope = 4;
-    config.multiband.bandCount = 7;
-    return config;
+    return MixerCoreConfig({0}, {0});
 }
 
 CVantoMixer::CVantoMixer()
-    : IFilter(), CFilterChain(kItemCount), core(MonoCoreConfig()), analyser(AnalyserConfig()), meter(MeterConfig())
+    : IFilter(), CFilterChain(kItemCount), core(MonoCoreConfig()), analyser(MixerAnalyserConfig(1)), meter(MeterConfig())
 {
     BuildChain();
 }
@@ -68,7 +42,7 @@ CVantoMixer::CVantoMixer(const CVantoMixer& other)
 
 void CVantoMixer::BuildChain()
 {
-    SetProductInfo(MixerProductInfo());
+    SetMixerChainProductInfo(*this, "Spectrum Shaper");
 
     AddFilter(&core, false);
     ExposeAllInputParams();
@@ -91,12 +65,7 @@ void CVantoMixer::BuildChain()
 
 int CVantoMixer::GetTailSize() const
 {
-    int tail = 0;
-    for (int i = 0; i < GetItemCount(); ++i)
-        if (const Zelvo::Audio::DSP::IFilter* inner = GetItem(i).GetFilter())
-            if (inner->GetTailSize() > tail)
-                tail = inner->GetTailSize();
-    return tail;
+    return LongestInnerTail(*this);
 }
 
 } // namespace PluginsFilters

@@ -2,6 +2,7 @@
 
 #include "Zelvo/Math/FunctionsLibrary.h"
 
+#include "Support/DescriptionChecks.h"
 #include "Support/TestStreams.h"
 
 #include <gtest/gtest.h>
@@ -72,52 +73,21 @@ enum EReading
 TEST(MixerChannelTest, DescribesItsParametersOutputsAndCurve)
 {
     CMixerChannel strip;
-    struct CCase
-    {
-        const IFilter::IParamsInfo& list;
-        int index;
-        const char* name;
-        int type;
-        const char* unit;
-        float min;
-        float max;
-        float defaultValue;
-        float shown;
-        const char* text;
-    };
-    const CCase cases[] = {
-        {strip.GetInputParamsInfo(), 0, "Gain", 2, "dB", -60.0f, 60.0f, 0.0f, 3.04f, "+3.0"},
-        {strip.GetInputParamsInfo(), 1, "Reset Max", 3, "", 0.0f, 1.0f, 0.0f, 1.0f, "1"},
-        {strip.GetOutputParamsInfo(), 0, "Peak", 2, "dB", -60.0f, 0.0f, 0.0f, -6.02f, "-6.0"},
-        {strip.GetOutputParamsInfo(), 1, "Peak Hold", 2, "dB", -60.0f, 0.0f, 0.0f, 0.0f, "+0.0"},
-        {strip.GetOutputParamsInfo(), 2, "Max Peak", 2, "dB", -60.0f, 10.0f, 0.0f, 10.0f, "+10.0"},
-    };
     EXPECT_EQ(strip.GetInputParamsInfo().GetCount(), 2);
     EXPECT_EQ(strip.GetOutputParamsInfo().GetCount(), 3);
-    for (const CCase& c : cases)
-    {
-        const auto& info = c.list.GetAt(c.index);
-        EXPECT_STREQ(info.GetName(), c.name);
-        EXPECT_EQ(info.GetType(), c.type) << c.name;
-        EXPECT_STREQ(info.GetUnit(), c.unit) << c.name;
-        EXPECT_EQ(info.GetMin(), c.min) << c.name;
-        EXPECT_EQ(info.GetMax(), c.max) << c.name;
-        EXPECT_EQ(info.GetDefault(), c.defaultValue) << c.name;
-        char* text = nullptr;
-        info.GetValueToText()->ValueToText(text, c.shown);
-        EXPECT_EQ(std::string(text), c.text) << c.name;
-        delete[] text;
-    }
-
+    ExpectParamDescriptions(strip.GetInputParamsInfo(),
+                            {
+                                {0, "Gain", 2, "dB", -60, 60, 0, 3.04f, "+3.0"},
+                                {1, "Reset Max", 3, "", 0, 1, 0, 1, "1"},
+                            });
+    ExpectParamDescriptions(strip.GetOutputParamsInfo(),
+                            {
+                                {0, "Peak", 2, "dB", -60, 0, 0, -6.02f, "-6.0"},
+                                {1, "Peak Hold", 2, "dB", -60, 0, 0, 0, "+0.0"},
+                                {2, "Max Peak", 2, "dB", -60, 10, 0, 10, "+10.0"},
+                            });
     ASSERT_EQ(strip.GetCurvesInfo().GetCount(), 1);
-    const auto& curve = strip.GetCurvesInfo().GetAt(0);
-    EXPECT_STREQ(curve.GetName(), "Frequency Response (Gain)");
-    EXPECT_STREQ(curve.GetXInfo().GetName(), "Frequency");
-    EXPECT_EQ(curve.GetXInfo().GetMax(), 22000.0f);
-    EXPECT_STREQ(curve.GetYInfo().GetUnit(), "dB");
-    EXPECT_FLOAT_EQ(curve.GetYInfo().GetMin(), 0.001f);
-    EXPECT_FLOAT_EQ(curve.GetYInfo().GetMax(), 1000.0f);
-    EXPECT_FLOAT_EQ(curve.GetYInfo().GetDefault(), 1.0f);
+    ExpectGainCurveDescription(strip.GetCurvesInfo().GetAt(0), "Frequency Response (Gain)");
 
     EXPECT_STREQ(strip.GetProductInfo().GetName(), "Mixer Channel");
     EXPECT_STREQ(strip.GetProductInfo().GetVersion(), "1");

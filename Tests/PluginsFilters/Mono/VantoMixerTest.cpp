@@ -15,37 +15,9 @@ namespace {
 
 const double kRate = 48000.0;
 
-std::vector<std::string> Names(const IFilter::IParamsInfo& list)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < list.GetCount(); ++i)
-        names.push_back(list.GetAt(i).GetName());
-    return names;
-}
-
-std::vector<std::string> CurveNames(const IFilter& filter)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < filter.GetCurvesInfo().GetCount(); ++i)
-        names.push_back(filter.GetCurvesInfo().GetAt(i).GetName());
-    return names;
-}
-
 std::vector<std::string> ExpectedInputs()
 {
-    std::vector<std::string> names = {"Bands"};
-    for (int k = 1; k <= 7; ++k)
-    {
-        const std::string prefix = "B" + std::to_string(k) + " ";
-        for (const char* name : {"Bypass", "Mute", "Solo", "Gain", "Reset Max"})
-            names.push_back(prefix + name);
-        if (k < 7)
-        {
-            const std::string suffix = std::to_string(k) + "-" + std::to_string(k + 1);
-            names.push_back("Freq " + suffix);
-            names.push_back("Slope " + suffix);
-        }
-    }
+    std::vector<std::string> names = SevenBandCoreInputNames({"Gain", "Reset Max"});
     names.push_back("Gain");
     names.push_back("Max Peak Reset");
     names.push_back("Analysis");
@@ -54,10 +26,7 @@ std::vector<std::string> ExpectedInputs()
 
 std::vector<std::string> ExpectedOutputs()
 {
-    std::vector<std::string> names;
-    for (int k = 1; k <= 7; ++k)
-        for (const char* name : {"Peak", "Peak Hold", "Max Peak"})
-            names.push_back("B" + std::to_string(k) + " " + name);
+    std::vector<std::string> names = SevenBandCoreOutputNames({"Peak", "Peak Hold", "Max Peak"});
     names.push_back("Peak");
     names.push_back("Peak Hold");
     names.push_back("Peak Max");
@@ -66,8 +35,8 @@ std::vector<std::string> ExpectedOutputs()
 
 void ExpectMonoLists(const IFilter& filter)
 {
-    EXPECT_EQ(Names(filter.GetInputParamsInfo()), ExpectedInputs());
-    EXPECT_EQ(Names(filter.GetOutputParamsInfo()), ExpectedOutputs());
+    EXPECT_EQ(DescriptionNames(filter.GetInputParamsInfo()), ExpectedInputs());
+    EXPECT_EQ(DescriptionNames(filter.GetOutputParamsInfo()), ExpectedOutputs());
     ASSERT_EQ(filter.GetCurves().GetCount(), 9);
     EXPECT_EQ(CurveNames(filter), (std::vector<std::string>{"", "", "", "", "", "", "", "", "Instant Spectrum"}));
     EXPECT_EQ(filter.GetStringsInfo().GetCount(), 0);
@@ -114,14 +83,10 @@ TEST(VantoMixerTest, TheTailIsTheLongestOfTheInnerFilters)
     mixer.Initialize(CInitOptions(), 44100.0);
     EXPECT_EQ(mixer.GetCore().GetTailSize(), 189630);
     int longest = 0;
-    int sum = 0;
     for (int i = 0; i < mixer.GetItemCount(); ++i)
-    {
         longest = std::max(longest, mixer.GetItem(i).GetFilter()->GetTailSize());
-        sum += mixer.GetItem(i).GetFilter()->GetTailSize();
-    }
     EXPECT_EQ(mixer.GetTailSize(), longest);
-    EXPECT_LT(mixer.GetTailSize(), sum);
+    EXPECT_LT(mixer.GetTailSize(), SumOfInnerTails(mixer));
 }
 
 // With every band at 0 dB the mixer is an allpass: flat magnitude; the master gain scales it.

@@ -1,0 +1,67 @@
+#pragma once
+
+// CTwoChannelStrip: what the Dual and Stereo strips share beside their signal path: two channels
+// in and out, a meter pair per output channel (the Mono strip's, so the same timing, tail, reset
+// and dB readings), "Reset Max" clearing both maxima on every change of its state, three flat
+// curves of linear gain flagged when they change, and the six readings ("Peak", "Peak Hold",
+// "Max Peak" of output 1, then of output 2).
+//
+// A copy's meters go on from the original's; its curves read 0 until its next output update, the
+// changed flags and readings are copied. Audio thread only; nothing allocated after construction.
+
+#include "MixerCore/StripMeters.h"
+
+#include "Zelvo/Audio/DSP/BaseCoreDSPFilter.h"
+#include "Zelvo/Containers/ValueVectors.h"
+#include "Zelvo/Math/Constants.h"
+
+namespace PluginsFilters {
+
+class CTwoChannelStrip : public Zelvo::Audio::DSP::CBaseCoreDSPFilter
+{
+public:
+    static constexpr int kCurveCount = 3;
+
+    const Zelvo::Audio::DSP::IProcessInfo& GetProcessInfo() const override;
+    int GetTailSize() const override { return meters[0].GetTailSize(); }
+    const Zelvo::Containers::IConstValueVector<float>& GetOutputParamsValues() const override { return outputValues; }
+    const ICurves& GetCurves() const override { return curves; }
+    IDirtyFlags& GetCurvesDirty() override { return curveFlags; }
+
+    const CStripMeters& GetMeters(int channel) const { return meters[channel]; }
+
+protected:
+    // Copies of the descriptions.
+    CTwoChannelStrip(const IConstParamsInfo& inputs, const IConstParamsInfo& outputs, const IConstCurvesInfo& curves);
+    CTwoChannelStrip(const CTwoChannelStrip& other);
+    CTwoChannelStrip& operator=(const CTwoChannelStrip&) = delete;
+
+    void OnInitialize(const Zelvo::Audio::DSP::CInitOptions& options, double rate) override;
+    // Envelopes and hold counters to 0; the maxima stay.
+    void ResetState() override;
+
+    // "Reset Max" as it stands now.
+    void FollowResetMax(bool on);
+    // Before each block: meters that a NaN reached start again.
+    void RecoverMeters();
+    void MeterFrame(float output1, float output2)
+    {
+        meters[0].Process(output1);
+        meters[1].Process(output2);
+    }
+    void SetCurveValue(int curve, float value);
+    void UpdateReadings();
+
+private:
+    CStripMeters meters[2];
+    // The last state of "Reset Max".
+    bool resetLatch = false;
+    Zelvo::Math::CConstantFunction curveFunctions[kCurveCount] = {Zelvo::Math::CConstantFunction(0.0f),
+                                                                  Zelvo::Math::CConstantFunction(0.0f),
+                                                                  Zelvo::Math::CConstantFunction(0.0f)};
+    Zelvo::Containers::TPointersValueVector<const Zelvo::Math::IFunction> curves{kCurveCount};
+    Zelvo::CoreUtilities::TDynamicCollection<Zelvo::Core::CDirty, Zelvo::Core::IDirty> curveFlags{kCurveCount};
+    Zelvo::Audio::DSP::CParamsValues outputValues{6};
+};
+
+} // namespace PluginsFilters
