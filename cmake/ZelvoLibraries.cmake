@@ -1,8 +1,11 @@
 # Framework libraries are made of every source file in their folders, so that adding a class
 # needs no build edit. CONFIGURE_DEPENDS re-globs on every build.
 
-# zelvo_add_library(<name> FOLDERS <folders below Common/> LINK <libraries>)
-# A library whose folders hold no .cpp yet is an interface library (headers only).
+# zelvo_add_library(<name> FOLDERS <folders below Common/> [EXCLUDE <folders below Common/>]
+#                   LINK <libraries>)
+# EXCLUDE leaves out subfolders that belong to another library (a later subsystem living in the
+# folder of its namespace). A library whose folders hold no .cpp yet is an interface library
+# (headers only).
 # _zelvo_glob_sources(<out variable> <root> <folders...>): every .cpp below the folders of root.
 function(_zelvo_glob_sources out root)
   set(sources "")
@@ -14,8 +17,11 @@ function(_zelvo_glob_sources out root)
 endfunction()
 
 function(zelvo_add_library name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE;LINK" ${ARGN})
   _zelvo_glob_sources(sources "${ZELVO_COMMON_DIR}" ${ARG_FOLDERS})
+  foreach(folder IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${ZELVO_COMMON_DIR}/${folder}/")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${ZELVO_COMMON_DIR}")

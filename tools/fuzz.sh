@@ -12,13 +12,17 @@ shift || true
 
 # target | seed folder (below Fuzz/) | dictionary (below Fuzz/, or -) | maximum input length |
 # further libFuzzer flags (or -)
-# The formula parser's runtime prints a diagnostic for every bad text: its fuzzer runs with the
-# target's standard error closed (libFuzzer keeps its own reports and the sanitizers' on a copy).
+# The formula parser's runtime prints a diagnostic for every bad text: the fuzzers that parse
+# formulas run with the target's standard error closed (libFuzzer keeps its own reports and the
+# sanitizers' on a copy). A skin may expand to the skin parser's whole work bound, which takes a
+# fraction of a second in a release build and some seconds under the fuzzer's instrumentation: that
+# target's timeout is longer.
 targets=(
   "XmlStateFuzzer|seeds|xml.dict|16384|-"
   "ValueTextFuzzer|seeds-value-text|-|1024|-"
   "FormulaFuzzer|formula-seeds|formula.dict|4096|-close_fd_mask=2"
   "PNGLoaderFuzzer|seeds-png|-|65536|-"
+  "SkinParserFuzzer|seeds-skin|skin.dict|16384|-close_fd_mask=2 -timeout=30"
 )
 
 selected=("$@")

@@ -12,7 +12,7 @@ packages=(
   libpng-dev zlib1g-dev
   gnustep-devel gobjc++
   xvfb xauth xdg-utils
-  libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   libgl-dev libglu1-mesa-dev
   libsndfile1-dev
 )

@@ -1,7 +1,8 @@
 #pragma once
 
-// Immutable strings made from C strings. Only UTF-8 is known; bytes that are not valid UTF-8 make
-// creation fail, so that callers can refuse undecodable text instead of drawing garbage.
+// Immutable strings made from C strings. Strings are made from UTF-8 only; bytes that are not valid
+// UTF-8 make creation fail, so that callers can refuse undecodable text instead of drawing
+// garbage. They can be read back as UTF-8, or as ASCII when every character is ASCII.
 
 #include <CoreFoundation/CFBase.h>
 
@@ -10,6 +11,7 @@ typedef std::uint32_t CFStringEncoding;
 
 enum
 {
+    kCFStringEncodingASCII = 0x0600,
     kCFStringEncodingUTF8 = 0x08000100
 };
 
@@ -17,5 +19,9 @@ enum
 CFStringRef CFStringCreateWithCString(CFAllocatorRef allocator, const char* text, CFStringEncoding encoding);
 // Length in UTF-16 units, as on the platform.
 CFIndex CFStringGetLength(CFStringRef string);
-// Copies the text with its terminating zero; false when the buffer is too small.
+// Copies the text with its terminating zero; false when the buffer is too small or the text cannot
+// be given in the encoding.
 Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize, CFStringEncoding encoding);
+// The string's own zero-terminated text when it can be given in the encoding without conversion,
+// else null; it lives as long as the string.
+const char* CFStringGetCStringPtr(CFStringRef string, CFStringEncoding encoding);

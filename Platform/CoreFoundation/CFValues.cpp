@@ -1,19 +1,17 @@
 #include "CoreFoundation/Private/CFValues.h"
 
+#include <algorithm>
 #include <cstring>
 
-namespace {
+namespace ZelvoPlatform {
 
-// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when it is not valid (overlong
-// forms, surrogates and values above U+10FFFF included). units receives 1 or 2 UTF-16 units.
-int DecodeUtf8(const unsigned char* text, std::size_t length, std::size_t i, int& units)
+int DecodeUtf8(const unsigned char* text, std::size_t length, std::size_t i, std::uint32_t& value)
 {
     const unsigned char lead = text[i];
     int size;
-    unsigned int value;
     if (lead < 0x80)
     {
-        units = 1;
+        value = lead;
         return 1;
     }
     if (lead >= 0xC2 && lead <= 0xDF)
@@ -42,12 +40,15 @@ int DecodeUtf8(const unsigned char* text, std::size_t length, std::size_t i, int
             return 0;
         value = (value << 6) | (next & 0x3Fu);
     }
-    static const unsigned int smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    static const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (value < smallest[size] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
         return 0;
-    units = value >= 0x10000 ? 2 : 1;
     return size;
 }
+
+} // namespace ZelvoPlatform
+
+namespace {
 
 // The number of UTF-16 units of a UTF-8 text, or -1 when the text is not valid UTF-8.
 long CountUtf16Units(const std::string& text)
@@ -56,12 +57,12 @@ long CountUtf16Units(const std::string& text)
     long units = 0;
     for (std::size_t i = 0; i < text.size();)
     {
-        int n = 0;
-        const int size = DecodeUtf8(bytes, text.size(), i, n);
+        std::uint32_t value = 0;
+        const int size = ZelvoPlatform::DecodeUtf8(bytes, text.size(), i, value);
         if (size == 0)
             return -1;
         i += static_cast<std::size_t>(size);
-        units += n;
+        units += value >= 0x10000 ? 2 : 1;
     }
     return units;
 }
@@ -114,11 +115,23 @@ CFIndex CFStringGetLength(CFStringRef string)
 
 Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize, CFStringEncoding encoding)
 {
-    if (string == nullptr || buffer == nullptr || encoding != kCFStringEncodingUTF8 ||
+    if (CFStringGetCStringPtr(string, encoding) == nullptr || buffer == nullptr ||
         bufferSize <= static_cast<CFIndex>(string->text.size()))
         return false;
     std::memcpy(buffer, string->text.c_str(), string->text.size() + 1);
     return true;
+}
+
+const char* CFStringGetCStringPtr(CFStringRef string, CFStringEncoding encoding)
+{
+    if (string == nullptr)
+        return nullptr;
+    // UTF-8 is how the text is kept; ASCII is the same bytes when no byte is above 0x7F.
+    if (encoding == kCFStringEncodingUTF8 ||
+        (encoding == kCFStringEncodingASCII &&
+         std::all_of(string->text.begin(), string->text.end(), [](char c) { return (c & 0x80) == 0; })))
+        return string->text.c_str();
+    return nullptr;
 }
 
 CFNumberRef CFNumberCreate(CFAllocatorRef, CFNumberType type, const void* value)
@@ -205,4 +218,20 @@ Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean, unsigned char* b
         return false;
     std::memcpy(buffer, url->path.c_str(), url->path.size() + 1);
     return true;
+}
+
+CFAttributedString::~CFAttributedString()
+{
+    CFRelease(string);
+    CFRelease(attributes);
+}
+
+CFAttributedStringRef CFAttributedStringCreate(CFAllocatorRef, CFStringRef string, CFDictionaryRef attributes)
+{
+    if (string == nullptr)
+        return nullptr;
+    CFAttributedString* attributed = new CFAttributedString;
+    attributed->string = static_cast<CFStringRef>(CFRetain(string));
+    attributed->attributes = static_cast<CFDictionaryRef>(CFRetain(attributes));
+    return attributed;
 }

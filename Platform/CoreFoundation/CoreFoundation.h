@@ -2,6 +2,7 @@
 
 // The CoreFoundation names the framework uses, answered on Linux by our own stand-in.
 
+#include <CoreFoundation/CFAttributedString.h>
 #include <CoreFoundation/CFBase.h>
 #include <CoreFoundation/CFDictionary.h>
 #include <CoreFoundation/CFNumber.h>

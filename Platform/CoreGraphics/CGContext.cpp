@@ -17,23 +17,10 @@ CGAffineTransform BaseToDevice(const CGContext& context)
     return CGAffineTransformMake(1, 0, 0, -1, 0, static_cast<CGFloat>(context.height));
 }
 
-CGAffineTransform UserToDevice(const CGContext& context)
-{
-    return CGAffineTransformConcat(context.state.ctm, BaseToDevice(context));
-}
-
-cairo_matrix_t ToCairo(const CGAffineTransform& t)
-{
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
-    return m;
-}
-
-bool IsInvertible(const CGAffineTransform& t)
-{
-    const CGFloat determinant = t.a * t.d - t.b * t.c;
-    return std::isfinite(determinant) && determinant != 0 && std::isfinite(t.tx) && std::isfinite(t.ty);
-}
+using ZelvoPlatform::CDrawPass;
+using ZelvoPlatform::IsInvertible;
+using ZelvoPlatform::ToCairo;
+using ZelvoPlatform::UserToDevice;
 
 void SyncMatrix(CGContext& context)
 {
@@ -53,37 +40,6 @@ bool IsFiniteRect(const CGRect& r)
     return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
            std::isfinite(r.size.height);
 }
-
-// Brackets one drawing call: cairo sees what was written straight into the pixel memory since the
-// last call, and the memory receives what cairo drew. False when the context cannot draw.
-class CDrawPass
-{
-public:
-    explicit CDrawPass(CGContext* context) : m_context(context)
-    {
-        m_ready = context != nullptr && context->cairo != nullptr && IsInvertible(UserToDevice(*context));
-        if (!m_ready)
-            return;
-        if (context->storage == CGContext::eShadow)
-            ZelvoPlatform::CopyPixelsToShadow(*context);
-        else
-            cairo_surface_mark_dirty(context->surface);
-    }
-    ~CDrawPass()
-    {
-        if (!m_ready)
-            return;
-        if (m_context->storage == CGContext::eShadow)
-            ZelvoPlatform::CopyShadowToPixels(*m_context);
-        else
-            cairo_surface_flush(m_context->surface);
-    }
-    bool IsReady() const { return m_ready; }
-
-private:
-    CGContext* m_context;
-    bool m_ready;
-};
 
 void SetSource(CGContext& context, const double (&color)[4])
 {
@@ -125,6 +81,45 @@ CGContext::~CGContext()
 }
 
 namespace ZelvoPlatform {
+
+cairo_matrix_t ToCairo(const CGAffineTransform& t)
+{
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return m;
+}
+
+bool IsInvertible(const CGAffineTransform& t)
+{
+    const CGFloat determinant = t.a * t.d - t.b * t.c;
+    return std::isfinite(determinant) && determinant != 0 && std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+
+CGAffineTransform UserToDevice(const CGContext& context)
+{
+    return CGAffineTransformConcat(context.state.ctm, BaseToDevice(context));
+}
+
+CDrawPass::CDrawPass(CGContext* context) : m_context(context)
+{
+    m_ready = context != nullptr && context->cairo != nullptr && IsInvertible(UserToDevice(*context));
+    if (!m_ready)
+        return;
+    if (context->storage == CGContext::eShadow)
+        CopyPixelsToShadow(*context);
+    else
+        cairo_surface_mark_dirty(context->surface);
+}
+
+CDrawPass::~CDrawPass()
+{
+    if (!m_ready)
+        return;
+    if (m_context->storage == CGContext::eShadow)
+        CopyShadowToPixels(*m_context);
+    else
+        cairo_surface_flush(m_context->surface);
+}
 
 void AttachCairo(CGContext& context)
 {
@@ -264,13 +259,15 @@ CGAffineTransform CGContextGetTextMatrix(CGContextRef context)
 
 void CGContextSetTextPosition(CGContextRef context, CGFloat x, CGFloat y)
 {
-    if (context != nullptr)
-        context->textPosition = CGPointMake(x, y);
+    if (context == nullptr)
+        return;
+    context->textMatrix.tx = x;
+    context->textMatrix.ty = y;
 }
 
 CGPoint CGContextGetTextPosition(CGContextRef context)
 {
-    return context != nullptr ? context->textPosition : CGPointMake(0, 0);
+    return context != nullptr ? CGPointMake(context->textMatrix.tx, context->textMatrix.ty) : CGPointMake(0, 0);
 }
 
 void CGContextSetRGBStrokeColor(CGContextRef context, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha)

@@ -23,7 +23,8 @@ void CGContextConcatCTM(CGContextRef context, CGAffineTransform transform);
 // User space to the context's base space (origin at the bottom-left corner, y upwards).
 CGAffineTransform CGContextGetCTM(CGContextRef context);
 
-// The text matrix and position are not part of the graphics state.
+// Text space to user space for glyphs; its translation is the text position, so setting the
+// matrix sets the position too. Neither is part of the graphics state.
 void CGContextSetTextMatrix(CGContextRef context, CGAffineTransform matrix);
 CGAffineTransform CGContextGetTextMatrix(CGContextRef context);
 void CGContextSetTextPosition(CGContextRef context, CGFloat x, CGFloat y);

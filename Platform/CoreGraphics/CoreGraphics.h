@@ -3,6 +3,7 @@
 // The CoreGraphics names the framework uses, answered on Linux by our own stand-in over cairo.
 
 #include <CoreGraphics/CGBitmapContext.h>
+#include <CoreGraphics/CGColor.h>
 #include <CoreGraphics/CGColorSpace.h>
 #include <CoreGraphics/CGContext.h>
 #include <CoreGraphics/CGDataProvider.h>

@@ -93,6 +93,35 @@ TEST(CNamedAttributes, CopiesKeepTheirOwnEntries)
     EXPECT_EQ((std::map<std::string, std::string>{{"a", "changed"}, {"b", "2"}, {"c", "3"}}), Entries(target));
 }
 
+TEST(CSortedNamedAttributes, KeepsNamesApartAndInOrder)
+{
+    CSortedNamedAttributes attributes;
+    // The two names have the same text hash; a sorted set does not care.
+    attributes.SetValue("i12", "a");
+    attributes.SetValue("i07", "b");
+    attributes.SetValue("i12", "c");
+    attributes.SetValue(nullptr, "ignored");
+    attributes.SetValue("empty", nullptr);
+    EXPECT_STREQ("c", attributes.GetValue("i12"));
+    EXPECT_STREQ("b", attributes.GetValue("i07"));
+    EXPECT_STREQ("", attributes.GetValue("empty"));
+    EXPECT_EQ(nullptr, attributes.GetValue(nullptr));
+
+    std::unique_ptr<IConstValueIterator<const char*>> names(attributes.CreateNamesIterator());
+    std::string order;
+    for (names->GoToFirst(); !names->IsEnd(); names->GoToNext())
+        order += std::string(names->GetValue()) + ";";
+    EXPECT_EQ("empty;i07;i12;", order);
+
+    attributes.Remove("i07");
+    attributes.Remove(nullptr);
+    EXPECT_EQ((std::map<std::string, std::string>{{"empty", ""}, {"i12", "c"}}), Entries(attributes));
+    CNamedAttributes copy(attributes);
+    EXPECT_EQ(Entries(attributes), Entries(copy));
+    attributes.Clear();
+    EXPECT_EQ((std::map<std::string, std::string>{}), Entries(attributes));
+}
+
 TEST(NamedAttributeReaders, IntegersAndFloats)
 {
     CNamedAttributes attributes;
@@ -256,6 +285,44 @@ TEST(SubstituteVariables, AttributeValuesChangeOnlyWhereReferencesResolve)
     EXPECT_TRUE(SubstituteAttributeVariables(variables, attributes, '$'));
     EXPECT_EQ((std::map<std::string, std::string>{{"width", "40px"}, {"height", "$h$px"}, {"$w$", "name untouched"}}), Entries(attributes));
     EXPECT_FALSE(SubstituteAttributeVariables(variables, attributes, '$'));
+}
+
+TEST(SubstituteVariables, BoundedResultsAreNeverBuilt)
+{
+    CNamedAttributes variables;
+    variables.SetValue("a", "12345");
+    struct Case
+    {
+        const char* text;
+        int maxLength;
+        const char* result;
+        bool replaced;
+        bool tooLong;
+    };
+    const Case cases[] = {
+        {"$a$$a$", 10, "1234512345", true, false},
+        {"$a$$a$", 9, "$a$$a$", false, true},
+        {"x$a$", 5, "x$a$", false, true},
+        {"$a$xyz", 7, "$a$xyz", false, true}, // the text after the last reference counts too
+        {"$b$ stays long", 3, "$b$ stays long", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        CCharString text(c.text);
+        bool tooLong = !c.tooLong;
+        EXPECT_EQ(c.replaced, SubstituteVariables(variables, text, '$', c.maxLength, tooLong)) << c.text;
+        EXPECT_EQ(c.tooLong, tooLong) << c.text;
+        EXPECT_STREQ(c.result, text.GetString()) << c.text;
+    }
+
+    // Only the value that would grow too long keeps its text.
+    CNamedAttributes attributes;
+    attributes.SetValue("short", "$a$");
+    attributes.SetValue("long", "$a$$a$$a$");
+    bool tooLong = false;
+    EXPECT_TRUE(SubstituteAttributeVariables(variables, attributes, '$', 8, tooLong));
+    EXPECT_TRUE(tooLong);
+    EXPECT_EQ((std::map<std::string, std::string>{{"short", "12345"}, {"long", "$a$$a$$a$"}}), Entries(attributes));
 }
 
 } // namespace

@@ -110,6 +110,58 @@ TEST(CFilePath, MakeAbsoluteAndRelative)
     }
 }
 
+TEST(CFilePath, DotSegmentsAndFolderContainment)
+{
+    struct Case
+    {
+        const char* path;
+        const char* withoutDots;
+    };
+    const Case cases[] = {
+        {"/a/b/../c.xml", "/a/c.xml"},
+        {"a/./b/./c", "a/b/c"},
+        {"a/b/..", "a/"},
+        {"a/..", ""},
+        {"../x/../../y", "../../y"},
+        {"/../../etc/passwd", "/etc/passwd"},
+        {"/..", "/"},
+        {"skins/", "skins/"},
+        {"a//b", "a/b"},
+        {"..x/y..", "..x/y.."},
+    };
+    for (const Case& c : cases)
+    {
+        CFilePath path(c.path);
+        path.RemoveDotSegments();
+        EXPECT_STREQ(c.withoutDots, path.GetString()) << c.path;
+    }
+
+    struct Containment
+    {
+        const char* path;
+        const char* folder;
+        bool inside;
+    };
+    const Containment containments[] = {
+        {"/skins/a.xml", "/skins/", true},
+        {"/skins/sub/../a.xml", "/skins", true},
+        {"/skins/../etc/passwd", "/skins/", false},
+        {"/skins-other/a.xml", "/skins", false},
+        {"/skins//sub\\a.xml", "/skins/./", true},
+        {"../skins/a.xml", "../skins/", true},
+        {"../skins/../../a.xml", "../skins/", false},
+        {"a.xml", "", true},
+        {"sub/../a.xml", "", true},
+        {"../a.xml", "", false},
+        {"..", "", false},
+        {"/etc/passwd", "", false},
+        {"skins/a.xml", "/skins/", false},
+        {"/Skins/a.xml", "/skins/", false},
+    };
+    for (const Containment& c : containments)
+        EXPECT_EQ(c.inside, CFilePath(c.path).IsInside(c.folder)) << c.path << " in " << c.folder;
+}
+
 TEST(CFilePath, NameParts)
 {
     struct Case

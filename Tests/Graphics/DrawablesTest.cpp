@@ -13,8 +13,8 @@ using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::Core::C2DRectangle;
 using Zelvo::Core::TArgCommand;
-using Zelvo::Core::TCommand;
 using GraphicsTest::Word;
+using CListener = GraphicsTest::CDrawableListener;
 
 namespace {
 
@@ -22,35 +22,6 @@ std::vector<int> Fields(const C2DRectangle& r)
 {
     return {r.x, r.y, r.width, r.height};
 }
-
-// Counts the events of a drawable and keeps the last redraw rectangle.
-struct CListener
-{
-    explicit CListener(I2DGraphics& graphics)
-        : graphics(graphics), sized(this, &CListener::OnSize), redrawn(this, &CListener::OnRedraw)
-    {
-        graphics.GetSizeChangedEvent().AddListener(&sized);
-        graphics.GetRedrawEvent().AddListener(&redrawn);
-    }
-    ~CListener()
-    {
-        graphics.GetSizeChangedEvent().RemoveListener(&sized);
-        graphics.GetRedrawEvent().RemoveListener(&redrawn);
-    }
-    void OnSize() { ++sizeEvents; }
-    void OnRedraw(const C2DRectangle& r)
-    {
-        ++redrawEvents;
-        last = r;
-    }
-
-    I2DGraphics& graphics;
-    TCommand<CListener> sized;
-    TArgCommand<CListener, const C2DRectangle&> redrawn;
-    int sizeEvents = 0;
-    int redrawEvents = 0;
-    C2DRectangle last;
-};
 
 } // namespace
 
@@ -99,7 +70,7 @@ TEST(DrawablesTest, ARedrawListenerIsNotCalledAgainFromInsideItsOwnCall)
     drawer.SetColor(CColor(9, 9, 9));
     EXPECT_EQ(1, reentrant.calls);
     EXPECT_EQ(2, other.redrawEvents); // the nested firing reaches the other listener
-    EXPECT_EQ(Fields(C2DRectangle(0, 0, 5, 6)), Fields(other.last));
+    EXPECT_EQ(Fields(C2DRectangle(0, 0, 5, 6)), other.last);
     drawer.SetColor(drawer.GetColor());
     EXPECT_EQ(2, other.redrawEvents);
     drawer.GetRedrawEvent().RemoveListener(&command);

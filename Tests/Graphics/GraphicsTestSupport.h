@@ -1,9 +1,13 @@
 #pragma once
 
-// Helpers of the graphics tests: PNG files written with libpng into a private folder, and the
-// pixels of bitmaps read back as words.
+// Helpers of the graphics tests: PNG files written with libpng into a private folder, the pixels
+// of bitmaps read back as words, images of one colour, and a surface that records the images
+// drawn through it.
 
 #include "Zelvo/Graphics/Bitmap.h"
+#include "Zelvo/Graphics/DrawSurface.h"
+#include "Zelvo/Graphics/GraphicsInterfaces.h"
+#include "Zelvo/Graphics/Image.h"
 
 #include <png.h>
 
@@ -12,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,5 +155,95 @@ inline bool SaveBitmapAsPNG(const Zelvo::Graphics::IBitmap& bitmap, const std::s
     WritePNGFile(path, spec);
     return !ReadBytes(path).empty();
 }
+
+// A shared image of the size whose pixels are the premultiplied words wordAt(x, y); the caller
+// owns it.
+inline Zelvo::Graphics::ISharedImage* MakeSharedImage(int width, int height,
+                                                       const std::function<std::uint32_t(int, int)>& wordAt)
+{
+    Zelvo::Graphics::CDIBBitmap bitmap(Zelvo::Core::C2DPoint(width, height), 32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            Zelvo::Graphics::CDIB32BGRIterator::Write(bitmap.GetPixels(), width, x, y, wordAt(x, y));
+    return dynamic_cast<Zelvo::Graphics::ISharedImage*>(bitmap.CreateImage());
+}
+
+// Every pixel the premultiplied word.
+inline Zelvo::Graphics::ISharedImage* MakeSharedImage(int width, int height, std::uint32_t word)
+{
+    return MakeSharedImage(width, height, [word](int, int) { return word; });
+}
+
+// One image drawn through a CRecordingSurface: the part of the image and where it went.
+struct CImageCall
+{
+    CGImageRef image;        // the platform image, which all shares of an image have in common
+    std::vector<int> source; // x, y, width, height
+    std::vector<int> destination; // x, y
+    int alpha;               // 255 for DrawImage
+};
+
+// A platform surface over a small bitmap of its own that records its image calls instead of
+// drawing them; every other operation draws as usual.
+class CRecordingSurface : private Zelvo::Graphics::CDIBBitmap, public Zelvo::Graphics::CDrawSurface
+{
+public:
+    CRecordingSurface()
+        : CDIBBitmap(Zelvo::Core::C2DPoint(4, 4), 32), CDrawSurface(CGContextRetain(CDIBBitmap::GetContext()))
+    {
+    }
+
+    void DrawImage(const Zelvo::Graphics::IImage& image, const Zelvo::Core::C2DPoint& source,
+                   const Zelvo::Core::C2DPoint& destination, const Zelvo::Core::C2DPoint& size) override
+    {
+        calls.push_back({image.GetNativeImage(), {source.x, source.y, size.x, size.y}, {destination.x, destination.y}, 255});
+    }
+    void DrawImageAlpha(const Zelvo::Graphics::IImage& image, const Zelvo::Core::C2DPoint& source,
+                        const Zelvo::Core::C2DPoint& destination, const Zelvo::Core::C2DPoint& size,
+                        unsigned char alpha) override
+    {
+        calls.push_back({image.GetNativeImage(), {source.x, source.y, size.x, size.y}, {destination.x, destination.y}, alpha});
+    }
+
+    // The source rectangles of the calls, in order.
+    std::vector<std::vector<int>> Sources() const
+    {
+        std::vector<std::vector<int>> sources;
+        for (const CImageCall& call : calls)
+            sources.push_back(call.source);
+        return sources;
+    }
+
+    std::vector<CImageCall> calls;
+};
+
+// Counts the size and redraw events of a drawable and keeps the last redraw rectangle.
+struct CDrawableListener
+{
+    explicit CDrawableListener(Zelvo::Graphics::I2DGraphics& graphics)
+        : graphics(graphics), sized(this, &CDrawableListener::OnSize), redrawn(this, &CDrawableListener::OnRedraw)
+    {
+        graphics.GetSizeChangedEvent().AddListener(&sized);
+        graphics.GetRedrawEvent().AddListener(&redrawn);
+    }
+    ~CDrawableListener()
+    {
+        graphics.GetSizeChangedEvent().RemoveListener(&sized);
+        graphics.GetRedrawEvent().RemoveListener(&redrawn);
+    }
+    void OnSize() { ++sizeEvents; }
+    void OnRedraw(const Zelvo::Core::C2DRectangle& r)
+    {
+        ++redrawEvents;
+        last = {r.x, r.y, r.width, r.height};
+    }
+
+    Zelvo::Graphics::I2DGraphics& graphics;
+    Zelvo::Core::TCommand<CDrawableListener> sized;
+    Zelvo::Core::TArgCommand<CDrawableListener, const Zelvo::Core::C2DRectangle&> redrawn;
+    int sizeEvents = 0;
+    int redrawEvents = 0;
+    std::vector<int> last; // x, y, width, height of the last redraw
+};
 
 } // namespace GraphicsTest

@@ -1,9 +1,9 @@
 #include "Zelvo/Containers/NamedAttributes.h"
 
-#include "Zelvo/Containers/StdIterators.h"
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
 
@@ -18,69 +18,33 @@ const std::size_t InitialBuckets = 193;
 
 } // namespace
 
-std::size_t CNamedAttributes::CNameHash::operator()(const std::string& name) const
+namespace NamedAttributesDetail {
+
+std::size_t CNameHash::operator()(const std::string& name) const
 {
     return static_cast<std::size_t>(CoreUtilities::HashText(name.data(), name.size()));
 }
 
-CNamedAttributes::CNamedAttributes() : map(InitialBuckets)
+} // namespace NamedAttributesDetail
+
+CNamedAttributes::CNamedAttributes() : TMapNamedAttributes(NamedAttributesDetail::CHashMap(InitialBuckets))
 {
 }
 
-CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : IConstNamedAttributes(), INamedAttributes(), map(InitialBuckets)
+CNamedAttributes::CNamedAttributes(const CNamedAttributes& other)
+    : IConstNamedAttributes(), INamedAttributes(), TMapNamedAttributes(NamedAttributesDetail::CHashMap(InitialBuckets))
 {
     CopyFrom(other);
 }
 
-CNamedAttributes::CNamedAttributes(const IConstNamedAttributes& source) : map(InitialBuckets)
+CNamedAttributes::CNamedAttributes(const IConstNamedAttributes& source)
+    : TMapNamedAttributes(NamedAttributesDetail::CHashMap(InitialBuckets))
 {
     CopyFrom(source);
 }
 
-void CNamedAttributes::CopyFrom(const IConstNamedAttributes& source)
+CSortedNamedAttributes::CSortedNamedAttributes() : TMapNamedAttributes(NamedAttributesDetail::CSortedMap())
 {
-    std::unique_ptr<IConstValueIterator<const char*>> names(source.CreateNamesIterator());
-    std::unique_ptr<IConstValueIterator<const char*>> values(source.CreateValuesIterator());
-    if (!names || !values)
-        return;
-    for (names->GoToFirst(), values->GoToFirst(); !names->IsEnd() && !values->IsEnd(); names->GoToNext(), values->GoToNext())
-        SetValue(names->GetValue(), values->GetValue());
-}
-
-const char* CNamedAttributes::GetValue(const char* name) const
-{
-    if (name == nullptr)
-        return nullptr;
-    const CMap::const_iterator found = map.find(name);
-    return found != map.end() ? found->second.GetString() : nullptr;
-}
-
-IConstValueIterator<const char*>* CNamedAttributes::CreateNamesIterator() const
-{
-    return new TStdConstValueIterator<const char*, CMap, TStdPairFirstValueAccess>(map);
-}
-
-IConstValueIterator<const char*>* CNamedAttributes::CreateValuesIterator() const
-{
-    return new TStdConstValueIterator<const char*, CMap, CSecondAdapt>(map);
-}
-
-void CNamedAttributes::SetValue(const char* name, const char* value)
-{
-    if (name == nullptr)
-        return;
-    map[name].Assign(value);
-}
-
-void CNamedAttributes::Remove(const char* name)
-{
-    if (name != nullptr)
-        map.erase(name);
-}
-
-void CNamedAttributes::Clear()
-{
-    map.clear();
 }
 
 int GetIntAttribute(const IConstNamedAttributes& attributes, const char* name, int defaultValue)
@@ -124,6 +88,14 @@ bool IsAttributeEqual(const IConstNamedAttributes& attributes, const char* name,
 
 bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharString& text, char delimiter)
 {
+    bool tooLong = false;
+    return SubstituteVariables(variables, text, delimiter, INT_MAX, tooLong);
+}
+
+bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharString& text, char delimiter, int maxLength,
+                         bool& tooLong)
+{
+    tooLong = false;
     const char* source = text.GetString();
     int b = text.Find(delimiter, 0);
     if (b < 0)
@@ -141,8 +113,16 @@ bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharStri
             continue;
         // A reference that shares its opening delimiter with the one just
         // replaced has nothing pending before it.
-        if (b > pending)
-            result.Append(source + pending, b - pending, false);
+        const int before = b > pending ? b - pending : 0;
+        // Checked before anything is appended, so that no text beyond the
+        // limit is ever built.
+        if (static_cast<long long>(result.GetLength()) + before + CoreUtilities::SafeStrLen(value) > maxLength)
+        {
+            tooLong = true;
+            return false;
+        }
+        if (before > 0)
+            result.Append(source + pending, before, false);
         result.Append(value, false);
         replaced = true;
         pending = c + 1;
@@ -150,13 +130,28 @@ bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharStri
     if (!replaced)
         return false;
     if (pending < text.GetLength())
+    {
+        if (static_cast<long long>(result.GetLength()) + (text.GetLength() - pending) > maxLength)
+        {
+            tooLong = true;
+            return false;
+        }
         result.Append(source + pending, false);
+    }
     text.Assign(result);
     return true;
 }
 
 bool SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& attributes, char delimiter)
 {
+    bool tooLong = false;
+    return SubstituteAttributeVariables(variables, attributes, delimiter, INT_MAX, tooLong);
+}
+
+bool SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& attributes, char delimiter,
+                                  int maxLength, bool& tooLong)
+{
+    tooLong = false;
     std::unique_ptr<IConstValueIterator<const char*>> names(attributes.CreateNamesIterator());
     if (!names)
         return false;
@@ -165,11 +160,13 @@ bool SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamed
     {
         const char* name = names->GetValue();
         Core::CCharString value(attributes.GetValue(name));
-        if (SubstituteVariables(variables, value, delimiter))
+        bool valueTooLong = false;
+        if (SubstituteVariables(variables, value, delimiter, maxLength, valueTooLong))
         {
             attributes.SetValue(name, value.GetString());
             changed = true;
         }
+        tooLong = tooLong || valueTooLong;
     }
     return changed;
 }

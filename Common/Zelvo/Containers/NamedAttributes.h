@@ -6,9 +6,12 @@
 // substitution of variable references ($name$) inside attribute texts.
 
 #include "Zelvo/Containers/Iterators.h"
+#include "Zelvo/Containers/StdIterators.h"
 #include "Zelvo/Core/CharString.h"
 
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -36,38 +39,92 @@ public:
     virtual void Clear() = 0;
 };
 
-class CNamedAttributes : public virtual INamedAttributes
+// The operations of a set kept in a standard map from names (std::string) to
+// texts (CCharString); the sets below differ only in their map.
+template <class M>
+class TMapNamedAttributes : public virtual INamedAttributes
+{
+public:
+    // Sets every entry of source; entries that source does not name remain.
+    void CopyFrom(const IConstNamedAttributes& source)
+    {
+        std::unique_ptr<IConstValueIterator<const char*>> names(source.CreateNamesIterator());
+        std::unique_ptr<IConstValueIterator<const char*>> values(source.CreateValuesIterator());
+        if (!names || !values)
+            return;
+        for (names->GoToFirst(), values->GoToFirst(); !names->IsEnd() && !values->IsEnd();
+             names->GoToNext(), values->GoToNext())
+            SetValue(names->GetValue(), values->GetValue());
+    }
+
+    const char* GetValue(const char* name) const override
+    {
+        if (name == nullptr)
+            return nullptr;
+        const typename M::const_iterator found = map.find(name);
+        return found != map.end() ? found->second.GetString() : nullptr;
+    }
+    IConstValueIterator<const char*>* CreateNamesIterator() const override
+    {
+        return new TStdConstValueIterator<const char*, M, TStdPairFirstValueAccess>(map);
+    }
+    IConstValueIterator<const char*>* CreateValuesIterator() const override
+    {
+        return new TStdConstValueIterator<const char*, M, CSecondAdapt>(map);
+    }
+    void SetValue(const char* name, const char* value) override
+    {
+        if (name != nullptr)
+            map[name].Assign(value);
+    }
+    void Remove(const char* name) override
+    {
+        if (name != nullptr)
+            map.erase(name);
+    }
+    void Clear() override { map.clear(); }
+
+protected:
+    explicit TMapNamedAttributes(const M& empty) : map(empty) {}
+
+private:
+    struct CSecondAdapt
+    {
+        static const char* Get(const typename M::const_iterator& position) { return position->second.GetString(); }
+    };
+
+    M map;
+};
+
+namespace NamedAttributesDetail {
+
+// The framework's text hash, HashText.
+struct CNameHash
+{
+    std::size_t operator()(const std::string& name) const;
+};
+
+typedef std::unordered_map<std::string, Core::CCharString, CNameHash> CHashMap;
+typedef std::map<std::string, Core::CCharString> CSortedMap;
+
+} // namespace NamedAttributesDetail
+
+// The usual set: hashed, iterated in no particular order.
+class CNamedAttributes : public TMapNamedAttributes<NamedAttributesDetail::CHashMap>
 {
 public:
     CNamedAttributes();
     CNamedAttributes(const CNamedAttributes& other);
     explicit CNamedAttributes(const IConstNamedAttributes& source);
+};
 
-    // Sets every entry of source; entries that source does not name remain.
-    void CopyFrom(const IConstNamedAttributes& source);
-
-    const char* GetValue(const char* name) const override;
-    IConstValueIterator<const char*>* CreateNamesIterator() const override;
-    IConstValueIterator<const char*>* CreateValuesIterator() const override;
-    void SetValue(const char* name, const char* value) override;
-    void Remove(const char* name) override;
-    void Clear() override;
-
-private:
-    // The framework's text hash, HashText.
-    struct CNameHash
-    {
-        std::size_t operator()(const std::string& name) const;
-    };
-
-    typedef std::unordered_map<std::string, Core::CCharString, CNameHash> CMap;
-
-    struct CSecondAdapt
-    {
-        static const char* Get(const CMap::const_iterator& position) { return position->second.GetString(); }
-    };
-
-    CMap map;
+// A set whose every operation costs O(log n) whatever the names, iterated in
+// name order: for sets that outside input can fill with many names chosen to
+// collide in a hash (the variables of a skin).
+class CSortedNamedAttributes : public TMapNamedAttributes<NamedAttributesDetail::CSortedMap>
+{
+public:
+    CSortedNamedAttributes();
 };
 
 // Three bytes in the order R, G, B.
@@ -104,9 +161,20 @@ bool IsAttributeEqual(const IConstNamedAttributes& attributes, const char* name,
 // unchanged.
 bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharString& text, char delimiter);
 
+// As above, but a result longer than maxLength characters is never built:
+// such a text stays as it was, the result is false and tooLong is set. Readers
+// of outside files use it, since references can double a text at each step.
+bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharString& text, char delimiter, int maxLength,
+                         bool& tooLong);
+
 // SubstituteVariables on every attribute value, storing the values that
 // changed; true when any changed.
 bool SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& attributes, char delimiter);
+
+// As above with the length limit: a value that would grow beyond maxLength
+// stays as it was and sets tooLong; the other values are still substituted.
+bool SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& attributes, char delimiter,
+                                  int maxLength, bool& tooLong);
 
 } // namespace Containers
 } // namespace Zelvo

@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Zelvo {
 namespace CoreUtilities {
@@ -19,6 +20,20 @@ char* NewCopy(const char* text, int length)
     Core::CCharString part;
     part.Append(text, length, true);
     return part.Duplicate();
+}
+
+// Whether a segment of the path is "." or ".." (a run of "/" counting as one separator).
+bool HasDotSegment(const char* text)
+{
+    for (const char* c = text; *c != 0; ++c)
+    {
+        if (*c != '.' || (c != text && c[-1] != '/'))
+            continue;
+        const char* after = c[1] == '.' ? c + 2 : c + 1;
+        if (*after == 0 || *after == '/')
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -41,7 +56,7 @@ void CFilePath::Normalize()
 {
     path.Replace("\\", "/");
     const char* text = path.GetString();
-    if (FindChar(text, '/', 0) < 0)
+    if (path.Find("//") < 0)
         return;
     std::string collapsed;
     collapsed.reserve(static_cast<std::size_t>(path.GetLength()));
@@ -49,6 +64,56 @@ void CFilePath::Normalize()
         if (*c != '/' || collapsed.empty() || collapsed.back() != '/')
             collapsed += *c;
     path.Assign(collapsed.c_str());
+}
+
+void CFilePath::RemoveDotSegments()
+{
+    const char* text = path.GetString();
+    if (!HasDotSegment(text) && path.Find("//") < 0)
+        return;
+    const bool absolute = text[0] == '/';
+    std::vector<std::string> kept;
+    bool endsWithFolder = false;
+    for (const char* start = text; *start != 0;)
+    {
+        const char* end = std::strchr(start, '/');
+        const std::string segment(start, end != nullptr ? static_cast<std::size_t>(end - start) : std::strlen(start));
+        endsWithFolder = end != nullptr || segment == "." || segment == "..";
+        if (segment == "..")
+        {
+            if (!kept.empty() && kept.back() != "..")
+                kept.pop_back();
+            else if (!absolute)
+                kept.push_back(segment);
+        }
+        else if (!segment.empty() && segment != ".")
+            kept.push_back(segment);
+        start = end != nullptr ? end + 1 : start + segment.size();
+    }
+    std::string result = absolute ? "/" : "";
+    for (std::size_t i = 0; i < kept.size(); ++i)
+    {
+        result += kept[i];
+        if (i + 1 < kept.size() || endsWithFolder)
+            result += '/';
+    }
+    path.Assign(result.c_str());
+}
+
+bool CFilePath::IsInside(const char* folder) const
+{
+    CFilePath candidate(path.GetString());
+    candidate.Normalize();
+    candidate.RemoveDotSegments();
+    CFilePath base(folder);
+    base.Normalize();
+    base.RemoveDotSegments();
+    const char* text = candidate.GetString();
+    if (base.path.GetLength() == 0)
+        return text[0] != '/' && std::strncmp(text, "../", 3) != 0;
+    // With its final "/", so that "/skins" does not hold "/skins-other".
+    base.Append("");
+    return std::strncmp(text, base.GetString(), static_cast<std::size_t>(base.path.GetLength())) == 0;
 }
 
 bool CFilePath::MakeAbsolute(const char* baseFolder)

@@ -26,6 +26,19 @@ public:
     // ".." are left as they are.
     void Normalize();
 
+    // Drops "." segments and folds every "name/.." pair, on the text alone
+    // (links are not followed). A ".." that climbs above the start stays at
+    // the front of a relative path and is dropped from an absolute one. A
+    // path that ends with a folder keeps or gains its final "/"; one that
+    // folds away entirely becomes "" (relative) or "/" (absolute).
+    void RemoveDotSegments();
+
+    // Whether the path, with dot segments removed, lies in folder or below
+    // it, folder also taken with dot segments removed. An empty folder is the
+    // current folder: it holds the relative paths that do not climb out of
+    // it. Letter case counts; nothing on disk is looked at.
+    bool IsInside(const char* folder) const;
+
     // False, and the path unchanged, for a path beginning with "/"; otherwise
     // the path becomes the normalised base folder joined with it.
     bool MakeAbsolute(const char* baseFolder);

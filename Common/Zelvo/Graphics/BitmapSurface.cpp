@@ -2,6 +2,8 @@
 
 #include "Zelvo/Graphics/QuartzUtilities.h"
 
+#include <memory>
+
 namespace Zelvo {
 namespace Graphics {
 
@@ -184,6 +186,28 @@ IAdaptedDrawSurface* CreateDrawSurface(CGContextRef context)
         return nullptr;
     IAdaptedDrawSurface* surface = CreateBitmapDrawSurface(context);
     return surface != nullptr ? surface : new CDrawSurface(context);
+}
+
+Core::C2DPoint MeasureText(const char* text, const CTextFormat& format, int width, const IFont* font,
+                           IDrawSurface* surface)
+{
+    // Declared in this order so that the surface goes before its bitmap.
+    std::unique_ptr<CDIBBitmap> bitmap;
+    std::unique_ptr<IDrawSurface> temporary;
+    if (surface == nullptr)
+    {
+        bitmap.reset(new CDIBBitmap(Core::C2DPoint(2, 2), 32));
+        temporary.reset(bitmap->CreateDrawSurface());
+        surface = temporary.get();
+        if (surface == nullptr)
+            return Core::C2DPoint(0, 0);
+    }
+    surface->SaveState();
+    if (font != nullptr)
+        surface->SetFont(*font);
+    const Core::C2DPoint extent = surface->GetTextExtent(text, format, width);
+    surface->RestoreState();
+    return extent;
 }
 
 } // namespace Graphics

@@ -78,5 +78,13 @@ IAdaptedDrawSurface* CreateBitmapDrawSurface(CGContextRef context);
 // it back with DetachContext.
 IAdaptedDrawSurface* CreateDrawSurface(CGContextRef context);
 
+class IFont;
+
+// The extent of the text as the surface would draw it in the format (GetTextExtent), in the font
+// when one is given. The surface keeps that font afterwards. Without a surface the text is
+// measured on a small temporary one.
+Core::C2DPoint MeasureText(const char* text, const CTextFormat& format, int width, const IFont* font,
+                           IDrawSurface* surface);
+
 } // namespace Graphics
 } // namespace Zelvo

@@ -13,8 +13,7 @@ CColorDrawer::CColorDrawer(const CColor& color, bool hit) : m_color(color), m_hi
 void CColorDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* clip)
 {
     surface.SetFillColor(m_color);
-    const Core::C2DPoint size = GetSize();
-    surface.FillRectangle(clip != nullptr ? clip->GetBounds() : Core::C2DRectangle(0, 0, size.x, size.y));
+    surface.FillRectangle(GetDrawArea(clip, GetSize()));
 }
 
 bool CColorDrawer::HitTest(const Core::C2DPoint&)

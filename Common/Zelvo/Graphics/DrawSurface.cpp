@@ -1,8 +1,13 @@
 #include "Zelvo/Graphics/DrawSurface.h"
 
 #include "Zelvo/Graphics/Bitmap.h"
+#include "Zelvo/Graphics/Font.h"
 #include "Zelvo/Graphics/Image.h"
+#include "Zelvo/Graphics/PixelMath.h"
 #include "Zelvo/Graphics/QuartzUtilities.h"
+#include "Zelvo/Graphics/TextLine.h"
+
+#include <cmath>
 
 namespace Zelvo {
 namespace Graphics {
@@ -14,10 +19,23 @@ CGFloat Component(unsigned char c)
     return c * (1.0f / 255.0f);
 }
 
+const double kPi = 3.14159265358979323846;
+
+double Radians(double degrees)
+{
+    return degrees * (1.0 / 180) * kPi;
+}
+
+// Quality 3 is the font's request to draw without anti-aliasing.
+bool ShouldAntialias(const IFont& font)
+{
+    return font.GetQuality() != 3;
+}
+
 } // namespace
 
 CDrawSurface::CDrawSurface(CGContextRef context)
-    : m_context(context), m_bitmapAdapter(nullptr), m_color(0, 0, 0), m_transparentBackground(true)
+    : m_context(context), m_bitmapAdapter(nullptr), m_color(0, 0, 0), m_font(nullptr), m_transparentBackground(true)
 {
 }
 
@@ -26,6 +44,7 @@ CDrawSurface::~CDrawSurface()
     DropBitmapAdapter();
     if (m_context != nullptr)
         CGContextRelease(m_context);
+    delete m_font;
 }
 
 void CDrawSurface::DropBitmapAdapter()
@@ -230,16 +249,105 @@ void CDrawSurface::DrawLayerStretched(const IDrawLayer& layer, const Core::C2DRe
     CGContextDrawLayerInRect(m_context, CGRectMake(d.x, d.y, d.width, d.height), layer.GetNativeLayer());
 }
 
-void CDrawSurface::DrawText(const char*, const Core::C2DPoint&)
+const IFont& CDrawSurface::GetMeasuringFont() const
 {
+    return m_font != nullptr ? *m_font : GetDefaultFont();
 }
 
-void CDrawSurface::DrawTextInRect(const char*, const Core::C2DRectangle&, const CTextFormat&)
+double CDrawSurface::GetEscapement() const
 {
+    return m_font != nullptr ? m_font->GetEscapement() : 0.0;
 }
 
-void CDrawSurface::SetFont(const IFont&)
+void CDrawSurface::DrawText(const char* text, const Core::C2DPoint& position)
 {
+    if (m_font == nullptr || m_context == nullptr)
+        return;
+    const CTextLine line(text, m_font->GetNativeFont(), m_color, m_font->IsUnderline());
+    if (!line.IsValid())
+        return;
+    if (!m_transparentBackground)
+        FillRectangle(Core::C2DRectangle(position, line.GetSize()));
+    CGContextSetShouldAntialias(m_context, ShouldAntialias(*m_font));
+    CGContextSetTextPosition(m_context, position.x, position.y + line.GetAscent());
+    CTLineDraw(line.GetLine(), m_context);
+}
+
+void CDrawSurface::DrawTextInRect(const char* text, const Core::C2DRectangle& rect, const CTextFormat& format)
+{
+    if (!format.SingleLine || m_font == nullptr)
+        return;
+    const CTextLine line(text, m_font->GetNativeFont(), m_color, m_font->IsUnderline());
+    if (!line.IsValid())
+        return;
+    if (!m_transparentBackground)
+        FillRectangle(rect);
+    CGContextSaveGState(m_context);
+    CGContextTranslateCTM(m_context, rect.x, rect.y);
+    double width = rect.width;
+    double height = rect.height;
+
+    // Turned text: the box of the turned line that fits the rectangle, its corner moved to where
+    // the line starts, then the turn itself.
+    const double escapement = GetEscapement();
+    if (escapement != 0)
+    {
+        const double c = std::fabs(std::cos(Radians(escapement)));
+        const double s = std::fabs(std::sin(Radians(escapement)));
+        double turnedWidth, turnedHeight;
+        if (std::fabs(c - s) >= 1e-6)
+        {
+            turnedWidth = (c * width - s * height) / (c * c - s * s);
+            turnedHeight = (c * height - s * width) / (c * c - s * s);
+        }
+        else
+        {
+            turnedHeight = CTLineGetImageBounds(line.GetLine(), m_context).size.height;
+            turnedWidth = height / c - turnedHeight;
+        }
+        const double m = std::fmod(escapement + 360, 360);
+        if (m <= 90)
+            CGContextTranslateCTM(m_context, 0, turnedWidth * s);
+        else if (m <= 180)
+            CGContextTranslateCTM(m_context, turnedWidth * c, height);
+        else if (m <= 270)
+            CGContextTranslateCTM(m_context, width, height - turnedWidth * s);
+        else
+            CGContextTranslateCTM(m_context, width - turnedWidth * c, 0);
+        CGContextRotateCTM(m_context, -Radians(escapement));
+        width = turnedWidth;
+        height = turnedHeight;
+    }
+
+    const double a = line.GetAscent(), d = line.GetDescent(), w = line.GetWidth();
+    double y;
+    if (format.VAlign == CTextFormat::eStart)
+        y = a;
+    else if (format.VAlign == CTextFormat::eEnd)
+        y = height - d;
+    else
+        y = (height - a - d) * 0.5 + a;
+    double x;
+    if (format.HAlign == CTextFormat::eStart)
+        x = 0;
+    else if (format.HAlign == CTextFormat::eEnd)
+        x = width - w;
+    else
+        x = (width - w) * 0.5;
+    CGContextTranslateCTM(m_context, x, y);
+    CGContextSetShouldAntialias(m_context, ShouldAntialias(*m_font));
+    CGContextSetTextPosition(m_context, 0, 0);
+    CTLineDraw(line.GetLine(), m_context);
+    CGContextRestoreGState(m_context);
+}
+
+void CDrawSurface::SetFont(const IFont& font)
+{
+    // A shared font acquires its platform font here, so that the clone finds it in the manager.
+    font.GetNativeFont();
+    IFont* clone = font.Clone();
+    delete m_font;
+    m_font = clone;
 }
 
 void CDrawSurface::SetTransparentBackground(bool transparent)
@@ -247,14 +355,21 @@ void CDrawSurface::SetTransparentBackground(bool transparent)
     m_transparentBackground = transparent;
 }
 
-Core::C2DPoint CDrawSurface::GetTextLineSize(const char*)
+Core::C2DPoint CDrawSurface::GetTextLineSize(const char* text)
 {
-    return Core::C2DPoint(0, 0);
+    const IFont& font = GetMeasuringFont();
+    return CTextLine(text, font.GetNativeFont(), m_color, font.IsUnderline()).GetSize();
 }
 
 Core::C2DPoint CDrawSurface::GetTextExtent(const char* text)
 {
-    return GetTextLineSize(text);
+    const Core::C2DPoint size = GetTextLineSize(text);
+    const double escapement = GetEscapement();
+    if (escapement == 0)
+        return size;
+    const double c = std::fabs(std::cos(Radians(escapement)));
+    const double s = std::fabs(std::sin(Radians(escapement)));
+    return Core::C2DPoint(TruncateToPixels(size.x * c + size.y * s + 0.5), TruncateToPixels(size.x * s + size.y * c + 0.5));
 }
 
 Core::C2DPoint CDrawSurface::GetTextExtent(const char* text, const CTextFormat& format, int)

@@ -4,7 +4,8 @@
 // (flipped bitmap contexts, flipped view contexts). The surface owns one reference of the context
 // and releases it when destroyed, unless DetachContext took it back. The fill colour, clip,
 // transformation, alpha and anti-aliasing live in the Quartz graphics state; the line colour is
-// also kept here, saved and restored with it.
+// also kept here, saved and restored with it. Text is drawn with CoreText; measuring without a
+// font measures in the default font.
 
 #include "Zelvo/Graphics/IDrawSurface.h"
 
@@ -68,6 +69,7 @@ public:
     const IBitmap* GetBitmap() const override;
     CGContextRef DetachContext() override;
 
+    // (ceil(width), ceil(ascent + descent)) of the unturned line.
     virtual Core::C2DPoint GetTextLineSize(const char* text);
 
     // Replaces the context (taking over one reference of the new one); the bitmap adapter, if
@@ -93,11 +95,16 @@ private:
     // Runs draw with the global alpha set, inside a saved state.
     template <class Draw>
     void DrawWithAlpha(unsigned char alpha, Draw draw);
+    // The font that text is measured in: the surface's, or the default one.
+    const IFont& GetMeasuringFont() const;
+    // The font's escapement in degrees when a font is set, else 0.
+    double GetEscapement() const;
 
     CGContextRef m_context;
     mutable CBitmapAdapter* m_bitmapAdapter;
     std::deque<CColor> m_colorStack;
     CColor m_color;
+    IFont* m_font; // the surface's own clone, or null
     bool m_transparentBackground;
 };
 

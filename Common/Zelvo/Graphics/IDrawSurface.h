@@ -6,7 +6,8 @@
 // SaveState / RestoreState nest and bring back the colours, clip, transformation and alpha (not
 // the font or the background flag). Nothing reports failure: what cannot be drawn is skipped.
 //
-// The text operations draw and measure nothing yet (measuring gives (0, 0)); fonts come later.
+// Texts are single lines of UTF-8 in the font last set (a copy of it is kept) and the line
+// colour; a text that is null or not UTF-8 draws nothing and measures (0, 0).
 
 #include "Zelvo/Graphics/DrawTypes.h"
 
@@ -67,12 +68,18 @@ public:
     virtual void DrawLayer(const IDrawLayer& layer, const Core::C2DPoint& destination) = 0;
     virtual void DrawLayerAlpha(const IDrawLayer& layer, const Core::C2DPoint& destination, unsigned char alpha) = 0;
     virtual void DrawLayerStretched(const IDrawLayer& layer, const Core::C2DRectangle& destination) = 0;
+    // The text's top-left corner at the position; nothing without a font.
     virtual void DrawText(const char* text, const Core::C2DPoint& position) = 0;
+    // Single-line formats only (word break has no effect), aligned in the rectangle and turned by
+    // the font's escapement; nothing without a font.
     virtual void DrawTextInRect(const char* text, const Core::C2DRectangle& rectangle, const CTextFormat& format) = 0;
+    // The caller keeps its font.
     virtual void SetFont(const IFont& font) = 0;
     // When false, text fills its box with the fill colour first.
     virtual void SetTransparentBackground(bool transparent) = 0;
+    // The bounding box of the line turned by the font's escapement.
     virtual Core::C2DPoint GetTextExtent(const char* text) = 0;
+    // (0, 0) unless the format is single-line; the width is not used.
     virtual Core::C2DPoint GetTextExtent(const char* text, const CTextFormat& format, int width) = 0;
     virtual void Translate(const Core::C2DPoint& offset) = 0;
     virtual Core::C2DPoint GetOrigin() = 0;

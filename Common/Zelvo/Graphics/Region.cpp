@@ -91,5 +91,10 @@ void CSimple2DRegion::Union(const Core::C2DRectangle& rectangle)
     HIShapeUnionWithRect(m_shape, &rect);
 }
 
+Core::C2DRectangle GetDrawArea(const ISimple2DRegion* clip, const Core::C2DPoint& size)
+{
+    return clip != nullptr ? clip->GetBounds() : Core::C2DRectangle(0, 0, size.x, size.y);
+}
+
 } // namespace Graphics
 } // namespace Zelvo

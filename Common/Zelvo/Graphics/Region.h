@@ -50,5 +50,9 @@ private:
     bool m_owned;
 };
 
+// What a drawable of the size repaints for a clip: the clip's bounds, or its whole area (0, 0,
+// width, height) without clip.
+Core::C2DRectangle GetDrawArea(const ISimple2DRegion* clip, const Core::C2DPoint& size);
+
 } // namespace Graphics
 } // namespace Zelvo

@@ -70,5 +70,21 @@ bool CNamedAttributesDeSerializer::DeSerialize(const IReadDataStream& stream)
     return result;
 }
 
+CSerializableNamedAttributes::CSerializableNamedAttributes(Containers::INamedAttributes& target)
+    : serializer(target)
+    , deSerializer(target)
+{
+}
+
+bool CSerializableNamedAttributes::Serialize(IWriteDataStream& stream) const
+{
+    return serializer.Serialize(stream);
+}
+
+bool CSerializableNamedAttributes::DeSerialize(const IReadDataStream& stream)
+{
+    return deSerializer.DeSerialize(stream);
+}
+
 } // namespace Serialization
 } // namespace Zelvo

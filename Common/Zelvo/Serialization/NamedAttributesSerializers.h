@@ -38,5 +38,20 @@ private:
     Containers::INamedAttributes* attributes;
 };
 
+// Both directions on one set that it does not own, for owners that keep a
+// named-attribute set as a serializable member of a list or a named pointer.
+class CSerializableNamedAttributes : public ISerializable
+{
+public:
+    explicit CSerializableNamedAttributes(Containers::INamedAttributes& target);
+
+    bool Serialize(IWriteDataStream& stream) const override;
+    bool DeSerialize(const IReadDataStream& stream) override;
+
+private:
+    CNamedAttributesSerializer serializer;
+    CNamedAttributesDeSerializer deSerializer;
+};
+
 } // namespace Serialization
 } // namespace Zelvo

@@ -10,6 +10,14 @@
 #include <utility>
 #include <vector>
 
+namespace ZelvoPlatform {
+
+// Decodes the UTF-8 sequence at text[i] into value; returns its length in bytes, or 0 when it is
+// not valid (overlong forms, surrogates and values above U+10FFFF included).
+int DecodeUtf8(const unsigned char* text, std::size_t length, std::size_t i, std::uint32_t& value);
+
+} // namespace ZelvoPlatform
+
 struct CFString : public ZelvoPlatform::CCFObject
 {
     explicit CFString(std::string text, bool constant = false)
@@ -45,4 +53,12 @@ struct CFURL : public ZelvoPlatform::CCFObject
     explicit CFURL(std::string path) : path(std::move(path)) {}
 
     const std::string path;
+};
+
+struct CFAttributedString : public ZelvoPlatform::CCFObject
+{
+    ~CFAttributedString() override;
+
+    CFStringRef string = nullptr;         // retained
+    CFDictionaryRef attributes = nullptr; // retained, may be null
 };

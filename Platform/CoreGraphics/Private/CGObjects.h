@@ -18,6 +18,14 @@ struct CGColorSpace : public ZelvoPlatform::CCFObject
     const CGColorSpaceModel model;
 };
 
+struct CGColor : public ZelvoPlatform::CCFObject
+{
+    ~CGColor() override;
+
+    CGColorSpaceRef space = nullptr;  // retained
+    std::vector<CGFloat> components;  // the space's, then alpha
+};
+
 struct CGDataProvider : public ZelvoPlatform::CCFObject
 {
     CGDataProvider(void* info, const void* data, std::size_t size, CGDataProviderReleaseDataCallback release)
@@ -96,8 +104,8 @@ struct CGContext : public ZelvoPlatform::CCFObject
 
     CGGraphicsState state;
     std::vector<CGGraphicsState> savedStates;
+    // Its translation is the text position.
     CGAffineTransform textMatrix = CGAffineTransformIdentity;
-    CGPoint textPosition = {0, 0};
 };
 
 struct CGLayer : public ZelvoPlatform::CCFObject
@@ -125,6 +133,31 @@ cairo_surface_t* CreateImageSurface(const CGImage& image);
 // Brings a shadowed context's copy up to date with its pixel memory, and back.
 void CopyPixelsToShadow(CGContext& context);
 void CopyShadowToPixels(CGContext& context);
+
+cairo_matrix_t ToCairo(const CGAffineTransform& t);
+// A finite transformation that cairo can invert.
+bool IsInvertible(const CGAffineTransform& t);
+
+// User space to cairo's device space (rows from the top).
+CGAffineTransform UserToDevice(const CGContext& context);
+
+// Brackets one drawing call: cairo sees what was written straight into the pixel memory since the
+// last call, and the memory receives what cairo drew. Not ready (draw nothing) when the context
+// cannot draw.
+class CDrawPass
+{
+public:
+    explicit CDrawPass(CGContext* context);
+    ~CDrawPass();
+    CDrawPass(const CDrawPass&) = delete;
+    CDrawPass& operator=(const CDrawPass&) = delete;
+
+    bool IsReady() const { return m_ready; }
+
+private:
+    CGContext* m_context;
+    bool m_ready;
+};
 
 // Draws a 32-bit premultiplied source surface of the given pixel size into the rectangle of
 // user space, its first row at the rectangle's maximum y, under the current state.

@@ -1,0 +1,73 @@
+#include "Zelvo/GUI/MessageBoxes.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace Zelvo {
+namespace GUI {
+
+namespace {
+
+struct CShownBoxes
+{
+    std::mutex lock;
+    std::vector<CShownMessageBox> boxes;
+};
+
+CShownBoxes& GetShownBoxes()
+{
+    static CShownBoxes shown;
+    return shown;
+}
+
+const char* StyleName(EMessageBoxStyle style)
+{
+    switch (style)
+    {
+    case eErrorBoxStyle:
+        return "error";
+    case eWarningBoxStyle:
+        return "warning";
+    case eInfoBoxStyle:
+        return "information";
+    }
+    return "message";
+}
+
+void ShowMessageBox(EMessageBoxStyle style, const char* text, const char* title)
+{
+    CShownMessageBox box{style, Core::CCharString(title), Core::CCharString(text)};
+    std::fprintf(stderr, "[%s box] %s\n%s\n", StyleName(style), box.title.GetString(), box.text.GetString());
+    CShownBoxes& shown = GetShownBoxes();
+    std::lock_guard<std::mutex> guard(shown.lock);
+    shown.boxes.push_back(box);
+}
+
+} // namespace
+
+void ShowErrorBox(void*, const char* text, const char* title)
+{
+    ShowMessageBox(eErrorBoxStyle, text, title);
+}
+
+void ShowWarningBox(void*, const char* text, const char* title)
+{
+    ShowMessageBox(eWarningBoxStyle, text, title);
+}
+
+void ShowInfoBox(void*, const char* text, const char* title)
+{
+    ShowMessageBox(eInfoBoxStyle, text, title);
+}
+
+std::vector<CShownMessageBox> TakeShownMessageBoxes()
+{
+    CShownBoxes& shown = GetShownBoxes();
+    std::lock_guard<std::mutex> guard(shown.lock);
+    std::vector<CShownMessageBox> taken;
+    taken.swap(shown.boxes);
+    return taken;
+}
+
+} // namespace GUI
+} // namespace Zelvo

@@ -1,0 +1,152 @@
+#include "Zelvo/Graphics/GraphicResources.h"
+
+#include "Zelvo/Graphics/Bitmap.h"
+#include "Zelvo/Graphics/Image.h"
+#include "Zelvo/Graphics/ImageLoading.h"
+#include "Zelvo/Graphics/ImageOperations.h"
+
+#include <memory>
+
+namespace Zelvo {
+namespace Graphics {
+
+namespace {
+
+bool IsEmpty(const char* path)
+{
+    return path == nullptr || path[0] == '\0';
+}
+
+void Report(bool* hasAlpha, bool value)
+{
+    if (hasAlpha != nullptr)
+        *hasAlpha = value;
+}
+
+} // namespace
+
+CGraphicResourcesManager::~CGraphicResourcesManager()
+{
+    Clear(true);
+}
+
+ISharedImage* CGraphicResourcesManager::ShareEntry(const CImageEntry& entry, bool* hasAlpha)
+{
+    Report(hasAlpha, entry.hasAlpha);
+    return entry.image != nullptr ? entry.image->Share() : nullptr;
+}
+
+ISharedImage* CGraphicResourcesManager::CacheImage(const Core::CCharString& key, ISharedImage* image, bool hasAlpha)
+{
+    m_images[key] = CImageEntry{image != nullptr ? image->Share() : nullptr, hasAlpha};
+    return image;
+}
+
+ISharedBitmap* CGraphicResourcesManager::CacheBitmap(const Core::CCharString& key, ISharedBitmap* bitmap)
+{
+    m_bitmaps[key] = bitmap->Share();
+    return bitmap;
+}
+
+ISharedImage* CGraphicResourcesManager::LoadImage(const char* path, bool* hasAlpha, Core::IMessageLog* log)
+{
+    Report(hasAlpha, false);
+    if (IsEmpty(path))
+        return nullptr;
+    const Core::CCharString key(path);
+    const auto cached = m_images.find(key);
+    if (cached != m_images.end())
+        return ShareEntry(cached->second, hasAlpha);
+    bool loadedAlpha = false;
+    CGImageRef loaded = LoadImageFile(path, &loadedAlpha, log);
+    Report(hasAlpha, loadedAlpha);
+    return CacheImage(key, loaded != nullptr ? new CSharedImage(loaded) : nullptr, loadedAlpha);
+}
+
+ISharedImage* CGraphicResourcesManager::GetCombinedImage(const char* colorPath, const char* alphaPath, bool* hasAlpha,
+                                                         Core::IMessageLog* log)
+{
+    if (IsEmpty(alphaPath) || IsEmpty(colorPath))
+        return LoadImage(colorPath, hasAlpha, log);
+    Report(hasAlpha, false);
+    Core::CCharString key(colorPath);
+    key.Append("<+>");
+    key.Append(alphaPath);
+    const auto cached = m_images.find(key);
+    if (cached != m_images.end())
+        return ShareEntry(cached->second, hasAlpha);
+
+    bool colorAlpha = false;
+    std::unique_ptr<ISharedImage> color(LoadImage(colorPath, &colorAlpha, log));
+    if (color == nullptr)
+        return CacheImage(key, nullptr, false);
+    std::unique_ptr<ISharedImage> alpha(LoadImage(alphaPath, nullptr, log));
+    if (alpha == nullptr)
+    {
+        // A later request tries the alpha image again.
+        Report(hasAlpha, colorAlpha);
+        return color.release();
+    }
+    Report(hasAlpha, true);
+    return CacheImage(key, CombineImages(*color, *alpha), true);
+}
+
+ISharedBitmap* CGraphicResourcesManager::GetAlphaMask(const char* path)
+{
+    if (IsEmpty(path))
+        return nullptr;
+    Core::CCharString key(path);
+    key.Append(":alpha");
+    const auto cached = m_bitmaps.find(key);
+    if (cached != m_bitmaps.end())
+        return cached->second->Share();
+    bool hasAlpha = false;
+    const std::unique_ptr<ISharedImage> image(LoadImage(path, &hasAlpha));
+    if (image == nullptr || !hasAlpha)
+        return nullptr;
+    return CacheBitmap(key, CreateAlphaMask(*image));
+}
+
+ISharedBitmap* CGraphicResourcesManager::GetMask(const char* path)
+{
+    if (IsEmpty(path))
+        return nullptr;
+    const Core::CCharString key(path);
+    const auto cached = m_bitmaps.find(key);
+    if (cached != m_bitmaps.end())
+        return cached->second->Share();
+    const std::unique_ptr<ISharedImage> image(LoadImage(path, nullptr));
+    if (image == nullptr)
+        return nullptr;
+    CDIBBitmap* mask = new CDIBBitmap(image->GetSize(), 1);
+    DrawImageIntoBitmap(*image, *mask, Core::C2DPoint(0, 0));
+    return CacheBitmap(key, mask);
+}
+
+void CGraphicResourcesManager::Clear(bool all)
+{
+    for (auto entry = m_bitmaps.begin(); entry != m_bitmaps.end();)
+    {
+        if (all || entry->second->GetShareCount() == 1)
+        {
+            delete entry->second;
+            entry = m_bitmaps.erase(entry);
+        }
+        else
+            ++entry;
+    }
+    for (auto entry = m_images.begin(); entry != m_images.end();)
+    {
+        ISharedImage* image = entry->second.image;
+        if (all || (image != nullptr && image->GetShareCount() == 1))
+        {
+            delete image;
+            entry = m_images.erase(entry);
+        }
+        else
+            ++entry;
+    }
+}
+
+} // namespace Graphics
+} // namespace Zelvo

@@ -1,0 +1,774 @@
+#include "Zelvo/SkinEngine/SkinParser.h"
+
+#include "Zelvo/Core/IMessageLog.h"
+#include "Zelvo/CoreUtilities/ClassicLocale.h"
+#include "Zelvo/CoreUtilities/FilePath.h"
+#include "Zelvo/SkinEngine/SkinLimits.h"
+#include "Zelvo/SkinEngine/XMLNamedAttributes.h"
+#include "Zelvo/SkinEngine/XercesSupport.h"
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLPScanToken.hpp>
+#include <xercesc/sax/Locator.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Zelvo {
+namespace SkinEngine {
+
+namespace {
+
+enum EReadOutcome
+{
+    eRead,
+    eTooLarge,
+    eUnreadable
+};
+
+// Only regular files are read: a device or a pipe named by a skin could stall or feed the reader
+// for ever.
+EReadOutcome ReadWholeFile(const char* path, std::string& content)
+{
+    const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return eUnreadable;
+    EReadOutcome outcome = eRead;
+    struct stat info;
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode))
+        outcome = eUnreadable;
+    else if (info.st_size > SkinLimits::kMaxFileSize)
+        outcome = eTooLarge;
+    else
+    {
+        content.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < content.size())
+        {
+            const ssize_t got = read(file, &content[done], content.size() - done);
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        // A file that shrank meanwhile is read as far as it goes.
+        content.resize(done);
+    }
+    close(file);
+    return outcome;
+}
+
+Core::CCharString Concat(const char* a, const char* b, const char* c = nullptr, const char* d = nullptr)
+{
+    Core::CCharString text(a);
+    text.Append(b);
+    text.Append(c);
+    text.Append(d);
+    return text;
+}
+
+// A message that names one of the bounds: before, the bound, after.
+Core::CCharString BoundMessage(const char* subject, const char* before, int bound, const char* after)
+{
+    Core::CCharString number;
+    CoreUtilities::IntToString(bound, number, false);
+    return Concat(subject, before, number.GetString(), after);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+CSkinParser::CSkinParser(Core::IMessageLog* log)
+    : log(log)
+    , definitions(log)
+    , templateRecorder("TEMPLATE", "TEMPLATE_INNER_CONTENT", log)
+    , repeatRecorder("REPEAT", nullptr, log)
+    , publicState(*this)
+{
+    RegisterReservedElements();
+}
+
+CSkinParser::~CSkinParser()
+{
+    ClearParseState();
+}
+
+void CSkinParser::Reset()
+{
+    ClearHandlers();
+    RegisterReservedElements();
+}
+
+void CSkinParser::ClearHandlers()
+{
+    startHandlers.clear();
+    endHandlers.clear();
+}
+
+void CSkinParser::ClearFileCache()
+{
+    fileExistsCache.clear();
+}
+
+void CSkinParser::SetRootElement(const char* name)
+{
+    rootElement.Assign(name);
+}
+
+bool CSkinParser::RegisterStartHandler(const char* name, IStartHandler* command)
+{
+    std::unique_ptr<IStartHandler> owned(command);
+    if (name == nullptr)
+        return false;
+    startHandlers[Core::CCharString(name)] = std::move(owned);
+    return true;
+}
+
+bool CSkinParser::RegisterEndHandler(const char* name, IEndHandler* command)
+{
+    std::unique_ptr<IEndHandler> owned(command);
+    if (name == nullptr)
+        return false;
+    endHandlers[Core::CCharString(name)] = std::move(owned);
+    return true;
+}
+
+void CSkinParser::AllowFolder(const char* folder)
+{
+    if (folder != nullptr && folder[0] != 0)
+        allowedFolders.push_back(Core::CCharString(folder));
+}
+
+void CSkinParser::SetVariable(const char* name, const char* value)
+{
+    variables.SetValue(name, value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A parse
+
+bool CSkinParser::Parse(const char* path)
+{
+    return ParseRoot(path, nullptr, 0);
+}
+
+bool CSkinParser::ParseText(const char* path, const char* text, std::size_t length)
+{
+    return ParseRoot(path, text != nullptr ? text : "", text != nullptr ? length : 0);
+}
+
+bool CSkinParser::ParseRoot(const char* path, const char* text, std::size_t length)
+{
+    CoreUtilities::CClassicLocaleScope classicNumbers;
+    bool result = false;
+    if (BeginParse())
+    {
+        CoreUtilities::CFilePath root(path);
+        root.Normalize();
+        rootFolder.Attach(root.GetFolder());
+        result = text != nullptr ? ParseDocument(path, text, length) : ParseFile(path);
+        result = result && success;
+    }
+    EndParse();
+    return result;
+}
+
+bool CSkinParser::BeginParse()
+{
+    ClearParseState();
+    success = true;
+    if (XercesSupport::Initialize())
+        return true;
+    Log(Core::IMessageLog::eError, "Unknown internal error");
+    return false;
+}
+
+void CSkinParser::EndParse()
+{
+    ClearParseState();
+    variables.Clear();
+}
+
+// What one parse builds, dropped at its start and at its end, so that a parse that stopped half
+// way leaves nothing behind. Paused replays go first: they point into the recorded templates.
+void CSkinParser::ClearParseState()
+{
+    openElements.clear();
+    startsUnderWay = 0;
+    definitions.Clear();
+    templateRecorder.Clear();
+    repeatRecorder.Clear();
+    repeat = CRepeatState();
+    contentRecorder.reset();
+    recordingUserData = nullptr;
+    recordedDepth = 0;
+    includedOnce.clear();
+    localVariables.clear();
+    includeChain.clear();
+    refusedPaths.clear();
+    rootSeen = false;
+    defining = false;
+    undefining = false;
+    recordingTemplate = false;
+    rootFolder.Empty();
+    depth = 0;
+    work = 0;
+    aborted = false;
+}
+
+bool CSkinParser::ParseFile(const char* path)
+{
+    if (!FileExists(path))
+    {
+        Log(Core::IMessageLog::eError, Concat(path, ": file does not exist"));
+        return false;
+    }
+    std::string content;
+    switch (ReadWholeFile(path, content))
+    {
+    case eTooLarge:
+        Log(Core::IMessageLog::eError,
+            BoundMessage(path, ": file is larger than ", SkinLimits::kMaxFileSize, " bytes"));
+        return false;
+    case eUnreadable:
+        Log(Core::IMessageLog::eError, Concat(path, ": file cannot be read"));
+        return false;
+    case eRead:
+        break;
+    }
+    return ParseDocument(path, content.data(), content.size());
+}
+
+bool CSkinParser::ParseDocument(const char* path, const char* text, std::size_t length)
+{
+    CoreUtilities::CFilePath file(path);
+    file.Normalize();
+    CoreUtilities::CFilePath withoutDots(file.GetString());
+    withoutDots.RemoveDotSegments();
+
+    const Core::CCharString outerFile(currentFile);
+    const xercesc::Locator* outerLocator = locator;
+    currentFile.Assign(file.GetString());
+    includeChain.push_back(Core::CCharString(withoutDots.GetString()));
+    const bool result = ReadDocument(text, length);
+    includeChain.pop_back();
+    currentFile.Assign(outerFile);
+    locator = outerLocator;
+    return result;
+}
+
+bool CSkinParser::ReadDocument(const char* text, std::size_t length)
+{
+    bool result = false;
+    try
+    {
+        // Declared before the reader, which refers to them until it is deleted.
+        xercesc::SecurityManager securityManager;
+        securityManager.setEntityExpansionLimit(SkinLimits::kMaxEntityExpansions);
+        const std::unique_ptr<XMLCh[]> systemId(XercesSupport::FromUtf8(currentFile.GetString()));
+        xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text), length, systemId.get(), false);
+        const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
+        reader->setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
+        reader->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+        reader->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &securityManager);
+        reader->setContentHandler(this);
+        reader->setErrorHandler(this);
+        reader->setEntityResolver(this);
+        reader->setDeclarationHandler(this);
+
+        // Read piece by piece, so that a parse stopped by a bound stops reading at once.
+        xercesc::XMLPScanToken token;
+        bool reading = reader->parseFirst(source, token);
+        while (reading && !aborted)
+            reading = reader->parseNext(token);
+        if (reading)
+            reader->parseReset(token);
+        result = success;
+    }
+    catch (const xercesc::OutOfMemoryException&)
+    {
+        Log(Core::IMessageLog::eError, "Out of memory");
+    }
+    catch (const xercesc::XMLException&)
+    {
+        Log(Core::IMessageLog::eError, "Internal error");
+    }
+    catch (...)
+    {
+        Log(Core::IMessageLog::eError, "Internal error");
+    }
+    return result;
+}
+
+bool CSkinParser::FileExists(const char* path)
+{
+    if (path == nullptr || path[0] == 0)
+        return false;
+    const Core::CCharString key(path);
+    const auto cached = fileExistsCache.find(key);
+    if (cached != fileExistsCache.end())
+        return cached->second;
+    const bool exists = CoreUtilities::CFilePath::Exists(path);
+    // Past the bound, answers are no longer kept: a skin that names that many files gains little
+    // from the cache, and memory stays bounded.
+    if (static_cast<int>(fileExistsCache.size()) < SkinLimits::kMaxCachedFiles)
+        fileExistsCache.emplace(key, exists);
+    return exists;
+}
+
+void CSkinParser::Abort(const Core::CCharString& message)
+{
+    if (!aborted)
+        Log(Core::IMessageLog::eError, message);
+    aborted = true;
+    success = false;
+}
+
+bool CSkinParser::ChargeWork()
+{
+    if (++work <= SkinLimits::kMaxWork)
+        return true;
+    Abort(BoundMessage("", "The skin expands to more than ", SkinLimits::kMaxWork,
+                       " elements, templates and repetitions: parsing stopped"));
+    return false;
+}
+
+bool CSkinParser::MayInclude(const Core::CCharString& path)
+{
+    // A missing "file" is reported as a missing file.
+    if (path.GetLength() == 0)
+        return true;
+    if (!IsPathAllowed(path.GetString()))
+    {
+        Log(Core::IMessageLog::eError, Concat(path.GetString(), ": file lies outside the skin folder and is not read"));
+        return false;
+    }
+    CoreUtilities::CFilePath withoutDots(path.GetString());
+    withoutDots.RemoveDotSegments();
+    for (const Core::CCharString& reading : includeChain)
+        if (reading == withoutDots.GetString())
+        {
+            Log(Core::IMessageLog::eError,
+                Concat(path.GetString(), ": file is being read already and cannot include itself"));
+            return false;
+        }
+    if (static_cast<int>(includeChain.size()) >= SkinLimits::kMaxIncludeDepth)
+    {
+        Log(Core::IMessageLog::eError, BoundMessage(path.GetString(), ": inclusions nested more than ",
+                                                    SkinLimits::kMaxIncludeDepth, " levels deep; file not read"));
+        return false;
+    }
+    return true;
+}
+
+bool CSkinParser::IsPathAllowed(const char* path) const
+{
+    const CoreUtilities::CFilePath candidate(path);
+    if (candidate.IsInside(rootFolder.GetString()))
+        return true;
+    for (const Core::CCharString& folder : allowedFolders)
+        if (candidate.IsInside(folder.GetString()))
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Element dispatch
+
+bool CSkinParser::StartElement(const char* name, Containers::INamedAttributes& attributes)
+{
+    if (aborted || !ChargeWork())
+        return false;
+    if (static_cast<int>(openElements.size()) + startsUnderWay >= SkinLimits::kMaxNesting)
+    {
+        Abort(BoundMessage("", "Elements are nested more than ", SkinLimits::kMaxNesting,
+                           " levels deep: parsing stopped"));
+        return false;
+    }
+    // The name may live in a buffer that the dispatch rewrites (the reader's current element).
+    const Core::CCharString ownName(name);
+    COpenElement entry;
+    bool result = true;
+    ++startsUnderWay;
+    entry.kind = DispatchStart(ownName.GetString(), attributes, entry, 0, result);
+    --startsUnderWay;
+    success = success && result;
+    if (!aborted)
+        openElements.push_back(std::move(entry));
+    return result;
+}
+
+CSkinParser::EOpenElementKind CSkinParser::DispatchStart(const char* name, Containers::INamedAttributes& attributes,
+                                                         COpenElement& entry, int definitionsFollowed, bool& result)
+{
+    if (repeat.recording)
+    {
+        repeatRecorder.RecordStartElement(name, attributes);
+        return eRecorded;
+    }
+    if (defining)
+    {
+        ++depth;
+        if (startHandlers.count(Core::CCharString(name)) > 0)
+        {
+            Log(Core::IMessageLog::eError,
+                Concat(name, ": you cannot redefine reserved elements. Please choose another name for your "
+                             "definition"));
+            result = false;
+        }
+        else if (SubstituteVariables(name, attributes))
+            definitions.Define(name, attributes);
+        else
+            result = false;
+        return eDefinition;
+    }
+    if (recordingTemplate)
+    {
+        templateRecorder.RecordStartElement(name, attributes);
+        return eRecorded;
+    }
+    if (undefining)
+    {
+        ++depth;
+        definitions.Undefine(name);
+        return eUndefinition;
+    }
+    if (rootElement.GetLength() > 0)
+    {
+        if (!rootSeen)
+        {
+            rootSeen = true;
+            if (rootElement != name)
+            {
+                Log(Core::IMessageLog::eError,
+                    Concat("Invalid file: root element must be '", rootElement.GetString(), "'"));
+                result = false;
+                return eRefused;
+            }
+        }
+        else if (rootElement == name)
+        {
+            Log(Core::IMessageLog::eError,
+                Concat("Invalid file: '", rootElement.GetString(), "' is reserved for root element"));
+            result = false;
+            return eRefused;
+        }
+    }
+    if (const char* base = definitions.Expand(name, attributes))
+    {
+        if (definitionsFollowed >= SkinLimits::kMaxDefinitionChain)
+        {
+            Log(Core::IMessageLog::eError,
+                BoundMessage(name, ": the definitions of this element lead back to it or go more than ",
+                             SkinLimits::kMaxDefinitionChain, " levels deep"));
+            result = false;
+            return eRefused;
+        }
+        // The definition may be replaced while its base element is handled.
+        const Core::CCharString baseName(base);
+        return DispatchStart(baseName.GetString(), attributes, entry, definitionsFollowed + 1, result);
+    }
+    if (!SubstituteVariables(name, attributes))
+    {
+        result = false;
+        return eRefused;
+    }
+    if (IParsedTemplate* found = templateRecorder.GetTemplates().Find(name))
+    {
+        if (found->GetInstantiationDepth() >= SkinLimits::kMaxTemplateRecursion)
+        {
+            Log(Core::IMessageLog::eWarning,
+                Concat("Recursion detected: '", name, " has been recursively instantiated more than 256 times."));
+            result = false;
+            return eTemplateInstance;
+        }
+        if (!ChargeWork())
+        {
+            result = false;
+            return eRefused;
+        }
+        ++depth;
+        entry.pausedReplay.reset(found->Instantiate(attributes, *this));
+        --depth;
+        PopLocalVariables();
+        return eTemplateInstance;
+    }
+    if (contentRecorder != nullptr && recordedDepth >= 0)
+    {
+        ++recordedDepth;
+        contentRecorder->RecordStartElement(name, attributes);
+        return eContentRecorded;
+    }
+    ++depth;
+    entry.name = name;
+    if (startHandlers.count(Core::CCharString(name)) > 0)
+        result = ExecuteStartHandler(name, attributes);
+    else
+        Log(Core::IMessageLog::eInformation, Concat("Skipping '", name, "': unknown tag"));
+    return eHandled;
+}
+
+bool CSkinParser::EndElement(const char* name)
+{
+    if (aborted)
+        return false;
+    const Core::CCharString ownName(name);
+    // Recorded elements are recognised by the recorder's state; the element that opened the
+    // recording goes on to its end handler.
+    const bool repeatBody = repeat.recording && repeatRecorder.GetOpenElementCount() != 1
+        && !(ownName == "REPEAT" && repeatRecorder.GetNestedDefinitionCount() < 1);
+    const bool templateBody = !repeatBody && recordingTemplate && templateRecorder.GetOpenElementCount() != 1
+        && !(ownName == "TEMPLATE" && templateRecorder.GetNestedDefinitionCount() < 1);
+    // An end whose start was never dispatched has nothing to undo.
+    if (openElements.empty())
+        return true;
+    COpenElement entry = std::move(openElements.back());
+    openElements.pop_back();
+    if (repeatBody || templateBody)
+    {
+        (repeatBody ? repeatRecorder : templateRecorder).RecordEndElement(ownName.GetString());
+        return true;
+    }
+    const bool result = DispatchEnd(entry, ownName.GetString());
+    success = success && result;
+    return result;
+}
+
+bool CSkinParser::DispatchEnd(COpenElement& entry, const char* name)
+{
+    switch (entry.kind)
+    {
+    case eRecorded:
+    case eRefused:
+        return true;
+    case eDefinition:
+    case eUndefinition:
+        --depth;
+        PopLocalVariables();
+        return true;
+    case eTemplateInstance:
+        // The rest of a replay that paused at its splice point comes now.
+        if (entry.pausedReplay != nullptr)
+            entry.pausedReplay->Continue();
+        return true;
+    case eContentRecorded:
+        if (contentRecorder != nullptr && recordedDepth >= 1)
+        {
+            --recordedDepth;
+            contentRecorder->RecordEndElement(name);
+        }
+        return true;
+    case eHandled:
+        break;
+    }
+    const bool result = ExecuteEndHandler(entry.name.GetString());
+    --depth;
+    PopLocalVariables();
+    return result;
+}
+
+bool CSkinParser::ExecuteStartHandler(const char* name, const Containers::IConstNamedAttributes& attributes)
+{
+    const CStartHandlers::iterator found = startHandlers.find(Core::CCharString(name));
+    return found == startHandlers.end() || found->second->Execute(attributes);
+}
+
+bool CSkinParser::ExecuteEndHandler(const char* name)
+{
+    const CEndHandlers::iterator found = endHandlers.find(Core::CCharString(name));
+    return found == endHandlers.end() || found->second->Execute();
+}
+
+bool CSkinParser::SubstituteVariables(const char* name, Containers::INamedAttributes& attributes)
+{
+    bool tooLong = false;
+    Containers::SubstituteAttributeVariables(variables, attributes, '$', SkinLimits::kMaxAttributeLength, tooLong);
+    if (tooLong)
+        Log(Core::IMessageLog::eError,
+            BoundMessage(name, ": an attribute value grows beyond ", SkinLimits::kMaxAttributeLength,
+                         " characters once variables are substituted; element refused"));
+    return !tooLong;
+}
+
+void CSkinParser::PopLocalVariables()
+{
+    while (!localVariables.empty() && localVariables.back().depth > depth)
+    {
+        variables.Remove(localVariables.back().name.GetString());
+        localVariables.pop_back();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recorded content
+
+void CSkinParser::StartRecordingContent(void* userData)
+{
+    if (contentRecorder != nullptr)
+        return;
+    contentRecorder.reset(new CTemplateParser(nullptr, nullptr, nullptr));
+    Containers::CNamedAttributes id;
+    id.SetValue("id", "RecordedContent");
+    contentRecorder->BeginTemplate(id);
+    recordingUserData = userData;
+    recordedDepth = 0;
+}
+
+IParsedTemplate* CSkinParser::StopRecordingContent(void** userData)
+{
+    if (userData != nullptr)
+        *userData = nullptr;
+    if (contentRecorder == nullptr)
+        return nullptr;
+    contentRecorder->EndTemplate();
+    IParsedTemplate* recorded = contentRecorder->GetTemplates().Remove("RecordedContent");
+    contentRecorder.reset();
+    if (userData != nullptr)
+        *userData = recordingUserData;
+    recordingUserData = nullptr;
+    return recorded;
+}
+
+bool CSkinParser::CPublicState::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    const bool rootWritten = stream.WriteString("rootFilePath", parser->rootFolder.GetString());
+    return stream.WriteString("currentFile", parser->currentFile.GetString()) && rootWritten;
+}
+
+bool CSkinParser::CPublicState::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    char* root = nullptr;
+    char* file = nullptr;
+    const bool rootRead = stream.ReadString("rootFilePath", root);
+    const bool fileRead = stream.ReadString("currentFile", file);
+    parser->rootFolder.Attach(root);
+    parser->currentFile.Attach(file);
+    return rootRead && fileRead;
+}
+
+// ---------------------------------------------------------------------------------------------
+// XML reader callbacks
+
+void CSkinParser::characters(const XMLCh* const, const XMLSize_t)
+{
+}
+
+void CSkinParser::resetDocument()
+{
+}
+
+void CSkinParser::resetErrors()
+{
+}
+
+void CSkinParser::setDocumentLocator(const xercesc::Locator* const documentLocator)
+{
+    locator = documentLocator;
+}
+
+void CSkinParser::startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qualifiedName,
+                               const xercesc::Attributes& xmlAttributes)
+{
+    Core::CCharString name;
+    XercesSupport::ToUtf8(qualifiedName, name);
+    currentElementName.Assign(name);
+    CXMLNamedAttributes attributes;
+    const XMLSize_t count = xmlAttributes.getLength();
+    for (XMLSize_t i = 0; i < count; ++i)
+        attributes.AddXMLAttribute(xmlAttributes.getQName(i), xmlAttributes.getValue(i));
+    StartElement(name.GetString(), attributes);
+}
+
+void CSkinParser::endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qualifiedName)
+{
+    Core::CCharString name;
+    XercesSupport::ToUtf8(qualifiedName, name);
+    EndElement(name.GetString());
+}
+
+void CSkinParser::error(const xercesc::SAXParseException& exception)
+{
+    success = false;
+    LogReaderMessage(Core::IMessageLog::eError, "line ", exception);
+}
+
+void CSkinParser::fatalError(const xercesc::SAXParseException& exception)
+{
+    success = false;
+    LogReaderMessage(Core::IMessageLog::eError, "Fatal error line ", exception);
+}
+
+void CSkinParser::warning(const xercesc::SAXParseException& exception)
+{
+    LogReaderMessage(Core::IMessageLog::eWarning, "", exception);
+}
+
+xercesc::InputSource* CSkinParser::resolveEntity(const XMLCh* const, const XMLCh* const systemId)
+{
+    static const XMLByte kNothing[1] = {0};
+    static const XMLCh kNoName[1] = {0};
+    Core::CCharString entity;
+    XercesSupport::ToUtf8(systemId, entity);
+    Log(Core::IMessageLog::eError,
+        Concat(entity.GetString(), ": external entities are not read (", currentFile.GetString(), ")"));
+    success = false;
+    return new xercesc::MemBufInputSource(kNothing, 0, systemId != nullptr ? systemId : kNoName, false);
+}
+
+void CSkinParser::internalEntityDecl(const XMLCh* const name, const XMLCh* const value)
+{
+    const XMLSize_t bound = static_cast<XMLSize_t>(SkinLimits::kMaxEntityLength);
+    if (value == nullptr || xercesc::XMLString::stringLen(value) <= bound)
+        return;
+    Core::CCharString entity;
+    XercesSupport::ToUtf8(name, entity);
+    Core::CCharString message = BoundMessage(entity.GetString(), ": entity text longer than ",
+                                             SkinLimits::kMaxEntityLength, " characters: parsing stopped (");
+    message.Append(currentFile);
+    message.Append(")");
+    Abort(message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+void CSkinParser::Log(int type, const Core::CCharString& message)
+{
+    if (log != nullptr)
+        log->AddMessage(type, message.GetString(), 0);
+}
+
+void CSkinParser::LogReaderMessage(int type, const char* prefix, const xercesc::SAXParseException& exception)
+{
+    Core::CCharString line;
+    CoreUtilities::IntToString(static_cast<int>(exception.getLineNumber()), line, false);
+    Core::CCharString text;
+    XercesSupport::ToUtf8(exception.getMessage(), text);
+    CoreUtilities::CFilePath file(currentFile.GetString());
+    file.MakeRelative(rootFolder.GetString());
+    Core::CCharString message(prefix);
+    message.Append(line);
+    message.Append(": ");
+    message.Append(text);
+    message.Append(" (");
+    message.Append(file.GetString());
+    message.Append(")");
+    Log(type, message);
+}
+
+int CSkinParser::GetLine() const
+{
+    return locator != nullptr ? static_cast<int>(locator->getLineNumber()) : 0;
+}
+
+} // namespace SkinEngine
+} // namespace Zelvo

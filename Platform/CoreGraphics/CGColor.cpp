@@ -1,0 +1,50 @@
+#include "CoreGraphics/Private/CGObjects.h"
+
+#include <algorithm>
+#include <cmath>
+
+CGColor::~CGColor()
+{
+    CGColorSpaceRelease(space);
+}
+
+CGColorRef CGColorCreate(CGColorSpaceRef space, const CGFloat* components)
+{
+    if (space == nullptr || components == nullptr)
+        return nullptr;
+    CGColor* color = new CGColor;
+    color->space = CGColorSpaceRetain(space);
+    const std::size_t count = CGColorSpaceGetNumberOfComponents(space) + 1;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const CGFloat c = components[i];
+        color->components.push_back(std::isfinite(c) ? std::min<CGFloat>(std::max<CGFloat>(c, 0), 1) : 0);
+    }
+    return color;
+}
+
+CGColorRef CGColorRetain(CGColorRef color)
+{
+    CFRetain(color);
+    return color;
+}
+
+void CGColorRelease(CGColorRef color)
+{
+    CFRelease(color);
+}
+
+std::size_t CGColorGetNumberOfComponents(CGColorRef color)
+{
+    return color != nullptr ? color->components.size() : 0;
+}
+
+const CGFloat* CGColorGetComponents(CGColorRef color)
+{
+    return color != nullptr ? color->components.data() : nullptr;
+}
+
+CGColorSpaceRef CGColorGetColorSpace(CGColorRef color)
+{
+    return color != nullptr ? color->space : nullptr;
+}

@@ -1,0 +1,64 @@
+// A process that sees only the plain and bold faces of DejaVu Sans (through a fontconfig file of
+// its own, set before anything asks for a font): fontconfig would answer an italic request with
+// the plain face marked for slanting, which the text stand-in does not draw, so the italic copy
+// must fail as the platform's does, and a described italic font keeps its plain face.
+
+#include "Zelvo/Graphics/FontDescription.h"
+#include "Zelvo/Graphics/NativeFont.h"
+
+#include <ApplicationServices/ApplicationServices.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A folder with links to the two faces and a fontconfig file that lists only that folder.
+std::string MakeConfiguration()
+{
+    char pattern[] = "/tmp/zelvo-fonts-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        EXPECT_EQ(0, symlink((std::string("/usr/share/fonts/truetype/dejavu/") + face).c_str(),
+                             (folder + "/" + face).c_str()));
+    const std::string path = folder + "/fonts.conf";
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::fprintf(file,
+                 "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>%s</dir>\n<cachedir>%s/cache</cachedir>\n"
+                 "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n",
+                 folder.c_str(), folder.c_str());
+    std::fclose(file);
+    return path;
+}
+
+} // namespace
+
+TEST(CoreTextPlainFamilyTest, ATraitTheFamilyLacksGivesNoCopyAndThePlainFontStays)
+{
+    ASSERT_EQ(0, setenv("FONTCONFIG_FILE", MakeConfiguration().c_str(), 1));
+
+    CFStringRef name = CFStringCreateWithCString(nullptr, "DejaVu Sans", kCFStringEncodingUTF8);
+    CTFontRef plain = CTFontCreateWithName(name, 12, nullptr);
+    CFRelease(name);
+    ASSERT_NE(nullptr, plain);
+    EXPECT_EQ(nullptr, CTFontCreateCopyWithSymbolicTraits(plain, 0, nullptr, kCTFontItalicTrait, kCTFontItalicTrait));
+    CTFontRef bold = CTFontCreateCopyWithSymbolicTraits(plain, 0, nullptr, kCTFontBoldTrait, kCTFontBoldTrait);
+    ASSERT_NE(nullptr, bold);
+    EXPECT_EQ(kCTFontBoldTrait, CTFontGetSymbolicTraits(bold));
+
+    Zelvo::Graphics::CFontDescription italic;
+    italic.SetFace("DejaVu Sans");
+    italic.SetHeight(16);
+    italic.SetItalic(true);
+    CTFontRef described = Zelvo::Graphics::CreateNativeFont(italic);
+    ASSERT_NE(nullptr, described);
+    EXPECT_EQ(0u, CTFontGetSymbolicTraits(described));
+    EXPECT_EQ(12, CTFontGetSize(described));
+
+    for (CTFontRef font : {plain, bold, described})
+        CFRelease(font);
+}
