@@ -31,4 +31,12 @@ inline void CountSamples(benchmark::State& state, int samplesPerIteration)
         samplesPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Reports the time per sample in nanoseconds as the counter "ns_per_sample" (shown with the unit
+// "s", the library's unit of an inverted rate; the number is nanoseconds).
+inline void CountNanosecondsPerSample(benchmark::State& state, int samplesPerIteration)
+{
+    state.counters["ns_per_sample"] = benchmark::Counter(
+        samplesPerIteration * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace Benchmarks

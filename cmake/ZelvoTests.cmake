@@ -2,6 +2,8 @@
 # so that one test file never keeps another from building.
 #   - files named *CocoaTest.cpp also link the Objective-C++ platform library, and files under
 #     Platform/<Name>/ the stand-in ZelvoPlatform<Name>;
+#   - files under PluginsFilters/ link one deliverable's product DSP: PluginsFilters/<Name>/ that
+#     of TesselMixer<Name>, the shared band core (MixerCore/) that of TesselMixerMono;
 #   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
 #     Tests/System/ and any file named *ConcurrencyTest.cpp;
@@ -28,14 +30,19 @@ function(zelvo_add_tests root)
     add_executable(${target} "${source}" "${root}/Support/SanitizerDefaults.cpp")
     target_include_directories(${target} PRIVATE "${root}")
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-    set(platform "")
+    set(extra_library "")
     if(folder MATCHES "^Platform/([A-Za-z]+)")
-      set(platform "ZelvoPlatform${CMAKE_MATCH_1}")
+      set(extra_library "ZelvoPlatform${CMAKE_MATCH_1}")
+    elseif(folder MATCHES "^PluginsFilters/([A-Za-z]+)")
+      set(extra_library "TesselMixer${CMAKE_MATCH_1}DSP")
+      if(NOT TARGET ${extra_library})
+        set(extra_library "TesselMixerMonoDSP")
+      endif()
     endif()
     if(stem MATCHES "CocoaTest$")
       zelvo_link_framework(${target} ZelvoCocoa)
-    elseif(platform AND TARGET ${platform})
-      zelvo_link_framework(${target} ${platform})
+    elseif(extra_library AND TARGET ${extra_library})
+      zelvo_link_framework(${target} ${extra_library})
     else()
       zelvo_link_framework(${target})
     endif()

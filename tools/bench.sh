@@ -9,5 +9,7 @@ bash tools/setup.sh
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVO_SANITIZE= \
   -DZELVO_BUILD_TESTS=OFF -DZELVO_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build/bench --target TesselMixerBenchmark -j "${ZELVO_BENCH_JOBS:-4}"
+# Build messages go to the error stream, so that the standard output is the benchmark report alone
+# (--benchmark_format=json reads cleanly).
+cmake --build build/bench --target TesselMixerBenchmark -j "${ZELVO_BENCH_JOBS:-4}" >&2
 exec build/bench/Benchmarks/TesselMixerBenchmark "$@"

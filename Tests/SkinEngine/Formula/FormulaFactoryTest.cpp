@@ -1,10 +1,10 @@
 #include "Zelvo/SkinEngine/Formula/FormulaFactory.h"
 
 #include "SkinEngine/Formula/FormulaTestHelpers.h"
+#include "Support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -172,21 +172,15 @@ TEST(FormulaFactoryTest, BuiltTreesCloneIntoIndependentCopies)
 }
 
 // Numbers are written with a point whatever the host's number format; strtod under a locale with
-// a decimal comma would stop at the point. Hosts seldom offer such a locale here, hence the skip.
+// a decimal comma would stop at the point.
 TEST(FormulaFactoryTest, NumbersReadTheSameUnderADecimalCommaLocale)
 {
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    const char* commaLocale = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"})
-        if (std::setlocale(LC_NUMERIC, name) != nullptr)
-        {
-            commaLocale = name;
-            break;
-        }
-    if (commaLocale == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const locale_t comma = CommaDecimalLocale();
+    if (comma == static_cast<locale_t>(0))
+        GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    const locale_t original = uselocale(comma);
     const std::optional<float> value = ConstantValue("1.5 + .25");
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    uselocale(original);
     ASSERT_TRUE(value.has_value());
     EXPECT_FLOAT_EQ(1.75f, *value);
 }

@@ -141,6 +141,8 @@ public:
 
     // Keeps the first min(old length, new capacity) samples when the buffer grows.
     void SetLength(int length) { samples.SetSize(length, false); }
+    // Length 0 and the buffer freed; the next SetLength grows it again.
+    void Release() { samples.SetSize(0, true); }
     int GetCapacity() const { return samples.GetCapacity(); }
 
 private:

@@ -16,6 +16,8 @@
 
 #include "Zelvo/Audio/DSP/Flush.h"
 
+#include <cmath>
+
 #include <memory>
 
 namespace Zelvo {
@@ -128,12 +130,54 @@ public:
         }
     }
 
+    // A NaN or an infinity that reached a recursion stays in its feedback for ever: when a stage
+    // in use holds a state that is not finite, every stage starts again from zero state. Returns
+    // whether it did. Finite states are never touched.
+    bool ResetIfNotFinite()
+    {
+        bool finite = !oddStageInUse || (std::isfinite(firstOrder.x1) && std::isfinite(firstOrder.y1));
+        for (int i = 0; finite && i < sectionsInUse; ++i)
+        {
+            const CSection& s = sections[i];
+            finite = std::isfinite(s.x1) && std::isfinite(s.x2) && std::isfinite(s.y1) && std::isfinite(s.y2);
+        }
+        if (finite)
+            return false;
+        for (int i = 0; i < sectionCapacity; ++i)
+            sections[i].ClearState();
+        firstOrder.ClearState();
+        return true;
+    }
+
+    // States of the stages in use below threshold in magnitude become +0. The stage outputs are
+    // flushed only below 2^-1021, and a state just above that times a small coefficient (a
+    // low-pass at a low frequency has feed-forward coefficients near 1e-8) is a subnormal
+    // product: an owner whose signal decays to silence settles its states from time to time at a
+    // threshold far above that range.
+    void ClearTinyStates(double threshold)
+    {
+        for (int i = 0; i < sectionsInUse; ++i)
+        {
+            CSection& s = sections[i];
+            for (double* state : {&s.x1, &s.x2, &s.y1, &s.y2})
+                if (std::fabs(*state) < threshold)
+                    *state = 0.0;
+        }
+        if (oddStageInUse)
+            for (double* state : {&firstOrder.x1, &firstOrder.y1})
+                if (std::fabs(*state) < threshold)
+                    *state = 0.0;
+    }
+
     bool HasOddStage() const { return oddStageInUse; }
     int GetSectionCount() const { return sectionsInUse; }
     int GetSectionCapacity() const { return sectionCapacity; }
-    // No range check: index below GetSectionCapacity().
+    // No range check: index below GetSectionCapacity(). The writable forms are for owners that
+    // run the stages themselves (TCascadePair) and must leave the states as ProcessSample would.
     const CSection& GetSection(int index) const { return sections[index]; }
+    CSection& GetSection(int index) { return sections[index]; }
     const CFirstOrderStage& GetFirstOrderStage() const { return firstOrder; }
+    CFirstOrderStage& GetFirstOrderStage() { return firstOrder; }
 
 protected:
     // Takes min(sectionCount, capacity) sections into use; sections and a first-order stage that

@@ -1,0 +1,132 @@
+#pragma once
+
+// The Linkwitz-Riley crossovers of one channel of a multiband filter, and the allpasses that
+// realign the bands' phases when they are summed again.
+//
+// Crossover k separates band k from bands k + 1 and up: the low band is the input through two
+// identical Butterworth low-passes of order O (a low-pass of order 2 O), the high band the input
+// through the allpass with the same poles minus the low band, so that low + high is an allpass
+// copy of the input. Splitting runs from the bottom (crossover 0 takes band 0 off the input,
+// crossover 1 band 1 off what remains ...), the last active band takes what is left. Summing runs
+// from the bottom too: before band j + 1 is added, the partial sum passes compensation allpass
+// j - a coefficient copy of crossover j + 1's allpass with its own state - so that every band
+// reaches the output through the same allpasses; the last two bands are added plainly.
+//
+// A bank has all its crossovers and compensations from construction on, each with room for the
+// largest order; the active band count decides only how many take part. Filters that leave use
+// keep their state and resume with it; stages that an order change brings into use start from
+// zero state. Frequencies are normalized angular frequencies (radians per sample).
+//
+// Between stages samples are single precision, flushed to +0 when subnormal; inside the cascades
+// double. No operation allocates after construction; one thread at a time.
+
+#include "Zelvo/Audio/DSP/AudioStreams.h"
+#include "Zelvo/Audio/DSP/ButterworthFilter.h"
+#include "Zelvo/Audio/DSP/CascadePair.h"
+
+#include <vector>
+
+namespace Zelvo {
+namespace Audio {
+namespace DSP {
+
+// A design at or above half the sample rate would put poles outside the unit circle, and a
+// filter state that has grown without bound never recovers: such a frequency (or a NaN) is
+// designed at 0.499 times the sample rate. Every frequency below half the sample rate is
+// designed as given.
+float LimitDesignFrequency(float w);
+
+class CCrossoverBank
+{
+public:
+    typedef Algorithm::TButterworthFilter<float> CCascade;
+
+    struct CCrossover
+    {
+        explicit CCrossover(int maximumOrder)
+            : lowPass1(maximumOrder), lowPass2(maximumOrder), allPass(maximumOrder),
+              lowPassAndAllPass(maximumOrder / 2)
+        {
+        }
+
+        CCascade lowPass1;
+        // Always a coefficient copy of lowPass1.
+        CCascade lowPass2;
+        // The allpass with lowPass1's poles.
+        CCascade allPass;
+        // Runs lowPass1 and allPass, which take the same input, side by side during a block.
+        Algorithm::TCascadePair<float> lowPassAndAllPass;
+    };
+
+    // bandCount - 1 crossovers and bandCount - 2 compensations (none below 0), every cascade with
+    // room for maximumSlope / 2 sections, set to order maximumSlope with zero coefficients and
+    // state, all in use.
+    CCrossoverBank(int maximumSlope, int bandCount);
+    CCrossoverBank(const CCrossoverBank&) = delete;
+    CCrossoverBank& operator=(const CCrossoverBank&) = delete;
+
+    int GetCrossoverCount() const { return crossoverCount; }
+    int GetCompensationCount() const { return compensationCount; }
+    int GetCrossoversInUse() const { return crossoversInUse; }
+    int GetCompensationsInUse() const { return compensationsInUse; }
+    CCrossover& GetCrossover(int index) { return crossovers[index]; }
+    const CCrossover& GetCrossover(int index) const { return crossovers[index]; }
+    CCascade& GetCompensation(int index) { return compensations[index]; }
+    const CCascade& GetCompensation(int index) const { return compensations[index]; }
+
+    // Crossovers bands - 1 and compensations bands - 2 take part (never below 0, never above the
+    // counts).
+    void SetActiveBands(int bands);
+
+    // The design at a parameter update: crossover k (and compensation k - 1, which follows
+    // crossover k's allpass) takes order `order` and is designed at w.
+    void Design(int k, int order, float w);
+    // A redesign of crossover k at w during a frequency ramp; the order and the compensation stay.
+    void Redesign(int k, float w);
+    // Crossover k's coefficients from another bank's crossover k (every channel of a ramp follows
+    // channel 0's design).
+    void CopyCoefficients(int k, const CCrossoverBank& source);
+
+    // Between blocks: crossovers and compensations in use whose state is no longer finite start
+    // again from zero state; in the others, states below 1e-200 in magnitude become +0. Such a
+    // state can no longer change any single-precision sample (1e-38 is the smallest), but as it
+    // decays further its products with small coefficients would turn subnormal and slow the
+    // whole decay after a loud passage down many times over.
+    void SettleStates();
+
+private:
+    // Sized at construction, never resized.
+    std::vector<CCrossover> crossovers;
+    std::vector<CCascade> compensations;
+    int crossoverCount;
+    int compensationCount;
+    int crossoversInUse;
+    int compensationsInUse;
+};
+
+// The frequency of a crossover during one block: w[0] the value at the current sample, w[1] and
+// w[2] its per-sample increments of first and second order; orders below 2 mean no ramp.
+struct CFrequencyRamp
+{
+    int orders = 0;
+    float w[3] = {0.0f, 0.0f, 0.0f};
+};
+
+// The bank of each of `channels` channels, indexed by channel.
+typedef CCrossoverBank* const* CCrossoverBanks;
+
+// Splits band `index` off the remainder held in work, for every channel: the band goes to band,
+// the remainder of the bands above it stays in work. During a ramp the crossover follows
+// ramp.w[0], advanced after every sample and redesigned on channel 0 after every odd sample, whose
+// coefficients the other channels copy; the ramp is left advanced.
+void SplitBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& work, IAudioStreams& band, int frames,
+               CFrequencyRamp& ramp);
+
+// Adds band index + 1 to the partial sum held in sum, for every channel, through compensation
+// `index` while it is in use.
+void AddBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& sum, const IAudioStreams& band,
+             int frames);
+
+} // namespace DSP
+} // namespace Audio
+} // namespace Zelvo

@@ -1,0 +1,561 @@
+#pragma once
+
+// TMultibandFromFilterBase: splits its input into up to N bands with Linkwitz-Riley crossovers,
+// runs one band filter (a channel strip, TBandFilter) per band behind a bypass crossfade and a
+// mute/solo crossfade, and sums the bands again with allpass compensation, so that with every
+// band filter at unity the output is an allpass copy of the input (flat magnitude).
+//
+// Parameters (MultibandParams.h): "Bands" chooses how many bands take part; each band has
+// "Bypass", "Mute" and "Solo" (on above 0.5) and its filter's parameters; each crossover a
+// frequency and a slope. A silenced band (muted, or not soloed while another band is) fades to
+// silence over 10 ms and its filter is bypassed; a bypassed band passes its crossover signal
+// unchanged. A change of "Bands" takes effect from the first sample of the block, without a fade;
+// bands that leave use keep their state and resume with it. Outputs are the band filters'
+// outputs, band after band. Curves are left to the derived class.
+//
+// TBandFilter: default- and copy-constructible IFilter with as many output as input channels and
+// the same number of parameters, outputs, strings and curves in every instance.
+//
+// Silent input: after a Process, ProcessSilence keeps feeding zeros through the crossovers and
+// the bands until no band produces output and no band input exceeds 0.01, then stops computing
+// until the next Process.
+//
+// The crossover states are kept across Initialize, as every filter state is across blocks; a
+// state that is no longer finite (a NaN or an infinity reached it) starts again from zero at the
+// next block. Processing allocates nothing once the streams reached the longest block. No locks;
+// one thread at a time.
+
+#include "Zelvo/Audio/DSP/BandResponses.h"
+#include "Zelvo/Audio/DSP/CrossFader.h"
+#include "Zelvo/Audio/DSP/CrossoverBank.h"
+#include "Zelvo/Audio/DSP/FilterBypassManager.h"
+#include "Zelvo/Audio/DSP/MultibandParams.h"
+#include "Zelvo/Containers/ValueVectors.h"
+
+#include <memory>
+#include <vector>
+
+namespace Zelvo {
+namespace Audio {
+namespace DSP {
+
+namespace MultibandRules {
+
+// "Bands" as a band count in 1 .. bandCount, truncated; NaN gives (bandCount + 1) / 2.
+int ActiveBands(float value, int bandCount);
+// A slope value as a cascade order in 1 .. maximumSlope, rounded; NaN gives defaultSlope.
+int SlopeOrder(float value, int maximumSlope, int defaultSlope);
+// 2 pi / sampleRate, or 0 for a rate that is not above 0.
+float AngularFactor(double sampleRate);
+// Value index of values, or fallback when values is too short.
+inline float ValueAt(const Containers::IConstValueVector<float>& values, int index, float fallback)
+{
+    return index < values.GetCount() ? values.GetValue(index) : fallback;
+}
+// Shared by every multiband filter without curves of its own.
+IFilter::IDirtyFlags& EmptyDirtyFlags();
+
+} // namespace MultibandRules
+
+template <class TBandFilter>
+class TMultibandFromFilterBase : public virtual IFilter
+{
+public:
+    explicit TMultibandFromFilterBase(const CMultibandConfig& config);
+    ~TMultibandFromFilterBase() override = default;
+    TMultibandFromFilterBase& operator=(const TMultibandFromFilterBase&) = delete;
+
+    // Band filter 0's.
+    const DataModel::Objects::IConstProductInfo& GetProductInfo() const override
+    {
+        return bandFilters[0].GetProductInfo();
+    }
+    // Band filters, then their crossfades at the new rate; the crossovers keep their state.
+    void Initialize(const CInitOptions& options, double sampleRate) override;
+    void ReleaseBuffers() override;
+    const IParamsInfo& GetInputParamsInfo() const override { return inputsInfo; }
+    IParamsInfo& GetInputParamsInfo() override { return inputsInfo; }
+    // Values missing at the end of a short vector count as their defaults.
+    void SetInputParamsValues(const Containers::IConstValueVector<float>& values) override;
+    const IProcessInfo& GetProcessInfo() const override { return bandFilters[0].GetProcessInfo(); }
+    // The largest of the band filters', at least 0.
+    int GetTailSize() const override { return LargestOfBands(&IFilter::GetTailSize); }
+    int GetLatency() const override { return LargestOfBands(&IFilter::GetLatency); }
+    // A block with fewer inputs or outputs than the band filters' channels is ignored.
+    void Process(const CProcessBlock& block) override;
+    bool ProcessSilence(const CProcessBlock& block) override;
+    IOutputDataSync* GetOutputDataSync() override { return bandFilters[0].GetOutputDataSync(); }
+    void UpdateOutputs() override;
+    const IParamsInfo& GetOutputParamsInfo() const override { return outputsInfo; }
+    IParamsInfo& GetOutputParamsInfo() override { return outputsInfo; }
+    const Containers::IConstValueVector<float>& GetOutputParamsValues() const override { return outputValues; }
+    const IStringsInfo& GetStringsInfo() const override { return stringsInfo; }
+    IStringsInfo& GetStringsInfo() override { return stringsInfo; }
+    const Containers::IConstValueVector<const char*>& GetStringsValues() const override { return stringValues; }
+    const ICurvesInfo& GetCurvesInfo() const override { return curvesInfo; }
+    ICurvesInfo& GetCurvesInfo() override { return curvesInfo; }
+    const ICurves& GetCurves() const override { return curves; }
+    IDirtyFlags& GetCurvesDirty() override { return MultibandRules::EmptyDirtyFlags(); }
+    const ISurfacesInfo& GetSurfacesInfo() const override { return surfacesInfo; }
+    ISurfacesInfo& GetSurfacesInfo() override { return surfacesInfo; }
+    const ISurfaces& GetSurfaces() const override { return surfaces; }
+    IDirtyFlags& GetSurfacesDirty() override { return MultibandRules::EmptyDirtyFlags(); }
+    const ILegacyPresets& GetLegacyPresets() const override { return GetEmptyLegacyPresets(); }
+
+    const CMultibandConfig& GetConfig() const { return config; }
+    CMultibandLayout GetLayout() const { return CMultibandLayout(bandParamCount); }
+    int GetBandCount() const { return config.bandCount; }
+    int GetActiveBandCount() const { return activeBands; }
+    TBandFilter& GetBandFilter(int band) { return bandFilters[static_cast<std::size_t>(band)]; }
+    const TBandFilter& GetBandFilter(int band) const { return bandFilters[static_cast<std::size_t>(band)]; }
+    const CFilterBypassManager& GetBypassManager(int band) const { return bypassManagers[static_cast<std::size_t>(band)]; }
+    const CCrossFader& GetBandFader(int band) const { return bandFaders[static_cast<std::size_t>(band)]; }
+    const CCrossoverBank& GetCrossoverBank(int channel) const { return *banks[static_cast<std::size_t>(channel)]; }
+    const CBandResponses& GetBandResponses() const { return bandResponses; }
+    // Whether ProcessSilence still runs the crossovers and bands.
+    bool IsProducing() const { return producing; }
+
+protected:
+    // Band filters, crossfades, descriptions and parameter state are copied; the crossovers start
+    // anew (zero coefficients and state) until the next parameter update.
+    TMultibandFromFilterBase(const TMultibandFromFilterBase& other);
+
+    bool AreParametersUpdated() const { return parametersUpdated; }
+
+    // For the derived class, which describes and fills the curves.
+    CCurvesInfoCollection curvesInfo;
+    Containers::TPointersValueVector<const Math::IFunction> curves;
+
+private:
+    typedef typename std::vector<TBandFilter>::size_type CIndex;
+
+    // The band flags, the active band count and the crossover designs from a full value vector.
+    void UpdateFromParams(const Containers::IConstValueVector<float>& values);
+    // values itself, or a copy completed with defaults when it is too short.
+    const Containers::IConstValueVector<float>& CompleteValues(const Containers::IConstValueVector<float>& values);
+    // Band's slice of the block's variations.
+    void UpdateBandVariations(int band, const IParamsVariations* variations);
+    // The frequency of crossover index for this block, from the variations when they hold it.
+    CFrequencyRamp PrepareRamp(int index, const IParamsVariations* variations);
+    // Splits band off the work streams into the band inputs (or takes the rest, for the last
+    // active band).
+    void TakeBand(int band, int frames, const IParamsVariations* variations);
+    // The band output after its silencing fade into the outputs: copied for band 0, else added
+    // with compensation.
+    void MixBand(int band, IAudioStreams& outputs, int frames);
+    CProcessBlock BandBlock(const CProcessBlock& block);
+    // The streams sized for the block, the crossover states settled.
+    void PrepareBlock(int frames);
+    void CreateCrossovers();
+    void UpdateBandResponses();
+    int LargestOfBands(int (IFilter::*size)() const) const;
+    // The band filters' current output values and strings into the core's.
+    void GatherBandOutputs();
+
+    CMultibandConfig config;
+    std::vector<TBandFilter> bandFilters;
+    int inputChannels;
+    int outputChannels;
+    std::vector<std::unique_ptr<CCrossoverBank>> banks;
+    // banks as the kernels take them.
+    std::vector<CCrossoverBank*> bankPointers;
+    std::vector<CFilterBypassManager> bypassManagers;
+    std::vector<CCrossFader> bandFaders;
+    CBandResponses bandResponses;
+    CParamsInfoCollection inputsInfo;
+    CParamsInfoCollection outputsInfo;
+    CStringsInfoCollection stringsInfo;
+    CSurfacesInfoCollection surfacesInfo;
+    CParamsValues outputValues;
+    Containers::TValueVector<const char*, Core::CCharString> stringValues;
+    Containers::TPointersValueVector<const Math::IBinaryFunction> surfaces;
+    // Crossover frequencies in radians per sample, and their per-sample increments of first and
+    // second order during a ramp.
+    std::vector<float> w0;
+    std::vector<float> w1;
+    std::vector<float> w2;
+    bool parametersUpdated = true;
+    int activeBands;
+    bool producing = false;
+    // The signal still to be split; the current band's input and output.
+    CDynamicAudioStreams workStreams;
+    CDynamicAudioStreams bandInputs;
+    CDynamicAudioStreams bandOutputs;
+    CDynamicParamsVariations bandVariations;
+    // A short value vector completed with defaults.
+    CDynamicParamsValues completedValues;
+    float angularFactor = 0.0f;
+    double sampleRate = 0.0;
+    int bandParamCount;
+};
+
+template <class TBandFilter>
+TMultibandFromFilterBase<TBandFilter>::TMultibandFromFilterBase(const CMultibandConfig& newConfig)
+    : config(newConfig), bandFilters(static_cast<CIndex>(newConfig.bandCount)),
+      inputChannels(bandFilters[0].GetProcessInfo().GetInputs().GetCount()),
+      outputChannels(bandFilters[0].GetProcessInfo().GetOutputs().GetCount()),
+      bypassManagers(static_cast<CIndex>(newConfig.bandCount)), bandFaders(static_cast<CIndex>(newConfig.bandCount)),
+      outputValues(bandFilters[0].GetOutputParamsValues().GetCount() * newConfig.bandCount),
+      stringValues(bandFilters[0].GetStringsValues().GetCount() * newConfig.bandCount), activeBands(newConfig.bandCount),
+      bandVariations(0, 0), bandParamCount(bandFilters[0].GetInputParamsInfo().GetCount())
+{
+    CreateMultibandParamsInfo(config, bandFilters[0].GetInputParamsInfo(), bandFilters[0].GetOutputParamsInfo(),
+                              inputsInfo, outputsInfo);
+    CreateCrossovers();
+}
+
+template <class TBandFilter>
+TMultibandFromFilterBase<TBandFilter>::TMultibandFromFilterBase(const TMultibandFromFilterBase& other)
+    : IFilter(), curvesInfo(other.curvesInfo), curves(other.curves.GetCount()), config(other.config),
+      bandFilters(other.bandFilters), inputChannels(other.inputChannels), outputChannels(other.outputChannels),
+      bypassManagers(other.bypassManagers), bandFaders(other.bandFaders), inputsInfo(other.inputsInfo),
+      outputsInfo(other.outputsInfo), stringsInfo(other.stringsInfo), surfacesInfo(other.surfacesInfo),
+      outputValues(other.outputValues.GetCount()), stringValues(other.stringValues.GetCount()),
+      parametersUpdated(other.parametersUpdated), activeBands(other.activeBands), producing(other.producing),
+      bandVariations(0, 0), angularFactor(other.angularFactor), sampleRate(other.sampleRate),
+      bandParamCount(other.bandParamCount)
+{
+    CreateCrossovers();
+}
+
+template <class TBandFilter>
+void TMultibandFromFilterBase<TBandFilter>::CreateCrossovers()
+{
+    PrepareWorkStreams(workStreams, inputChannels, 0);
+    PrepareWorkStreams(bandInputs, inputChannels, 0);
+    PrepareWorkStreams(bandOutputs, outputChannels, 0);
+    // Room for the variations of three orders, so that a block's slices allocate nothing.
+    bandVariations.Reserve(3, bandParamCount);
+    completedValues.SetCount(inputsInfo.GetCount());
+    w0.assign(static_cast<CIndex>(config.bandCount), 0.0f);
+    w1.assign(static_cast<CIndex>(config.bandCount), 0.0f);
+    w2.assign(static_cast<CIndex>(config.bandCount), 0.0f);
+    banks.clear();
+    bankPointers.clear();
+    for (int c = 0; c < inputChannels; ++c)
+    {
+        banks.emplace_back(new CCrossoverBank(config.maximumSlope, config.bandCount));
+        bankPointers.push_back(banks.back().get());
+    }
+    UpdateBandResponses();
+    parametersUpdated = true;
+    GatherBandOutputs();
+}
+
+template <class TBandFilter>
+void TMultibandFromFilterBase<TBandFilter>::Initialize(const CInitOptions& options, double rate)
+{
+    sampleRate = rate;
+    producing = false;
+    angularFactor = MultibandRules::AngularFactor(rate);
+    for (TBandFilter& filter : bandFilters)
+        filter.Initialize(options, rate);
+    bandParamCount = bandFilters[0].GetInputParamsInfo().GetCount();
+    for (CIndex i = 0; i < bypassManagers.size(); ++i)
+    {
+        bypassManagers[i].SetSampleRate(rate);
+        bypassManagers[i].SetFadeTime(10.0f);
+        bandFaders[i].SetSampleRate(rate);
+        bandFaders[i].SetFadeTime(10.0f);
+    }
+    if (options.loadDefaults)
+    {
+        CParamsValues defaults(inputsInfo.GetCount());
+        for (int i = 0; i < defaults.GetCount(); ++i)
+            defaults.SetValue(i, inputsInfo.GetAt(i).GetDefault());
+        SetInputParamsValues(defaults);
+    }
+}
+
+template <class TBandFilter>
+void TMultibandFromFilterBase<TBandFilter>::ReleaseBuffers()
+{
+    for (CDynamicAudioStreams* streams : {&workStreams, &bandInputs, &bandOutputs})
+        for (int c = 0; c < streams->GetCount(); ++c)
+            streams->GetStorage()[c].Release();
+    for (TBandFilter& filter : bandFilters)
+        filter.ReleaseBuffers();
+}
+
+template <class TBandFilter>
+const Containers::IConstValueVector<float>&
+TMultibandFromFilterBase<TBandFilter>::CompleteValues(const Containers::IConstValueVector<float>& values)
+{
+    const int count = inputsInfo.GetCount();
+    if (values.GetCount() >= count)
+        return values;
+    for (int i = 0; i < count; ++i)
+        completedValues.SetValue(i, MultibandRules::ValueAt(values, i, inputsInfo.GetAt(i).GetDefault()));
+    return completedValues;
+}
+
+template <class TBandFilter>
+void TMultibandFromFilterBase<TBandFilter>::SetInputParamsValues(const Containers::IConstValueVector<float>& given)
+{
+    const Containers::IConstValueVector<float>& values = CompleteValues(given);
+    const CMultibandLayout layout(bandParamCount);
+    CConstParamsValuesDeMux window(values);
+    for (int i = 0; i < config.bandCount; ++i)
+    {
+        window.SetRange(layout.BandParam(i, 0), bandParamCount);
+        bandFilters[static_cast<CIndex>(i)].SetInputParamsValues(window);
+    }
+    UpdateFromParams(values);
+}
+
+template <class TBandFilter>
+void TMultibandFromFilterBase<TBandFilter>::UpdateFromParams(const Containers::IConstValueVector<float>& given)
+{
+    const Containers::IConstValueVector<float>& values = CompleteValues(given);
+    const CMultibandLayout layout(bandParamCount);
+    const int bands = config.bandCount;
+
+    bool anySolo = false;
+    for (int k = 0; k < bands && !anySolo; ++k)
+        anySolo = values.GetValue(layout.Solo(k)) > 0.5f;
+    for (int k = 0; k < bands; ++k)
+    {
+        const bool bypass = values.GetValue(layout.Bypass(k)) > 0.5f;
+        const bool mute = values.GetValue(layout.Mute(k)) > 0.5f;
+        const bool solo = values.GetValue(layout.Solo(k)) > 0.5f;
+        const bool silenced = mute || (anySolo && !solo);
+        bypassManagers[static_cast<CIndex>(k)].SetBypass(bypass || silenced);
+        bandFaders[static_cast<CIndex>(k)].SetTarget(silenced);
+    }
+
+    for (int k = 0; k < bands - 1; ++k)
+        w0[static_cast<CIndex>(k)] = values.GetValue(layout.Frequency(k)) * angularFactor;
+
+    activeBands = MultibandRules::ActiveBands(values.GetValue(CMultibandLayout::Bands()), bands);
+    for (CCrossoverBank* bank : bankPointers)
+    {
+        bank->SetActiveBands(activeBands);
+        for (int k = 0; k < activeBands - 1; ++k)
+        {
+            const int order = MultibandRules::SlopeOrder(values.GetValue(layout.Slope(k)), config.maximumSlope,
+                                                         config.defaultSlope);
+            bank->Design(k, order, w0[static_cast<CIndex>(k)]);
+        }
+    }
+    parametersUpdated = true;
+}
+
+template <class TBandFilter>
+void TMultibandFromFilterBase<TBandFilter>::UpdateBandVariations(int band, const IParamsVariations* variations)
+{
+    bandVariations.SetOrderCount(0);
+    if (variations == nullptr || variations->GetCount() == 0)
+        return;
+    const CMultibandLayout layout(bandParamCount);
+    bandVariations.SetOrderCount(variations->GetCount());
+    bandVariations.SetParamCount(bandParamCount);
+    for (int o = 0; o < variations->GetCount(); ++o)
+    {
+        const Containers::IConstValueVector<float>& order = variations->GetVariation(o);
+        CDynamicParamsValues& slice = bandVariations.GetOrder(o);
+        for (int j = 0; j < bandParamCount; ++j)
+        {
+            // A value missing from order 0 is the parameter's default; a missing increment none.
+            const int index = layout.BandParam(band, j);
+            const float fallback = o == 0 ? inputsInfo.GetAt(index).GetDefault() : 0.0f;
+            slice.SetValue(j, MultibandRules::ValueAt(order, index, fallback));
+        }
+    }
+    bandVariations.Trim();
+}
+
+template <class TBandFilter>
+CFrequencyRamp TMultibandFromFilterBase<TBandFilter>::PrepareRamp(int index, const IParamsVariations* variations)
+{
+    CFrequencyRamp ramp;
+    const CIndex i = static_cast<CIndex>(index);
+    float* orders[3] = {&w0[i], &w1[i], &w2[i]};
+    if (variations != nullptr)
+    {
+        const int frequency = CMultibandLayout(bandParamCount).Frequency(index);
+        ramp.orders = variations->GetCount() < 3 ? variations->GetCount() : 3;
+        for (int o = 0; o < ramp.orders; ++o)
+        {
+            // A start value missing from a short order 0 stays as the block's update left it.
+            const Containers::IConstValueVector<float>& order = variations->GetVariation(o);
+            if (frequency < order.GetCount())
+                *orders[o] = order.GetValue(frequency) * angularFactor;
+            else if (o > 0)
+                *orders[o] = 0.0f;
+        }
+        while (ramp.orders > 0 && *orders[ramp.orders - 1] == 0.0f)
+            --ramp.orders;
+    }
+    for (int o = 0; o < 3; ++o)
+        ramp.w[o] = *orders[o];
+    return ramp;
+}
+
+template <class TBandFilter>
+void TMultibandFromFilterBase<TBandFilter>::TakeBand(int band, int frames, const IParamsVariations* variations)
+{
+    if (band < activeBands - 1)
+    {
+        CFrequencyRamp ramp = PrepareRamp(band, variations);
+        SplitBand(bankPointers.data(), inputChannels, band, workStreams, bandInputs, frames, ramp);
+        const CIndex i = static_cast<CIndex>(band);
+        w0[i] = ramp.w[0];
+        w1[i] = ramp.w[1];
+        w2[i] = ramp.w[2];
+    }
+    else
+    {
+        CopyStreams(workStreams, bandInputs, frames);
+    }
+}
+
+template <class TBandFilter>
+void TMultibandFromFilterBase<TBandFilter>::MixBand(int band, IAudioStreams& outputs, int frames)
+{
+    CEmptyStreams silence(outputChannels, frames);
+    bandFaders[static_cast<CIndex>(band)].Process(bandOutputs, silence, bandOutputs, frames);
+    if (band == 0)
+        CopyStreams(bandOutputs, outputs, frames);
+    else
+        AddBand(bankPointers.data(), outputChannels, band - 1, outputs, bandOutputs, frames);
+}
+
+template <class TBandFilter>
+CProcessBlock TMultibandFromFilterBase<TBandFilter>::BandBlock(const CProcessBlock& block)
+{
+    CProcessBlock bandBlock = block;
+    bandBlock.inputs = &bandInputs;
+    bandBlock.outputs = &bandOutputs;
+    bandBlock.variations = &bandVariations;
+    return bandBlock;
+}
+
+template <class TBandFilter>
+void TMultibandFromFilterBase<TBandFilter>::PrepareBlock(int frames)
+{
+    PrepareWorkStreams(workStreams, inputChannels, frames);
+    PrepareWorkStreams(bandInputs, inputChannels, frames);
+    PrepareWorkStreams(bandOutputs, outputChannels, frames);
+    for (CCrossoverBank* bank : bankPointers)
+        bank->SettleStates();
+}
+
+template <class TBandFilter>
+void TMultibandFromFilterBase<TBandFilter>::Process(const CProcessBlock& block)
+{
+    if (block.inputs == nullptr || block.inputs->GetCount() < inputChannels || block.outputs == nullptr ||
+        block.outputs->GetCount() < outputChannels)
+        return;
+    producing = true;
+    if (block.variations != nullptr && block.variations->GetCount() > 0)
+        UpdateFromParams(block.variations->GetVariation(0));
+    PrepareBlock(block.frames);
+    CopyStreams(*block.inputs, workStreams, block.frames);
+
+    const CProcessBlock bandBlock = BandBlock(block);
+    for (int i = 0; i < activeBands; ++i)
+    {
+        TakeBand(i, block.frames, block.variations);
+        UpdateBandVariations(i, block.variations);
+        bypassManagers[static_cast<CIndex>(i)].Process(bandFilters[static_cast<CIndex>(i)], bandBlock);
+        MixBand(i, *block.outputs, block.frames);
+    }
+}
+
+template <class TBandFilter>
+bool TMultibandFromFilterBase<TBandFilter>::ProcessSilence(const CProcessBlock& block)
+{
+    if (block.variations != nullptr && block.variations->GetCount() > 0)
+        UpdateFromParams(block.variations->GetVariation(0));
+
+    if (!producing)
+    {
+        for (int i = 0; i < activeBands; ++i)
+        {
+            UpdateBandVariations(i, block.variations);
+            CProcessBlock bandBlock = block;
+            bandBlock.inputs = nullptr;
+            bandBlock.variations = &bandVariations;
+            bypassManagers[static_cast<CIndex>(i)].ProcessSilence(bandFilters[static_cast<CIndex>(i)], bandBlock);
+        }
+        if (block.outputs != nullptr)
+            ClearStreams(*block.outputs);
+        return false;
+    }
+    if (block.outputs == nullptr || block.outputs->GetCount() < outputChannels)
+        return false;
+
+    PrepareBlock(block.frames);
+    CopyStreams(CEmptyStreams(inputChannels, block.frames), workStreams, block.frames);
+
+    bool produced = false;
+    const CProcessBlock bandBlock = BandBlock(block);
+    for (int i = 0; i < activeBands; ++i)
+    {
+        TakeBand(i, block.frames, block.variations);
+        UpdateBandVariations(i, block.variations);
+        CFilterBypassManager& manager = bypassManagers[static_cast<CIndex>(i)];
+        if (AreStreamsSilent(bandInputs, 0.01f))
+        {
+            produced = manager.ProcessSilence(bandFilters[static_cast<CIndex>(i)], bandBlock) || produced;
+        }
+        else
+        {
+            manager.Process(bandFilters[static_cast<CIndex>(i)], bandBlock);
+            produced = true;
+        }
+        MixBand(i, *block.outputs, block.frames);
+    }
+    producing = produced;
+    return produced;
+}
+
+template <class TBandFilter>
+int TMultibandFromFilterBase<TBandFilter>::LargestOfBands(int (IFilter::*size)() const) const
+{
+    int largest = 0;
+    for (const TBandFilter& filter : bandFilters)
+        if ((filter.*size)() > largest)
+            largest = (filter.*size)();
+    return largest;
+}
+
+template <class TBandFilter>
+void TMultibandFromFilterBase<TBandFilter>::UpdateBandResponses()
+{
+    if (!banks.empty())
+        bandResponses.Update(*banks[0], sampleRate);
+}
+
+template <class TBandFilter>
+void TMultibandFromFilterBase<TBandFilter>::UpdateOutputs()
+{
+    if (parametersUpdated)
+    {
+        UpdateBandResponses();
+        parametersUpdated = false;
+    }
+    for (TBandFilter& filter : bandFilters)
+        filter.UpdateOutputs();
+    GatherBandOutputs();
+}
+
+template <class TBandFilter>
+void TMultibandFromFilterBase<TBandFilter>::GatherBandOutputs()
+{
+    int value = 0;
+    int text = 0;
+    for (const TBandFilter& filter : bandFilters)
+    {
+        const Containers::IConstValueVector<float>& values = filter.GetOutputParamsValues();
+        for (int j = 0; j < values.GetCount(); ++j)
+            outputValues.SetValue(value++, values.GetValue(j));
+        const Containers::IConstValueVector<const char*>& texts = filter.GetStringsValues();
+        for (int j = 0; j < texts.GetCount() && text < stringValues.GetCount(); ++j)
+            stringValues.SetValue(text++, texts.GetValue(j));
+    }
+}
+
+} // namespace DSP
+} // namespace Audio
+} // namespace Zelvo

@@ -1,0 +1,189 @@
+#pragma once
+
+// Peak envelope followers of the level meters. TPeakEnvelopeFollower follows the absolute value of
+// a multi-channel signal one frame (one sample per channel) at a time, with an attack, a hold and a
+// release, and remembers per channel whether a sample went above full scale (exactly 1.0 does
+// not count). TMemPeakEnvelopeFollower also remembers the largest envelope per channel.
+//
+// Times are in samples: with attack time T the gap between a constant input above the envelope
+// and the envelope shrinks to a tenth in T samples; with release time T (or release speed 1/T) the
+// envelope of a silent input falls by 20 dB in T samples once the hold has run out. The release
+// moves the envelope towards the input, never below it.
+//
+// Meters chain two followers: stage 1 follows the signal (peak, maximum, clip), stage 2 follows
+// stage 1's envelopes with a long hold and a slow release (peak hold). An owner's tail is
+// hold length + release length x (level span in dB) / 20.
+//
+// The owner configures a follower when its times change; the exponentials run only then. Frames
+// cost a few float operations per channel and allocate nothing; envelopes that fall to subnormal
+// values become +0. Clip flags and maxima survive Reset. No locks: one audio thread uses it.
+
+#include "Zelvo/Audio/DSP/Flush.h"
+#include "Zelvo/Audio/DSP/ParamLimits.h"
+#include "Zelvo/Core/DynamicVector.h"
+
+#include <cmath>
+
+namespace Zelvo {
+namespace Audio {
+namespace DSP {
+namespace Algorithm {
+
+template <class T>
+class TPeakEnvelopeFollower
+{
+public:
+    // A count of 0 or less makes a follower without channels, on which every operation does nothing.
+    explicit TPeakEnvelopeFollower(int channels)
+        : channelCount(channels > 0 ? channels : 0),
+          holdCounters(channelCount), envelopes(channelCount), clips(channelCount)
+    {
+        for (int c = 0; c < channelCount; ++c)
+        {
+            holdCounters[c] = 0;
+            envelopes[c] = T(0);
+            clips[c] = 0;
+        }
+    }
+
+    TPeakEnvelopeFollower(const TPeakEnvelopeFollower&) = default;
+    TPeakEnvelopeFollower& operator=(const TPeakEnvelopeFollower&) = default;
+    virtual ~TPeakEnvelopeFollower() = default;
+
+    // 0 samples: instant attack.
+    void SetAttackTime(float samples) { attackCoefficient = TimeToCoefficient(samples); }
+
+    // 0 samples: the envelope drops to the input at once.
+    void SetReleaseTime(float samples)
+    {
+        releaseCoefficient = TimeToCoefficient(samples);
+        releaseLength = TruncateToInt(samples);
+    }
+
+    // rate in decades (20 dB) per sample; 0 holds the envelope for ever.
+    void SetReleaseSpeed(float rate)
+    {
+        static const double minusLn10 = -std::log(10.0);
+        if (rate == 0.0f)
+        {
+            releaseLength = 0;
+            releaseCoefficient = T(1);
+            return;
+        }
+        releaseLength = TruncateToInt(1.0f / rate);
+        releaseCoefficient = static_cast<T>(std::exp(static_cast<double>(rate) * minusLn10));
+    }
+
+    void SetHoldTime(int samples) { holdLength = samples; }
+
+    // frame holds one value per channel.
+    void ProcessFrame(const T* frame)
+    {
+        for (int c = 0; c < channelCount; ++c)
+        {
+            const T a = std::fabs(frame[c]);
+            T envelope = envelopes[c];
+            if (a > envelope)
+            {
+                holdCounters[c] = 0;
+                envelope = (envelope - a) * attackCoefficient + a;
+            }
+            else if (holdCounters[c] < holdLength)
+            {
+                ++holdCounters[c];
+            }
+            else
+            {
+                envelope = (envelope - a) * releaseCoefficient + a;
+            }
+            if (a > T(1))
+                clips[c] = 1;
+            envelopes[c] = FlushSubnormal(envelope);
+        }
+    }
+
+    // Envelopes and hold counters back to 0; clip flags, maxima and settings stay.
+    void Reset()
+    {
+        for (int c = 0; c < channelCount; ++c)
+        {
+            envelopes[c] = T(0);
+            holdCounters[c] = 0;
+        }
+    }
+
+    void ResetClip()
+    {
+        for (int c = 0; c < channelCount; ++c)
+            clips[c] = 0;
+    }
+
+    T GetEnvelope(int channel) const { return envelopes[channel]; }
+    bool GetClip(int channel) const { return clips[channel] != 0; }
+    int GetHoldTime() const { return holdLength; }
+    // The release length in samples.
+    int GetReleaseTime() const { return releaseLength; }
+    int GetChannelsCount() const { return channelCount; }
+    T GetAttackCoefficient() const { return attackCoefficient; }
+    T GetReleaseCoefficient() const { return releaseCoefficient; }
+
+protected:
+    int channelCount;
+
+private:
+    static T TimeToCoefficient(float samples)
+    {
+        static const double minusLn10 = -std::log(10.0);
+        return samples == 0.0f ? T(0) : static_cast<T>(std::exp(minusLn10 / static_cast<double>(samples)));
+    }
+
+    typedef Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TMemoryCopier> CCounters;
+    typedef Core::TDynamicVector<T, Core::CStepGrowthStrategy, Core::TMemoryCopier> CLevels;
+    typedef Core::TDynamicVector<unsigned char, Core::CStepGrowthStrategy, Core::TMemoryCopier> CFlags;
+
+    T releaseCoefficient = T(0);
+    T attackCoefficient = T(0);
+    int holdLength = 0;
+    int releaseLength = 0;
+    CCounters holdCounters;
+    CLevels envelopes;
+    CFlags clips;
+};
+
+template <class T>
+class TMemPeakEnvelopeFollower : public TPeakEnvelopeFollower<T>
+{
+public:
+    explicit TMemPeakEnvelopeFollower(int channels) : TPeakEnvelopeFollower<T>(channels), maxima(this->channelCount)
+    {
+        ResetMax();
+    }
+
+    // The base step, then every maximum raised to its channel's envelope.
+    void ProcessFrame(const T* frame)
+    {
+        TPeakEnvelopeFollower<T>::ProcessFrame(frame);
+        for (int c = 0; c < this->channelCount; ++c)
+        {
+            const T envelope = this->GetEnvelope(c);
+            if (envelope > maxima[c])
+                maxima[c] = envelope;
+        }
+    }
+
+    void ResetMax()
+    {
+        for (int c = 0; c < this->channelCount; ++c)
+            maxima[c] = T(0);
+    }
+
+    T GetMax(int channel) const { return maxima[channel]; }
+
+private:
+    Core::TDynamicVector<T, Core::CStepGrowthStrategy, Core::TMemoryCopier> maxima;
+};
+
+} // namespace Algorithm
+} // namespace DSP
+} // namespace Audio
+} // namespace Zelvo

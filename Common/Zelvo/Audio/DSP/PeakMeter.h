@@ -1,0 +1,110 @@
+#pragma once
+
+// CPeakMeter: measures the peak level of each input channel and publishes four output values per
+// channel (output 4c + row): "Peak", "Peak Hold" and "Peak Max" in dB, and "Clipped". It writes no
+// audio: it declares input channels only.
+//
+// Each channel runs two peak followers: stage 1 follows the input with "Attack", "Hold" and
+// "Release", keeps the largest envelope ("Peak Max") and the clip flag; stage 2 follows stage 1
+// with "Meter Hold" and then falls at "Hold Reset Speed" dB per second ("Peak Hold"). The times are
+// derived from the parameters once per block, at the block's start values. Every crossing of 0.5
+// by "Clip Reset" (or "Max Peak Reset"), upwards or downwards, clears the clip flags (maxima);
+// nothing else clears them, Initialize included.
+//
+// Levels read the configured floor when there is no signal; "Peak" and "Peak Hold" stop at the
+// ceiling, "Peak Max" at the maximum ceiling. The tail lets the readings fall to the floor after
+// the input went silent, and never exceeds ten seconds.
+//
+// Audio thread only; allocates nothing after construction.
+
+#include "Zelvo/Audio/DSP/BaseCoreDSPFilter.h"
+#include "Zelvo/Audio/DSP/PeakEnvelopeFollower.h"
+
+namespace Zelvo {
+namespace Audio {
+namespace DSP {
+namespace Filters {
+
+struct CPeakMeterConfig
+{
+    // Input channels and follower channels; below 1 the meter has none.
+    int channelCount = 1;
+    // dB: the lowest reading of the three levels.
+    float floor = -60.0f;
+    // dB: the highest reading of "Peak" and "Peak Hold".
+    float ceiling = 0.0f;
+    // dB: the highest reading of "Peak Max".
+    float maxCeiling = 10.0f;
+};
+
+class CPeakMeter : public CBaseCoreDSPFilter
+{
+public:
+    enum EInput
+    {
+        eAttack,
+        eHold,
+        eRelease,
+        eMeterHold,
+        eHoldResetSpeed,
+        eClipReset,
+        eMaxPeakReset,
+        eInputCount
+    };
+
+    enum EOutputRow
+    {
+        ePeak,
+        ePeakHold,
+        ePeakMax,
+        eClipped,
+        eOutputsPerChannel
+    };
+
+    explicit CPeakMeter(const CPeakMeterConfig& config);
+    CPeakMeter(const CPeakMeter& other);
+    CPeakMeter& operator=(const CPeakMeter&) = delete;
+
+    IFilter* Clone() const override { return new CPeakMeter(*this); }
+    const DataModel::Objects::IConstProductInfo& GetProductInfo() const override;
+    // Needs a sample rate and one value per input parameter; values outside a parameter's range
+    // are limited to it.
+    void SetInputParamsValues(const Containers::IConstValueVector<float>& values) override;
+    const IProcessInfo& GetProcessInfo() const override { return processInfo; }
+    int GetTailSize() const override;
+    // Replaces the base's update: the readings are the meter's only outputs.
+    void UpdateOutputs() override;
+    const Containers::IConstValueVector<float>& GetOutputParamsValues() const override { return outputValues; }
+
+    // The followers of stage 1 (peak, maximum, clip) and stage 2 (peak hold).
+    const Algorithm::TMemPeakEnvelopeFollower<float>& GetPeakFollower() const { return peakFollower; }
+    const Algorithm::TPeakEnvelopeFollower<float>& GetHoldFollower() const { return holdFollower; }
+
+protected:
+    void ResetState() override;
+    void ProcessStreams(const IAudioStreams& inputs, IAudioStreams& outputs, int frames,
+                        const IParamsVariations* variations) override;
+
+private:
+    float ToReading(float level, float ceilingdB) const;
+
+    CProcessInfo processInfo;
+    Algorithm::TMemPeakEnvelopeFollower<float> peakFollower;
+    Algorithm::TPeakEnvelopeFollower<float> holdFollower;
+    // The frame walker: each channel's samples and stride in the current block, one sample per
+    // channel of the current frame.
+    Core::TDynamicVector<const float*, Core::CStepGrowthStrategy, Core::TMemoryCopier> channelData;
+    Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TMemoryCopier> channelStrides;
+    Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> frame;
+    bool clipResetState = false;
+    bool maxResetState = false;
+    float floor;
+    float ceiling;
+    float maxCeiling;
+    CParamsValues outputValues;
+};
+
+} // namespace Filters
+} // namespace DSP
+} // namespace Audio
+} // namespace Zelvo

@@ -1,0 +1,48 @@
+#include "MixerCore/ProductDefinition.h"
+
+#include "Zelvo/Audio/Plugin/ProductDefinition.h"
+#include "Zelvo/DataModel/Objects/ProductTexts.h"
+
+namespace Zelvo {
+namespace Audio {
+namespace Plugin {
+
+namespace {
+
+const DataModel::Objects::CProductInfo& ProductInfo()
+{
+    static const DataModel::Objects::CProductInfo info(
+        PluginsFilters::GetProductName(), DataModel::Objects::ProductTexts::Version(),
+        DataModel::Objects::ProductTexts::Copyright(), DataModel::Objects::ProductTexts::WebAddress());
+    return info;
+}
+
+// Built while the module loads, before any caller can ask for it.
+const DataModel::Objects::CProductInfo& loadTimeProductInfo = ProductInfo();
+
+} // namespace
+
+const DataModel::Objects::IConstProductInfo& GetPluginProductInfo()
+{
+    return ProductInfo();
+}
+
+bool HasSecondComponent()
+{
+    return false;
+}
+
+double GetDefaultOutputRefreshRate()
+{
+    return 50.0;
+}
+
+// The skin-based editor comes with the plug-in GUI; until then a deliverable has no editor object.
+IPluginGUI* CreatePluginGUI()
+{
+    return nullptr;
+}
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zelvo

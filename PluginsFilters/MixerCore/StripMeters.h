@@ -1,0 +1,69 @@
+#pragma once
+
+// The level meters of a mixer strip channel, shared by the strips of every deliverable: a peak
+// follower (stage 1, with the maximum memory) that takes each output sample at once and falls by
+// 20 dB in 0.6 s, and a hold follower (stage 2) that follows stage 1's envelope, holds each new
+// peak for 1.5 s and then falls by 20 dB in 0.8 s. Readings are shown in dB through two shared
+// lookup tables spaced evenly in linear amplitude: -60 to 0 dB for "Peak" and "Peak Hold", up to
+// +10 dB for a maximum above full scale.
+//
+// A follower whose envelope is no longer finite (a NaN sample reached it) would show the floor
+// for ever: the strip's meters start again from zero then, keeping their maximum.
+//
+// The tables are built on first use (thread-safe) and only read afterwards; the meters run on
+// the audio thread and allocate nothing after construction.
+
+#include "Zelvo/Audio/DSP/PeakEnvelopeFollower.h"
+
+namespace PluginsFilters {
+
+class CStripMeters
+{
+public:
+    typedef Zelvo::Audio::DSP::Algorithm::TMemPeakEnvelopeFollower<float> CPeakFollower;
+    typedef Zelvo::Audio::DSP::Algorithm::TPeakEnvelopeFollower<float> CHoldFollower;
+
+    // Zero envelopes, counters and maximum; no times until Configure.
+    CStripMeters() : peak(1), hold(1) {}
+    // A fresh pair with the other's times.
+    CStripMeters(const CStripMeters& other);
+    CStripMeters& operator=(const CStripMeters&) = delete;
+
+    // The times at sample rate fs; a rate that is not usable counts as 0 (no hold, instant fall).
+    void Configure(double fs);
+    // Envelopes and hold counters to 0; the maximum and the clip flag stay.
+    void Reset();
+    void ResetMax() { peak.ResetMax(); }
+    // Starts the followers again when a NaN or an infinity reached them.
+    void RecoverIfNotFinite();
+
+    void Process(float sample)
+    {
+        peak.ProcessFrame(&sample);
+        const float envelope = peak.GetEnvelope(0);
+        hold.ProcessFrame(&envelope);
+    }
+
+    // Samples the readings need to fall past the -60 dB floor: the larger over both followers of
+    // hold + 3.5 release lengths (a 70 dB fall).
+    int GetTailSize() const;
+
+    // "Peak", "Peak Hold" and "Max Peak" in dB.
+    float GetPeakdB() const;
+    float GetPeakHolddB() const;
+    float GetMaxPeakdB() const;
+
+    const CPeakFollower& GetPeakFollower() const { return peak; }
+    const CHoldFollower& GetHoldFollower() const { return hold; }
+
+private:
+    CPeakFollower peak;
+    CHoldFollower hold;
+};
+
+// A level from 0.001 to 1 in dB (-60 to 0), clamped.
+float MeterLevelTodB(float level);
+// A level from 1 to 3.1622777 in dB (0 to +10), clamped.
+float MeterOverLevelTodB(float level);
+
+} // namespace PluginsFilters

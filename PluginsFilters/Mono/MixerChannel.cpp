@@ -1,0 +1,171 @@
+#include "Mono/MixerChannel.h"
+
+#include "Zelvo/Audio/DSP/FilterDescriptions.h"
+#include "Zelvo/Audio/DSP/ParamLimits.h"
+#include "Zelvo/DataModel/Objects/ProductTexts.h"
+#include "Zelvo/Math/FunctionsLibrary.h"
+
+namespace PluginsFilters {
+
+using Zelvo::DataModel::Objects::CParamInfo;
+using Zelvo::DataModel::Objects::CParamValueToText;
+using Zelvo::Math::FunctionsLibrary::FromdB;
+
+namespace {
+
+enum EInput
+{
+    eGain,
+    eResetMax,
+    eInputCount
+};
+
+CParamValueToText* SignedTenths()
+{
+    return new CParamValueToText("%+.1f", false, "{value}");
+}
+
+// The descriptions every strip shares, built once.
+struct CDescriptions
+{
+    CDescriptions()
+        : inputs(Zelvo::Audio::DSP::MakeParamsInfo({
+              CParamInfo(Zelvo::DataModel::Objects::eParamTypeFloat, "Gain", "dB", "", SignedTenths(), -60.0f, 60.0f, 0.0f),
+              CParamInfo(Zelvo::DataModel::Objects::eParamTypeTrigger, "Reset Max", "", "", nullptr, 0.0f, 1.0f, 0.0f),
+          })),
+          outputs(Zelvo::Audio::DSP::MakeParamsInfo({
+              CParamInfo(Zelvo::DataModel::Objects::eParamTypeFloat, "Peak", "dB", "", SignedTenths(), -60.0f, 0.0f, 0.0f),
+              CParamInfo(Zelvo::DataModel::Objects::eParamTypeFloat, "Peak Hold", "dB", "", SignedTenths(), -60.0f, 0.0f, 0.0f),
+              CParamInfo(Zelvo::DataModel::Objects::eParamTypeFloat, "Max Peak", "dB", "", SignedTenths(), -60.0f, 10.0f, 0.0f),
+          }))
+    {
+        curves.GetStorage().SetSize(1, true);
+        Zelvo::DataModel::Objects::CCurveInfo& curve = curves.GetStorage()[0];
+        curve.SetName("Frequency Response (Gain)");
+        CParamInfo& x = curve.GetXInfo();
+        x.SetName("Frequency");
+        x.SetUnit("Hz");
+        x.SetMin(20.0f);
+        x.SetMax(22000.0f);
+        x.SetDefault(20.0f);
+        CParamInfo& y = curve.GetYInfo();
+        y.SetName("Gain");
+        y.SetUnit("dB");
+        y.SetMin(FromdB(-60.0f));
+        y.SetMax(FromdB(60.0f));
+        y.SetDefault(FromdB(0.0f));
+    }
+
+    Zelvo::Audio::DSP::CParamsInfoCollection inputs;
+    Zelvo::Audio::DSP::CParamsInfoCollection outputs;
+    Zelvo::Audio::DSP::CCurvesInfoCollection curves;
+};
+
+const CDescriptions& Descriptions()
+{
+    static const CDescriptions descriptions;
+    return descriptions;
+}
+
+} // namespace
+
+CMixerChannel::CMixerChannel()
+{
+    curves.GetPointers()[0] = &curve;
+    SetInputParamsInfo(Descriptions().inputs);
+    SetOutputParamsInfo(Descriptions().outputs);
+    SetCurvesInfo(Descriptions().curves);
+}
+
+CMixerChannel::CMixerChannel(const CMixerChannel& other)
+    : IFilter(), CBaseCoreDSPFilter(other), meters(other.meters), resetLatch(other.resetLatch),
+      curveFlags(other.curveFlags), outputValues(other.outputValues)
+{
+    gain[0] = other.gain[0];
+    curves.GetPointers()[0] = &curve;
+}
+
+const Zelvo::DataModel::Objects::IConstProductInfo& CMixerChannel::GetProductInfo() const
+{
+    static const Zelvo::DataModel::Objects::CProductInfo info(
+        "Mixer Channel", "1", Zelvo::DataModel::Objects::ProductTexts::Copyright(), "");
+    return info;
+}
+
+const Zelvo::Audio::DSP::IProcessInfo& CMixerChannel::GetProcessInfo() const
+{
+    static const Zelvo::Audio::DSP::CProcessInfo info(1, 1);
+    return info;
+}
+
+void CMixerChannel::OnInitialize(const Zelvo::Audio::DSP::CInitOptions&, double rate)
+{
+    meters.Configure(rate);
+}
+
+void CMixerChannel::SetInputParamsValues(const Zelvo::Containers::IConstValueVector<float>& values)
+{
+    if (sampleRate == 0.0 || values.GetCount() != eInputCount)
+        return;
+    gain[0] = FromdB(Zelvo::Audio::DSP::LimitToParamRange(values.GetValue(eGain), inputParamsInfo.GetAt(eGain)));
+    const bool reset = values.GetValue(eResetMax) > 0.5f;
+    if (reset != resetLatch)
+    {
+        resetLatch = reset;
+        meters.ResetMax();
+    }
+}
+
+void CMixerChannel::ProcessStreams(const Zelvo::Audio::DSP::IAudioStreams& inputs,
+                                   Zelvo::Audio::DSP::IAudioStreams& outputs, int frames,
+                                   const Zelvo::Audio::DSP::IParamsVariations* variations)
+{
+    if (inputs.GetCount() == 0 || outputs.GetCount() == 0)
+        return;
+
+    int orders = 0;
+    if (variations != nullptr)
+    {
+        orders = variations->GetCount() < 3 ? variations->GetCount() : 3;
+        // A per-sample dB increment is a per-sample gain factor.
+        for (int k = 1; k < orders; ++k)
+            if (variations->GetVariation(k).GetCount() == eInputCount)
+                gain[k] = FromdB(variations->GetVariation(k).GetValue(eGain));
+        if (orders >= 1)
+            SetInputParamsValues(variations->GetVariation(0));
+    }
+    meters.RecoverIfNotFinite();
+
+    // A stream without data reads as silence; one that cannot be written is not written.
+    static const float silence = 0.0f;
+    const float* in = inputs.GetAt(0).GetData();
+    const int inStride = in != nullptr ? inputs.GetAt(0).GetStride() : 0;
+    if (in == nullptr)
+        in = &silence;
+    float* out = outputs.GetAt(0).GetData();
+    const int outStride = outputs.GetAt(0).GetStride();
+
+    for (int i = 0; i < frames; ++i)
+    {
+        const float y = Zelvo::Audio::DSP::FlushSubnormal(in[i * inStride] * gain[0]);
+        meters.Process(y);
+        if (out != nullptr)
+            out[i * outStride] = y;
+        for (int k = orders - 2; k >= 0; --k)
+            gain[k] *= gain[k + 1];
+    }
+}
+
+void CMixerChannel::UpdateOutputs()
+{
+    if (curve.GetValue() != gain[0])
+    {
+        curve.SetValue(gain[0]);
+        curveFlags.GetStorage()[0].SetDirty();
+    }
+    outputValues.SetValue(0, meters.GetPeakdB());
+    outputValues.SetValue(1, meters.GetPeakHolddB());
+    outputValues.SetValue(2, meters.GetMaxPeakdB());
+}
+
+} // namespace PluginsFilters

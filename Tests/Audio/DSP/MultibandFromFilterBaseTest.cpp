@@ -1,0 +1,528 @@
+#include "Zelvo/Audio/DSP/MultibandFromFilterBase.h"
+
+#include "Support/MultibandTestCore.h"
+#include "Support/PlainCrossoverTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+
+using namespace Zelvo::Audio::DSP;
+
+namespace {
+
+const double kRate = 48000.0;
+
+std::vector<float> Noise(int length, unsigned seed = 7)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+    std::vector<float> noise(static_cast<std::size_t>(length));
+    for (float& x : noise)
+        x = uniform(generator);
+    return noise;
+}
+
+// A core initialised at 48 kHz with its defaults, then the given changes.
+struct CCoreFixture
+{
+    explicit CCoreFixture(const CMultibandConfig& config = CMultibandConfig()) : core(config)
+    {
+        core.Initialize(CInitOptions(), kRate);
+        values = DefaultValues(core);
+    }
+
+    CMultibandLayout Layout() const { return core.GetLayout(); }
+    void Apply() { core.SetInputParamsValues(ToParams(values)); }
+    void SetAllSlopes(float slope)
+    {
+        for (int k = 0; k < core.GetBandCount() - 1; ++k)
+            values[static_cast<std::size_t>(Layout().Slope(k))] = slope;
+    }
+
+    CTestCore core;
+    std::vector<float> values;
+};
+
+// A block of one channel with the given variations.
+struct CBlock
+{
+    CBlock(const std::vector<float>& input, const IParamsVariations* variations = nullptr)
+        : in({input}), out(1, static_cast<int>(input.size()), -5.0f)
+    {
+        block.inputs = &in.Set();
+        block.outputs = &out.Set();
+        block.frames = static_cast<int>(input.size());
+        block.variations = variations;
+    }
+
+    CTestStreams in;
+    CTestStreams out;
+    CProcessBlock block;
+};
+
+double MaxDeviationdB(const std::vector<float>& response)
+{
+    double worst = 0.0;
+    for (double level : MagnitudesdB(response))
+        worst = std::max(worst, std::fabs(level));
+    return worst;
+}
+
+} // namespace
+
+// Every band at unity: the output is the input through the crossovers' allpasses, whatever the
+// number of bands and the slope.
+TEST(MultibandFromFilterBaseTest, UnityBandsSumToAFlatResponseForEveryBandCountAndSlope)
+{
+    for (int bands = 1; bands <= 7; ++bands)
+    {
+        for (int slope = 1; slope <= 16; ++slope)
+        {
+            CCoreFixture fixture;
+            fixture.values[0] = static_cast<float>(bands);
+            fixture.SetAllSlopes(static_cast<float>(slope));
+            fixture.Apply();
+            const std::vector<float> response = RunFilter(fixture.core, Impulse(32768), 4096);
+            EXPECT_LT(MaxDeviationdB(response), 0.01) << bands << " bands, slope " << slope;
+        }
+    }
+}
+
+// However the core orders its loops, every filter sees the same values in the same order as in
+// the plain tree that runs one filter over the whole block at a time: the outputs are identical.
+TEST(MultibandFromFilterBaseTest, OutputIsBitIdenticalToThePlainPassByPassTree)
+{
+    const std::vector<float> input = Noise(8192, 11);
+    for (int bands : {1, 2, 3, 5, 7})
+    {
+        for (int slope : {1, 3, 4, 8, 16})
+        {
+            for (int blockLength : {512, 333})
+            {
+                CCoreFixture fixture;
+                fixture.values[0] = static_cast<float>(bands);
+                fixture.SetAllSlopes(static_cast<float>(slope));
+                std::vector<float> frequencies;
+                for (int k = 0; k < 6; ++k)
+                {
+                    const float f = 60.0f * std::pow(3.1f, static_cast<float>(k));
+                    frequencies.push_back(f);
+                    fixture.values[static_cast<std::size_t>(fixture.Layout().Frequency(k))] = f;
+                }
+                fixture.Apply();
+                const std::vector<float> output = RunFilter(fixture.core, input, blockLength);
+
+                TPlainCrossoverTree<float> tree(bands, slope, kRate, frequencies, blockLength);
+                std::vector<float> expected(input.size());
+                for (std::size_t start = 0; start < input.size(); start += static_cast<std::size_t>(blockLength))
+                {
+                    const int frames = static_cast<int>(std::min<std::size_t>(blockLength, input.size() - start));
+                    tree.Process(input.data() + start, expected.data() + start, frames);
+                }
+                for (std::size_t t = 0; t < input.size(); ++t)
+                    ASSERT_EQ(output[t], expected[t])
+                        << bands << " bands, slope " << slope << ", blocks of " << blockLength << ", sample " << t;
+            }
+        }
+    }
+}
+
+TEST(MultibandFromFilterBaseTest, OneBandPassesTheSignalThroughBandZeroAlone)
+{
+    CCoreFixture fixture;
+    fixture.values[0] = 1.0f;
+    fixture.values[static_cast<std::size_t>(fixture.Layout().BandParam(0, 0))] = 0.5f;
+    fixture.Apply();
+    const std::vector<float> input = Noise(1000);
+    const std::vector<float> output = RunFilter(fixture.core, input, 256);
+    for (std::size_t t = 0; t < input.size(); ++t)
+        ASSERT_EQ(output[t], input[t] * 0.5f) << t;
+}
+
+// Two and three bands sum as the crossover tree says: bands 0 and 1 plainly, band 0 through the
+// allpass of crossover 1 before band 1 is added when there are three.
+TEST(MultibandFromFilterBaseTest, BandsSumWithCompensationOfTheLowerBands)
+{
+    for (int bands : {2, 3})
+    {
+        CCoreFixture fixture;
+        fixture.values[0] = static_cast<float>(bands);
+        fixture.Apply();
+        const std::vector<float> input = Noise(2048);
+        const std::vector<float> output = RunFilter(fixture.core, input, 512);
+
+        const float w0 = static_cast<float>(2.0 * 3.14159265358979323846 / kRate) * 80.0f;
+        const float w1 = static_cast<float>(2.0 * 3.14159265358979323846 / kRate) * 400.0f;
+        CCrossoverBank::CCascade lp1(4), lp2(4), ap(4), lp1b(4), lp2b(4), apb(4), comp(4);
+        lp1.DesignLowPass(w0);
+        lp2.CopyCoefficients(lp1);
+        ap.DesignAllPass(lp1);
+        lp1b.DesignLowPass(w1);
+        lp2b.CopyCoefficients(lp1b);
+        apb.DesignAllPass(lp1b);
+        comp.CopyCoefficients(apb);
+        for (std::size_t t = 0; t < input.size(); ++t)
+        {
+            const float low = static_cast<float>(lp2.ProcessSample(static_cast<float>(lp1.ProcessSample(input[t]))));
+            const float rest = static_cast<float>(ap.ProcessSample(input[t])) - low;
+            float expected;
+            if (bands == 2)
+            {
+                expected = low + rest;
+            }
+            else
+            {
+                const float middle = static_cast<float>(lp2b.ProcessSample(static_cast<float>(lp1b.ProcessSample(rest))));
+                const float high = static_cast<float>(apb.ProcessSample(rest)) - middle;
+                expected = (static_cast<float>(comp.ProcessSample(low)) + middle) + high;
+            }
+            ASSERT_NEAR(output[t], expected, 1e-6f) << bands << " bands, sample " << t;
+        }
+    }
+}
+
+// Solo and mute: the other bands fade to silence in 10 ms and their filters are bypassed; a band
+// both muted and soloed is silent too; un-soloing brings them back.
+TEST(MultibandFromFilterBaseTest, SoloAndMuteSilenceBandsWithATenMillisecondFade)
+{
+    struct CCase
+    {
+        const char* name;
+        std::vector<int> solo;
+        std::vector<int> mute;
+        std::vector<bool> silenced;
+    };
+    const std::vector<CCase> cases = {
+        {"solo band 2", {1}, {}, {true, false, true, true}},
+        {"solo bands 1 and 3", {0, 2}, {}, {false, true, false, true}},
+        {"mute band 4", {}, {3}, {false, false, false, true}},
+        {"band 2 muted and soloed", {1}, {1}, {true, true, true, true}},
+        {"nothing", {}, {}, {false, false, false, false}},
+    };
+    for (const CCase& c : cases)
+    {
+        CCoreFixture fixture;
+        for (int k : c.solo)
+            fixture.values[static_cast<std::size_t>(fixture.Layout().Solo(k))] = 1.0f;
+        for (int k : c.mute)
+            fixture.values[static_cast<std::size_t>(fixture.Layout().Mute(k))] = 1.0f;
+        fixture.Apply();
+        for (int k = 0; k < 4; ++k)
+        {
+            const bool silenced = c.silenced[static_cast<std::size_t>(k)];
+            EXPECT_EQ(fixture.core.GetBandFader(k).GetTarget(), silenced) << c.name << ", band " << k;
+            EXPECT_EQ(fixture.core.GetBypassManager(k).IsActive(), !silenced) << c.name << ", band " << k;
+            EXPECT_EQ(fixture.core.GetBandFader(k).IsFading(), silenced) << c.name << ", band " << k;
+        }
+        RunFilter(fixture.core, Noise(480), 480);
+        for (int k = 0; k < 4; ++k)
+        {
+            const bool silenced = c.silenced[static_cast<std::size_t>(k)];
+            EXPECT_NEAR(fixture.core.GetBandFader(k).GetPosition(), silenced ? 1.0f : 0.0f, 1e-6f) << c.name;
+        }
+    }
+
+    // After the fade the soloed band is all that is heard: the same as the other strips at 0.
+    CCoreFixture soloed;
+    CCoreFixture zeroed;
+    soloed.values[static_cast<std::size_t>(soloed.Layout().Solo(1))] = 1.0f;
+    soloed.Apply();
+    for (int k : {0, 2, 3})
+        zeroed.values[static_cast<std::size_t>(zeroed.Layout().BandParam(k, 0))] = 0.0f;
+    zeroed.Apply();
+    const std::vector<float> input = Noise(4800);
+    const std::vector<float> a = RunFilter(soloed.core, input, 480);
+    const std::vector<float> b = RunFilter(zeroed.core, input, 480);
+    for (std::size_t t = 960; t < input.size(); ++t)
+        ASSERT_NEAR(a[t], b[t], 1e-7f) << t;
+
+    // Un-soloing fades the others back in.
+    soloed.values[static_cast<std::size_t>(soloed.Layout().Solo(1))] = 0.0f;
+    soloed.Apply();
+    EXPECT_TRUE(soloed.core.GetBandFader(0).IsFading());
+    EXPECT_FALSE(soloed.core.GetBandFader(0).GetTarget());
+    EXPECT_TRUE(soloed.core.GetBypassManager(0).IsActive());
+}
+
+TEST(MultibandFromFilterBaseTest, ABypassedBandPassesItsCrossoverSignalUnchanged)
+{
+    CCoreFixture bypassed;
+    CCoreFixture unity;
+    bypassed.values[static_cast<std::size_t>(bypassed.Layout().BandParam(1, 0))] = 3.0f;
+    bypassed.values[static_cast<std::size_t>(bypassed.Layout().Bypass(1))] = 1.0f;
+    bypassed.Apply();
+    unity.Apply();
+    const std::vector<float> input = Noise(4800);
+    const std::vector<float> a = RunFilter(bypassed.core, input, 480);
+    const std::vector<float> b = RunFilter(unity.core, input, 480);
+    for (std::size_t t = 960; t < input.size(); ++t)
+        ASSERT_NEAR(a[t], b[t], 1e-6f) << t;
+    EXPECT_FALSE(bypassed.core.GetBandFader(1).GetTarget());
+}
+
+// "Bands" from 7 to 3 in a block's variations: three bands from its first sample, no fade.
+TEST(MultibandFromFilterBaseTest, ABandCountChangeInABlockTakesEffectAtItsFirstSample)
+{
+    CCoreFixture changing;
+    changing.values[0] = 7.0f;
+    changing.Apply();
+    CCoreFixture three;
+    three.values[0] = 3.0f;
+    three.Apply();
+    const std::vector<float> first = Noise(512, 1);
+    RunFilter(changing.core, first);
+    RunFilter(three.core, first);
+
+    std::vector<float> values = changing.values;
+    values[0] = 3.0f;
+    CDynamicParamsVariations variations(1, static_cast<int>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        variations.GetOrder(0).SetValue(static_cast<int>(i), values[i]);
+    const std::vector<float> second = Noise(512, 2);
+    CBlock block(second, &variations);
+    changing.core.Process(block.block);
+    EXPECT_EQ(changing.core.GetActiveBandCount(), 3);
+    const std::vector<float> expected = RunFilter(three.core, second);
+    for (std::size_t t = 0; t < second.size(); ++t)
+        ASSERT_EQ(block.out[0][t], expected[t]) << t;
+}
+
+TEST(MultibandFromFilterBaseTest, SilenceProcessingRunsUntilEveryBandIsQuiet)
+{
+    CCoreFixture fixture;
+    fixture.Apply();
+    CTestStreams out(1, 256, -5.0f);
+    CProcessBlock silent;
+    silent.outputs = &out.Set();
+    silent.frames = 256;
+    EXPECT_FALSE(fixture.core.ProcessSilence(silent));
+    EXPECT_EQ(out[0], std::vector<float>(256, 0.0f));
+
+    RunFilter(fixture.core, Noise(256), 256);
+    EXPECT_TRUE(fixture.core.IsProducing());
+    // The strips have no tail: the core goes on while a band input still exceeds 0.01.
+    int blocks = 0;
+    while (fixture.core.ProcessSilence(silent) && blocks < 10000)
+        ++blocks;
+    EXPECT_GT(blocks, 0);
+    EXPECT_LT(blocks, 10000);
+    EXPECT_FALSE(fixture.core.IsProducing());
+    std::fill(out[0].begin(), out[0].end(), -5.0f);
+    EXPECT_FALSE(fixture.core.ProcessSilence(silent));
+    EXPECT_EQ(out[0], std::vector<float>(256, 0.0f));
+
+    // A band filter with a tail keeps the core producing for that tail.
+    fixture.core.GetBandFilter(2).SetTail(5 * 256);
+    RunFilter(fixture.core, Noise(256), 256);
+    int tailBlocks = 0;
+    while (fixture.core.ProcessSilence(silent) && tailBlocks < 10000)
+        ++tailBlocks;
+    EXPECT_GE(tailBlocks, 5);
+}
+
+TEST(MultibandFromFilterBaseTest, TailAndLatencyAreTheLargestOfTheBandFilters)
+{
+    CTestCore core;
+    EXPECT_EQ(core.GetTailSize(), 0);
+    core.GetBandFilter(0).SetTail(100);
+    core.GetBandFilter(1).SetTail(300);
+    core.GetBandFilter(2).SetTail(200);
+    EXPECT_EQ(core.GetTailSize(), 300);
+    EXPECT_EQ(core.GetLatency(), 0);
+}
+
+TEST(MultibandFromFilterBaseTest, BlocksWithTooFewChannelsAreIgnored)
+{
+    CCoreFixture fixture;
+    fixture.Apply();
+    CTestStreams noInputs(0, 64);
+    CTestStreams out(1, 64, -5.0f);
+    CProcessBlock block;
+    block.inputs = &noInputs.Set();
+    block.outputs = &out.Set();
+    block.frames = 64;
+    fixture.core.Process(block);
+    EXPECT_EQ(out[0], std::vector<float>(64, -5.0f));
+    block.inputs = nullptr;
+    fixture.core.Process(block);
+    EXPECT_EQ(out[0], std::vector<float>(64, -5.0f));
+
+    CTestStreams in(1, 64, 1.0f);
+    CTestStreams noOutputs(0, 64);
+    block.inputs = &in.Set();
+    block.outputs = &noOutputs.Set();
+    fixture.core.Process(block);
+    EXPECT_FALSE(fixture.core.ProcessSilence(block));
+}
+
+// Band filters receive their slices of the values and of the block's ramps; outputs are gathered
+// band after band.
+TEST(MultibandFromFilterBaseTest, BandFiltersGetTheirSlicesAndOutputsAreGatheredInBandOrder)
+{
+    CCoreFixture fixture;
+    const CMultibandLayout layout = fixture.Layout();
+    for (int k = 0; k < 7; ++k)
+        fixture.values[static_cast<std::size_t>(layout.BandParam(k, 0))] = 0.25f * static_cast<float>(k + 1);
+    fixture.values[0] = 7.0f;
+    fixture.Apply();
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(fixture.core.GetBandFilter(k).GetGain(), 0.25f * static_cast<float>(k + 1));
+
+    // Band 3's gain ramps by 0.001 per sample over a 100-sample block.
+    CDynamicParamsVariations variations(2, static_cast<int>(fixture.values.size()));
+    for (std::size_t i = 0; i < fixture.values.size(); ++i)
+    {
+        variations.GetOrder(0).SetValue(static_cast<int>(i), fixture.values[i]);
+        variations.GetOrder(1).SetValue(static_cast<int>(i), 0.0f);
+    }
+    variations.GetOrder(1).SetValue(layout.BandParam(3, 0), 0.001f);
+    CBlock block(std::vector<float>(100, 1.0f), &variations);
+    fixture.core.Process(block.block);
+    EXPECT_NEAR(fixture.core.GetBandFilter(3).GetGain(), 1.0f + 0.1f, 1e-5f);
+    EXPECT_EQ(fixture.core.GetBandFilter(2).GetGain(), 0.75f);
+
+    fixture.core.UpdateOutputs();
+    ASSERT_EQ(fixture.core.GetOutputParamsValues().GetCount(), 7);
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(fixture.core.GetOutputParamsValues().GetValue(k),
+                  fixture.core.GetBandFilter(k).GetOutputParamsValues().GetValue(0));
+    EXPECT_STREQ(fixture.core.GetOutputParamsInfo().GetAt(4).GetName(), "B5 Level");
+}
+
+// A value vector shorter than the parameter list is completed with the defaults.
+TEST(MultibandFromFilterBaseTest, MissingValuesCountAsDefaults)
+{
+    CCoreFixture shortValues;
+    CCoreFixture defaults;
+    const std::vector<float> only = {2.0f};
+    shortValues.core.SetInputParamsValues(ToParams(only));
+    defaults.values[0] = 2.0f;
+    defaults.Apply();
+    EXPECT_EQ(shortValues.core.GetActiveBandCount(), 2);
+    const std::vector<float> input = Noise(1024);
+    EXPECT_EQ(RunFilter(shortValues.core, input), RunFilter(defaults.core, input));
+}
+
+// Values from documents, MIDI or hosts may lie outside the ranges: the band loop and the
+// crossover designs never leave their arrays or design nonsense.
+TEST(MultibandFromFilterBaseTest, BandCountsAndSlopesOutsideTheirRangesAreClamped)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct CCase
+    {
+        float value;
+        int bands;
+    };
+    for (const CCase& c : {CCase{0.0f, 1}, CCase{-3.0f, 1}, CCase{1.9f, 1}, CCase{7.9f, 7}, CCase{100.0f, 7},
+                           CCase{inf, 7}, CCase{-inf, 1}, CCase{nan, 4}})
+    {
+        CCoreFixture fixture;
+        fixture.values[0] = c.value;
+        fixture.Apply();
+        EXPECT_EQ(fixture.core.GetActiveBandCount(), c.bands) << c.value;
+        EXPECT_LT(MaxDeviationdB(RunFilter(fixture.core, Impulse(32768), 4096)), 0.01) << c.value;
+    }
+
+    struct CSlope
+    {
+        float value;
+        int sections;
+        bool odd;
+    };
+    for (const CSlope& s : {CSlope{0.0f, 0, true}, CSlope{-5.0f, 0, true}, CSlope{2.6f, 1, true},
+                            CSlope{1000.0f, 8, false}, CSlope{inf, 8, false}, CSlope{nan, 2, false}})
+    {
+        CCoreFixture fixture;
+        fixture.SetAllSlopes(s.value);
+        fixture.Apply();
+        const CCrossoverBank::CCascade& lowPass = fixture.core.GetCrossoverBank(0).GetCrossover(0).lowPass1;
+        EXPECT_EQ(lowPass.GetSectionCount(), s.sections) << s.value;
+        EXPECT_EQ(lowPass.HasOddStage(), s.odd) << s.value;
+        EXPECT_LT(MaxDeviationdB(RunFilter(fixture.core, Impulse(32768), 4096)), 0.01) << s.value;
+    }
+}
+
+// At 32 kHz the upper crossovers lie at or above half the sample rate: they are designed just
+// below it, stay stable and keep the sum flat; a NaN frequency too.
+TEST(MultibandFromFilterBaseTest, CrossoversAtOrAboveHalfTheSampleRateStayStable)
+{
+    CTestCore core;
+    core.Initialize(CInitOptions(), 32000.0);
+    std::vector<float> values = DefaultValues(core);
+    values[0] = 7.0f;
+    const CMultibandLayout layout = core.GetLayout();
+    values[static_cast<std::size_t>(layout.Frequency(4))] = 16000.0f;
+    values[static_cast<std::size_t>(layout.Frequency(5))] = 22000.0f;
+    values[static_cast<std::size_t>(layout.Frequency(3))] = std::numeric_limits<float>::quiet_NaN();
+    core.SetInputParamsValues(ToParams(values));
+    const std::vector<float> response = RunFilter(core, Impulse(32768), 4096);
+    for (float sample : response)
+        ASSERT_TRUE(std::isfinite(sample));
+    EXPECT_LT(std::fabs(response.back()), 1e-6f);
+    EXPECT_LT(MaxDeviationdB(response), 0.01);
+}
+
+// A NaN that reaches the crossovers does not silence them for ever: the next block starts them
+// again from zero state.
+TEST(MultibandFromFilterBaseTest, CrossoverStatesThatAreNoLongerFiniteStartAgain)
+{
+    CCoreFixture fixture;
+    fixture.values[0] = 7.0f;
+    fixture.Apply();
+    std::vector<float> poisoned = Noise(256);
+    poisoned[100] = std::numeric_limits<float>::quiet_NaN();
+    RunFilter(fixture.core, poisoned, 256);
+    const std::vector<float> after = RunFilter(fixture.core, Noise(4096), 256);
+    for (std::size_t t = 0; t < after.size(); ++t)
+        ASSERT_TRUE(std::isfinite(after[t])) << t;
+
+    CCoreFixture fresh;
+    fresh.values[0] = 7.0f;
+    fresh.Apply();
+    CCoreFixture infinite;
+    infinite.values[0] = 7.0f;
+    infinite.Apply();
+    std::vector<float> loud(256, 0.0f);
+    loud[10] = std::numeric_limits<float>::infinity();
+    RunFilter(infinite.core, loud, 256);
+    const std::vector<float> input = Noise(1024, 3);
+    EXPECT_EQ(RunFilter(infinite.core, input), RunFilter(fresh.core, input));
+}
+
+TEST(MultibandFromFilterBaseTest, ACloneHasTheDescriptionsAndRunsLikeAFreshCore)
+{
+    CCoreFixture fixture;
+    fixture.values[0] = 5.0f;
+    fixture.Apply();
+    std::unique_ptr<IFilter> clone(fixture.core.Clone());
+    ASSERT_EQ(clone->GetInputParamsInfo().GetCount(), fixture.core.GetInputParamsInfo().GetCount());
+    for (int i = 0; i < clone->GetInputParamsInfo().GetCount(); ++i)
+        EXPECT_STREQ(clone->GetInputParamsInfo().GetAt(i).GetName(), fixture.core.GetInputParamsInfo().GetAt(i).GetName());
+    EXPECT_EQ(clone->GetOutputParamsInfo().GetCount(), 7);
+
+    CCoreFixture fresh;
+    fresh.values[0] = 5.0f;
+    fresh.Apply();
+    clone->SetInputParamsValues(ToParams(fresh.values));
+    const std::vector<float> input = Noise(2048);
+    EXPECT_EQ(RunFilter(*clone, input), RunFilter(fresh.core, input));
+}
+
+TEST(MultibandFromFilterBaseTest, ReleasedBuffersGrowAgainOnTheNextBlock)
+{
+    CCoreFixture fixture;
+    fixture.Apply();
+    const std::vector<float> input = Noise(2048);
+    const std::vector<float> before = RunFilter(fixture.core, input, 512);
+    CCoreFixture other;
+    other.Apply();
+    RunFilter(other.core, std::vector<float>(input.begin(), input.begin() + 1024), 512);
+    other.core.ReleaseBuffers();
+    const std::vector<float> rest = RunFilter(other.core, std::vector<float>(input.begin() + 1024, input.end()), 512);
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), before.begin() + 1024));
+}
