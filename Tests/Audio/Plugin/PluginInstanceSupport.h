@@ -2,8 +2,8 @@
 
 // What the plug-in instance tests build an instance from: a small DSP with parameters of distinct
 // ranges, output values, curves, texts and optional code-defined presets; host parameters that
-// store whatever they are given (so that the state reader's range checks show); and static
-// settings over folders of the test's choosing.
+// store whatever they are given (so that the state reader's range checks show); static settings
+// over folders of the test's choosing; and a stream that writes down the keys of a document.
 
 #include "Zelvo/Audio/DSP/BaseCoreDSPFilter.h"
 #include "Zelvo/Audio/Plugin/AudioPluginInternals.h"
@@ -210,5 +210,64 @@ public:
     std::string data;
     std::string user;
 };
+
+// Writes down the keys and kinds written to it ("version:int"), an object's keys in braces.
+class CKeyRecorder : public Zelvo::Serialization::IWriteDataStream
+{
+public:
+    bool WriteBool(const char* name, const bool&) override { return Note(name, "bool"); }
+    bool WriteInt(const char* name, const int&) override { return Note(name, "int"); }
+    bool WriteFloat(const char* name, const float&) override { return Note(name, "float"); }
+    bool WriteDouble(const char* name, const double&) override { return Note(name, "double"); }
+    bool WriteString(const char* name, const char*) override { return Note(name, "string"); }
+    bool WriteBinary(const char* name, const void*, int) override { return Note(name, "binary"); }
+    bool WriteObject(const char* name, const Zelvo::Serialization::ISerialize& object) override
+    {
+        CKeyRecorder child;
+        const bool result = object.Serialize(child);
+        keys.push_back(std::string(name) + "{" + child.Keys() + "}");
+        return result;
+    }
+
+    std::string Keys() const
+    {
+        std::string all;
+        for (const std::string& key : keys)
+            all += (all.empty() ? "" : " ") + key;
+        return all;
+    }
+    const std::vector<std::string>& GetKeys() const { return keys; }
+
+private:
+    bool Note(const char* name, const char* kind)
+    {
+        keys.push_back(std::string(name) + ":" + kind);
+        return true;
+    }
+
+    std::vector<std::string> keys;
+};
+
+// The keys of a document, objects shown with their braces but without what they hold.
+inline std::vector<std::string> TopLevelKeys(const CKeyRecorder& recorder)
+{
+    std::vector<std::string> keys;
+    for (const std::string& key : recorder.GetKeys())
+    {
+        const std::size_t brace = key.find('{');
+        keys.push_back(brace == std::string::npos ? key : key.substr(0, brace) + "{}");
+    }
+    return keys;
+}
+
+inline std::string ObjectKeys(const CKeyRecorder& recorder, const std::string& name)
+{
+    for (const std::string& key : recorder.GetKeys())
+    {
+        if (key.rfind(name + "{", 0) == 0)
+            return key.substr(name.size() + 1, key.size() - name.size() - 2);
+    }
+    return "(missing)";
+}
 
 } // namespace PluginTest
