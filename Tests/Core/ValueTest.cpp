@@ -98,6 +98,31 @@ TEST(Value, FunctionsAreHeldAsClonesAndEverySetNotifies)
     EXPECT_EQ(liveBefore, CTrackedFunction::LiveCount());
 }
 
+TEST(Value, ExchangeHoldsACopyMadeBeforehandAndHandsBackThePreviousOne)
+{
+    const int liveBefore = CTrackedFunction::LiveCount();
+    {
+        TValue<const IFunction&> curve;
+        CEventRecorder events;
+        events.Listen(curve.GetValueChangedEvent(), "changed");
+        EXPECT_EQ(nullptr, curve.Exchange(new CTrackedFunction(2.0f)));
+        std::unique_ptr<const IFunction> previous(curve.Exchange(new CTrackedFunction(4.0f)));
+        EXPECT_EQ(2.0f, previous->Evaluate(1.0f));
+        EXPECT_EQ(4.0f, curve.GetValue().Evaluate(1.0f));
+        EXPECT_EQ("changed changed ", events.Take());
+
+        // Texts are not compared: the same text again is still a change.
+        TValue<const char*> text("peak");
+        events.Listen(text.GetValueChangedEvent(), "text");
+        std::unique_ptr<char[]> oldText(text.Exchange(nullptr));
+        EXPECT_STREQ("peak", oldText.get());
+        EXPECT_EQ(nullptr, text.GetValue());
+        EXPECT_EQ(nullptr, text.Exchange(nullptr));
+        EXPECT_EQ("text text ", events.Take());
+    }
+    EXPECT_EQ(liveBefore, CTrackedFunction::LiveCount());
+}
+
 TEST(ValueFactory, HandsOutIndependentCopiesOfTheHeldValue)
 {
     TValueFactory<const char*> textFactory;

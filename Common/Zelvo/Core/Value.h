@@ -43,6 +43,17 @@ public:
         valueChanged.Notify();
     }
 
+    // Holds a copy made beforehand (a clone, a new[] text, or null), without comparing, notifies,
+    // and hands back the copy it held, which the caller frees. For owners that publish under a
+    // lock: the copies are made and freed outside it.
+    typename Traits::Held Exchange(typename Traits::Held replacement)
+    {
+        typename Traits::Held previous = held;
+        held = replacement;
+        valueChanged.Notify();
+        return previous;
+    }
+
     const typename Traits::Held& GetHeld() const { return held; }
     typename Traits::Copy CreateCopy() const { return Traits::MakeCopy(held); }
 

@@ -3,6 +3,7 @@
 #include "Zelvo/Serialization/MemDataObject.h"
 #include "Zelvo/Serialization/XmlDataObject.h"
 
+#include "Audio/Plugin/PluginTestSupport.h"
 #include "Support/EventRecorder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ using Zelvo::Serialization::CXmlDataObject;
 
 namespace {
 
+using PluginTest::Describe;
+
 void Fill(CMIDICCSetting& setting)
 {
     setting.SetChannel(5);
@@ -28,21 +31,9 @@ void Fill(CMIDICCSetting& setting)
     setting.SetMax(6.0f);
 }
 
-std::string Describe(const IMIDICCSetting& setting)
-{
-    return std::to_string(setting.GetChannel()) + " " + std::to_string(setting.GetNumber()) + " "
-        + (setting.IsEnabled() ? "on " : "off ") + std::to_string(setting.GetCurve()) + " "
-        + std::to_string(setting.GetMin()) + " " + std::to_string(setting.GetMax());
-}
-
 std::string XmlOf(const CMIDICCSetting& setting)
 {
-    CXmlDataObject document("Setting", Zelvo::Serialization::kXmlElements);
-    EXPECT_TRUE(setting.Serialize(document));
-    char* text = nullptr;
-    document.GetText(text);
-    std::unique_ptr<char[]> owned(text);
-    const std::string xml = text;
+    const std::string xml = PluginTest::XmlText(setting, "Setting");
     return xml.substr(xml.find("<Setting>"));
 }
 

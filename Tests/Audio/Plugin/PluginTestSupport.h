@@ -5,12 +5,15 @@
 // from where the test binary lies.
 
 #include "Zelvo/Audio/Plugin/AudioPluginDataPath.h"
+#include "Zelvo/Audio/Plugin/MIDICCSetting.h"
+#include "Zelvo/Serialization/XmlDataObject.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -69,6 +72,25 @@ inline std::string ReadFile(const std::string& path)
 inline void WriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream(path) << text;
+}
+
+// "channel number on|off curve min max".
+inline std::string Describe(const Zelvo::Audio::Plugin::IMIDICCSetting& setting)
+{
+    return std::to_string(setting.GetChannel()) + " " + std::to_string(setting.GetNumber()) + " "
+        + (setting.IsEnabled() ? "on " : "off ") + std::to_string(setting.GetCurve()) + " "
+        + std::to_string(setting.GetMin()) + " " + std::to_string(setting.GetMax());
+}
+
+// The whole document an object writes under the root, on one line.
+inline std::string XmlText(const Zelvo::Serialization::ISerialize& object, const char* root)
+{
+    Zelvo::Serialization::CXmlDataObject document(root, Zelvo::Serialization::kXmlElements);
+    EXPECT_TRUE(object.Serialize(document));
+    char* text = nullptr;
+    document.GetText(text);
+    std::unique_ptr<char[]> owned(text);
+    return text != nullptr ? text : "";
 }
 
 } // namespace PluginTest

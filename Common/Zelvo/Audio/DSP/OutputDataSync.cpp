@@ -26,15 +26,16 @@ int PeriodOf(double sampleRate, double refreshRate)
 
 void COutputDataSync::SetRefreshRate(double rate)
 {
-    refreshRate = rate;
-    period = PeriodOf(sampleRate, refreshRate);
+    refreshRate.store(rate, std::memory_order_relaxed);
+    period.store(PeriodOf(sampleRate.load(std::memory_order_relaxed), rate), std::memory_order_relaxed);
 }
 
 void COutputDataSync::SetSampleRate(double rate)
 {
-    sampleRate = rate;
-    period = PeriodOf(sampleRate, refreshRate);
-    elapsed = period;
+    sampleRate.store(rate, std::memory_order_relaxed);
+    const int newPeriod = PeriodOf(rate, refreshRate.load(std::memory_order_relaxed));
+    period.store(newPeriod, std::memory_order_relaxed);
+    elapsed = newPeriod;
 }
 
 void COutputDataSync::Advance(int frames)

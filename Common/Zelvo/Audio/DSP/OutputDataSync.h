@@ -8,7 +8,11 @@
 // Example: at 44100 Hz and 50 outputs per second the period is 882 samples; with blocks of 512
 // frames output is due after blocks 1, 3, 5, 7 ...
 //
-// Used on the audio thread by the plug-in, which owns one; no locks.
+// Used on the audio thread by the plug-in, which owns one; no locks. The refresh rate is a global
+// setting that the thread changing it sets here while the audio thread checks: the rate and the
+// period are read and written whole (relaxed atomics), so a check sees the old period or the new.
+
+#include <atomic>
 
 namespace Zelvo {
 namespace Audio {
@@ -28,24 +32,28 @@ public:
 class COutputDataSync : public IOutputDataSync
 {
 public:
-    bool IsDue() const override { return elapsed >= period; }
+    COutputDataSync() = default;
+    COutputDataSync(const COutputDataSync&) = delete;
+    COutputDataSync& operator=(const COutputDataSync&) = delete;
+
+    bool IsDue() const override { return elapsed >= period.load(std::memory_order_relaxed); }
     void Reset() override { elapsed = 0; }
     // The elapsed count stays: a lower rate set between blocks lengthens the current wait.
     void SetRefreshRate(double rate) override;
-    double GetRefreshRate() const override { return refreshRate; }
+    double GetRefreshRate() const override { return refreshRate.load(std::memory_order_relaxed); }
 
     // Makes the next check due.
     void SetSampleRate(double sampleRate);
     void Advance(int frames);
 
-    int GetPeriod() const { return period; }
+    int GetPeriod() const { return period.load(std::memory_order_relaxed); }
     int GetElapsed() const { return elapsed; }
 
 private:
     int elapsed = 0;
-    int period = 0;
-    double refreshRate = 0.0;
-    double sampleRate = 0.0;
+    std::atomic<int> period{0};
+    std::atomic<double> refreshRate{0.0};
+    std::atomic<double> sampleRate{0.0};
 };
 
 } // namespace DSP

@@ -1,24 +1,12 @@
 #include "Zelvo/Audio/Plugin/MIDICCMapping.h"
 
-#include "Zelvo/Math/LibraryFunctions.h"
+#include "Zelvo/DataModel/Objects/ParamValueCurve.h"
 
 namespace Zelvo {
 namespace Audio {
 namespace Plugin {
 
 namespace {
-
-using Math::FunctionsLibrary::Identity;
-using Math::FunctionsLibrary::NormExp;
-using Math::FunctionsLibrary::NormExp1;
-using Math::FunctionsLibrary::NormExp2;
-using Math::FunctionsLibrary::NormExp3;
-using Math::FunctionsLibrary::NormLog;
-using Math::FunctionsLibrary::NormLog1;
-using Math::FunctionsLibrary::NormLog2;
-using Math::FunctionsLibrary::NormLog3;
-using Math::FunctionsLibrary::Square;
-using Math::FunctionsLibrary::SquareRoot;
 
 // 1/127 rounded to single precision once, as the mapping has always scaled incoming values.
 const float kControlChangeScale = 1.0f / 127.0f;
@@ -29,20 +17,10 @@ const int kMaxDataByte = 127;
 
 const Math::IFunction& GetMIDICCCurveFunction(int curve)
 {
-    switch (curve)
-    {
-    case 0: return Math::TFunction<&NormLog3>::GetInstance();
-    case 1: return Math::TFunction<&NormLog2>::GetInstance();
-    case 2: return Math::TFunction<&NormLog1>::GetInstance();
-    case 4: return Math::TFunction<&SquareRoot>::GetInstance();
-    case 5: return Math::TFunction<&NormLog>::GetInstance();
-    case 7: return Math::TFunction<&NormExp>::GetInstance();
-    case 8: return Math::TFunction<&Square>::GetInstance();
-    case 10: return Math::TFunction<&NormExp1>::GetInstance();
-    case 11: return Math::TFunction<&NormExp2>::GetInstance();
-    case 12: return Math::TFunction<&NormExp3>::GetInstance();
-    default: return Math::TFunction<&Identity>::GetInstance();
-    }
+    const Math::IFunction* forward = nullptr;
+    const Math::IFunction* inverse = nullptr;
+    DataModel::Objects::GetParamValueCurveFunctions(curve, forward, inverse);
+    return *forward;
 }
 
 bool DecodeControlChange(unsigned char status, unsigned char data1, unsigned char data2, int& channel, int& number,

@@ -54,6 +54,14 @@ public:
     // The controller's own event; the controller never notifies it itself.
     Core::IEventProvider& GetChangedEvent() { return changed; }
 
+    // The collections themselves, for the state document, which stores them as setting lists.
+    CMIDICCSettings& GetInputCCCollection() { return inputCCSettings; }
+    const CMIDICCSettings& GetInputCCCollection() const { return inputCCSettings; }
+    CMIDICCSettings& GetOutputCCCollection() { return outputCCSettings; }
+    const CMIDICCSettings& GetOutputCCCollection() const { return outputCCSettings; }
+    CAutomationSettings& GetAutomationCollection() { return automationSettings; }
+    const CAutomationSettings& GetAutomationCollection() const { return automationSettings; }
+
 private:
     CMIDICCSettings inputCCSettings;
     CMIDICCSettings outputCCSettings;

@@ -1,0 +1,209 @@
+#include "Zelvo/Audio/Plugin/AudioPluginInternals.h"
+#include "Zelvo/Audio/Plugin/AudioPluginPresets.h"
+#include "Zelvo/CoreUtilities/RandomNumbers.h"
+
+#include "Audio/Plugin/PluginInstanceSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Zelvo::Audio::Plugin;
+using Zelvo::Audio::DSP::CLegacyPreset;
+using Zelvo::Audio::DSP::CLegacyPresets;
+using PluginTest::CFakeDSP;
+using PluginTest::CHostParams;
+
+namespace {
+
+std::vector<std::string> Names(const Zelvo::Containers::IVector<IPreset>& presets)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < presets.GetCount(); ++i)
+        names.push_back(presets.GetAt(i).GetName());
+    return names;
+}
+
+// An instance of a DSP with three inputs (ranges -1..10, -2..20, -3..30; defaults 0.5, 1.5, 2.5),
+// made once the test has written its bank file, and connected to host parameters.
+class CPresetsTest : public ::testing::Test
+{
+protected:
+    void Make(const Zelvo::Audio::DSP::ILegacyPresets& codePresets = Zelvo::Audio::DSP::GetEmptyLegacyPresets())
+    {
+        instance = std::make_unique<CAudioPluginInternalsBase>(new CFakeDSP(3, 0, 0, 0, codePresets),
+                                                               new CHeadlessPluginGUI(), nullptr, 50.0, &settings);
+        params = std::make_unique<CHostParams>(instance->GetInputParamsInfo());
+        instance->Connect(params.get(), nullptr);
+    }
+    void MakeWithBank(const std::string& bank)
+    {
+        PluginTest::WriteFile(folders.FactoryBank(), bank);
+        Make();
+    }
+    IPreset& Preset(int index) { return instance->GetPresets().GetAt(index); }
+
+    PluginTest::CPluginFolders folders;
+    PluginTest::CTestStaticSettings settings;
+    std::unique_ptr<CAudioPluginInternalsBase> instance;
+    std::unique_ptr<CHostParams> params;
+};
+
+TEST_F(CPresetsTest, ABankFileListsItsPresetsByNameAndAppliesThemAsSavedStates)
+{
+    MakeWithBank("<FactoryBank><PresetCount>2</PresetCount>"
+                 "<Preset0><progName>Soft</progName><inputParams><param0>2</param0></inputParams></Preset0>"
+                 "<Preset1><progName>Loud</progName><bypass>1</bypass>"
+                 "<inputParams><param1>18</param1><param2>99</param2></inputParams></Preset1>"
+                 "</FactoryBank>");
+    ASSERT_NE(nullptr, dynamic_cast<CAudioPluginXMLPresets*>(&instance->GetPresets()));
+    EXPECT_EQ((std::vector<std::string>{"Soft", "Loud"}), Names(instance->GetPresets()));
+
+    Preset(1).Apply();
+    EXPECT_STREQ("Loud", instance->GetProgramName());
+    // Values outside a parameter's range are brought into it; missing ones take their defaults.
+    EXPECT_EQ((std::vector<float>{1.0f, 0.5f, 18.0f, 30.0f}), params->Values());
+    Preset(0).Apply();
+    EXPECT_STREQ("Soft", instance->GetProgramName());
+    EXPECT_EQ((std::vector<float>{0.0f, 2.0f, 1.5f, 2.5f}), params->Values());
+}
+
+TEST_F(CPresetsTest, AnEntryWithoutItsElementIsListedWithoutANameAndAppliesNothing)
+{
+    MakeWithBank("<Presets><PresetCount>3</PresetCount>"
+                 "<Preset0><progName>Soft</progName></Preset0>"
+                 "<Preset1><inputParams><param0>4</param0></inputParams></Preset1>"
+                 "</Presets>");
+    EXPECT_EQ((std::vector<std::string>{"Soft", "", ""}), Names(instance->GetPresets()));
+    instance->SetProgramName("Mine");
+    params->GetAt(1).SetValue(7.0f);
+    Preset(2).Apply();
+    EXPECT_STREQ("Mine", instance->GetProgramName());
+    EXPECT_EQ(7.0f, params->GetAt(1).GetValue());
+
+    // An element without a name still applies, under the name a state without one gets.
+    Preset(1).Apply();
+    EXPECT_STREQ("Default", instance->GetProgramName());
+    EXPECT_EQ(4.0f, params->GetAt(1).GetValue());
+}
+
+TEST_F(CPresetsTest, TheCountABankFileGivesIsBounded)
+{
+    const struct
+    {
+        const char* count;
+        int listed;
+    } cases[] = {
+        {"<PresetCount>2</PresetCount>", 2},
+        {"", 0},
+        {"<PresetCount>many</PresetCount>", 0},
+        {"<PresetCount>-3</PresetCount>", 0},
+        {"<PresetCount>4096</PresetCount>", 4096},
+        {"<PresetCount>2147483647</PresetCount>", 4096},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.count);
+        MakeWithBank(std::string("<Presets>") + c.count + "<Preset0><progName>A</progName></Preset0></Presets>");
+        EXPECT_EQ(c.listed, instance->GetPresets().GetCount());
+        if (c.listed > 0)
+        {
+            EXPECT_STREQ("A", Preset(0).GetName());
+        }
+    }
+}
+
+TEST_F(CPresetsTest, WithoutAUsableBankFileTheDSPsOwnPresetsAreListed)
+{
+    const char* const banks[] = {nullptr, "", "<Presets><PresetCount>2</Preset"};
+    for (const char* bank : banks)
+    {
+        SCOPED_TRACE(bank != nullptr ? bank : "(no file)");
+        if (bank != nullptr)
+            PluginTest::WriteFile(folders.FactoryBank(), bank);
+        Make();
+        EXPECT_NE(nullptr, dynamic_cast<CAudioPluginLegacyPresets*>(&instance->GetPresets()));
+        EXPECT_EQ(0, instance->GetPresets().GetCount());
+    }
+}
+
+class CCodePresetsTest : public CPresetsTest
+{
+protected:
+    CCodePresetsTest() : bank(4, Table().data())
+    {
+        Make(bank);
+    }
+
+    static std::vector<CLegacyPreset> Table()
+    {
+        const float flat[] = {1.0f, 2.0f, 3.0f};
+        const float randomSome[] = {0.0f, 1.0f, 1.0f};
+        const float ignored[] = {5.0f, 5.0f, 5.0f};
+        const float shortList[] = {8.0f};
+        return {CLegacyPreset(0, "Flat", nullptr, 3, flat), CLegacyPreset(1, "Surprise", nullptr, 3, randomSome),
+                CLegacyPreset(2, "Other", nullptr, 3, ignored), CLegacyPreset(0, nullptr, nullptr, 1, shortList)};
+    }
+
+    CLegacyPresets bank;
+};
+
+TEST_F(CCodePresetsTest, EveryCodeDefinedPresetIsListedRandomOnesIncluded)
+{
+    EXPECT_EQ((std::vector<std::string>{"Flat", "Surprise", "Other", ""}), Names(instance->GetPresets()));
+}
+
+TEST_F(CCodePresetsTest, ApplyingAPresetTurnsTheMasterBypassOffAndNamesTheProgram)
+{
+    const struct
+    {
+        int preset;
+        const char* name;
+        std::vector<float> values;
+    } cases[] = {
+        {0, "Flat", {0.0f, 1.0f, 2.0f, 3.0f}},
+        // Neither values nor random: only the bypass and the name.
+        {2, "Other", {0.0f, 9.0f, 9.0f, 9.0f}},
+        // Fewer values than parameters: the others stay.
+        {3, "", {0.0f, 8.0f, 9.0f, 9.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 4; ++i)
+            params->GetAt(i).SetValue(i == 0 ? 1.0f : 9.0f);
+        Preset(c.preset).Apply();
+        EXPECT_EQ(c.values, params->Values());
+        EXPECT_STREQ(c.name, instance->GetProgramName());
+    }
+}
+
+TEST_F(CCodePresetsTest, ARandomPresetDrawsWithinTheRangeOfTheParametersItNames)
+{
+    Zelvo::CoreUtilities::SeedRandomGenerator(17);
+    for (int draw = 0; draw < 50; ++draw)
+    {
+        params->GetAt(1).SetValue(9.0f);
+        Preset(1).Apply();
+        EXPECT_EQ(9.0f, params->GetAt(1).GetValue());
+        for (int i = 2; i < 4; ++i)
+        {
+            const auto& info = params->GetAt(i).GetInfo();
+            EXPECT_LE(info.GetMin(), params->GetAt(i).GetValue());
+            EXPECT_LT(params->GetAt(i).GetValue(), info.GetMax());
+        }
+    }
+    EXPECT_STREQ("Surprise", instance->GetProgramName());
+}
+
+TEST_F(CCodePresetsTest, BeforeTheHostParametersAreConnectedOnlyTheNameIsSet)
+{
+    auto unconnected = std::make_unique<CAudioPluginInternalsBase>(new CFakeDSP(3, 0, 0, 0, bank),
+                                                                    new CHeadlessPluginGUI(), nullptr, 50.0, &settings);
+    unconnected->GetPresets().GetAt(0).Apply();
+    EXPECT_STREQ("Flat", unconnected->GetProgramName());
+}
+
+} // namespace
