@@ -1,0 +1,12 @@
+#include "Support/ProductStateChecks.h"
+
+TEST_F(CProductStateTest, TheDocumentStoresThe92ParametersOfTheDualDSP)
+{
+    ExpectTheDocumentStoresEveryParameter(92, 48);
+}
+
+// "B1 Gain Ch1" above its range, "Analysis" below.
+TEST_F(CProductStateTest, EveryDualValueReadsBackIntoAnotherInstanceOrTakesItsDefaultOrRange)
+{
+    ExpectEveryValueReadsBack(5, 91);
+}
