@@ -21,20 +21,6 @@ IParamValueToText* CloneFormatter(const IParamValueToText* formatter)
     return formatter != nullptr ? formatter->Clone() : nullptr;
 }
 
-// The length of text cut to at most maxBytes, backed off to the start of a UTF-8 sequence.
-size_t CutLength(const char* text, int32_t maxBytes)
-{
-    const size_t length = std::strlen(text);
-    if (maxBytes < 0)
-        return 0;
-    if (length <= static_cast<size_t>(maxBytes))
-        return length;
-    size_t cut = static_cast<size_t>(maxBytes);
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return cut;
-}
-
 } // namespace
 
 CAAXPluginDisplayDelegate::CAAXPluginDisplayDelegate(IParamValueToText* formatter) : formatter(formatter)
@@ -64,8 +50,8 @@ bool CAAXPluginDisplayDelegate::Format(float value, int32_t maxNumChars, AAX_CSt
     formatter->ValueToText(text, value);
     if (text == nullptr)
         return true;
-    if (maxNumChars >= 0)
-        text[CutLength(text, maxNumChars)] = '\0';
+    if (maxNumChars >= 0 && std::strlen(text) > static_cast<size_t>(maxNumChars))
+        text[maxNumChars] = '\0';
     valueString->Set(text);
     delete[] text;
     return true;

@@ -29,7 +29,7 @@ public:
     AAX_IDisplayDelegate<float>* Clone() const override;
     // True; nothing written without a formatter or a text to write to.
     bool ValueToString(float value, AAX_CString* valueString) const override;
-    // The same, cut to maxNumChars bytes (never inside a UTF-8 sequence).
+    // The same, cut to maxNumChars characters (the framework's texts have 8-bit characters).
     bool ValueToString(float value, int32_t maxNumChars, AAX_CString* valueString) const override;
     // A finite decimal number at the start of the text (after white space), read in the classic
     // "C" locale; false, and value untouched, otherwise.
