@@ -1,83 +1,25 @@
 // The whole Mono DSP and the plain crossover tree it is compared with, at 48 kHz in blocks of 512:
 //   MonoChain/<bands>/<slope>/<analysis 0|1>  the mixer chain as the host drives it;
+//   MonoChainRamped/<bands>/<slope>/<analysis> the same with the master gain ramping in every block;
 //   PlainTree/<bands>/<slope>                 the same crossover tree and band sum, one filter pass
 //                                             over the block at a time, in double precision;
 //   MonoChainDecay/<bands>/<slope>            the chain on silent input after a loud burst.
 // Every case reports "ns_per_sample"; the chain's timed loops must allocate nothing.
 
-#include "Mono/VantoMixer.h"
+#include "PluginsFilters/MonoChain.h"
 
 #include "AllocationCounter.h"
-#include "BenchmarkSignals.h"
 #include "Support/PlainCrossoverTree.h"
-#include "Support/TestStreams.h"
 
 #include <algorithm>
 #include <chrono>
 
 using namespace Zelvo::Audio::DSP;
+using namespace Benchmarks::MonoChain;
 
 namespace {
 
-const int kBlock = 512;
-const double kRate = 48000.0;
-// Blocks of noise cycled through, so that every block differs from the last.
-const int kNoiseBlocks = 64;
-// About 50 output updates per second, as the host refreshes meters and curves.
-const int kBlocksPerUpdate = 2;
-
-// The default crossover frequencies of seven bands.
-std::vector<float> Frequencies()
-{
-    return {80.0f, 400.0f, 2000.0f, 3900.0f, 7800.0f, 16000.0f};
-}
-
-// A Mono chain at 48 kHz with the given bands, every slope and "Analysis".
-struct CChain
-{
-    CChain(int bands, int slope, bool analysis) : input(1, kBlock), output(1, kBlock)
-    {
-        mixer.Initialize(CInitOptions(), kRate);
-        std::vector<float> values;
-        for (int i = 0; i < mixer.GetInputParamsInfo().GetCount(); ++i)
-            values.push_back(mixer.GetInputParamsInfo().GetAt(i).GetDefault());
-        const CMultibandLayout layout = mixer.GetCore().GetLayout();
-        values[0] = static_cast<float>(bands);
-        for (int k = 0; k < 6; ++k)
-            values[static_cast<std::size_t>(layout.Slope(k))] = static_cast<float>(slope);
-        values[50] = analysis ? 1.0f : 0.0f;
-        mixer.SetInputParamsValues(CParamsValues(static_cast<int>(values.size()), values.data()));
-        block.inputs = &input.Set();
-        block.outputs = &output.Set();
-        block.frames = kBlock;
-    }
-
-    void Process(const float* samples)
-    {
-        std::copy(samples, samples + kBlock, input[0].begin());
-        mixer.Process(block);
-    }
-
-    PluginsFilters::CVantoMixer mixer;
-    CTestStreams input;
-    CTestStreams output;
-    CProcessBlock block;
-};
-
-// Past the chain's tail (the meters' hold and fall, about 4.3 s), so that every filter runs as
-// in the middle of a song.
-void WarmUp(CChain& chain, const std::vector<float>& noise)
-{
-    const int blocks = chain.mixer.GetTailSize() / kBlock + 1;
-    for (int b = 0; b < blocks; ++b)
-    {
-        chain.Process(noise.data() + (b % kNoiseBlocks) * kBlock);
-        if (b % kBlocksPerUpdate == 0)
-            chain.mixer.UpdateOutputs();
-    }
-}
-
-void MonoChain(benchmark::State& state)
+void RunChain(benchmark::State& state, bool ramp)
 {
     CChain chain(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
     const std::vector<float> noise = Benchmarks::Noise(kBlock * kNoiseBlocks);
@@ -87,13 +29,24 @@ void MonoChain(benchmark::State& state)
     Benchmarks::CAllocationWatch watch;
     for (auto _ : state)
     {
-        chain.Process(noise.data() + (b % kNoiseBlocks) * kBlock);
+        chain.Process(noise.data() + (b % kNoiseBlocks) * kBlock, ramp);
         if (++b % kBlocksPerUpdate == 0)
             chain.mixer.UpdateOutputs();
         benchmark::DoNotOptimize(chain.output[0].data());
     }
     Benchmarks::ReportAllocations(state, watch);
     Benchmarks::CountNanosecondsPerSample(state, kBlock);
+}
+
+void MonoChain(benchmark::State& state)
+{
+    RunChain(state, false);
+}
+
+// The master gain ramping in every block, as under automation.
+void MonoChainRamped(benchmark::State& state)
+{
+    RunChain(state, true);
 }
 
 void PlainTree(benchmark::State& state)
@@ -154,5 +107,6 @@ void MonoChainDecay(benchmark::State& state)
 } // namespace
 
 BENCHMARK(MonoChain)->ArgsProduct({{1, 2, 4, 7}, {1, 2, 4, 8, 16}, {0, 1}});
+BENCHMARK(MonoChainRamped)->Args({7, 4, 0})->Args({7, 4, 1});
 BENCHMARK(PlainTree)->ArgsProduct({{1, 2, 4, 7}, {1, 2, 4, 8, 16}});
 BENCHMARK(MonoChainDecay)->Args({7, 4})->Args({7, 16})->Iterations(2);
