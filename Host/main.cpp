@@ -40,6 +40,9 @@ void PrintUsage(std::FILE* stream)
         "      round trips and hostile chunks, two instances at once; N seconds of audio per\n"
         "      sample rate (default 1). Fails on any crash, hang, non-finite output of finite\n"
         "      input or misbehaviour the host refuses.\n"
+        "  signal OUT.wav [--seconds N] [--rate HZ] [--channels N]\n"
+        "      Writes a test signal to render: white noise for the first half, then a sine\n"
+        "      sweep from 20 Hz to 20 kHz (default 6 s at 48000 Hz, 1 channel).\n"
         "  --help\n"
         "      Prints this text.\n"
         "\n"
@@ -72,5 +75,7 @@ int main(int argc, char** argv)
         return RunState(arguments);
     if (command == "validate")
         return RunValidate(arguments);
+    if (command == "signal")
+        return RunSignal(arguments);
     return UsageError("there is no command " + command);
 }

@@ -10,13 +10,16 @@
 set(ZELVO_AAX_ENTRY_POINTS_SOURCE "${ZELVO_PLATFORM_DIR}/AAX/Bundle/EntryPoints.cpp")
 set(ZELVO_AAX_EXPORTS_MAP "${CMAKE_CURRENT_LIST_DIR}/AAXBundleExports.map")
 
-# zelvo_add_aax_bundle(<Name> SOURCES <files> [LIBRARIES <libraries>] [DATA_FOLDER <folder>]
-#                      [OUTPUT_DIRECTORY <folder>])
-# LIBRARIES are linked whole before the framework; OUTPUT_DIRECTORY defaults to the build root.
+# zelvo_add_aax_bundle(<Name> [SOURCES <files>] [LIBRARIES <libraries>] [DATA_FOLDER <folder>]
+#                      [DATA_SUBFOLDERS <names>] [OUTPUT_DIRECTORY <folder>])
+# LIBRARIES are linked whole before the framework; a bundle whose code all lives in them (the
+# plug-in's GetEffectDescriptions included) needs no SOURCES. The data folder is a copy of
+# DATA_FOLDER, with DATA_SUBFOLDERS made in it (empty when the copy has none of that name); either
+# alone makes one. OUTPUT_DIRECTORY defaults to the build root.
 function(zelvo_add_aax_bundle name)
-  cmake_parse_arguments(ARG "" "DATA_FOLDER;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
-  if(NOT ARG_SOURCES)
-    message(FATAL_ERROR "zelvo_add_aax_bundle(${name}): no SOURCES")
+  cmake_parse_arguments(ARG "" "DATA_FOLDER;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES;DATA_SUBFOLDERS" ${ARGN})
+  if(NOT ARG_SOURCES AND NOT ARG_LIBRARIES)
+    message(FATAL_ERROR "zelvo_add_aax_bundle(${name}): neither SOURCES nor LIBRARIES")
   endif()
   if(NOT ARG_OUTPUT_DIRECTORY)
     set(ARG_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
@@ -32,18 +35,28 @@ function(zelvo_add_aax_bundle name)
   target_link_options(${name} PRIVATE
     -Wl,--exclude-libs,ALL "-Wl,--version-script=${ZELVO_AAX_EXPORTS_MAP}" -Wl,--no-undefined)
 
-  if(ARG_DATA_FOLDER)
-    get_filename_component(data_source "${ARG_DATA_FOLDER}" ABSOLUTE)
-    file(GLOB_RECURSE data_files CONFIGURE_DEPENDS "${data_source}/*")
+  if(ARG_DATA_FOLDER OR ARG_DATA_SUBFOLDERS)
     set(data_dir "${binary_dir}/${name} data")
     set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${name}_data.stamp")
+    set(copy_commands "")
+    set(data_files "")
+    if(ARG_DATA_FOLDER)
+      get_filename_component(data_source "${ARG_DATA_FOLDER}" ABSOLUTE)
+      file(GLOB_RECURSE data_files CONFIGURE_DEPENDS "${data_source}/*")
+      list(APPEND copy_commands COMMAND "${CMAKE_COMMAND}" -E copy_directory "${data_source}" "${data_dir}")
+    endif()
+    set(subfolders "")
+    foreach(subfolder IN LISTS ARG_DATA_SUBFOLDERS)
+      list(APPEND subfolders "${data_dir}/${subfolder}")
+    endforeach()
     # The copy is made afresh, so that a file removed from the source folder leaves the bundle too.
     add_custom_command(OUTPUT "${stamp}"
       COMMAND "${CMAKE_COMMAND}" -E rm -rf "${data_dir}"
-      COMMAND "${CMAKE_COMMAND}" -E copy_directory "${data_source}" "${data_dir}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${data_dir}" ${subfolders}
+      ${copy_commands}
       COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
       DEPENDS ${data_files}
-      COMMENT "Copying the data folder of ${name}"
+      COMMENT "Making the data folder of ${name}"
       VERBATIM)
     add_custom_target(${name}_data DEPENDS "${stamp}")
     add_dependencies(${name} ${name}_data)

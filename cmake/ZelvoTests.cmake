@@ -4,6 +4,8 @@
 #     Platform/<Name>/ the stand-in ZelvoPlatform<Name>;
 #   - files under PluginsFilters/ link one deliverable's product DSP: PluginsFilters/<Name>/ that
 #     of TesselMixer<Name>, the shared band core (MixerCore/) that of TesselMixerMono;
+#   - files under ZelvoExt/AAXPlugin/ link the AAX adapter with the Mono product behind it, and the
+#     host's code, to drive the adapter in process as a host does;
 #   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
 #     Tests/System/ and any file named *ConcurrencyTest.cpp;
@@ -39,7 +41,10 @@ function(zelvo_add_tests root)
         set(extra_library "TesselMixerMonoDSP")
       endif()
     endif()
-    if(stem MATCHES "CocoaTest$")
+    if(folder MATCHES "^ZelvoExt/AAXPlugin")
+      zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP)
+      target_link_libraries(${target} PRIVATE TesselHostCore)
+    elseif(stem MATCHES "CocoaTest$")
       zelvo_link_framework(${target} ZelvoCocoa)
     elseif(extra_library AND TARGET ${extra_library})
       zelvo_link_framework(${target} ${extra_library})

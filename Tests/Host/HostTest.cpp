@@ -272,9 +272,12 @@ TEST_F(HostProgramTest, BrokenStateFilesAreRefusedWithTheirReason)
 
 TEST_F(HostProgramTest, ValidatePassesASoundBundleAndFailsAFaultyOne)
 {
-    const SRun sound = RunHost({"validate", TESSEL_GAIN_BUNDLE, "--seconds", "0.2", "--seed", "7"}, scratch);
-    EXPECT_EQ(sound.status, 0) << sound.out << sound.err;
-    EXPECT_NE(sound.out.find("Validation passed: 9 steps"), std::string::npos) << sound.out;
+    for (const char* bundle : {TESSEL_GAIN_BUNDLE, TESSEL_MONO_BUNDLE})
+    {
+        const SRun sound = RunHost({"validate", bundle, "--seconds", "0.2", "--seed", "7"}, scratch);
+        EXPECT_EQ(sound.status, 0) << sound.out << sound.err;
+        EXPECT_NE(sound.out.find("Validation passed: 9 steps"), std::string::npos) << sound.out;
+    }
 
     const SRun faulty = RunHost({"validate", TESSEL_BROKEN_BUNDLE, "--seconds", "0.2", "--seed", "7"}, scratch);
     EXPECT_EQ(faulty.status, 1) << faulty.out << faulty.err;
@@ -288,6 +291,32 @@ TEST_F(HostProgramTest, ValidatePassesASoundBundleAndFailsAFaultyOne)
     for (const char* expected : {"rendering at 44100 Hz\n    FAIL: the step crashed (signal 6", "non-finite input",
                                  "of 9 steps"})
         EXPECT_NE(crashing.out.find(expected), std::string::npos) << expected << "\n" << crashing.out;
+}
+
+TEST_F(HostProgramTest, TheMonoDeliverableRendersTheTestSignal)
+{
+    const std::string signal = scratch / "signal.wav";
+    const SRun written = RunHost({"signal", signal, "--seconds", "0.5", "--rate", "44100"}, scratch);
+    ASSERT_EQ(written.status, 0) << written.err;
+    int rate = 0;
+    const std::vector<float> input = ReadWav(signal, rate);
+    ASSERT_EQ(input.size(), 22050u);
+    EXPECT_EQ(rate, 44100);
+    const float loudest = std::fabs(*std::max_element(input.begin(), input.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
+    EXPECT_GT(loudest, 0.2f);
+    EXPECT_LE(loudest, 0.5f);
+
+    const std::string output = scratch / "mono.wav";
+    const SRun run = RunHost({"render", TESSEL_MONO_BUNDLE, signal, output, "-p", "Bands=3", "-p", "B1 Gain=-12", "-p", "Gain=-6@0.25"},
+                             scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<float> rendered = ReadWav(output, rate);
+    ASSERT_EQ(rendered.size(), input.size());
+    EXPECT_TRUE(std::all_of(rendered.begin(), rendered.end(), [](float sample) { return std::isfinite(sample); }));
+    EXPECT_NE(rendered, input);
+    for (const char* expected : {"P1 \"Bands\" = 3 (\"3\")", "P49 \"Gain\" = -6 (\"-6.0\")", "P73 \"OUT:Peak\""})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+    EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
 }
 
 TEST_F(HostProgramTest, WhatIsNoBundleIsRefusedWithItsReason)
@@ -369,9 +398,15 @@ TEST(BundleLayoutTest, ABundleIsLaidOutAsTheHostExpectsAndExportsOnlyTheEntryPoi
     EXPECT_TRUE(fs::is_regular_file(binary.parent_path() / "TesselTestGain data" / "readme.txt"));
     EXPECT_EQ(ResolveBundleBinary(binary.parent_path().parent_path().parent_path().string() + "/"), binary.string());
 
+    // A deliverable's data folder holds the folders the plug-in looks in.
+    const fs::path mono = TESSEL_MONO_BUNDLE;
+    EXPECT_EQ(mono.parent_path().parent_path().parent_path().filename(), "TesselMixerMono.aaxplugin");
+    for (const char* folder : {"Model", "Skins", "Presets", "Legal"})
+        EXPECT_TRUE(fs::is_directory(mono.parent_path() / "TesselMixerMono data" / folder)) << folder;
+
     const std::vector<std::string> entryPoints = {"ACFCanUnloadNow", "ACFGetClassFactory", "ACFGetSDKVersion", "ACFRegisterComponent",
                                                   "ACFRegisterPlugin", "ACFShutdown", "ACFStartup"};
-    for (const char* bundle : {TESSEL_GAIN_BUNDLE, TESSEL_BROKEN_BUNDLE})
+    for (const char* bundle : {TESSEL_GAIN_BUNDLE, TESSEL_BROKEN_BUNDLE, TESSEL_MONO_BUNDLE})
     {
         std::vector<std::string> exported = ZelvoTest::ExportedNames(ZelvoTest::DynamicSymbolLines(ZELVO_READELF, bundle));
         std::sort(exported.begin(), exported.end());

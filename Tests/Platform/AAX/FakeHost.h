@@ -27,22 +27,23 @@ struct SPostedPacket
     }
 };
 
+// Mono in, stereo out at 48 kHz unless a test sets other formats or another rate.
 class CFakeController : public AAX_IController
 {
 public:
     AAX_Result GetInputStemFormat(AAX_EStemFormat* format) const override
     {
-        *format = AAX_eStemFormat_Mono;
+        *format = inputFormat;
         return AAX_SUCCESS;
     }
     AAX_Result GetOutputStemFormat(AAX_EStemFormat* format) const override
     {
-        *format = AAX_eStemFormat_Stereo;
+        *format = outputFormat;
         return AAX_SUCCESS;
     }
     AAX_Result GetSampleRate(float* rate) const override
     {
-        *rate = 48000.0f;
+        *rate = sampleRate;
         return AAX_SUCCESS;
     }
     AAX_Result SetSignalLatency(int32_t samples) override
@@ -57,6 +58,18 @@ public:
         return postResult;
     }
 
+    // The last packet posted to a field; null when none was.
+    const SPostedPacket* LastPacket(AAX_CFieldIndex field) const
+    {
+        for (auto packet = packets.rbegin(); packet != packets.rend(); ++packet)
+            if (packet->field == field)
+                return &*packet;
+        return nullptr;
+    }
+
+    AAX_EStemFormat inputFormat = AAX_eStemFormat_Mono;
+    AAX_EStemFormat outputFormat = AAX_eStemFormat_Stereo;
+    float sampleRate = 48000.0f;
     std::vector<SPostedPacket> packets;
     int32_t latency = -1;
     AAX_Result postResult = AAX_SUCCESS;

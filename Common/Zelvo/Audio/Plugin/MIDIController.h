@@ -50,7 +50,7 @@ public:
     IConstMIDICCMessage& GetLastMessage() override { return lastMessage; }
 
     // The writable last message, for the render that receives the control changes.
-    IMIDICCMessage& GetReceivedMessage() { return lastMessage; }
+    CMIDICCMessage& GetReceivedMessage() { return lastMessage; }
     // The controller's own event; the controller never notifies it itself.
     Core::IEventProvider& GetChangedEvent() { return changed; }
 

@@ -1,0 +1,12 @@
+#include "ZelvoExt/AAXPlugin/PluginGUI.h"
+
+namespace ZelvoExt {
+namespace AAXPlugin {
+
+AAX_IEffectGUI* CAAXPluginGUI::Create()
+{
+    return new CAAXPluginGUI();
+}
+
+} // namespace AAXPlugin
+} // namespace ZelvoExt

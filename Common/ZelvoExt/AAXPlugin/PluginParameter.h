@@ -1,0 +1,62 @@
+#pragma once
+
+// The host's side of one plug-in parameter: an AAX parameter with a linear taper from the
+// parameter's minimum to its maximum, a display delegate that shows values with the parameter's
+// own formatter, and a step count by the parameter's kind (2 for booleans and triggers, one per
+// whole number for integers, 1024 for floats). Every value the host delivers also reaches the
+// parameter's adapter (PluginParamAdapter.h), which passes it on to the framework.
+//
+// The parameter manager of the instance owns the parameter. The instance destroys the adapters
+// before the manager, so the parameter never reaches its adapter once the instance is going.
+
+#include "ZelvoExt/AAXPlugin/PluginParamAdapter.h"
+
+#include "AAX/Parameter.h"
+#include "Zelvo/DataModel/Objects/ParamInfo.h"
+
+#include <memory>
+
+namespace ZelvoExt {
+namespace AAXPlugin {
+
+// Shows values through a parameter's value-to-text formatter and reads numbers back.
+class CAAXPluginDisplayDelegate : public AAX_IDisplayDelegate<float>
+{
+public:
+    // Owns formatter, which may be null: values then show as an empty text.
+    explicit CAAXPluginDisplayDelegate(Zelvo::DataModel::Objects::IParamValueToText* formatter);
+
+    AAX_IDisplayDelegate<float>* Clone() const override;
+    // True; nothing written without a formatter or a text to write to.
+    bool ValueToString(float value, AAX_CString* valueString) const override;
+    // The same, cut to maxNumChars characters (the framework's texts have 8-bit characters).
+    bool ValueToString(float value, int32_t maxNumChars, AAX_CString* valueString) const override;
+    // A finite decimal number at the start of the text (after white space), read in the classic
+    // "C" locale; false, and value untouched, otherwise.
+    bool StringToValue(const AAX_CString& valueString, float* value) const override;
+
+private:
+    bool Format(float value, int32_t maxNumChars, AAX_CString* valueString) const;
+
+    std::unique_ptr<Zelvo::DataModel::Objects::IParamValueToText> formatter;
+};
+
+// The host's step count of a parameter description.
+int32_t StepCountOfParameter(const Zelvo::DataModel::Objects::IConstParamInfo& info);
+
+class CAAXPluginParameter : public AAX_CParameter<float>
+{
+public:
+    // Over an adapter whose description and identifier are set; named namePrefix followed by the
+    // description's name ("OUT:" for output values). Tells the adapter it is its host parameter.
+    CAAXPluginParameter(CAAXPluginParamAdapter& adapter, const char* namePrefix);
+
+    // The base's store, then the adapter hears of the value.
+    void UpdateNormalizedValue(double normalizedValue) override;
+
+private:
+    CAAXPluginParamAdapter& adapter;
+};
+
+} // namespace AAXPlugin
+} // namespace ZelvoExt

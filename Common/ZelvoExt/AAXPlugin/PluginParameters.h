@@ -1,0 +1,97 @@
+#pragma once
+
+// The plug-in instance as the AAX library sees it. The library makes it through the factory the
+// effect description registers, initialises it once (EffectInit), asks it for its parameters, its
+// state chunks and the plug-in GUI (custom data 'igui'), and deletes it when the host removes the
+// plug-in. It runs on the host's main thread; only its render object is used on the audio thread.
+//
+// It owns everything of one instance: the plug-in internals (which own the product's DSP and the
+// plug-in GUI), the adapters through which the framework sees the host parameters, and the render
+// object. The host parameters are made in EffectInit and owned by the base's parameter manager:
+// one per input parameter ("P0", which becomes the library's master-bypass identifier, "P1" ...)
+// and one per DSP output value, named "OUT:" and its name and left out of the base's own chunk.
+//
+// State: beside the base's parameter chunk 'elck', which is offered but never applied, the chunk
+// 'hvrd' holds the whole plug-in state as the XML text of a "Preset" document
+// (PluginStateChunk.cpp). Record layout: the size (text length + 61) at 0, the name "Halvard Audio
+// Plugin State" at 24, the text with its terminating zero at 56.
+//
+// Results: 0 for success; AAX_ERROR_NULL_OBJECT for a missing object or an 'igui' request of the
+// wrong size; AAX_ERROR_CHUNK when the state cannot be made, does not fit the host's record, or a
+// restored 'hvrd' chunk is too small or does not parse; EffectInit passes on a failure to post the
+// render object to the host. Chunks the plug-in does not apply ('elck', unknown ones) are answered
+// with 0, since hosts hand back every chunk they saved.
+
+#include "ZelvoExt/AAXPlugin/PluginParamAdapter.h"
+#include "ZelvoExt/AAXPlugin/PluginRenderer.h"
+
+#include "AAX/EffectParameters.h"
+#include "Zelvo/Audio/Plugin/AudioPluginInternals.h"
+
+#include <string>
+
+namespace ZelvoExt {
+namespace AAXPlugin {
+
+// What an instance is made of: the product definition's parts, or a test's.
+struct SAAXPluginProduct
+{
+    // Taken over by the instance.
+    Zelvo::Audio::DSP::IFilter* dsp = nullptr;
+    Zelvo::Audio::Plugin::IPluginGUI* gui = nullptr;
+    // Copied.
+    const Zelvo::DataModel::Objects::IConstProductInfo* productInfo = nullptr;
+    double defaultOutputRefreshRate = 0.0;
+};
+
+// The parts of the deliverable this bundle was built with.
+SAAXPluginProduct MakeDeliverableProduct();
+
+const AAX_CTypeID kStateChunkID = AAX_FourCharCode("hvrd");
+const AAX_CTypeID kPluginGUIDataID = AAX_FourCharCode("igui");
+const char* const kStateChunkName = "Halvard Audio Plugin State";
+// The bytes a state chunk holds besides its text.
+const uint32_t kStateChunkOverhead = 61;
+
+class CAAXPluginParameters : public AAX_CEffectParameters
+{
+public:
+    // The parameter factory.
+    static AAX_IEffectParameters* Create();
+
+    // product.dsp must not be null.
+    explicit CAAXPluginParameters(const SAAXPluginProduct& product);
+    ~CAAXPluginParameters() override;
+
+    AAX_Result GetNumberOfChunks(int32_t* numChunks) override;
+    AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) override;
+    AAX_Result GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) override;
+    AAX_Result GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk) override;
+    AAX_Result SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk) override;
+    AAX_Result CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual) override;
+    // 'igui' of 8 bytes: the address of the plug-in GUI (Zelvo::Audio::Plugin::IPluginGUI*).
+    AAX_Result GetCustomData(AAX_CTypeID dataBlockID, uint32_t size, void* data, uint32_t* written) override;
+
+    // For tests and tools in the same module.
+    Zelvo::Audio::Plugin::CAudioPluginInternals& GetInternals() { return internals; }
+    CAAXPluginParamsAdapter& GetInputAdapters() { return inputAdapters; }
+    CAAXPluginConstParamsAdapter& GetOutputAdapters() { return outputAdapters; }
+    CAAXPluginRenderer& GetRenderer() { return renderer; }
+
+protected:
+    AAX_Result EffectInit() override;
+
+private:
+    // The state as the text of a "Preset" document; false when it cannot be made.
+    bool MakeStateText(std::string& text) const;
+
+    Zelvo::Audio::Plugin::CAudioPluginInternals internals;
+    CAAXPluginParamsAdapter inputAdapters;
+    CAAXPluginConstParamsAdapter outputAdapters;
+    CAAXPluginRenderer renderer;
+    // The text GetChunkSize sized the host's record for.
+    std::string sizedStateText;
+};
+
+} // namespace AAXPlugin
+} // namespace ZelvoExt

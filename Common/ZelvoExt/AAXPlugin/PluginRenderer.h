@@ -1,0 +1,101 @@
+#pragma once
+
+// The audio-thread side of one plug-in instance. The host calls the render procedure AAXProcess
+// with the render contexts of every instance that shares a block; each context carries, in its
+// field 1, the address of its instance's render object, which runs one block:
+//   1. incoming MIDI control changes set input parameters through the instance's MIDI settings;
+//   2. each DSP input parameter whose host value moved ramps to it linearly over the block (the
+//      block after hands the reached values once more; quiet blocks hand the DSP no values);
+//   3. the master bypass (input parameter 0 above 0.5) goes to the bypass manager, which fades;
+//   4. the host's channel buffers become the DSP's streams: a DSP channel without a host channel
+//      reads zeros or writes into a dummy sample, host channels beyond the DSP's are left alone;
+//   5. a block whose input stays within 1e-10 is processed as silence;
+//   6. the DSP runs through the bypass manager; a DSP without outputs passes the input through;
+//   7. when output data is due: the output values go to their "OUT:" host parameters (as
+//      automation or shown only, per the automation settings), enabled output control changes go
+//      to the host's MIDI output, and the changed curves and texts go to the GUI side last.
+//
+// The render object lives inside the parameter object (PluginParameters.h) and does not own what
+// it points to. It allocates nothing per block (stream records, variations and last values are
+// made at construction) and takes no lock of its own; the adapters' events and the output
+// publication take theirs.
+
+#include "ZelvoExt/AAXPlugin/PluginParamAdapter.h"
+#include "ZelvoExt/AAXPlugin/RenderContext.h"
+
+#include "Zelvo/Audio/DSP/AudioStreams.h"
+#include "Zelvo/Audio/DSP/ParamsVariationsProducer.h"
+#include "Zelvo/Audio/Plugin/AudioPluginInternals.h"
+
+#include <memory>
+
+namespace ZelvoExt {
+namespace AAXPlugin {
+
+class CAAXPluginRenderer
+{
+public:
+    // Sized for the DSP's stream and parameter counts, which do not change afterwards.
+    CAAXPluginRenderer(Zelvo::Audio::Plugin::CAudioPluginInternalsBase& internals, CAAXPluginParamsAdapter& inputs,
+                       CAAXPluginConstParamsAdapter& outputs);
+    CAAXPluginRenderer(const CAAXPluginRenderer&) = delete;
+    CAAXPluginRenderer& operator=(const CAAXPluginRenderer&) = delete;
+
+    // The host's channel counts, from its stem formats.
+    void SetChannelCounts(int32_t hostInputs, int32_t hostOutputs);
+    // Initialises the internals and the DSP at the rate with the parameters' defaults; the first
+    // block starts from the adapters' values without a ramp.
+    void SetSampleRate(double rate);
+    double GetSampleRate() const { return sampleRate; }
+
+    void Render(const SAAXPluginRenderContext& context);
+
+    // The two MIDI steps of a block (PluginMIDI.cpp). The node of ProcessOutputs may be null.
+    void ProcessMIDIInput(AAX_IMIDINode* node, int32_t frames);
+    void ProcessOutputs(AAX_IMIDINode* node);
+
+private:
+    // The adapters' values of the DSP's input parameters (adapter i + 1 for parameter i), as the
+    // variations producer reads them; parameters without an adapter are left out.
+    class CHostValues : public Zelvo::Containers::IConstValueVector<float>
+    {
+    public:
+        CHostValues(const CAAXPluginParamsAdapter& inputs, int paramCount) : inputs(inputs), paramCount(paramCount) {}
+        int GetCount() const override
+        {
+            const int adapted = inputs.GetCount() - 1;
+            return adapted < paramCount ? (adapted > 0 ? adapted : 0) : paramCount;
+        }
+        float GetValue(int index) const override { return inputs.GetAdapter(index + 1).GetValue(); }
+
+    private:
+        const CAAXPluginParamsAdapter& inputs;
+        int paramCount;
+    };
+
+    // Points the DSP's streams at the host's buffers (or at the stand-in sample) for a block.
+    static void MapStreams(Zelvo::Audio::DSP::CAudioStream* records, int dspChannels, float* const* hostBuffers,
+                           int hostChannels, int32_t frames, float* standIn);
+    static bool IsSilent(float* const* buffers, int channels, int32_t frames);
+    void PassThrough(float* const* inputs, float* const* outputs, int32_t frames) const;
+
+    Zelvo::Audio::Plugin::CAudioPluginInternalsBase& internals;
+    CAAXPluginParamsAdapter& inputs;
+    CAAXPluginConstParamsAdapter& outputs;
+    int32_t hostInputChannels = 0;
+    int32_t hostOutputChannels = 0;
+    const int dspInputChannels;
+    const int dspOutputChannels;
+    std::unique_ptr<Zelvo::Audio::DSP::CAudioStream[]> inputRecords;
+    std::unique_ptr<Zelvo::Audio::DSP::CAudioStream[]> outputRecords;
+    CHostValues hostValues;
+    Zelvo::Audio::DSP::CParamsVariationsProducer variations;
+    double sampleRate = 0.0;
+};
+
+// The render procedure registered with the library: renders every context that holds a posted
+// render object and skips the others.
+void AAXProcess(void* const instancesBegin[], const void* instancesEnd);
+
+} // namespace AAXPlugin
+} // namespace ZelvoExt

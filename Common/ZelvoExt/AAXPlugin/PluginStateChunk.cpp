@@ -1,0 +1,133 @@
+// The parameter object's chunks: the base's parameter chunk 'elck' (offered, never applied) and
+// the plug-in state 'hvrd' (see PluginParameters.h for the record's layout).
+
+#include "ZelvoExt/AAXPlugin/PluginParameters.h"
+
+#include "Zelvo/Serialization/XmlDataObject.h"
+
+#include <cstring>
+
+namespace ZelvoExt {
+namespace AAXPlugin {
+
+namespace {
+
+// The record bytes a state text fills, counted as hosts count them; 0 when the text is too large
+// for a chunk.
+uint32_t StateChunkSize(const std::string& text)
+{
+    const size_t size = text.size() + kStateChunkOverhead;
+    return size <= AAX_kMaxChunkSize ? static_cast<uint32_t>(size) : 0;
+}
+
+bool Fits(const std::string& text, uint32_t recordSize)
+{
+    const uint32_t size = StateChunkSize(text);
+    return size != 0 && size <= recordSize;
+}
+
+} // namespace
+
+bool CAAXPluginParameters::MakeStateText(std::string& text) const
+{
+    Zelvo::Serialization::CXmlDataObject document("Preset", Zelvo::Serialization::kXmlElements);
+    char* printed = nullptr;
+    if (!internals.Serialize(document) || !document.GetText(printed) || printed == nullptr)
+    {
+        delete[] printed;
+        return false;
+    }
+    text.assign(printed);
+    delete[] printed;
+    return StateChunkSize(text) != 0;
+}
+
+AAX_Result CAAXPluginParameters::GetNumberOfChunks(int32_t* numChunks)
+{
+    const AAX_Result result = AAX_CEffectParameters::GetNumberOfChunks(numChunks);
+    if (result == AAX_SUCCESS)
+        ++*numChunks;
+    return result;
+}
+
+AAX_Result CAAXPluginParameters::GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID)
+{
+    int32_t baseChunks = 0;
+    AAX_CEffectParameters::GetNumberOfChunks(&baseChunks);
+    if (index != baseChunks)
+        return AAX_CEffectParameters::GetChunkIDFromIndex(index, chunkID);
+    if (chunkID == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+    *chunkID = kStateChunkID;
+    return AAX_SUCCESS;
+}
+
+AAX_Result CAAXPluginParameters::GetChunkSize(AAX_CTypeID chunkID, uint32_t* size)
+{
+    if (chunkID != kStateChunkID)
+        return AAX_CEffectParameters::GetChunkSize(chunkID, size);
+    if (size == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+    *size = 0;
+    sizedStateText.clear();
+    if (!MakeStateText(sizedStateText))
+        return AAX_ERROR_CHUNK;
+    *size = StateChunkSize(sizedStateText);
+    return AAX_SUCCESS;
+}
+
+AAX_Result CAAXPluginParameters::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk)
+{
+    if (chunkID != kStateChunkID)
+        return AAX_CEffectParameters::GetChunk(chunkID, chunk);
+    if (chunk == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+    // The state as it is now, unless it outgrew the record the host allocated for the size it was
+    // told: then the text that size was measured on.
+    std::string text;
+    if (!MakeStateText(text) || !Fits(text, chunk->size))
+        text.swap(sizedStateText);
+    sizedStateText.clear();
+    // A state text is never empty: an empty one here means none was made.
+    if (text.empty() || !Fits(text, chunk->size))
+        return AAX_ERROR_CHUNK;
+    chunk->size = StateChunkSize(text);
+    AAX_SetChunkName(*chunk, kStateChunkName);
+    std::memcpy(chunk->data, text.c_str(), text.size() + 1);
+    return AAX_SUCCESS;
+}
+
+AAX_Result CAAXPluginParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
+{
+    if (chunkID != kStateChunkID)
+        return AAX_SUCCESS;
+    if (chunk == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+    if (chunk->size < kStateChunkOverhead || chunk->size > AAX_kMaxChunkSize)
+        return AAX_ERROR_CHUNK;
+    // The text and its terminating zero; the parser stops at the first zero.
+    Zelvo::Serialization::CXmlDataObject document("Preset", Zelvo::Serialization::kXmlElements);
+    if (!document.Parse(chunk->data, static_cast<int>(chunk->size - (kStateChunkOverhead - 1))))
+        return AAX_ERROR_CHUNK;
+    internals.DeSerialize(document);
+    return AAX_SUCCESS;
+}
+
+AAX_Result CAAXPluginParameters::CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual)
+{
+    const AAX_Result result = AAX_CEffectParameters::CompareActiveChunk(chunk, isEqual);
+    if (result != AAX_SUCCESS || !*isEqual || chunk->chunkID != kStateChunkID)
+        return result;
+    *isEqual = false;
+    if (chunk->size < kStateChunkOverhead || chunk->size > AAX_kMaxChunkSize)
+        return AAX_SUCCESS;
+    const size_t length = chunk->size - kStateChunkOverhead;
+    std::string text;
+    if (chunk->data[length] != '\0' || !MakeStateText(text))
+        return AAX_SUCCESS;
+    *isEqual = text.size() == length && std::memcmp(text.data(), chunk->data, length) == 0;
+    return AAX_SUCCESS;
+}
+
+} // namespace AAXPlugin
+} // namespace ZelvoExt

@@ -1,0 +1,81 @@
+// The host parameters of one instance used from the audio thread and the main thread at once, as
+// hosts do: the render reads input values and publishes output values while the editor edits a
+// parameter and the host's automation delivers values.
+
+#include "AdapterHarness.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace AdapterTest;
+
+// The host's automation, called from any thread.
+class CCountingAutomation : public AAX_IAutomationDelegate
+{
+public:
+    AAX_Result TouchParameter(const char*) override { return Count(touches); }
+    AAX_Result ReleaseParameter(const char*) override { return Count(releases); }
+    AAX_Result PostSetValueRequest(const char*, double) override { return Count(requests); }
+    AAX_Result PostCurrentValue(const char*, double) override { return AAX_SUCCESS; }
+
+    int Requests()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return requests;
+    }
+
+private:
+    AAX_Result Count(int& counter)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ++counter;
+        return AAX_SUCCESS;
+    }
+
+    std::mutex lock;
+    int touches = 0;
+    int releases = 0;
+    int requests = 0;
+};
+
+TEST(PluginParamAdapterConcurrencyTest, EditsReachTheHostWhileTheRenderPublishesOutputs)
+{
+    const int edits = 2000;
+    CProbeFilter* probe = nullptr;
+    CInstance instance(ProbeProduct(probe, 1, 1, 1, 1));
+    probe->record = false;
+    CCountingAutomation automation;
+    instance.effect->SetAutomationDelegate(&automation);
+    instance.FillInput(0, 0.5f);
+    ZelvoExt::AAXPlugin::CAAXPluginParamAdapter& edited = instance.effect->GetInputAdapters().GetAdapter(1);
+    const AAX_IParameter& meter = instance.Parameter("P2");
+
+    std::atomic<bool> editing{true};
+    std::thread audio([&] {
+        for (int block = 0; editing.load(); ++block)
+        {
+            // An output value that changes at every publication, shown by the host only.
+            probe->SetOutputValue(0, static_cast<float>(block % 100));
+            instance.Render(256);
+        }
+    });
+    for (int i = 0; i < edits; ++i)
+    {
+        // The editor's values and the host's never meet, so every edit is a change.
+        edited.SetValue(50.0f + static_cast<float>(i % 40));
+        ASSERT_EQ(AAX_SUCCESS, instance.effect->UpdateParameterNormalizedValue("P1", 0.1 + 0.0001 * (i % 100)));
+        const double shown = meter.GetNormalizedValue();
+        ASSERT_TRUE(shown >= 0.0 && shown <= 1.0) << shown;
+    }
+    editing.store(false);
+    audio.join();
+
+    // Showing output values never kept an edit from being recorded.
+    EXPECT_EQ(edits, automation.Requests());
+    instance.effect->SetAutomationDelegate(nullptr);
+}
+
+} // namespace
