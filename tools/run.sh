@@ -8,7 +8,7 @@ cd "$root"
 bash tools/setup.sh
 
 build="build/release"
-products=(Mono)
+products=(Mono Dual Stereo)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVO_SANITIZE= -DZELVO_BUILD_TESTS=OFF >/dev/null
 targets=(tessel-host)
@@ -20,21 +20,32 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 host="$build/Host/tessel-host"
 out="$build/run"
 mkdir -p "$out"
-signal="$out/test-signal.wav"
-"$host" signal "$signal" --seconds 6 --rate 48000
+# The Mono bundle takes one channel, the Dual and Stereo bundles two.
+"$host" signal "$out/test-signal.wav" --seconds 6 --rate 48000
+"$host" signal "$out/test-signal-stereo.wav" --seconds 6 --rate 48000 --channels 2
 
+# Each deliverable with three bands, the low band down 12 dB (Dual: its side channel; Stereo:
+# made mono), the high band up 6 dB from the sweep on (Dual: its mid channel) and the master at
+# -3 dB (Stereo: narrowed by 30 %).
 for product in "${products[@]}"; do
-  bundle="$build/TesselMixer$product.aaxplugin"
-  rendered="$out/TesselMixer$product.wav"
+  case "$product" in
+    Mono)
+      signal="$out/test-signal.wav"
+      settings=(-p "Bands=3" -p "B1 Gain=-12" -p "B3 Gain=6@3" -p "Gain=-3") ;;
+    Dual)
+      signal="$out/test-signal-stereo.wav"
+      settings=(-p "Bands=3" -p "M/S=1" -p "B1 Gain Ch2=-12" -p "B3 Gain Ch1=6@3" -p "Gain Ch1=-3" -p "Gain Ch2=-3") ;;
+    Stereo)
+      signal="$out/test-signal-stereo.wav"
+      settings=(-p "Bands=3" -p "B1 Spread=-100" -p "B3 Gain=6@3" -p "Gain=-3" -p "Spread=-30") ;;
+  esac
   echo
-  # Three bands, the low band down 12 dB, the high band up 6 dB from the sweep on, the master at -3 dB.
-  "$host" render "$bundle" "$signal" "$rendered" \
-    -p "Bands=3" -p "B1 Gain=-12" -p "B3 Gain=6@3" -p "Gain=-3"
+  "$host" render "$build/TesselMixer$product.aaxplugin" "$signal" "$out/TesselMixer$product.wav" "${settings[@]}"
 done
 
 echo
 echo "Bundles: $build/TesselMixer*.aaxplugin (tessel-host describe|render|state|validate BUNDLE)"
-echo "Test signal: $root/$signal"
+echo "Test signals: $root/$out/test-signal.wav (mono), $root/$out/test-signal-stereo.wav (stereo)"
 for product in "${products[@]}"; do
   echo "Rendered through TesselMixer$product: $root/$out/TesselMixer$product.wav"
 done

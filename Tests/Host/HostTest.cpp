@@ -272,7 +272,7 @@ TEST_F(HostProgramTest, BrokenStateFilesAreRefusedWithTheirReason)
 
 TEST_F(HostProgramTest, ValidatePassesASoundBundleAndFailsAFaultyOne)
 {
-    for (const char* bundle : {TESSEL_GAIN_BUNDLE, TESSEL_MONO_BUNDLE})
+    for (const char* bundle : {TESSEL_GAIN_BUNDLE, TESSEL_MONO_BUNDLE, TESSEL_DUAL_BUNDLE, TESSEL_STEREO_BUNDLE})
     {
         const SRun sound = RunHost({"validate", bundle, "--seconds", "0.2", "--seed", "7"}, scratch);
         EXPECT_EQ(sound.status, 0) << sound.out << sound.err;
@@ -293,30 +293,88 @@ TEST_F(HostProgramTest, ValidatePassesASoundBundleAndFailsAFaultyOne)
         EXPECT_NE(crashing.out.find(expected), std::string::npos) << expected << "\n" << crashing.out;
 }
 
-TEST_F(HostProgramTest, TheMonoDeliverableRendersTheTestSignal)
+// Each deliverable describes itself with its own name, code and channels, and an instance offers
+// the master bypass, its DSP's inputs and its outputs as "OUT:" parameters.
+TEST_F(HostProgramTest, EachDeliverableDescribesItself)
 {
-    const std::string signal = scratch / "signal.wav";
-    const SRun written = RunHost({"signal", signal, "--seconds", "0.5", "--rate", "44100"}, scratch);
-    ASSERT_EQ(written.status, 0) << written.err;
-    int rate = 0;
-    const std::vector<float> input = ReadWav(signal, rate);
-    ASSERT_EQ(input.size(), 22050u);
-    EXPECT_EQ(rate, 44100);
-    const float loudest = std::fabs(*std::max_element(input.begin(), input.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
-    EXPECT_GT(loudest, 0.2f);
-    EXPECT_LE(loudest, 0.5f);
+    const struct
+    {
+        const char* bundle;
+        const char* identifier;
+        const char* name;
+        const char* code;
+        const char* stems;
+        const char* parameters;
+        const char* sample;
+    } cases[] = {
+        {TESSEL_MONO_BUNDLE, "com.halvardaudio.TesselMixerMono", "Halvard's Tessel Mixer M", "'13tk' (0x3133746B)",
+         "mono (0x00000001, 1 channel)", "Parameters: 76", "P49 \"Gain\""},
+        {TESSEL_DUAL_BUNDLE, "com.halvardaudio.TesselMixerDual", "Halvard's Tessel Mixer Dual", "'k692' (0x6B363932)",
+         "stereo (0x00010002, 2 channels)", "Parameters: 141", "P1 \"M/S\": discrete, 2 steps"},
+        {TESSEL_STEREO_BUNDLE, "com.halvardaudio.TesselMixerStereo", "Halvard's Tessel Mixer S", "'14c0' (0x31346330)",
+         "stereo (0x00010002, 2 channels)", "Parameters: 115",
+         "P64 \"Spread\": continuous, 1024 steps, automatable, range -100 (\"-100.00\") .. 0 (\"0.00\")"},
+    };
+    for (const auto& c : cases)
+    {
+        const SRun run = RunHost({"describe", c.bundle}, scratch);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string identifier = std::string("Effect 0: \"") + c.identifier + "\"";
+        const std::string names = std::string("Names: \"") + c.name + "\"";
+        const std::string code = std::string("product code ") + c.code;
+        const std::string input = std::string("input stem format ") + c.stems;
+        const std::string output = std::string("output stem format ") + c.stems;
+        for (const std::string& expected : {identifier, names, code, input, output, std::string("manufacturer code 'hvrd'"),
+                                            std::string(c.parameters), std::string(c.sample)})
+            EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+        EXPECT_EQ(run.out.find("Problem"), std::string::npos) << run.out;
+    }
+}
 
-    const std::string output = scratch / "mono.wav";
-    const SRun run = RunHost({"render", TESSEL_MONO_BUNDLE, signal, output, "-p", "Bands=3", "-p", "B1 Gain=-12", "-p", "Gain=-6@0.25"},
-                             scratch);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<float> rendered = ReadWav(output, rate);
-    ASSERT_EQ(rendered.size(), input.size());
-    EXPECT_TRUE(std::all_of(rendered.begin(), rendered.end(), [](float sample) { return std::isfinite(sample); }));
-    EXPECT_NE(rendered, input);
-    for (const char* expected : {"P1 \"Bands\" = 3 (\"3\")", "P49 \"Gain\" = -6 (\"-6.0\")", "P73 \"OUT:Peak\""})
-        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
-    EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+// The run command's test signal through each deliverable, with a few parameters of its own.
+TEST_F(HostProgramTest, EachDeliverableRendersTheTestSignal)
+{
+    const struct
+    {
+        const char* bundle;
+        int channels;
+        std::vector<std::string> parameters;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {TESSEL_MONO_BUNDLE, 1, {"-p", "Bands=3", "-p", "B1 Gain=-12", "-p", "Gain=-6@0.25"},
+         {"P1 \"Bands\" = 3 (\"3\")", "P49 \"Gain\" = -6 (\"-6.0\")", "P73 \"OUT:Peak\""}},
+        {TESSEL_DUAL_BUNDLE, 2, {"-p", "Bands=3", "-p", "M/S=1", "-p", "B1 Gain Ch2=-12", "-p", "Pan Ch1=0@0.25"},
+         {"P1 \"M/S\" = 1 (\"On\")", "P87 \"Pan Ch1\" = 0 (\"+0.0\")", "P135 \"OUT:Peak Ch1\""}},
+        {TESSEL_STEREO_BUNDLE, 2, {"-p", "Bands=3", "-p", "B1 Spread=-100", "-p", "Spread=-50@0.25"},
+         {"P64 \"Spread\" = -50 (\"-50.00\")", "P109 \"OUT:Peak(L)\""}},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string signal = scratch / "signal.wav";
+        const SRun written =
+            RunHost({"signal", signal, "--seconds", "0.5", "--rate", "44100", "--channels", std::to_string(c.channels)}, scratch);
+        ASSERT_EQ(written.status, 0) << written.err;
+        int rate = 0;
+        const std::vector<float> input = ReadWav(signal, rate);
+        ASSERT_EQ(input.size(), 22050u * static_cast<size_t>(c.channels));
+        EXPECT_EQ(rate, 44100);
+        const float loudest = std::fabs(*std::max_element(input.begin(), input.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
+        EXPECT_GT(loudest, 0.2f);
+        EXPECT_LE(loudest, 0.5f);
+
+        const std::string output = scratch / "rendered.wav";
+        std::vector<std::string> arguments = {"render", c.bundle, signal, output};
+        arguments.insert(arguments.end(), c.parameters.begin(), c.parameters.end());
+        const SRun run = RunHost(arguments, scratch);
+        ASSERT_EQ(run.status, 0) << c.bundle << "\n" << run.err;
+        const std::vector<float> rendered = ReadWav(output, rate);
+        ASSERT_EQ(rendered.size(), input.size()) << c.bundle;
+        EXPECT_TRUE(std::all_of(rendered.begin(), rendered.end(), [](float sample) { return std::isfinite(sample); })) << c.bundle;
+        EXPECT_NE(rendered, input) << c.bundle;
+        for (const std::string& expected : c.expected)
+            EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+        EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(HostProgramTest, WhatIsNoBundleIsRefusedWithItsReason)
@@ -399,14 +457,19 @@ TEST(BundleLayoutTest, ABundleIsLaidOutAsTheHostExpectsAndExportsOnlyTheEntryPoi
     EXPECT_EQ(ResolveBundleBinary(binary.parent_path().parent_path().parent_path().string() + "/"), binary.string());
 
     // A deliverable's data folder holds the folders the plug-in looks in.
-    const fs::path mono = TESSEL_MONO_BUNDLE;
-    EXPECT_EQ(mono.parent_path().parent_path().parent_path().filename(), "TesselMixerMono.aaxplugin");
-    for (const char* folder : {"Model", "Skins", "Presets", "Legal"})
-        EXPECT_TRUE(fs::is_directory(mono.parent_path() / "TesselMixerMono data" / folder)) << folder;
+    for (const char* bundle : {TESSEL_MONO_BUNDLE, TESSEL_DUAL_BUNDLE, TESSEL_STEREO_BUNDLE})
+    {
+        const fs::path deliverable = bundle;
+        const std::string name = deliverable.filename().string();
+        EXPECT_EQ(deliverable.parent_path().parent_path().parent_path().filename(), name + ".aaxplugin");
+        for (const char* folder : {"Model", "Skins", "Presets", "Legal"})
+            EXPECT_TRUE(fs::is_directory(deliverable.parent_path() / (name + " data") / folder)) << name << " " << folder;
+    }
 
     const std::vector<std::string> entryPoints = {"ACFCanUnloadNow", "ACFGetClassFactory", "ACFGetSDKVersion", "ACFRegisterComponent",
                                                   "ACFRegisterPlugin", "ACFShutdown", "ACFStartup"};
-    for (const char* bundle : {TESSEL_GAIN_BUNDLE, TESSEL_BROKEN_BUNDLE, TESSEL_MONO_BUNDLE})
+    for (const char* bundle :
+         {TESSEL_GAIN_BUNDLE, TESSEL_BROKEN_BUNDLE, TESSEL_MONO_BUNDLE, TESSEL_DUAL_BUNDLE, TESSEL_STEREO_BUNDLE})
     {
         std::vector<std::string> exported = ZelvoTest::ExportedNames(ZelvoTest::DynamicSymbolLines(ZELVO_READELF, bundle));
         std::sort(exported.begin(), exported.end());
@@ -435,6 +498,50 @@ TEST(LoadedBundleTest, TwoBundlesLiveSideBySideAndUnloadOnlyOnceTheirInstancesAr
     instance.reset();
     EXPECT_TRUE(gain.Unload(error)) << error;
     EXPECT_TRUE(broken.Unload(error)) << error;
+}
+
+// The three deliverables in one process, an instance of each rendering: each keeps its own
+// registries and product, and a block of the same input gives each its own finite output.
+TEST(LoadedBundleTest, TheThreeDeliverablesLiveSideBySide)
+{
+    const char* paths[] = {TESSEL_MONO_BUNDLE, TESSEL_DUAL_BUNDLE, TESSEL_STEREO_BUNDLE};
+    const char* identifiers[] = {"com.halvardaudio.TesselMixerMono", "com.halvardaudio.TesselMixerDual",
+                                 "com.halvardaudio.TesselMixerStereo"};
+    const int channels[] = {1, 2, 2};
+    CLoadedBundle bundles[3];
+    std::unique_ptr<CHostInstance> instances[3];
+    std::string error;
+    for (int b = 0; b < 3; ++b)
+    {
+        ASSERT_TRUE(bundles[b].Load(paths[b], error)) << error;
+        EXPECT_EQ(bundles[b].Description().effects.at(0).identifier, identifiers[b]);
+        EXPECT_TRUE(CheckDescription(bundles[b].Description()).empty()) << paths[b];
+        instances[b].reset(new CHostInstance(bundles[b].Description().effects.at(0)));
+        ASSERT_TRUE(instances[b]->Create(48000.0, error)) << error;
+        ASSERT_EQ(instances[b]->InputChannelCount(), channels[b]);
+        ASSERT_EQ(instances[b]->OutputChannelCount(), channels[b]);
+    }
+    for (int block = 0; block < 20; ++block)
+        for (int b = 0; b < 3; ++b)
+        {
+            for (int c = 0; c < channels[b]; ++c)
+                for (int n = 0; n < 256; ++n)
+                    instances[b]->InputChannel(c)[n] = 0.25f * std::sin(0.05f * static_cast<float>(block * 256 + n + 7 * c));
+            CHostInstance* one[] = {instances[b].get()};
+            RenderBlock(one, 1, 256);
+        }
+    for (int b = 0; b < 3; ++b)
+    {
+        for (int c = 0; c < channels[b]; ++c)
+        {
+            const float* out = instances[b]->OutputChannel(c);
+            EXPECT_TRUE(std::all_of(out, out + 256, [](float sample) { return std::isfinite(sample); })) << paths[b];
+            EXPECT_GT(std::fabs(out[255]) + std::fabs(out[128]), 0.0f) << paths[b];
+        }
+        EXPECT_TRUE(instances[b]->Problems().Kept().empty()) << paths[b];
+        instances[b].reset();
+        EXPECT_TRUE(bundles[b].Unload(error)) << error;
+    }
 }
 
 class HostInstanceTest : public ::testing::Test
