@@ -270,9 +270,9 @@ TEST(VantoMixerCoreTest, ABlockFlagsTheCurvesItsValuesChange)
     }
 }
 
-// The first update flags every curve, after construction and after Initialize's defaults, even
-// when nothing differs from before.
-TEST(VantoMixerCoreTest, TheFirstUpdateFlagsEveryCurve)
+// The first update flags every curve, after construction, after Initialize's defaults (even when
+// nothing differs from before) and in a clone.
+TEST(VantoMixerCoreTest, TheFirstUpdateAndANewRateFlagTheCurvesInUse)
 {
     const std::vector<int> every = {0, 1, 2, 3, 4, 5, 6, 7};
     CCoreFixture fixture;
@@ -287,6 +287,19 @@ TEST(VantoMixerCoreTest, TheFirstUpdateFlagsEveryCurve)
     clone->UpdateOutputs();
     for (int q = 0; q < 8; ++q)
         EXPECT_TRUE(clone->GetCurvesDirty().GetAt(q).IsDirty()) << q;
+
+    // A new rate without defaults: the next block's unchanged values design every crossover in
+    // use anew for that rate, which moves every band in use.
+    fixture.values[0] = 3.0f;
+    fixture.RunBlock();
+    fixture.core.UpdateOutputs();
+    fixture.ClearFlags();
+    CInitOptions keepValues;
+    keepValues.loadDefaults = false;
+    fixture.core.Initialize(keepValues, 44100.0);
+    fixture.RunBlock();
+    fixture.core.UpdateOutputs();
+    EXPECT_EQ(fixture.TakeChangedCurves(), (std::vector<int>{0, 1, 2, 3}));
 }
 
 // A crossover that ramps moves its bands' curves in the ramp's block and again when the next
