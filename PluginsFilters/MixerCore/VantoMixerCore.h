@@ -10,7 +10,10 @@
 //
 // Curve order: the totals first, then for each bandCurves entry the bands in order. The curve
 // functions are wired once; UpdateOutputs only switches factors and sets the changed flags of
-// curves that changed (all of them after a parameter update).
+// curves that may have changed: a band's curves when the band was updated (its flags, its
+// crossovers or the band count, see TMultibandFromFilterBase) or its strip's curve changed; a
+// total when any band was updated or any strip's curve it sums changed. The first update after
+// construction, and after values set from outside a block, flags every curve.
 
 #include "Zelvo/Audio/DSP/MultibandFromFilterBase.h"
 #include "Zelvo/Audio/DSP/TodBFunction.h"
@@ -50,7 +53,8 @@ public:
     explicit TVantoMixerCore(const CMixerCoreConfig& config)
         : Zelvo::Audio::DSP::IFilter(), CBase(config.multiband), bandCurves(config.bandCurves),
           totalCurves(config.totalCurves), curveFlags(CurveCount()), bandProducts(ProductCount(bandCurves)),
-          totalProducts(ProductCount(totalCurves)), totalSums(totalCurves.size()), compositions(CurveCount())
+          totalProducts(ProductCount(totalCurves)), totalSums(totalCurves.size()), compositions(CurveCount()),
+          updatedBands(static_cast<std::size_t>(BandCount()))
     {
         CreateMixerCoreCurvesInfo(static_cast<int>(totalCurves.size()), BandCount() * static_cast<int>(bandCurves.size()),
                                   this->curvesInfo);
@@ -61,7 +65,8 @@ public:
     TVantoMixerCore(const TVantoMixerCore& other)
         : Zelvo::Audio::DSP::IFilter(), CBase(other), bandCurves(other.bandCurves), totalCurves(other.totalCurves),
           curveFlags(other.curveFlags), bandProducts(ProductCount(bandCurves)),
-          totalProducts(ProductCount(totalCurves)), totalSums(totalCurves.size()), compositions(CurveCount())
+          totalProducts(ProductCount(totalCurves)), totalSums(totalCurves.size()), compositions(CurveCount()),
+          updatedBands(static_cast<std::size_t>(BandCount()))
     {
         ConnectCurves();
     }
@@ -113,6 +118,8 @@ private:
     std::vector<CSum> totalSums;
     std::vector<Zelvo::Math::CFunctionsComposition> compositions;
     Zelvo::Audio::DSP::Algorithm::CTodBFunction todB;
+    // The base's band marks, read before its UpdateOutputs clears them.
+    std::vector<unsigned char> updatedBands;
 };
 
 template <class TBandFilter>
@@ -176,29 +183,42 @@ const Zelvo::Math::IFunction* TVantoMixerCore<TBandFilter>::ResponseFactor(int b
 template <class TBandFilter>
 void TVantoMixerCore<TBandFilter>::UpdateOutputs()
 {
-    const bool updated = this->AreParametersUpdated();
-    CBase::UpdateOutputs();
-
     const int bands = BandCount();
     const int totals = static_cast<int>(totalCurves.size());
+    const bool updated = this->AreParametersUpdated();
+    for (int i = 0; i < bands; ++i)
+        updatedBands[static_cast<std::size_t>(i)] = this->IsBandUpdated(i) ? 1 : 0;
+    CBase::UpdateOutputs();
+
+    // Totals first, while the flags of strip curves that the band curves show as well are still set.
+    for (int c = 0; c < totals; ++c)
+    {
+        bool changed = updated;
+        for (int i = 0; i < bands && !changed; ++i)
+            changed = this->GetBandFilter(i).GetCurvesDirty().GetAt(totalCurves[static_cast<std::size_t>(c)]).IsDirty();
+        if (changed)
+            SetCurveChanged(c);
+    }
+
     for (int i = 0; i < bands; ++i)
     {
+        const bool bandUpdated = updatedBands[static_cast<std::size_t>(i)] != 0;
         Zelvo::Audio::DSP::IFilter::IDirtyFlags& stripFlags = this->GetBandFilter(i).GetCurvesDirty();
         for (std::size_t l = 0; l < bandCurves.size(); ++l)
         {
-            if (updated)
+            if (bandUpdated)
             {
                 BandProduct(i, l).SetFunction(0, BandFactor(i, bandCurves[l]));
                 BandProduct(i, l).SetFunction(1, ResponseFactor(i));
             }
             Zelvo::Core::IDirty& flag = stripFlags.GetAt(bandCurves[l]);
-            if (updated || flag.IsDirty())
+            if (bandUpdated || flag.IsDirty())
             {
                 flag.ClearDirty();
                 SetCurveChanged(totals + static_cast<int>(l) * bands + i);
             }
         }
-        if (updated)
+        if (bandUpdated)
         {
             for (int c = 0; c < totals; ++c)
             {
@@ -208,23 +228,9 @@ void TVantoMixerCore<TBandFilter>::UpdateOutputs()
         }
     }
 
-    // A strip curve listed for the bands as well had its flag cleared above; its total is marked
-    // by the parameter update that every change of a strip's curve comes with.
     for (int c = 0; c < totals; ++c)
-    {
-        bool changed = false;
         for (int i = 0; i < bands; ++i)
-        {
-            Zelvo::Core::IDirty& flag = this->GetBandFilter(i).GetCurvesDirty().GetAt(totalCurves[static_cast<std::size_t>(c)]);
-            if (flag.IsDirty())
-            {
-                flag.ClearDirty();
-                changed = true;
-            }
-        }
-        if (changed || updated)
-            SetCurveChanged(c);
-    }
+            this->GetBandFilter(i).GetCurvesDirty().GetAt(totalCurves[static_cast<std::size_t>(c)]).ClearDirty();
 }
 
 } // namespace PluginsFilters

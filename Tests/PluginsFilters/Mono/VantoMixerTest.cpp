@@ -157,3 +157,51 @@ TEST(VantoMixerTest, AnalysisSwitchesTheAnalyser)
     RunFilter(fixture.mixer, std::vector<float>(960, 0.1f), 480);
     EXPECT_FALSE(analyser.GetBypassManager()->IsFading());
 }
+
+// Automating the master gain leaves the mixer's response curves alone (only the analyser's
+// spectrum moves); a band's gain flags that band and the total.
+TEST(VantoMixerTest, MasterGainAutomationLeavesTheResponseCurvesUnflagged)
+{
+    CMixerFixture fixture;
+    fixture.values[0] = 7.0f;
+    IFilter::IDirtyFlags& flags = fixture.mixer.GetCurvesDirty();
+    auto runBlock = [&fixture](float masterStep) {
+        CDynamicParamsVariations variations(2, static_cast<int>(fixture.values.size()));
+        for (int i = 0; i < static_cast<int>(fixture.values.size()); ++i)
+        {
+            variations.GetOrder(0).SetValue(i, fixture.values[static_cast<std::size_t>(i)]);
+            variations.GetOrder(1).SetValue(i, i == 48 ? masterStep : 0.0f);
+        }
+        variations.Trim();
+        CTestStreams in(1, 480, 0.1f);
+        CTestStreams out(1, 480);
+        CProcessBlock block;
+        block.inputs = &in.Set();
+        block.outputs = &out.Set();
+        block.frames = 480;
+        block.variations = &variations;
+        fixture.mixer.Process(block);
+        fixture.values[48] += masterStep * 480.0f;
+        fixture.mixer.UpdateOutputs();
+    };
+    auto changedResponses = [&flags]() {
+        std::vector<int> changed;
+        for (int q = 0; q < 8; ++q)
+            if (flags.GetAt(q).IsDirty())
+                changed.push_back(q);
+        for (int q = 0; q < flags.GetCount(); ++q)
+            flags.GetAt(q).ClearDirty();
+        return changed;
+    };
+
+    runBlock(0.0f);
+    EXPECT_EQ(changedResponses().size(), 8u) << "the first update";
+    for (float step : {-0.01f, 0.01f, -0.01f, 0.0f})
+    {
+        runBlock(step);
+        EXPECT_EQ(changedResponses(), std::vector<int>{}) << step;
+    }
+    fixture.values[11] = -6.0f;
+    runBlock(0.0f);
+    EXPECT_EQ(changedResponses(), (std::vector<int>{0, 2}));
+}

@@ -13,6 +13,13 @@
 // bands that leave use keep their state and resume with it. Outputs are the band filters'
 // outputs, band after band. Curves are left to the derived class.
 //
+// Parameter updates are tracked band by band for the curves: a band counts as updated when its
+// bypass or silencing changed, when a neighbouring crossover took another design or ramped, or
+// when a change of "Bands" moved it into or out of use or made it the last band in use. Values
+// set from outside a block (SetInputParamsValues: Initialize's defaults, a restored state) update
+// every band; a block's values update only what they change, so that automation of other
+// parameters leaves the curves alone.
+//
 // TBandFilter: default- and copy-constructible IFilter with as many output as input channels and
 // the same number of parameters, outputs, strings and curves in every instance.
 //
@@ -32,6 +39,8 @@
 #include "Zelvo/Audio/DSP/MultibandParams.h"
 #include "Zelvo/Containers/ValueVectors.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -120,7 +129,10 @@ protected:
     // anew (zero coefficients and state) until the next parameter update.
     TMultibandFromFilterBase(const TMultibandFromFilterBase& other);
 
+    // Whether any band (or the given band) was updated since the last UpdateOutputs, which clears
+    // the marks after rebuilding the band responses.
     bool AreParametersUpdated() const { return parametersUpdated; }
+    bool IsBandUpdated(int band) const { return updatedBands[static_cast<CIndex>(band)] != 0; }
 
     // For the derived class, which describes and fills the curves.
     CCurvesInfoCollection curvesInfo;
@@ -148,6 +160,10 @@ private:
     void PrepareBlock(int frames);
     void CreateCrossovers();
     void UpdateBandResponses();
+    // Bands first .. last (within the band count) and the parameters-updated flag.
+    void MarkBandsUpdated(int first, int last);
+    // Records the design crossover takes; returns whether it differs from the one it holds.
+    bool RecordDesign(int crossover, int order, float w);
     int LargestOfBands(int (IFilter::*size)() const) const;
     // The band filters' current output values and strings into the core's.
     void GatherBandOutputs();
@@ -175,6 +191,11 @@ private:
     std::vector<float> w1;
     std::vector<float> w2;
     bool parametersUpdated = true;
+    std::vector<unsigned char> updatedBands;
+    // The order and frequency of each crossover's current design; order 0 while it is unknown
+    // (before the first design, and after a ramp moved it).
+    std::vector<int> designedOrders;
+    std::vector<float> designedFrequencies;
     int activeBands;
     bool producing = false;
     // The signal still to be split; the current band's input and output.
@@ -237,8 +258,11 @@ void TMultibandFromFilterBase<TBandFilter>::CreateCrossovers()
         banks.emplace_back(new CCrossoverBank(config.maximumSlope, config.bandCount));
         bankPointers.push_back(banks.back().get());
     }
+    designedOrders.assign(static_cast<CIndex>(config.bandCount), 0);
+    designedFrequencies.assign(static_cast<CIndex>(config.bandCount), 0.0f);
     UpdateBandResponses();
-    parametersUpdated = true;
+    updatedBands.assign(static_cast<CIndex>(config.bandCount), 0);
+    MarkBandsUpdated(0, config.bandCount - 1);
     GatherBandOutputs();
 }
 
@@ -301,6 +325,7 @@ void TMultibandFromFilterBase<TBandFilter>::SetInputParamsValues(const Container
         bandFilters[static_cast<CIndex>(i)].SetInputParamsValues(window);
     }
     UpdateFromParams(values);
+    MarkBandsUpdated(0, config.bandCount - 1);
 }
 
 template <class TBandFilter>
@@ -319,25 +344,36 @@ void TMultibandFromFilterBase<TBandFilter>::UpdateFromParams(const Containers::I
         const bool mute = values.GetValue(layout.Mute(k)) > 0.5f;
         const bool solo = values.GetValue(layout.Solo(k)) > 0.5f;
         const bool silenced = mute || (anySolo && !solo);
-        bypassManagers[static_cast<CIndex>(k)].SetBypass(bypass || silenced);
-        bandFaders[static_cast<CIndex>(k)].SetTarget(silenced);
+        CFilterBypassManager& manager = bypassManagers[static_cast<CIndex>(k)];
+        CCrossFader& fader = bandFaders[static_cast<CIndex>(k)];
+        const bool wasActive = manager.IsActive();
+        const bool wasSilenced = fader.GetTarget();
+        manager.SetBypass(bypass || silenced);
+        fader.SetTarget(silenced);
+        if (manager.IsActive() != wasActive || fader.GetTarget() != wasSilenced)
+            MarkBandsUpdated(k, k);
     }
 
     for (int k = 0; k < bands - 1; ++k)
         w0[static_cast<CIndex>(k)] = values.GetValue(layout.Frequency(k)) * angularFactor;
 
+    const int previousBands = activeBands;
     activeBands = MultibandRules::ActiveBands(values.GetValue(CMultibandLayout::Bands()), bands);
+    // The last band in use before and after, and every band between, change their responses.
+    if (activeBands != previousBands)
+        MarkBandsUpdated((activeBands < previousBands ? activeBands : previousBands) - 1,
+                         (activeBands > previousBands ? activeBands : previousBands) - 1);
     for (CCrossoverBank* bank : bankPointers)
-    {
         bank->SetActiveBands(activeBands);
-        for (int k = 0; k < activeBands - 1; ++k)
-        {
-            const int order = MultibandRules::SlopeOrder(values.GetValue(layout.Slope(k)), config.maximumSlope,
-                                                         config.defaultSlope);
+    for (int k = 0; k < activeBands - 1; ++k)
+    {
+        const int order =
+            MultibandRules::SlopeOrder(values.GetValue(layout.Slope(k)), config.maximumSlope, config.defaultSlope);
+        if (RecordDesign(k, order, w0[static_cast<CIndex>(k)]))
+            MarkBandsUpdated(k, k + 1);
+        for (CCrossoverBank* bank : bankPointers)
             bank->Design(k, order, w0[static_cast<CIndex>(k)]);
-        }
     }
-    parametersUpdated = true;
 }
 
 template <class TBandFilter>
@@ -397,6 +433,12 @@ void TMultibandFromFilterBase<TBandFilter>::TakeBand(int band, int frames, const
     if (band < activeBands - 1)
     {
         CFrequencyRamp ramp = PrepareRamp(band, variations);
+        if (ramp.orders >= 2)
+        {
+            // The ramp redesigns the crossover as it goes; the next design is new whatever it is.
+            designedOrders[static_cast<CIndex>(band)] = 0;
+            MarkBandsUpdated(band, band + 1);
+        }
         SplitBand(bankPointers.data(), inputChannels, band, workStreams, bandInputs, frames, ramp);
         const CIndex i = static_cast<CIndex>(band);
         w0[i] = ramp.w[0];
@@ -528,12 +570,32 @@ void TMultibandFromFilterBase<TBandFilter>::UpdateBandResponses()
 }
 
 template <class TBandFilter>
+void TMultibandFromFilterBase<TBandFilter>::MarkBandsUpdated(int first, int last)
+{
+    for (int i = first > 0 ? first : 0; i <= last && i < config.bandCount; ++i)
+        updatedBands[static_cast<CIndex>(i)] = 1;
+    parametersUpdated = true;
+}
+
+template <class TBandFilter>
+bool TMultibandFromFilterBase<TBandFilter>::RecordDesign(int crossover, int order, float w)
+{
+    const CIndex k = static_cast<CIndex>(crossover);
+    // Compared bit for bit: the design is a function of exactly these two values.
+    const bool same = designedOrders[k] == order && std::memcmp(&designedFrequencies[k], &w, sizeof w) == 0;
+    designedOrders[k] = order;
+    designedFrequencies[k] = w;
+    return !same;
+}
+
+template <class TBandFilter>
 void TMultibandFromFilterBase<TBandFilter>::UpdateOutputs()
 {
     if (parametersUpdated)
     {
         UpdateBandResponses();
         parametersUpdated = false;
+        std::fill(updatedBands.begin(), updatedBands.end(), 0);
     }
     for (TBandFilter& filter : bandFilters)
         filter.UpdateOutputs();
