@@ -1,8 +1,8 @@
 #pragma once
 
-// Shows that a timed loop allocates nothing: the program's global operator new is replaced by one
-// that counts while a watch is alive. A benchmark opens a watch around its loop and reports the
-// count; any allocation marks the benchmark as failed.
+// Shows that a timed loop allocates nothing: the program's global operator new counts every
+// allocation (Tests/Support/CountedAllocations.h). A benchmark opens a watch around its loop and
+// reports the allocations made meanwhile; any allocation marks the benchmark as failed.
 
 #include <benchmark/benchmark.h>
 

@@ -1,61 +1,14 @@
 #include "Zelvo/Audio/DSP/FilterChain.h"
 
+#include "Support/CountedAllocations.h"
 #include "Support/ProbeFilter.h"
 #include "Support/TestStreams.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 using namespace Zelvo::Audio::DSP;
-
-namespace {
-
-// Counts the allocations of this program, so that a test can show a code path allocates nothing.
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* memory = std::malloc(size != 0 ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-// Replaced too: a sanitizer runtime's own array forms would not reach the counter.
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-
-// The replaced operator new takes its memory from malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -290,10 +243,10 @@ TEST(FilterChain, SteadyStateProcessingAllocatesNothing)
     runBlocks(0.0f);
     runBlocks(1.0f);
 
-    const long before = allocations;
+    const long before = Support::CountedAllocations();
     runBlocks(0.0f);
     runBlocks(1.0f);
     io.block.frames = 100;
     runBlocks(0.0f);
-    EXPECT_EQ(before, allocations.load());
+    EXPECT_EQ(before, Support::CountedAllocations());
 }
