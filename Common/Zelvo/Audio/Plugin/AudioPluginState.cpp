@@ -3,11 +3,10 @@
 
 #include "Zelvo/Audio/Plugin/AudioPluginInternals.h"
 
+#include "Zelvo/Audio/DSP/ParamLimits.h"
 #include "Zelvo/Serialization/EntryNames.h"
 #include "Zelvo/Serialization/MemDataObject.h"
 #include "Zelvo/Serialization/Serializers.h"
-
-#include <cmath>
 
 namespace Zelvo {
 namespace Audio {
@@ -25,23 +24,11 @@ const char* const kDefaultProgramName = "Default";
 const char* const kSettingItemName = "setting";
 const char* const kParamPrefix = "param";
 
-
 // A stored value as its parameter can take it: inside the description's range, a NaN giving the
 // default. Documents come from anywhere, and the DSP trusts its parameters to lie in range.
-float ParamValueInRange(const DataModel::Objects::IConstParamInfo& info, float value)
-{
-    if (std::isnan(value))
-        return info.GetDefault();
-    if (value < info.GetMin())
-        value = info.GetMin();
-    if (value > info.GetMax())
-        value = info.GetMax();
-    return value;
-}
-
 void SetStoredValue(IPluginInputParam& param, float value)
 {
-    param.SetValue(ParamValueInRange(param.GetInfo(), value));
+    param.SetValue(DSP::LimitToParamRange(value, param.GetInfo()));
 }
 
 // Notes whether the document handed the object an entry to read.
