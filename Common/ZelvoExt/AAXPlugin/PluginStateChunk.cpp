@@ -26,6 +26,16 @@ bool Fits(const std::string& text, uint32_t recordSize)
     return size != 0 && size <= recordSize;
 }
 
+// The length of the state text (its terminating zero not counted) that a record of recordSize
+// bytes holds; false when no state chunk has that size.
+bool StateTextLength(uint32_t recordSize, size_t& length)
+{
+    if (recordSize < kStateChunkOverhead || recordSize > AAX_kMaxChunkSize)
+        return false;
+    length = recordSize - kStateChunkOverhead;
+    return true;
+}
+
 } // namespace
 
 bool CAAXPluginParameters::MakeStateText(std::string& text) const
@@ -103,11 +113,12 @@ AAX_Result CAAXPluginParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugIn
         return AAX_SUCCESS;
     if (chunk == nullptr)
         return AAX_ERROR_NULL_OBJECT;
-    if (chunk->size < kStateChunkOverhead || chunk->size > AAX_kMaxChunkSize)
+    size_t length = 0;
+    if (!StateTextLength(chunk->size, length))
         return AAX_ERROR_CHUNK;
     // The text and its terminating zero; the parser stops at the first zero.
     Zelvo::Serialization::CXmlDataObject document("Preset", Zelvo::Serialization::kXmlElements);
-    if (!document.Parse(chunk->data, static_cast<int>(chunk->size - (kStateChunkOverhead - 1))))
+    if (!document.Parse(chunk->data, static_cast<int>(length + 1)))
         return AAX_ERROR_CHUNK;
     internals.DeSerialize(document);
     return AAX_SUCCESS;
@@ -119,11 +130,9 @@ AAX_Result CAAXPluginParameters::CompareActiveChunk(const AAX_SPlugInChunk* chun
     if (result != AAX_SUCCESS || !*isEqual || chunk->chunkID != kStateChunkID)
         return result;
     *isEqual = false;
-    if (chunk->size < kStateChunkOverhead || chunk->size > AAX_kMaxChunkSize)
-        return AAX_SUCCESS;
-    const size_t length = chunk->size - kStateChunkOverhead;
+    size_t length = 0;
     std::string text;
-    if (chunk->data[length] != '\0' || !MakeStateText(text))
+    if (!StateTextLength(chunk->size, length) || chunk->data[length] != '\0' || !MakeStateText(text))
         return AAX_SUCCESS;
     *isEqual = text.size() == length && std::memcmp(text.data(), chunk->data, length) == 0;
     return AAX_SUCCESS;
