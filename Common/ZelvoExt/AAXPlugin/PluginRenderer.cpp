@@ -50,8 +50,8 @@ void CAAXPluginRenderer::SetSampleRate(double rate)
     variations.SetLastValues(hostValues);
 }
 
-void CAAXPluginRenderer::MapStreams(CAudioStream* records, int dspChannels, float* const* hostBuffers, int hostChannels,
-                                    int32_t frames, float* standIn)
+int CAAXPluginRenderer::MapStreams(CAudioStream* records, int dspChannels, float* const* hostBuffers, int hostChannels,
+                                   int32_t frames, float* standIn)
 {
     const int mapped = hostBuffers != nullptr ? std::min(hostChannels, dspChannels) : 0;
     for (int c = 0; c < dspChannels; ++c)
@@ -63,6 +63,7 @@ void CAAXPluginRenderer::MapStreams(CAudioStream* records, int dspChannels, floa
         record.size = frames;
         record.stride = hostChannel ? 1 : 0;
     }
+    return mapped;
 }
 
 bool CAAXPluginRenderer::IsSilent(float* const* buffers, int channels, int32_t frames)
@@ -108,9 +109,9 @@ void CAAXPluginRenderer::Render(const SAAXPluginRenderContext& context)
 
     float zero = 0.0f;
     float dummy = 0.0f;
-    MapStreams(inputRecords.get(), dspInputChannels, context.inputs, hostInputChannels, frames, &zero);
+    const int mappedInputs =
+        MapStreams(inputRecords.get(), dspInputChannels, context.inputs, hostInputChannels, frames, &zero);
     MapStreams(outputRecords.get(), dspOutputChannels, context.outputs, hostOutputChannels, frames, &dummy);
-    const int mappedInputs = context.inputs != nullptr ? std::min(hostInputChannels, dspInputChannels) : 0;
     const bool silent = frames == 0 || IsSilent(context.inputs, mappedInputs, frames);
 
     Zelvo::Audio::DSP::CAudioStreams inputStreams(dspInputChannels, inputRecords.get());

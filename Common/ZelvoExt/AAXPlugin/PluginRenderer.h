@@ -73,9 +73,10 @@ private:
         int paramCount;
     };
 
-    // Points the DSP's streams at the host's buffers (or at the stand-in sample) for a block.
-    static void MapStreams(Zelvo::Audio::DSP::CAudioStream* records, int dspChannels, float* const* hostBuffers,
-                           int hostChannels, int32_t frames, float* standIn);
+    // Points the DSP's streams at the host's buffers (or at the stand-in sample) for a block;
+    // returns how many leading host channels it maps (a null buffer among them gets the stand-in).
+    static int MapStreams(Zelvo::Audio::DSP::CAudioStream* records, int dspChannels, float* const* hostBuffers,
+                          int hostChannels, int32_t frames, float* standIn);
     static bool IsSilent(float* const* buffers, int channels, int32_t frames);
     void PassThrough(float* const* inputs, float* const* outputs, int32_t frames) const;
 
