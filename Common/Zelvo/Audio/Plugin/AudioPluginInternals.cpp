@@ -79,9 +79,7 @@ CAudioPluginInternalsBase::~CAudioPluginInternalsBase()
     // The listeners reach the MIDI settings and the DSP's output timing and run on whichever thread
     // changes the global defaults: they go before anything they reach.
     StopListeningToDefaults();
-    if (gui)
-        gui->Connect(nullptr);
-    pluginModel.Connect(nullptr);
+    Disconnect();
     gui.reset();
     dsp.reset();
     productInfo.reset();
