@@ -119,7 +119,8 @@ CParamValueToText::CParamValueToText(const CParamValueToText& other)
 
 void CParamValueToText::SetNumberFormat(const char* format, Core::IMessageLog* log)
 {
-    if (!IsSafeNumberFormat(format) && log != nullptr)
+    const bool safe = IsSafeNumberFormat(format);
+    if (!safe && log != nullptr)
     {
         CCharString message("Invalid number format \"");
         message.Append(format);
@@ -128,7 +129,7 @@ void CParamValueToText::SetNumberFormat(const char* format, Core::IMessageLog* l
         message.Append("\" is used instead.");
         log->AddMessage(Core::IMessageLog::eWarning, message.GetString(), 0);
     }
-    const char* safeFormat = SafeFormatOrFallback(format);
+    const char* safeFormat = safe ? format : FallbackNumberFormat();
     if (numberFormat == safeFormat)
         return;
     numberFormat.Assign(safeFormat);
