@@ -273,6 +273,70 @@ TEST_F(MTProxies, WriteACurveAndAnnounceWhatTheSourceStored)
     EXPECT_EQ(liveBefore, CTrackedFunction::LiveCount());
 }
 
+// Counts the copies made of it, to show how often a write clones the caller's function.
+class CCountedFunction : public Zelvo::Math::IFunction
+{
+public:
+    static int& Clones()
+    {
+        static int count = 0;
+        return count;
+    }
+
+    explicit CCountedFunction(float factor) : factor(factor) {}
+
+    bool Serialize(Zelvo::Serialization::IWriteDataStream&) const override { return true; }
+    const char* GetTypeID() const override { return "{7E57F00D-0000-4000-8000-00000000F0C1}"; }
+    float Evaluate(float x) const override { return factor * x; }
+    IFunction* Clone() const override
+    {
+        ++Clones();
+        return new CCountedFunction(factor);
+    }
+    bool DeSerialize(const Zelvo::Serialization::IReadDataStream&) override { return true; }
+
+private:
+    float factor;
+};
+
+// A curve that keeps its function whatever it is given, without a report.
+class CRefusingCurve : public CCaptureCurve
+{
+public:
+    void SetValue(const Zelvo::Math::IFunction&) override {}
+};
+
+TEST_F(MTProxies, CloneAWrittenCurveOnceForTheSourcesReport)
+{
+    CCaptureCurve curve;
+    CCaptureCurveMTProxy proxy(curve, consumer, source);
+    CEventRecorder events;
+    events.Listen(proxy.GetValueChangedEvent(), "changed");
+
+    CCountedFunction::Clones() = 0;
+    proxy.SetValue(CCountedFunction(3.0f));
+    // The proxy's own copy, the source's, and the pending one its report made.
+    EXPECT_EQ(3, CCountedFunction::Clones());
+    consumer.RunAll();
+    EXPECT_EQ("changed ", events.Take());
+    EXPECT_EQ(6.0f, proxy.GetValue().Evaluate(2.0f));
+}
+
+TEST_F(MTProxies, TakeBackTheFunctionOfASourceThatRefusedAWriteSilently)
+{
+    CRefusingCurve curve;
+    CCaptureCurveMTProxy proxy(curve, consumer, source);
+    CEventRecorder events;
+    events.Listen(proxy.GetValueChangedEvent(), "changed");
+
+    proxy.SetValue(CTrackedFunction(5.0f));
+    EXPECT_EQ(5.0f, proxy.GetValue().Evaluate(1.0f));
+    EXPECT_EQ(1, consumer.Pending());
+    consumer.RunAll();
+    EXPECT_EQ("changed ", events.Take());
+    EXPECT_EQ(1.0f, proxy.GetValue().Evaluate(1.0f));
+}
+
 TEST_F(MTProxies, LeaveTheSourceAndNeutraliseTheirQueuedUpdatesWhenDestroyed)
 {
     CTestParam param(0.0f, 10.0f, 1.0f);

@@ -1,6 +1,7 @@
 #include "Zelvo/Core/CharString.h"
 
 #include "Zelvo/CoreUtilities/ClassicLocale.h"
+#include "Zelvo/CoreUtilities/TextHelpers.h"
 
 #include <cctype>
 #include <cstdarg>
@@ -96,11 +97,7 @@ const char* CCharString::GetAt(int index) const
 
 bool CCharString::ScanDouble(double& value) const
 {
-    const char* text = GetString();
-    char* end = nullptr;
-    const CoreUtilities::CClassicLocaleScope classicLocale;
-    value = std::strtod(text, &end);
-    return end != text;
+    return CoreUtilities::ParseDouble(GetString(), value) > 0;
 }
 
 bool CCharString::operator==(const CCharString& other) const

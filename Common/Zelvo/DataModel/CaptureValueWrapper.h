@@ -28,13 +28,12 @@
 #include "Zelvo/Core/Capture.h"
 #include "Zelvo/Core/Commands.h"
 #include "Zelvo/Core/EventProvider.h"
+#include "Zelvo/CoreUtilities/NumberConversions.h"
 #include "Zelvo/DataModel/CaptureObjectWrapper.h"
 #include "Zelvo/DataModel/Objects/ParamInfo.h"
 #include "Zelvo/DataModel/Objects/StringInfo.h"
 #include "Zelvo/DataModel/OwnerOperations.h"
 
-#include <climits>
-#include <cmath>
 #include <type_traits>
 
 namespace Zelvo {
@@ -57,15 +56,7 @@ S FromFloat(float value)
     if constexpr (std::is_same<S, bool>::value)
         return value < 0.0f || value > 0.0f;
     else if constexpr (std::is_same<S, int>::value)
-    {
-        if (std::isnan(value))
-            return 0;
-        if (!(value > static_cast<float>(INT_MIN)))
-            return INT_MIN;
-        if (!(value < static_cast<float>(INT_MAX)))
-            return INT_MAX;
-        return static_cast<int>(value);
-    }
+        return CoreUtilities::TruncateToInt(value);
     else
         return static_cast<S>(value);
 }

@@ -43,6 +43,7 @@ public:
         : channel(consumer, sourceInvoker, updateCommand),
           current(nullptr),
           pending(nullptr),
+          reportedDuringWrite(false),
           source(&source),
           valueListener(this, &TConstObjectMTProxy::OnSourceValueChanged),
           updateCommand(this, &TConstObjectMTProxy::TakePendingFunction)
@@ -80,9 +81,12 @@ protected:
         const F* previous = current;
         current = function.Clone();
         channel.RunOnSource([this, &writable, &function] {
+            reportedDuringWrite = false;
             writable.SetValue(function);
-            // Whether or not the source reported the change, the consumer gets what it stored.
-            OnSourceValueChanged();
+            // Whether or not the source reported the change, the consumer gets what it stored;
+            // a report already took it as pending, so it is not cloned a second time.
+            if (!reportedDuringWrite)
+                OnSourceValueChanged();
         });
         delete previous;
     }
@@ -96,6 +100,7 @@ private:
     // Source thread; called directly, never through the proxy's interfaces (see the value proxy).
     void OnSourceValueChanged()
     {
+        reportedDuringWrite = true;
         bool wasPending = false;
         {
             Core::CAutoLock guard(&lock);
@@ -128,6 +133,8 @@ private:
     const F* current;
     // Guarded by lock; not null exactly while an update is queued that has not taken it.
     const F* pending;
+    // Source thread only: whether the source reported a change since a write began.
+    bool reportedDuringWrite;
     TIConstCaptureObject<const F&, Info>* source;
     Core::TCommand<TConstObjectMTProxy> valueListener;
     Core::TCommand<TConstObjectMTProxy> updateCommand;

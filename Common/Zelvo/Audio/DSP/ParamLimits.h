@@ -4,9 +4,9 @@
 // hosts, presets and MIDI; a value outside its description's range (or NaN) must not size a buffer
 // or overflow an integer conversion, so filters pass such values through these helpers first.
 
+#include "Zelvo/CoreUtilities/NumberConversions.h"
 #include "Zelvo/DataModel/Objects/ParamInfo.h"
 
-#include <climits>
 #include <cmath>
 
 namespace Zelvo {
@@ -26,14 +26,7 @@ inline float LimitToParamRange(float value, const DataModel::Objects::IConstPara
 }
 
 // value truncated toward zero like a plain cast, saturated to the int range; NaN gives 0.
-inline int TruncateToInt(double value)
-{
-    if (!(value > static_cast<double>(INT_MIN)))
-        return value != value ? 0 : INT_MIN;
-    if (!(value < static_cast<double>(INT_MAX)))
-        return INT_MAX;
-    return static_cast<int>(value);
-}
+using CoreUtilities::TruncateToInt;
 
 // A sample rate a filter can derive lengths from: positive and finite.
 inline bool IsUsableSampleRate(double rate)

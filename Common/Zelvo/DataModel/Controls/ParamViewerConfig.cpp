@@ -1,28 +1,18 @@
 #include "Zelvo/DataModel/Controls/ParamViewerConfig.h"
 
+#include "Zelvo/CoreUtilities/NumberConversions.h"
 #include "Zelvo/DataModel/Objects/ParamValueCurve.h"
 
-#include <climits>
 #include <cmath>
 
 namespace Zelvo {
 namespace DataModel {
 namespace Controls {
 
+using CoreUtilities::TruncateToInt;
 using Objects::IConstParamInfo;
 
 namespace {
-
-// Truncation toward zero that stays defined for every float: limited to the int range, a NaN
-// gives 0.
-int TruncateToInt(float value)
-{
-    if (!(value > static_cast<float>(INT_MIN)))
-        return std::isnan(value) ? 0 : INT_MIN;
-    if (!(value < static_cast<float>(INT_MAX)))
-        return INT_MAX;
-    return static_cast<int>(value);
-}
 
 // Snaps a normalized position to the nearest of steps + 1 evenly spaced positions, rounding
 // halves up; computed on doubles so that any input, a NaN included, stays defined.

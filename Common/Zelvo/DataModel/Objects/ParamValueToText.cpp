@@ -1,9 +1,6 @@
 #include "Zelvo/DataModel/Objects/ParamValueToText.h"
 
-#include "Zelvo/CoreUtilities/ClassicLocale.h"
-
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace Zelvo {
@@ -60,23 +57,13 @@ const char* SIPrefix(float value, float& factor)
     return prefixes[step + 3];
 }
 
-// Appends value written by format, a safe number format, in the classic locale. Results longer
-// than the usual buffer (long literal text in the format) are written again at their length.
+// Appends value written by format, a safe number format; Format writes in the classic locale and
+// takes whatever length the result has.
 void AppendFormatted(CCharString& out, const char* format, double value)
 {
-    const CoreUtilities::CClassicLocaleScope classicLocale;
-    char buffer[512];
-    const int length = std::snprintf(buffer, sizeof(buffer), format, value);
-    if (length < 0)
-        return;
-    if (static_cast<std::size_t>(length) < sizeof(buffer))
-    {
-        out.Append(buffer);
-        return;
-    }
-    CCharString longText;
-    longText.Format(format, value);
-    out.Append(longText);
+    CCharString number;
+    number.Format(format, value);
+    out.Append(number);
 }
 
 } // namespace
@@ -132,7 +119,8 @@ CParamValueToText::CParamValueToText(const CParamValueToText& other)
 
 void CParamValueToText::SetNumberFormat(const char* format, Core::IMessageLog* log)
 {
-    if (!IsSafeNumberFormat(format) && log != nullptr)
+    const bool safe = IsSafeNumberFormat(format);
+    if (!safe && log != nullptr)
     {
         CCharString message("Invalid number format \"");
         message.Append(format);
@@ -141,7 +129,7 @@ void CParamValueToText::SetNumberFormat(const char* format, Core::IMessageLog* l
         message.Append("\" is used instead.");
         log->AddMessage(Core::IMessageLog::eWarning, message.GetString(), 0);
     }
-    const char* safeFormat = SafeFormatOrFallback(format);
+    const char* safeFormat = safe ? format : FallbackNumberFormat();
     if (numberFormat == safeFormat)
         return;
     numberFormat.Assign(safeFormat);
