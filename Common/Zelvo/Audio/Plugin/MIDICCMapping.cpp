@@ -1,6 +1,7 @@
 #include "Zelvo/Audio/Plugin/MIDICCMapping.h"
 
 #include "Zelvo/DataModel/Objects/ParamValueCurve.h"
+#include "Zelvo/Math/FunctionsLibrary.h"
 
 namespace Zelvo {
 namespace Audio {
@@ -46,17 +47,12 @@ float ControlChangeToValue(const IMIDICCSetting& setting, int value)
 {
     const float x = static_cast<float>(value) * kControlChangeScale;
     const float y = GetMIDICCCurveFunction(setting.GetCurve()).Evaluate(x);
-    const float min = setting.GetMin();
-    return min + y * (setting.GetMax() - min);
+    return Math::FunctionsLibrary::Denormalize(y, setting.GetMin(), setting.GetMax());
 }
 
 int ValueToControlChangeData(const IMIDICCSetting& setting, float value)
 {
-    const float min = setting.GetMin();
-    const float max = setting.GetMax();
-    float x = value - min;
-    if (min < max || min > max)
-        x = x / (max - min);
+    float x = Math::FunctionsLibrary::Normalize(value, setting.GetMin(), setting.GetMax());
     // Written so that a NaN lands on 1.
     x = x < 0.0f ? 0.0f : (x <= 1.0f ? x : 1.0f);
     const float y = GetMIDICCCurveFunction(setting.GetCurve()).Evaluate(x);
