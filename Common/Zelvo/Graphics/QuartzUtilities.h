@@ -21,6 +21,20 @@ class CSharedPlatformObject;
 
 void ReleaseCF(CFTypeRef object);
 
+// A colour byte (0 to 255) as a Quartz colour component (0 to 1).
+inline CGFloat ToColorComponent(unsigned char c)
+{
+    return c * (1.0f / 255.0f);
+}
+
+inline CGRect ToCGRect(const Core::C2DRectangle& r)
+{
+    return CGRectMake(r.x, r.y, r.width, r.height);
+}
+
+// A Quartz rectangle in whole pixels: x and y truncated, width and height rounded.
+Core::C2DRectangle ToPixelRectangle(const CGRect& r);
+
 // The context when it has pixel memory, else null.
 CGContextRef GetBitmapContext(CGContextRef context);
 unsigned char* GetBitmapData(CGContextRef context);
