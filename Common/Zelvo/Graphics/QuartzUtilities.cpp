@@ -142,6 +142,14 @@ CGContextRef CreateFlippedBitmapContext(const Core::C2DPoint& size, int bitsPerP
     return context;
 }
 
+void ReleaseBitmapContext(CGContextRef context)
+{
+    if (context == nullptr)
+        return;
+    delete[] GetBitmapData(context);
+    CGContextRelease(context);
+}
+
 CGImageRef CreateImageFromContext(CGContextRef context, bool takeOwnership,
                                   CGDataProviderReleaseDataCallback releaseData, void* info)
 {

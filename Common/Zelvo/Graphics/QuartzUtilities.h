@@ -53,6 +53,9 @@ void GetPixelFormat(int bitsPerPixel, const Core::C2DPoint& size, CGBitmapInfo& 
 CGContextRef CreateBitmapContext(const Core::C2DPoint& size, int bitsPerPixel);
 // The same with the origin at the top-left corner, y downwards, and upright text.
 CGContextRef CreateFlippedBitmapContext(const Core::C2DPoint& size, int bitsPerPixel);
+// Releases a context made by one of the two above that nobody else holds, and frees its pixel
+// memory with it. Accepts null.
+void ReleaseBitmapContext(CGContextRef context);
 
 // An image reading the context's pixel memory without copying it (a copy for an unknown format).
 // releaseData is called once the image no longer needs the memory; with takeOwnership and no
