@@ -22,8 +22,7 @@ void DrawAndRelease(CGImageRef image)
         return;
     CGContextRef target = CreateBitmapContext(Zelvo::Core::C2DPoint(8, 8), 32);
     CGContextDrawImage(target, CGRectMake(0, 0, 8, 8), image);
-    delete[] GetBitmapData(target);
-    CGContextRelease(target);
+    ReleaseBitmapContext(target);
     CGImageRelease(image);
 }
 

@@ -82,7 +82,11 @@ public:
         for (int i = 0; i < 40; ++i)
         {
             char text[32];
-            std::snprintf(text, sizeof text, i % 2 == 0 ? "%+.1f dB" : "%d Hz", i % 2 == 0 ? -0.5 * i : 50 * i);
+            // One call per format: a conditional argument would hand "%d" a double.
+            if (i % 2 == 0)
+                std::snprintf(text, sizeof text, "%+.1f dB", -0.5 * i);
+            else
+                std::snprintf(text, sizeof text, "%d Hz", 50 * i);
             m_texts.emplace_back(new Zelvo::Core::TValue<const char*>(text));
             std::unique_ptr<CTextDrawer> label(new CTextDrawer(m_texts.back().get()));
             label->SetTransparent(true);

@@ -1,7 +1,5 @@
+#include "CoreGraphics/Private/CGChecks.h"
 #include "CoreGraphics/Private/CGObjects.h"
-
-#include <algorithm>
-#include <cmath>
 
 CGColor::~CGColor()
 {
@@ -16,10 +14,7 @@ CGColorRef CGColorCreate(CGColorSpaceRef space, const CGFloat* components)
     color->space = CGColorSpaceRetain(space);
     const std::size_t count = CGColorSpaceGetNumberOfComponents(space) + 1;
     for (std::size_t i = 0; i < count; ++i)
-    {
-        const CGFloat c = components[i];
-        color->components.push_back(std::isfinite(c) ? std::min<CGFloat>(std::max<CGFloat>(c, 0), 1) : 0);
-    }
+        color->components.push_back(ZelvoPlatform::ClampComponent(components[i]));
     return color;
 }
 

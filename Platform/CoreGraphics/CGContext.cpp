@@ -3,6 +3,7 @@
 // y upwards, to cairo's device space, y downwards); cairo keeps the exact clip path while the
 // state keeps its bounding box for the queries.
 
+#include "CoreGraphics/Private/CGChecks.h"
 #include "CoreGraphics/Private/CGObjects.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ CGAffineTransform BaseToDevice(const CGContext& context)
 }
 
 using ZelvoPlatform::CDrawPass;
+using ZelvoPlatform::ClampComponent;
+using ZelvoPlatform::IsFiniteRect;
 using ZelvoPlatform::IsInvertible;
 using ZelvoPlatform::ToCairo;
 using ZelvoPlatform::UserToDevice;
@@ -35,28 +38,17 @@ void SyncMatrix(CGContext& context)
     cairo_set_matrix(context.cairo, &m);
 }
 
-bool IsFiniteRect(const CGRect& r)
-{
-    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-           std::isfinite(r.size.height);
-}
-
 void SetSource(CGContext& context, const double (&color)[4])
 {
     cairo_set_source_rgba(context.cairo, color[0], color[1], color[2], color[3] * context.state.alpha);
 }
 
-double Clamp01(CGFloat v)
-{
-    return std::isfinite(v) ? std::min<CGFloat>(std::max<CGFloat>(v, 0), 1) : 0;
-}
-
 void SetColor(double (&target)[4], CGFloat r, CGFloat g, CGFloat b, CGFloat a)
 {
-    target[0] = Clamp01(r);
-    target[1] = Clamp01(g);
-    target[2] = Clamp01(b);
-    target[3] = Clamp01(a);
+    target[0] = ClampComponent(r);
+    target[1] = ClampComponent(g);
+    target[2] = ClampComponent(b);
+    target[3] = ClampComponent(a);
 }
 
 void Concat(CGContextRef context, const CGAffineTransform& t)
@@ -285,7 +277,7 @@ void CGContextSetRGBFillColor(CGContextRef context, CGFloat red, CGFloat green, 
 void CGContextSetAlpha(CGContextRef context, CGFloat alpha)
 {
     if (context != nullptr)
-        context->state.alpha = Clamp01(alpha);
+        context->state.alpha = ClampComponent(alpha);
 }
 
 void CGContextSetShouldAntialias(CGContextRef context, bool shouldAntialias)

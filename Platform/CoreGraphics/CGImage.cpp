@@ -1,3 +1,4 @@
+#include "CoreGraphics/Private/CGChecks.h"
 #include "CoreGraphics/Private/CGObjects.h"
 
 #include <cmath>
@@ -51,8 +52,7 @@ CGImageRef CGImageCreateWithImageInRect(CGImageRef image, CGRect rect)
     if (image == nullptr || image->bitsPerPixel % 8 != 0)
         return nullptr;
     rect = CGRectStandardize(rect);
-    if (!std::isfinite(rect.origin.x) || !std::isfinite(rect.origin.y) || !std::isfinite(rect.size.width) ||
-        !std::isfinite(rect.size.height))
+    if (!ZelvoPlatform::IsFiniteRect(rect))
         return nullptr;
     // Integral: the smallest whole-pixel rectangle holding the given one.
     const CGFloat left = std::floor(rect.origin.x);

@@ -32,6 +32,26 @@ Word ReadWord(const unsigned char* p, bool littleEndian)
                         : Word(p[3]) | Word(p[2]) << 8 | Word(p[1]) << 16 | Word(p[0]) << 24;
 }
 
+// What the conversions need to know of an image's or a context's pixels.
+struct CPixelFormat
+{
+    std::size_t width;
+    std::size_t bitsPerComponent;
+    std::size_t bitsPerPixel;
+    CGBitmapInfo bitmapInfo;
+    CGColorSpaceRef space;
+};
+
+CPixelFormat FormatOf(const CGImage& image)
+{
+    return {image.width, image.bitsPerComponent, image.bitsPerPixel, image.bitmapInfo, image.space};
+}
+
+CPixelFormat FormatOf(const CGContext& context)
+{
+    return {context.width, context.bitsPerComponent, context.bitsPerPixel, context.bitmapInfo, context.space};
+}
+
 enum ELayout
 {
     eUnsupported,
@@ -41,28 +61,28 @@ enum ELayout
     eRGB32
 };
 
-ELayout LayoutOf(const CGImage& image)
+ELayout LayoutOf(const CPixelFormat& format)
 {
-    const CGImageAlphaInfo alpha = image.bitmapInfo & kCGBitmapAlphaInfoMask;
-    const CGBitmapInfo order = image.bitmapInfo & kCGBitmapByteOrderMask;
-    const CGColorSpaceModel model = CGColorSpaceGetModel(image.space);
+    const CGImageAlphaInfo alpha = format.bitmapInfo & kCGBitmapAlphaInfoMask;
+    const CGBitmapInfo order = format.bitmapInfo & kCGBitmapByteOrderMask;
+    const CGColorSpaceModel model = CGColorSpaceGetModel(format.space);
     if (model == kCGColorSpaceModelMonochrome)
-        return image.bitsPerComponent == 8 && image.bitsPerPixel == 8 && alpha == kCGImageAlphaNone ? eGrey8
-                                                                                                    : eUnsupported;
-    if (image.bitsPerComponent == 5 && image.bitsPerPixel == 16 && order == kCGBitmapByteOrder16Little &&
+        return format.bitsPerComponent == 8 && format.bitsPerPixel == 8 && alpha == kCGImageAlphaNone ? eGrey8
+                                                                                                      : eUnsupported;
+    if (format.bitsPerComponent == 5 && format.bitsPerPixel == 16 && order == kCGBitmapByteOrder16Little &&
         (alpha == kCGImageAlphaNoneSkipFirst || alpha == kCGImageAlphaNone))
         return eRGB555;
-    if (image.bitsPerComponent == 8 && image.bitsPerPixel == 24 && alpha == kCGImageAlphaNone)
+    if (format.bitsPerComponent == 8 && format.bitsPerPixel == 24 && alpha == kCGImageAlphaNone)
         return eRGB24;
-    if (image.bitsPerComponent == 8 && image.bitsPerPixel == 32 && alpha != kCGImageAlphaNone &&
+    if (format.bitsPerComponent == 8 && format.bitsPerPixel == 32 && alpha != kCGImageAlphaNone &&
         alpha != kCGImageAlphaOnly && order != kCGBitmapByteOrder16Little && order != kCGBitmapByteOrder16Big)
         return eRGB32;
     return eUnsupported;
 }
 
-void UnpackRow(const CGImage& image, ELayout layout, const unsigned char* source, Word* target)
+void UnpackRow(const CPixelFormat& format, ELayout layout, const unsigned char* source, Word* target)
 {
-    const std::size_t width = image.width;
+    const std::size_t width = format.width;
     switch (layout)
     {
     case eGrey8:
@@ -82,8 +102,8 @@ void UnpackRow(const CGImage& image, ELayout layout, const unsigned char* source
         break;
     case eRGB32:
     {
-        const CGImageAlphaInfo alpha = image.bitmapInfo & kCGBitmapAlphaInfoMask;
-        const bool little = (image.bitmapInfo & kCGBitmapByteOrderMask) == kCGBitmapByteOrder32Little;
+        const CGImageAlphaInfo alpha = format.bitmapInfo & kCGBitmapAlphaInfoMask;
+        const bool little = (format.bitmapInfo & kCGBitmapByteOrderMask) == kCGBitmapByteOrder32Little;
         const bool alphaFirst = alpha == kCGImageAlphaPremultipliedFirst || alpha == kCGImageAlphaFirst ||
                                 alpha == kCGImageAlphaNoneSkipFirst;
         const bool skip = alpha == kCGImageAlphaNoneSkipFirst || alpha == kCGImageAlphaNoneSkipLast;
@@ -118,10 +138,9 @@ void UnpackRow(const CGImage& image, ELayout layout, const unsigned char* source
     }
 }
 
-bool IsCairoNative(const CGImage& image)
+bool IsCairoNative(const CGImage& image, ELayout layout)
 {
-    return LayoutOf(image) == eRGB32 &&
-           image.bitmapInfo == (kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Little) &&
+    return layout == eRGB32 && image.bitmapInfo == (kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Little) &&
            image.bytesPerRow % 4 == 0 && reinterpret_cast<std::uintptr_t>(image.GetPixels()) % 4 == 0;
 }
 
@@ -129,14 +148,15 @@ bool IsCairoNative(const CGImage& image)
 
 cairo_surface_t* CreateImageSurface(const CGImage& image)
 {
-    const ELayout layout = LayoutOf(image);
+    const CPixelFormat format = FormatOf(image);
+    const ELayout layout = LayoutOf(format);
     if (layout == eUnsupported || image.width > kMaxCairoSide || image.height > kMaxCairoSide)
         return nullptr;
     const int width = static_cast<int>(image.width);
     const int height = static_cast<int>(image.height);
     cairo_surface_t* surface;
     // A wrapped image is only read from: cairo never writes into a source surface.
-    if (IsCairoNative(image))
+    if (IsCairoNative(image, layout))
         surface = cairo_image_surface_create_for_data(const_cast<unsigned char*>(image.GetPixels()),
                                                       CAIRO_FORMAT_ARGB32, width, height,
                                                       static_cast<int>(image.bytesPerRow));
@@ -148,7 +168,7 @@ cairo_surface_t* CreateImageSurface(const CGImage& image)
             unsigned char* target = cairo_image_surface_get_data(surface);
             const int stride = cairo_image_surface_get_stride(surface);
             for (int y = 0; y < height; ++y)
-                UnpackRow(image, layout, image.GetPixels() + static_cast<std::size_t>(y) * image.bytesPerRow,
+                UnpackRow(format, layout, image.GetPixels() + static_cast<std::size_t>(y) * image.bytesPerRow,
                           reinterpret_cast<Word*>(target + static_cast<std::size_t>(y) * stride));
             cairo_surface_mark_dirty(surface);
         }
@@ -166,16 +186,10 @@ void CopyPixelsToShadow(CGContext& context)
     cairo_surface_flush(context.surface);
     unsigned char* shadow = cairo_image_surface_get_data(context.surface);
     const int stride = cairo_image_surface_get_stride(context.surface);
-    CGImage view; // the context's memory seen as an image, for the unpacking above
-    view.width = context.width;
-    view.bitsPerComponent = context.bitsPerComponent;
-    view.bitsPerPixel = context.bitsPerPixel;
-    view.bitmapInfo = context.bitmapInfo;
-    view.space = context.space;
-    const ELayout layout = LayoutOf(view);
-    view.space = nullptr;
+    const CPixelFormat format = FormatOf(context);
+    const ELayout layout = LayoutOf(format);
     for (std::size_t y = 0; y < context.height; ++y)
-        UnpackRow(view, layout, context.data + y * context.bytesPerRow,
+        UnpackRow(format, layout, context.data + y * context.bytesPerRow,
                   reinterpret_cast<Word*>(shadow + y * static_cast<std::size_t>(stride)));
     cairo_surface_mark_dirty(context.surface);
 }

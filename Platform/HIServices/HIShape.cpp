@@ -1,8 +1,8 @@
 #include <HIServices/HIShape.h>
 
 #include "CoreFoundation/Private/CFObject.h"
+#include "CoreGraphics/Private/CGChecks.h"
 
-#include <cmath>
 #include <vector>
 
 struct HIShape : public ZelvoPlatform::CCFObject
@@ -14,8 +14,7 @@ namespace {
 
 bool IsUsable(const CGRect& r)
 {
-    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-           std::isfinite(r.size.height) && !CGRectIsEmpty(r);
+    return ZelvoPlatform::IsFiniteRect(r) && !CGRectIsEmpty(r);
 }
 
 void Add(HIShape& shape, const HIRect* rect)

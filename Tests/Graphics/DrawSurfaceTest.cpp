@@ -20,10 +20,8 @@ namespace {
 // An image of the given premultiplied words, row by row.
 std::unique_ptr<IImage> MakeImage(int width, int height, const std::vector<std::uint32_t>& words)
 {
-    CDIBBitmap bitmap(C2DPoint(width, height), 32);
-    for (int i = 0; i < width * height; ++i)
-        CDIB32BGRIterator::Write(bitmap.GetPixels(), width, i % width, i / width, words[i]);
-    return std::unique_ptr<IImage>(bitmap.CreateImage());
+    return std::unique_ptr<IImage>(
+        GraphicsTest::MakeSharedImage(width, height, [&](int x, int y) { return words[y * width + x]; }));
 }
 
 std::vector<int> Fields(const C2DRectangle& r)

@@ -21,10 +21,8 @@ namespace {
 // A shared image of the given premultiplied words, row by row.
 std::unique_ptr<ISharedImage> MakeImage(int width, int height, const std::vector<std::uint32_t>& words)
 {
-    CDIBBitmap bitmap(C2DPoint(width, height), 32);
-    for (int i = 0; i < width * height; ++i)
-        CDIB32BGRIterator::Write(bitmap.GetPixels(), width, i % width, i / width, words[i]);
-    return std::unique_ptr<ISharedImage>(dynamic_cast<ISharedImage*>(bitmap.CreateImage()));
+    return std::unique_ptr<ISharedImage>(
+        GraphicsTest::MakeSharedImage(width, height, [&](int x, int y) { return words[y * width + x]; }));
 }
 
 std::unique_ptr<ISharedBitmap> GreyMask(const std::vector<unsigned char>& levels, int width)

@@ -40,14 +40,6 @@ std::vector<std::uint32_t> Words(CGContextRef context)
     return words;
 }
 
-void FreeContext(CGContextRef context)
-{
-    if (context == nullptr)
-        return;
-    delete[] GetBitmapData(context);
-    CGContextRelease(context);
-}
-
 // A chunk with its length and CRC, as a PNG file holds it.
 std::string Chunk(const char* type, const std::string& data)
 {
@@ -122,7 +114,7 @@ TEST(ImageLoadingTest, PNGsOfEveryKindLoadAsPremultipliedWords)
         EXPECT_EQ(C2DPoint(c.spec.width, c.spec.height), GetBitmapSize(context));
         EXPECT_EQ(c.words, Words(context));
         EXPECT_EQ(c.hasAlpha, hasAlpha);
-        FreeContext(context);
+        ReleaseBitmapContext(context);
     }
 }
 
@@ -206,7 +198,7 @@ TEST(ImageLoadingTest, TheExtensionChoosesTheLoader)
     CGContextRef target = CreateBitmapContext(C2DPoint(2, 1), 32);
     CGContextDrawImage(target, CGRectMake(0, 0, 2, 1), system24);
     EXPECT_EQ((std::vector<std::uint32_t>{0xFF0A141E, 0xFF28323C}), Words(target));
-    FreeContext(target);
+    ReleaseBitmapContext(target);
     CGImageRelease(system24);
 
     CMemMessageLog log;

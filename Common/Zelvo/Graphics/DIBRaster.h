@@ -46,7 +46,7 @@ public:
     // Wide coordinates, so that a point moved by the origin cannot overflow.
     void SetPixel(std::int64_t x, std::int64_t y, Pixel pixel)
     {
-        if (x >= m_clip.x && x < m_clip.GetRight() && y >= m_clip.y && y < m_clip.GetBottom())
+        if (IsInClip(x, y))
             Iterator::Write(m_pixels, m_rowLength, int(x), int(y), pixel);
     }
 
@@ -66,6 +66,11 @@ private:
         eLeft = 8
     };
 
+    bool IsInClip(std::int64_t x, std::int64_t y) const
+    {
+        return x >= m_clip.x && x < m_clip.GetRight() && y >= m_clip.y && y < m_clip.GetBottom();
+    }
+
     template <class T>
     int Outcode(T x, T y, T left, T right, T top, T bottom) const
     {
@@ -78,7 +83,7 @@ private:
     {
         const int x = steep ? minor : major;
         const int y = steep ? major : minor;
-        if (x >= m_clip.x && x < m_clip.GetRight() && y >= m_clip.y && y < m_clip.GetBottom())
+        if (IsInClip(x, y))
             Blend(x, y, colour, coverage);
     }
 
@@ -272,7 +277,7 @@ void TDIBRaster<Iterator>::DrawLineF(float x0, float y0, float x1, float y1, Pix
     {
         const int px = steep ? nearestRow : x;
         const int py = steep ? x : nearestRow;
-        if (px >= m_clip.x && px < m_clip.GetRight() && py >= m_clip.y && py < m_clip.GetBottom())
+        if (IsInClip(px, py))
             Iterator::Write(m_pixels, m_rowLength, px, py, colour);
     }
 }

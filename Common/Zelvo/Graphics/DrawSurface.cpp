@@ -14,11 +14,6 @@ namespace Graphics {
 
 namespace {
 
-CGFloat Component(unsigned char c)
-{
-    return c * (1.0f / 255.0f);
-}
-
 const double kPi = 3.14159265358979323846;
 
 double Radians(double degrees)
@@ -71,7 +66,8 @@ CGContextRef CDrawSurface::GetContext()
 
 void CDrawSurface::SetColor(const CColor& color)
 {
-    CGContextSetRGBStrokeColor(m_context, Component(color.r), Component(color.g), Component(color.b), 1);
+    CGContextSetRGBStrokeColor(m_context, ToColorComponent(color.r), ToColorComponent(color.g),
+                               ToColorComponent(color.b), 1);
     m_color = color;
 }
 
@@ -142,12 +138,13 @@ void CDrawSurface::SetPixelsF(const C2DPointF* points, int count)
 
 void CDrawSurface::SetFillColor(const CColor& color)
 {
-    CGContextSetRGBFillColor(m_context, Component(color.r), Component(color.g), Component(color.b), 1);
+    CGContextSetRGBFillColor(m_context, ToColorComponent(color.r), ToColorComponent(color.g),
+                             ToColorComponent(color.b), 1);
 }
 
 void CDrawSurface::FillRectangle(const Core::C2DRectangle& r)
 {
-    CGContextFillRect(m_context, CGRectMake(r.x, r.y, r.width, r.height));
+    CGContextFillRect(m_context, ToCGRect(r));
 }
 
 CGImageRef CDrawSurface::CropImage(CGImageRef image, const Core::C2DRectangle& source) const
@@ -156,7 +153,7 @@ CGImageRef CDrawSurface::CropImage(CGImageRef image, const Core::C2DRectangle& s
         return nullptr;
     if (source.x == 0 && source.y == 0 && Core::C2DPoint(source.width, source.height) == GetImageSize(image))
         return CGImageRetain(image);
-    return CGImageCreateWithImageInRect(image, CGRectMake(source.x, source.y, source.width, source.height));
+    return CGImageCreateWithImageInRect(image, ToCGRect(source));
 }
 
 void CDrawSurface::DrawNativeImage(CGImageRef image, const Core::C2DRectangle& source,
@@ -246,7 +243,7 @@ void CDrawSurface::DrawLayerAlpha(const IDrawLayer& layer, const Core::C2DPoint&
 
 void CDrawSurface::DrawLayerStretched(const IDrawLayer& layer, const Core::C2DRectangle& d)
 {
-    CGContextDrawLayerInRect(m_context, CGRectMake(d.x, d.y, d.width, d.height), layer.GetNativeLayer());
+    CGContextDrawLayerInRect(m_context, ToCGRect(d), layer.GetNativeLayer());
 }
 
 const IFont& CDrawSurface::GetMeasuringFont() const
@@ -390,14 +387,12 @@ Core::C2DPoint CDrawSurface::GetOrigin()
 
 Core::C2DRectangle CDrawSurface::GetClipBox()
 {
-    const CGRect box = CGContextGetClipBoundingBox(m_context);
-    return Core::C2DRectangle(static_cast<int>(box.origin.x), static_cast<int>(box.origin.y),
-                              static_cast<int>(box.size.width + 0.5), static_cast<int>(box.size.height + 0.5));
+    return ToPixelRectangle(CGContextGetClipBoundingBox(m_context));
 }
 
 void CDrawSurface::ClipToRectangle(const Core::C2DRectangle& r)
 {
-    CGContextClipToRect(m_context, CGRectMake(r.x, r.y, r.width, r.height));
+    CGContextClipToRect(m_context, ToCGRect(r));
 }
 
 void CDrawSurface::SaveState()

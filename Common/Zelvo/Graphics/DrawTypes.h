@@ -25,6 +25,13 @@ struct CColor
     unsigned char b;
 };
 
+// The grey level (R + 2 G + B) / 4 of a colour: what the 8-bit grey layout stores for it, and how
+// bright a mask pixel counts.
+inline unsigned GetGreyLevel(const CColor& c)
+{
+    return (unsigned(c.r) + 2u * c.g + c.b) >> 2;
+}
+
 // The drawing code's name for the framework's single-precision point.
 typedef Core::C2DFloatPoint C2DPointF;
 

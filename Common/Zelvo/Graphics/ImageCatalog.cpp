@@ -99,9 +99,7 @@ bool CImageCatalog::HitTest(int index, const Core::C2DPoint& point, const Core::
         return false;
     if (mask == nullptr)
         return true;
-    const CColor pixel = GetBitmapPixel(*mask, local);
-    const int level = (pixel.r + 2 * pixel.g + pixel.b) / 4;
-    const float coverage = float(level) * 0.003921569f;
+    const float coverage = float(GetGreyLevel(GetBitmapPixel(*mask, local))) * 0.003921569f;
     return coverage > threshold;
 }
 

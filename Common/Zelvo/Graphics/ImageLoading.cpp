@@ -130,14 +130,6 @@ bool Premultiply(CGContextRef context)
     return translucent;
 }
 
-void ReleaseContextAndPixels(CGContextRef context)
-{
-    if (context == nullptr)
-        return;
-    delete[] GetBitmapData(context);
-    CGContextRelease(context);
-}
-
 bool HasPNGExtension(const char* path)
 {
     const char* dot = std::strrchr(path, '.');
@@ -164,7 +156,7 @@ CGContextRef ReadPNG(std::FILE* file, const char* name, bool* hasAlpha, Core::IM
     delete[] decoding.rows;
     if (!decoded)
     {
-        ReleaseContextAndPixels(decoding.context);
+        ReleaseBitmapContext(decoding.context);
         ReportFailure(log, name, decoding.error[0] != 0 ? decoding.error : "not enough memory");
         return nullptr;
     }

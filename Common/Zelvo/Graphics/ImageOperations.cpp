@@ -78,7 +78,7 @@ ISharedBitmap* CombineAlpha(const IBitmap& color, const IBitmap& alpha)
             const Core::C2DPoint point(x, y);
             const CColor a = ReadPixel(alphaAccess.get(), alphaSize, point);
             const CColor c = ReadPixel(colorAccess.get(), size, point);
-            const std::uint32_t level = (std::uint32_t(a.r) + 2u * a.g + a.b) / 4;
+            const std::uint32_t level = GetGreyLevel(a);
             const std::uint32_t word = level << 24 | (c.r * level / 255) << 16 | (c.g * level / 255) << 8 |
                                        (c.b * level / 255);
             CDIB32BGRIterator::Write(pixels, size.x, x, y, word);

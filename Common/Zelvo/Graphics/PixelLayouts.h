@@ -41,7 +41,7 @@ class CDIB8MonoIterator
 public:
     static const int kBitsPerPixel = 8;
     static int RowLength(int width) { return (width + 3) / 4 * 4; }
-    static std::uint32_t FromColor(const CColor& c) { return (unsigned(c.r) + 2u * c.g + c.b) >> 2; }
+    static std::uint32_t FromColor(const CColor& c) { return GetGreyLevel(c); }
     static CColor ToColor(std::uint32_t p)
     {
         const unsigned char grey = static_cast<unsigned char>(p);

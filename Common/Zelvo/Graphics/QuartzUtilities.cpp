@@ -27,6 +27,12 @@ void ReleaseCF(CFTypeRef object)
         CFRelease(object);
 }
 
+Core::C2DRectangle ToPixelRectangle(const CGRect& r)
+{
+    return Core::C2DRectangle(static_cast<int>(r.origin.x), static_cast<int>(r.origin.y),
+                              static_cast<int>(r.size.width + 0.5), static_cast<int>(r.size.height + 0.5));
+}
+
 CGContextRef GetBitmapContext(CGContextRef context)
 {
     return context != nullptr && CGBitmapContextGetData(context) != nullptr ? context : nullptr;
@@ -134,6 +140,14 @@ CGContextRef CreateFlippedBitmapContext(const Core::C2DPoint& size, int bitsPerP
     CGContextTranslateCTM(context, 0, size.y);
     CGContextScaleCTM(context, 1, -1);
     return context;
+}
+
+void ReleaseBitmapContext(CGContextRef context)
+{
+    if (context == nullptr)
+        return;
+    delete[] GetBitmapData(context);
+    CGContextRelease(context);
 }
 
 CGImageRef CreateImageFromContext(CGContextRef context, bool takeOwnership,

@@ -21,6 +21,20 @@ class CSharedPlatformObject;
 
 void ReleaseCF(CFTypeRef object);
 
+// A colour byte (0 to 255) as a Quartz colour component (0 to 1).
+inline CGFloat ToColorComponent(unsigned char c)
+{
+    return c * (1.0f / 255.0f);
+}
+
+inline CGRect ToCGRect(const Core::C2DRectangle& r)
+{
+    return CGRectMake(r.x, r.y, r.width, r.height);
+}
+
+// A Quartz rectangle in whole pixels: x and y truncated, width and height rounded.
+Core::C2DRectangle ToPixelRectangle(const CGRect& r);
+
 // The context when it has pixel memory, else null.
 CGContextRef GetBitmapContext(CGContextRef context);
 unsigned char* GetBitmapData(CGContextRef context);
@@ -39,6 +53,9 @@ void GetPixelFormat(int bitsPerPixel, const Core::C2DPoint& size, CGBitmapInfo& 
 CGContextRef CreateBitmapContext(const Core::C2DPoint& size, int bitsPerPixel);
 // The same with the origin at the top-left corner, y downwards, and upright text.
 CGContextRef CreateFlippedBitmapContext(const Core::C2DPoint& size, int bitsPerPixel);
+// Releases a context made by one of the two above that nobody else holds, and frees its pixel
+// memory with it. Accepts null.
+void ReleaseBitmapContext(CGContextRef context);
 
 // An image reading the context's pixel memory without copying it (a copy for an unknown format).
 // releaseData is called once the image no longer needs the memory; with takeOwnership and no

@@ -1,28 +1,24 @@
 #include "Zelvo/Graphics/Region.h"
 
+#include "Zelvo/Graphics/QuartzUtilities.h"
+
 namespace Zelvo {
 namespace Graphics {
 
 namespace {
 
-HIRect ToHIRect(const Core::C2DRectangle& r)
-{
-    return CGRectMake(r.x, r.y, r.width, r.height);
-}
-
 Core::C2DRectangle BoundsOf(HIShapeRef shape)
 {
     HIRect bounds;
     HIShapeGetBounds(shape, &bounds);
-    return Core::C2DRectangle(static_cast<int>(bounds.origin.x), static_cast<int>(bounds.origin.y),
-                              static_cast<int>(bounds.size.width + 0.5), static_cast<int>(bounds.size.height + 0.5));
+    return ToPixelRectangle(bounds);
 }
 
 } // namespace
 
 CSimple2DRegion::CSimple2DRegion(const Core::C2DRectangle& rectangle) : m_shape(nullptr), m_owned(true)
 {
-    const HIRect rect = ToHIRect(rectangle);
+    const HIRect rect = ToCGRect(rectangle);
     m_shape = HIShapeCreateMutableWithRect(&rect);
 }
 
@@ -57,7 +53,7 @@ void CSimple2DRegion::Intersect(const Core::C2DRectangle& rectangle)
 {
     if (m_shape == nullptr)
         return;
-    const HIRect rect = ToHIRect(rectangle);
+    const HIRect rect = ToCGRect(rectangle);
     HIShapeRef other = HIShapeCreateWithRect(&rect);
     HIShapeIntersect(m_shape, other, m_shape);
     CFRelease(other);
@@ -73,7 +69,7 @@ Core::C2DRectangle CSimple2DRegion::GetIntersectionBounds(const Core::C2DRectang
 {
     if (m_shape == nullptr)
         return Core::C2DRectangle(0, 0, 0, 0);
-    const HIRect rect = ToHIRect(rectangle);
+    const HIRect rect = ToCGRect(rectangle);
     HIShapeRef other = HIShapeCreateWithRect(&rect);
     HIMutableShapeRef common = HIShapeCreateMutable();
     HIShapeIntersect(m_shape, other, common);
@@ -87,7 +83,7 @@ void CSimple2DRegion::Union(const Core::C2DRectangle& rectangle)
 {
     if (m_shape == nullptr)
         return;
-    const HIRect rect = ToHIRect(rectangle);
+    const HIRect rect = ToCGRect(rectangle);
     HIShapeUnionWithRect(m_shape, &rect);
 }
 

@@ -1,6 +1,7 @@
 #include "Zelvo/Graphics/TextLine.h"
 
 #include "Zelvo/Graphics/PixelMath.h"
+#include "Zelvo/Graphics/QuartzUtilities.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace {
 CFDictionaryRef CreateAttributes(CTFontRef font, const CColor& color, bool underline)
 {
     CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
-    const CGFloat components[4] = {color.r * (1.0f / 255.0f), color.g * (1.0f / 255.0f), color.b * (1.0f / 255.0f), 1};
+    const CGFloat components[4] = {ToColorComponent(color.r), ToColorComponent(color.g), ToColorComponent(color.b), 1};
     CGColorRef foreground = CGColorCreate(space, components);
     CGColorSpaceRelease(space);
     const std::int32_t style = underline ? 1 : 0;

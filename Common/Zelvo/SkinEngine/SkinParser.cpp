@@ -510,10 +510,7 @@ CSkinParser::EOpenElementKind CSkinParser::DispatchStart(const char* name, Conta
     }
     ++depth;
     entry.name = name;
-    if (startHandlers.count(Core::CCharString(name)) > 0)
-        result = ExecuteStartHandler(name, attributes);
-    else
-        Log(Core::IMessageLog::eInformation, Concat("Skipping '", name, "': unknown tag"));
+    result = ExecuteStartHandler(name, attributes);
     return eHandled;
 }
 
@@ -579,7 +576,10 @@ bool CSkinParser::DispatchEnd(COpenElement& entry, const char* name)
 bool CSkinParser::ExecuteStartHandler(const char* name, const Containers::IConstNamedAttributes& attributes)
 {
     const CStartHandlers::iterator found = startHandlers.find(Core::CCharString(name));
-    return found == startHandlers.end() || found->second->Execute(attributes);
+    if (found != startHandlers.end())
+        return found->second->Execute(attributes);
+    Log(Core::IMessageLog::eInformation, Concat("Skipping '", name, "': unknown tag"));
+    return true;
 }
 
 bool CSkinParser::ExecuteEndHandler(const char* name)

@@ -227,6 +227,7 @@ private:
     EOpenElementKind DispatchStart(const char* name, Containers::INamedAttributes& attributes, COpenElement& entry,
                                    int definitionsFollowed, bool& result);
     bool DispatchEnd(COpenElement& entry, const char* name);
+    // An element without a start handler is reported and skipped (true).
     bool ExecuteStartHandler(const char* name, const Containers::IConstNamedAttributes& attributes);
     bool ExecuteEndHandler(const char* name);
     bool SubstituteVariables(const char* name, Containers::INamedAttributes& attributes);

@@ -37,6 +37,16 @@ bool FitsInt(float value)
         && static_cast<double>(value) < -static_cast<double>(INT_MIN);
 }
 
+// "<subject>:'<formula>' is an invalid formula."
+Core::CCharString InvalidFormulaMessage(const char* subject, const char* formula)
+{
+    Core::CCharString message(subject);
+    message.Append(":'");
+    message.Append(formula);
+    message.Append("' is an invalid formula.");
+    return message;
+}
+
 } // namespace
 
 void FloatToString(float value, Core::CCharString& out)
@@ -163,11 +173,7 @@ bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes
     float value = 0;
     if (!EvaluateFormula(formula, value) || !std::isfinite(value))
     {
-        Core::CCharString message(id);
-        message.Append(":'");
-        message.Append(formula);
-        message.Append("' is an invalid formula.");
-        Log(Core::IMessageLog::eError, message);
+        Log(Core::IMessageLog::eError, InvalidFormulaMessage(id, formula));
         return false;
     }
     Core::CCharString text;
@@ -287,14 +293,11 @@ bool CSkinParser::GetIntegerAttribute(const Containers::IConstNamedAttributes& a
             return true;
         }
     }
-    Core::CCharString line;
-    CoreUtilities::IntToString(GetLine(), line, false);
-    Core::CCharString message("Line ");
-    message.Append(line);
-    message.Append(":'");
-    message.Append(text);
-    message.Append("' is an invalid formula.");
-    Log(Core::IMessageLog::eError, message);
+    Core::CCharString number;
+    CoreUtilities::IntToString(GetLine(), number, false);
+    Core::CCharString line("Line ");
+    line.Append(number);
+    Log(Core::IMessageLog::eError, InvalidFormulaMessage(line.GetString(), text));
     return false;
 }
 
