@@ -369,8 +369,11 @@ void TMultibandFromFilterBase<TBandFilter>::UpdateFromParams(const Containers::I
     {
         const int order =
             MultibandRules::SlopeOrder(values.GetValue(layout.Slope(k)), config.maximumSlope, config.defaultSlope);
-        if (RecordDesign(k, order, w0[static_cast<CIndex>(k)]))
-            MarkBandsUpdated(k, k + 1);
+        // Every block that moves any parameter comes through here: a crossover whose design
+        // stands keeps its coefficients instead of running the trigonometry again per channel.
+        if (!RecordDesign(k, order, w0[static_cast<CIndex>(k)]))
+            continue;
+        MarkBandsUpdated(k, k + 1);
         for (CCrossoverBank* bank : bankPointers)
             bank->Design(k, order, w0[static_cast<CIndex>(k)]);
     }
