@@ -2,8 +2,9 @@
 
 // A top-level mixer chain of any deliverable as the host drives it: 48 kHz, blocks of 512 frames
 // of noise (a different block each time, a different stream per channel), output data about 50
-// times a second. The rig finds the core's parameters and the switches by name, so that one rig
-// serves the Mono, Dual and Stereo chains.
+// times a second, and on request one gain automated in every block. The rig finds the core's
+// parameters, the switches and the gain by name, so that one rig serves the Mono, Dual and Stereo
+// chains.
 
 #include "AllocationCounter.h"
 #include "BenchmarkSignals.h"
@@ -45,9 +46,32 @@ public:
         for (const auto& entry : switches)
             values[static_cast<std::size_t>(IndexOf(entry.first))] = entry.second ? 1.0f : 0.0f;
         mixer.SetInputParamsValues(Zelvo::Audio::DSP::CParamsValues(static_cast<int>(values.size()), values.data()));
+        settings = values;
         block.inputs = &input.Set();
         block.outputs = &output.Set();
         block.frames = kChainBlock;
+    }
+
+    // From now on the named gain moves between -6 dB and 0 dB over every block, the other values
+    // staying as set, as automation moves it.
+    void RampGain(const char* name)
+    {
+        const int gain = IndexOf(name);
+        const int count = static_cast<int>(settings.size());
+        for (Zelvo::Audio::DSP::CDynamicParamsVariations* ramp : {&rampUp, &rampDown})
+        {
+            ramp->SetOrderCount(2);
+            ramp->SetParamCount(count);
+            for (int i = 0; i < count; ++i)
+            {
+                ramp->GetOrder(0).SetValue(i, settings[static_cast<std::size_t>(i)]);
+                ramp->GetOrder(1).SetValue(i, 0.0f);
+            }
+            const bool up = ramp == &rampUp;
+            ramp->GetOrder(0).SetValue(gain, up ? -6.0f : 0.0f);
+            ramp->GetOrder(1).SetValue(gain, (up ? 6.0f : -6.0f) / kChainBlock);
+        }
+        ramped = true;
     }
 
     // Block number b of the noise, then output data when due.
@@ -59,6 +83,8 @@ public:
             const float* samples = noise.data() + (cycle * channels + c) * kChainBlock;
             std::copy(samples, samples + kChainBlock, input[static_cast<std::size_t>(c)].begin());
         }
+        if (ramped)
+            block.variations = b % 2 == 0 ? &rampUp : &rampDown;
         mixer.Process(block);
         if (b % kChainBlocksPerUpdate == 0)
             mixer.UpdateOutputs();
@@ -111,7 +137,11 @@ private:
     CTestStreams input;
     CTestStreams output;
     std::vector<float> noise;
+    std::vector<float> settings;
     Zelvo::Audio::DSP::CProcessBlock block;
+    Zelvo::Audio::DSP::CDynamicParamsVariations rampUp{2, 0};
+    Zelvo::Audio::DSP::CDynamicParamsVariations rampDown{2, 0};
+    bool ramped = false;
 };
 
 } // namespace Benchmarks
