@@ -91,16 +91,6 @@ public:
         benchmark::DoNotOptimize(output[0].data());
     }
 
-    // Silent blocks, the way a host that does not detect silence plays them.
-    void ProcessZeros(int b)
-    {
-        for (int c = 0; c < channels; ++c)
-            std::fill(input[static_cast<std::size_t>(c)].begin(), input[static_cast<std::size_t>(c)].end(), 0.0f);
-        mixer.Process(block);
-        if (b % kChainBlocksPerUpdate == 0)
-            mixer.UpdateOutputs();
-    }
-
     // Past the chain's tail (the meters' hold and fall, about 4.3 s), so that every filter runs
     // as in the middle of a song.
     void WarmUp()
