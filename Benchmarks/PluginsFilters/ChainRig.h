@@ -25,6 +25,16 @@ const int kChainNoiseBlocks = 64;
 // About 50 output updates per second, as the host refreshes meters and curves.
 const int kChainBlocksPerUpdate = 2;
 
+// The index of the input parameter of that name, -1 when there is none.
+inline int ParamIndex(const Zelvo::Audio::DSP::IFilter& filter, const char* name)
+{
+    const auto& infos = filter.GetInputParamsInfo();
+    for (int i = 0; i < infos.GetCount(); ++i)
+        if (std::strcmp(infos.GetAt(i).GetName(), name) == 0)
+            return i;
+    return -1;
+}
+
 template <class TMixer>
 class TChainRig
 {
@@ -38,13 +48,13 @@ public:
         std::vector<float> values;
         for (int i = 0; i < mixer.GetInputParamsInfo().GetCount(); ++i)
             values.push_back(mixer.GetInputParamsInfo().GetAt(i).GetDefault());
-        const int core = IndexOf("Bands");
+        const int core = ParamIndex(mixer, "Bands");
         const Zelvo::Audio::DSP::CMultibandLayout layout = mixer.GetCore().GetLayout();
         values[static_cast<std::size_t>(core)] = static_cast<float>(bands);
         for (int k = 0; k + 1 < mixer.GetCore().GetBandCount(); ++k)
             values[static_cast<std::size_t>(core + layout.Slope(k))] = static_cast<float>(slope);
         for (const auto& entry : switches)
-            values[static_cast<std::size_t>(IndexOf(entry.first))] = entry.second ? 1.0f : 0.0f;
+            values[static_cast<std::size_t>(ParamIndex(mixer, entry.first))] = entry.second ? 1.0f : 0.0f;
         mixer.SetInputParamsValues(Zelvo::Audio::DSP::CParamsValues(static_cast<int>(values.size()), values.data()));
         settings = values;
         block.inputs = &input.Set();
@@ -56,7 +66,7 @@ public:
     // staying as set, as automation moves it.
     void RampGain(const char* name)
     {
-        const int gain = IndexOf(name);
+        const int gain = ParamIndex(mixer, name);
         const int count = static_cast<int>(settings.size());
         for (Zelvo::Audio::DSP::CDynamicParamsVariations* ramp : {&rampUp, &rampDown})
         {
@@ -115,14 +125,6 @@ public:
     TMixer mixer;
 
 private:
-    int IndexOf(const char* name) const
-    {
-        for (int i = 0; i < mixer.GetInputParamsInfo().GetCount(); ++i)
-            if (std::strcmp(mixer.GetInputParamsInfo().GetAt(i).GetName(), name) == 0)
-                return i;
-        return -1;
-    }
-
     int channels;
     CTestStreams input;
     CTestStreams output;
