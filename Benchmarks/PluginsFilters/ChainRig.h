@@ -2,8 +2,9 @@
 
 // A top-level mixer chain of any deliverable as the host drives it: 48 kHz, blocks of 512 frames
 // of noise (a different block each time, a different stream per channel), output data about 50
-// times a second. The rig finds the core's parameters and the switches by name, so that one rig
-// serves the Mono, Dual and Stereo chains.
+// times a second, and on request one gain automated in every block. The rig finds the core's
+// parameters, the switches and the gain by name, so that one rig serves the Mono, Dual and Stereo
+// chains.
 
 #include "AllocationCounter.h"
 #include "BenchmarkSignals.h"
@@ -24,6 +25,16 @@ const int kChainNoiseBlocks = 64;
 // About 50 output updates per second, as the host refreshes meters and curves.
 const int kChainBlocksPerUpdate = 2;
 
+// The index of the input parameter of that name, -1 when there is none.
+inline int ParamIndex(const Zelvo::Audio::DSP::IFilter& filter, const char* name)
+{
+    const auto& infos = filter.GetInputParamsInfo();
+    for (int i = 0; i < infos.GetCount(); ++i)
+        if (std::strcmp(infos.GetAt(i).GetName(), name) == 0)
+            return i;
+    return -1;
+}
+
 template <class TMixer>
 class TChainRig
 {
@@ -37,17 +48,40 @@ public:
         std::vector<float> values;
         for (int i = 0; i < mixer.GetInputParamsInfo().GetCount(); ++i)
             values.push_back(mixer.GetInputParamsInfo().GetAt(i).GetDefault());
-        const int core = IndexOf("Bands");
+        const int core = ParamIndex(mixer, "Bands");
         const Zelvo::Audio::DSP::CMultibandLayout layout = mixer.GetCore().GetLayout();
         values[static_cast<std::size_t>(core)] = static_cast<float>(bands);
         for (int k = 0; k + 1 < mixer.GetCore().GetBandCount(); ++k)
             values[static_cast<std::size_t>(core + layout.Slope(k))] = static_cast<float>(slope);
         for (const auto& entry : switches)
-            values[static_cast<std::size_t>(IndexOf(entry.first))] = entry.second ? 1.0f : 0.0f;
+            values[static_cast<std::size_t>(ParamIndex(mixer, entry.first))] = entry.second ? 1.0f : 0.0f;
         mixer.SetInputParamsValues(Zelvo::Audio::DSP::CParamsValues(static_cast<int>(values.size()), values.data()));
+        settings = values;
         block.inputs = &input.Set();
         block.outputs = &output.Set();
         block.frames = kChainBlock;
+    }
+
+    // From now on the named gain moves between -6 dB and 0 dB over every block, the other values
+    // staying as set, as automation moves it.
+    void RampGain(const char* name)
+    {
+        const int gain = ParamIndex(mixer, name);
+        const int count = static_cast<int>(settings.size());
+        for (Zelvo::Audio::DSP::CDynamicParamsVariations* ramp : {&rampUp, &rampDown})
+        {
+            ramp->SetOrderCount(2);
+            ramp->SetParamCount(count);
+            for (int i = 0; i < count; ++i)
+            {
+                ramp->GetOrder(0).SetValue(i, settings[static_cast<std::size_t>(i)]);
+                ramp->GetOrder(1).SetValue(i, 0.0f);
+            }
+            const bool up = ramp == &rampUp;
+            ramp->GetOrder(0).SetValue(gain, up ? -6.0f : 0.0f);
+            ramp->GetOrder(1).SetValue(gain, (up ? 6.0f : -6.0f) / kChainBlock);
+        }
+        ramped = true;
     }
 
     // Block number b of the noise, then output data when due.
@@ -59,20 +93,12 @@ public:
             const float* samples = noise.data() + (cycle * channels + c) * kChainBlock;
             std::copy(samples, samples + kChainBlock, input[static_cast<std::size_t>(c)].begin());
         }
+        if (ramped)
+            block.variations = b % 2 == 0 ? &rampUp : &rampDown;
         mixer.Process(block);
         if (b % kChainBlocksPerUpdate == 0)
             mixer.UpdateOutputs();
         benchmark::DoNotOptimize(output[0].data());
-    }
-
-    // Silent blocks, the way a host that does not detect silence plays them.
-    void ProcessZeros(int b)
-    {
-        for (int c = 0; c < channels; ++c)
-            std::fill(input[static_cast<std::size_t>(c)].begin(), input[static_cast<std::size_t>(c)].end(), 0.0f);
-        mixer.Process(block);
-        if (b % kChainBlocksPerUpdate == 0)
-            mixer.UpdateOutputs();
     }
 
     // Past the chain's tail (the meters' hold and fall, about 4.3 s), so that every filter runs
@@ -99,19 +125,15 @@ public:
     TMixer mixer;
 
 private:
-    int IndexOf(const char* name) const
-    {
-        for (int i = 0; i < mixer.GetInputParamsInfo().GetCount(); ++i)
-            if (std::strcmp(mixer.GetInputParamsInfo().GetAt(i).GetName(), name) == 0)
-                return i;
-        return -1;
-    }
-
     int channels;
     CTestStreams input;
     CTestStreams output;
     std::vector<float> noise;
+    std::vector<float> settings;
     Zelvo::Audio::DSP::CProcessBlock block;
+    Zelvo::Audio::DSP::CDynamicParamsVariations rampUp{2, 0};
+    Zelvo::Audio::DSP::CDynamicParamsVariations rampDown{2, 0};
+    bool ramped = false;
 };
 
 } // namespace Benchmarks

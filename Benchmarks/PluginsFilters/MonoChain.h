@@ -8,22 +8,21 @@
 
 #include "Mono/VantoMixer.h"
 
-#include "BenchmarkSignals.h"
-#include "Support/TestStreams.h"
+#include "PluginsFilters/ChainRig.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace Benchmarks {
 namespace MonoChain {
 
-const int kBlock = 512;
-const double kRate = 48000.0;
-// Blocks of noise cycled through, so that every block differs from the last.
-const int kNoiseBlocks = 64;
-// About 50 output updates per second, as the host refreshes meters and curves.
-const int kBlocksPerUpdate = 2;
+// The timing of every chain benchmark, so that the Mono chain compares with the others.
+const int kBlock = kChainBlock;
+const double kRate = kChainRate;
+const int kNoiseBlocks = kChainNoiseBlocks;
+const int kBlocksPerUpdate = kChainBlocksPerUpdate;
+using Benchmarks::ParamIndex;
+
 // The master gain's two ends while it ramps.
 const float kRampLow = -6.0f;
 const float kRampHigh = 0.0f;
@@ -32,16 +31,6 @@ const float kRampHigh = 0.0f;
 inline std::vector<float> Frequencies()
 {
     return {80.0f, 400.0f, 2000.0f, 3900.0f, 7800.0f, 16000.0f};
-}
-
-// The index of the input parameter of that name.
-inline int ParamIndex(const Zelvo::Audio::DSP::IFilter& filter, const char* name)
-{
-    const auto& infos = filter.GetInputParamsInfo();
-    for (int i = 0; i < infos.GetCount(); ++i)
-        if (std::strcmp(infos.GetAt(i).GetName(), name) == 0)
-            return i;
-    return -1;
 }
 
 // Every input value of a Mono DSP: the defaults with the given bands, every slope and "Analysis".

@@ -2,6 +2,8 @@
 // of noise, with output data about 50 times a second:
 //   DualChain/<bands>/<slope>/<analysis 0|1>/<M/S 0|1>
 //   StereoChain/<bands>/<slope>/<analysis 0|1>
+//   DualChainRamped, StereoChainRamped
+//     seven bands of slope 4 with analysis while the master gain (of channel 1) ramps in every block
 // "ns_per_sample" is the time of one stereo frame (both channels); the timed loops must allocate
 // nothing. Compare with MonoChain (MonoChainBenchmark.cpp), which handles one channel.
 
@@ -27,7 +29,24 @@ void StereoChain(benchmark::State& state)
     chain.Run(state);
 }
 
+// Seven bands of slope 4 with analysis, the master gain automated.
+void DualChainRamped(benchmark::State& state)
+{
+    Benchmarks::TChainRig<PluginsFilters::CDualVantoMixer> chain(7, 4, {{"Analysis", true}, {"M/S", false}});
+    chain.RampGain("Gain Ch1");
+    chain.Run(state);
+}
+
+void StereoChainRamped(benchmark::State& state)
+{
+    Benchmarks::TChainRig<PluginsFilters::CStereoVantoMixer> chain(7, 4, {{"Analysis", true}});
+    chain.RampGain("Gain");
+    chain.Run(state);
+}
+
 } // namespace
 
+BENCHMARK(DualChainRamped);
+BENCHMARK(StereoChainRamped);
 BENCHMARK(DualChain)->ArgsProduct({{1, 4, 7}, {4}, {0, 1}, {0, 1}})->Args({7, 16, 0, 0});
 BENCHMARK(StereoChain)->ArgsProduct({{1, 4, 7}, {4}, {0, 1}})->Args({7, 16, 0});

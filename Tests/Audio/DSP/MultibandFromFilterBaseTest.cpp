@@ -291,6 +291,45 @@ TEST(MultibandFromFilterBaseTest, ABandCountChangeInABlockTakesEffectAtItsFirstS
         ASSERT_EQ(block.out[0][t], expected[t]) << t;
 }
 
+// Blocks that move other parameters keep a crossover's design, but a ramp moved it away from the
+// design its values name: values equal to those from before the ramp design it again.
+TEST(MultibandFromFilterBaseTest, ValuesAfterAFrequencyRampDesignTheCrossoverAgain)
+{
+    CCoreFixture ramped;
+    const int frequency = ramped.Layout().Frequency(0);
+    ramped.values[static_cast<std::size_t>(frequency)] = 1000.0f;
+    ramped.Apply();
+    CCoreFixture steady;
+    steady.values = ramped.values;
+    steady.Apply();
+
+    const int params = static_cast<int>(ramped.values.size());
+    CDynamicParamsVariations ramp(2, params);
+    CDynamicParamsVariations back(1, params);
+    for (int i = 0; i < params; ++i)
+    {
+        ramp.GetOrder(0).SetValue(i, ramped.values[static_cast<std::size_t>(i)]);
+        ramp.GetOrder(1).SetValue(i, 0.0f);
+        back.GetOrder(0).SetValue(i, ramped.values[static_cast<std::size_t>(i)]);
+    }
+    ramp.GetOrder(1).SetValue(frequency, 2.0f);
+    const std::vector<float> input = Noise(512);
+    CBlock rampBlock(input, &ramp);
+    ramped.core.Process(rampBlock.block);
+    CBlock backBlock(input, &back);
+    ramped.core.Process(backBlock.block);
+
+    const CCrossoverBank::CCascade& actual = ramped.core.GetCrossoverBank(0).GetCrossover(0).lowPass1;
+    const CCrossoverBank::CCascade& expected = steady.core.GetCrossoverBank(0).GetCrossover(0).lowPass1;
+    ASSERT_EQ(actual.GetSectionCount(), expected.GetSectionCount());
+    for (int j = 0; j < expected.GetSectionCount(); ++j)
+    {
+        EXPECT_EQ(actual.GetSection(j).b0, expected.GetSection(j).b0) << j;
+        EXPECT_EQ(actual.GetSection(j).a1, expected.GetSection(j).a1) << j;
+        EXPECT_EQ(actual.GetSection(j).a2, expected.GetSection(j).a2) << j;
+    }
+}
+
 TEST(MultibandFromFilterBaseTest, SilenceProcessingRunsUntilEveryBandIsQuiet)
 {
     CCoreFixture fixture;

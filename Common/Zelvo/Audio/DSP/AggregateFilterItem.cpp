@@ -4,17 +4,6 @@ namespace Zelvo {
 namespace Audio {
 namespace DSP {
 
-namespace {
-
-// Value index of values, or fallback when values has no such index: a vector that is too short
-// never makes the routing read beyond it.
-float ValueOr(const Containers::IConstValueVector<float>& values, int index, float fallback)
-{
-    return index >= 0 && index < values.GetCount() ? values.GetValue(index) : fallback;
-}
-
-} // namespace
-
 CAggregateFilter::CFilterItem::CFilterItem(const CFilterItem& other)
     : switchIndex(other.switchIndex), paramMap(other.paramMap)
 {

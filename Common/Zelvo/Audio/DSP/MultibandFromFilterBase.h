@@ -56,11 +56,6 @@ int ActiveBands(float value, int bandCount);
 int SlopeOrder(float value, int maximumSlope, int defaultSlope);
 // 2 pi / sampleRate, or 0 for a rate that is not above 0.
 float AngularFactor(double sampleRate);
-// Value index of values, or fallback when values is too short.
-inline float ValueAt(const Containers::IConstValueVector<float>& values, int index, float fallback)
-{
-    return index < values.GetCount() ? values.GetValue(index) : fallback;
-}
 // Shared by every multiband filter without curves of its own.
 IFilter::IDirtyFlags& EmptyDirtyFlags();
 
@@ -309,7 +304,7 @@ TMultibandFromFilterBase<TBandFilter>::CompleteValues(const Containers::IConstVa
     if (values.GetCount() >= count)
         return values;
     for (int i = 0; i < count; ++i)
-        completedValues.SetValue(i, MultibandRules::ValueAt(values, i, inputsInfo.GetAt(i).GetDefault()));
+        completedValues.SetValue(i, ValueOr(values, i, inputsInfo.GetAt(i).GetDefault()));
     return completedValues;
 }
 
@@ -369,8 +364,11 @@ void TMultibandFromFilterBase<TBandFilter>::UpdateFromParams(const Containers::I
     {
         const int order =
             MultibandRules::SlopeOrder(values.GetValue(layout.Slope(k)), config.maximumSlope, config.defaultSlope);
-        if (RecordDesign(k, order, w0[static_cast<CIndex>(k)]))
-            MarkBandsUpdated(k, k + 1);
+        // Every block that moves any parameter comes through here: a crossover whose design
+        // stands keeps its coefficients instead of running the trigonometry again per channel.
+        if (!RecordDesign(k, order, w0[static_cast<CIndex>(k)]))
+            continue;
+        MarkBandsUpdated(k, k + 1);
         for (CCrossoverBank* bank : bankPointers)
             bank->Design(k, order, w0[static_cast<CIndex>(k)]);
     }
@@ -394,7 +392,7 @@ void TMultibandFromFilterBase<TBandFilter>::UpdateBandVariations(int band, const
             // A value missing from order 0 is the parameter's default; a missing increment none.
             const int index = layout.BandParam(band, j);
             const float fallback = o == 0 ? inputsInfo.GetAt(index).GetDefault() : 0.0f;
-            slice.SetValue(j, MultibandRules::ValueAt(order, index, fallback));
+            slice.SetValue(j, ValueOr(order, index, fallback));
         }
     }
     bandVariations.Trim();

@@ -94,6 +94,13 @@ private:
     int count;
 };
 
+// Value index of values, or fallback when values has no such index (a negative one included): a
+// vector that is too short never makes a reader go beyond it.
+inline float ValueOr(const Containers::IConstValueVector<float>& values, int index, float fallback)
+{
+    return index >= 0 && index < values.GetCount() ? values.GetValue(index) : fallback;
+}
+
 class IParamsVariations
 {
 public:
