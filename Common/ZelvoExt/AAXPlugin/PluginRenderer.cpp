@@ -19,8 +19,8 @@ int DSPParamCount(Zelvo::Audio::Plugin::CAudioPluginInternalsBase& internals)
     return internals.GetDSP().GetInputParamsInfo().GetCount();
 }
 
-// A float is NaN or infinite when its exponent bits are all set. Tested on the bits, so that the
-// loop has no branch and vectorises.
+// A float is NaN or infinite when its exponent bits are all set. Tested on the bits, without a
+// branch, so that an optimised build vectorises the scan.
 bool AreFinite(const float* samples, int32_t frames)
 {
     uint32_t nonFinite = 0;
