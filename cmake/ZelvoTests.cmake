@@ -5,7 +5,8 @@
 #   - files under PluginsFilters/ link one deliverable's product DSP: PluginsFilters/<Name>/ that
 #     of TesselMixer<Name>, the shared band core (MixerCore/) that of TesselMixerMono;
 #   - files under ZelvoExt/AAXPlugin/ link the AAX adapter with the Mono product behind it, and the
-#     host's code, to drive the adapter in process as a host does;
+#     host's code, to drive the adapter in process as a host does; those named *BundlesTest.cpp
+#     also load the three deliverables' bundles (TESSEL_<VARIANT>_BUNDLE names each binary);
 #   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
 #     Tests/System/ and any file named *ConcurrencyTest.cpp;
@@ -44,6 +45,13 @@ function(zelvo_add_tests root)
     if(folder MATCHES "^ZelvoExt/AAXPlugin")
       zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP)
       target_link_libraries(${target} PRIVATE TesselHostCore)
+      if(stem MATCHES "BundlesTest$")
+        target_compile_definitions(${target} PRIVATE
+          TESSEL_MONO_BUNDLE="$<TARGET_FILE:TesselMixerMono>"
+          TESSEL_DUAL_BUNDLE="$<TARGET_FILE:TesselMixerDual>"
+          TESSEL_STEREO_BUNDLE="$<TARGET_FILE:TesselMixerStereo>")
+        add_dependencies(${target} TesselMixerMono TesselMixerDual TesselMixerStereo)
+      endif()
     elseif(stem MATCHES "CocoaTest$")
       zelvo_link_framework(${target} ZelvoCocoa)
     elseif(extra_library AND TARGET ${extra_library})

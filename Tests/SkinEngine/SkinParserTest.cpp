@@ -162,6 +162,23 @@ TEST_F(SkinParserTest, ParsingGoesOnAfterFailures)
     EXPECT_THAT(events, ElementsAre("+WIDGET", "-WIDGET"));
 }
 
+// An included file that stops on an XML error leaves its open elements unanswered: the file that
+// included it goes on, and each of its ends reaches the element it closes, the root's included.
+TEST_F(SkinParserTest, AnIncludedFileThatStopsLeavesNoElementOpen)
+{
+    Record({"SKIN", "PIECE", "B", "C", "A", "GROUP"});
+    folder.Write("part.xml", "<PIECE>\n<B>\n</PIECE>");
+    EXPECT_FALSE(ParseSkin("<SKIN><INCLUDE file='part.xml'/><C/><A/></SKIN>"));
+    EXPECT_THAT(events, ElementsAre("+SKIN", "+PIECE", "+B", "+C", "-C", "+A", "-A", "-SKIN"));
+
+    // Local variables of the elements left open go with them.
+    events.clear();
+    folder.Write("part.xml", "<GROUP><LOCAL_VARIABLE id='x' value='1'/><B/>\n<");
+    EXPECT_FALSE(ParseSkin("<SKIN><GROUP><INCLUDE file='part.xml'/><C x='$x$'/></GROUP><A/></SKIN>"));
+    EXPECT_THAT(events, ElementsAre("+SKIN", "+GROUP", "+GROUP", "+B", "-B", "+C{x=$x$}", "-C", "-GROUP", "+A",
+                                    "-A", "-SKIN"));
+}
+
 // Records the content of COLLECTION elements and replays it when they end.
 class CCollector
 {

@@ -259,11 +259,41 @@ bool CSkinParser::ParseDocument(const char* path, const char* text, std::size_t 
     const xercesc::Locator* outerLocator = locator;
     currentFile.Assign(file.GetString());
     includeChain.push_back(Core::CCharString(withoutDots.GetString()));
+    const std::size_t openBefore = openElements.size();
     const bool result = ReadDocument(text, length);
+    DropOpenElements(openBefore);
     includeChain.pop_back();
     currentFile.Assign(outerFile);
     locator = outerLocator;
     return result;
+}
+
+// A file that stopped early (an XML error) leaves the elements it opened without their ends. They
+// leave the stack with it, unanswered, so that the ends of the file that included it reach the
+// elements they close; the depth and the local variables go back to where the file began.
+void CSkinParser::DropOpenElements(std::size_t count)
+{
+    while (openElements.size() > count)
+    {
+        switch (openElements.back().kind)
+        {
+        case eDefinition:
+        case eUndefinition:
+        case eHandled:
+            --depth;
+            break;
+        case eContentRecorded:
+            if (recordedDepth >= 1)
+                --recordedDepth;
+            break;
+        case eRecorded:
+        case eRefused:
+        case eTemplateInstance:
+            break;
+        }
+        openElements.pop_back();
+    }
+    PopLocalVariables();
 }
 
 bool CSkinParser::ReadDocument(const char* text, std::size_t length)

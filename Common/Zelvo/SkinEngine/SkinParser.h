@@ -216,6 +216,8 @@ private:
     void ClearParseState();
     bool ParseFile(const char* path);
     bool ParseDocument(const char* path, const char* text, std::size_t length);
+    // Drops the open elements above the first count, unanswered.
+    void DropOpenElements(std::size_t count);
     bool ReadDocument(const char* text, std::size_t length);
     bool FileExists(const char* path);
     // Stops the whole parse with an error: nothing more is read, replayed or handled.

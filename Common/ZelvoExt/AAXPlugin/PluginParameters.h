@@ -14,7 +14,7 @@
 // State: beside the base's parameter chunk 'elck', which is offered but never applied, the chunk
 // 'hvrd' holds the whole plug-in state as the XML text of a "Preset" document
 // (PluginStateChunk.cpp). Record layout: the size (text length + 61) at 0, the name "Halvard Audio
-// Plugin State" at 24, the text with its terminating zero at 56.
+// Plugin State" at 24, the text with its terminating zero at 56, then zeros up to the size.
 //
 // Results: 0 for success; AAX_ERROR_NULL_OBJECT for a missing object or an 'igui' request of the
 // wrong size; AAX_ERROR_CHUNK when the state cannot be made, does not fit the host's record, or a

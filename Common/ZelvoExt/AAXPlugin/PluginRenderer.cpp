@@ -19,6 +19,34 @@ int DSPParamCount(Zelvo::Audio::Plugin::CAudioPluginInternalsBase& internals)
     return internals.GetDSP().GetInputParamsInfo().GetCount();
 }
 
+// A float is NaN or infinite when its exponent bits are all set. Tested on the bits, without a
+// branch, so that an optimised build vectorises the scan.
+bool AreFinite(const float* samples, int32_t frames)
+{
+    uint32_t nonFinite = 0;
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &samples[i], sizeof bits);
+        nonFinite |= static_cast<uint32_t>((bits & 0x7F800000u) == 0x7F800000u);
+    }
+    return nonFinite == 0;
+}
+
+void CopyFinite(const float* samples, int32_t frames, float* copy)
+{
+    for (int32_t i = 0; i < frames; ++i)
+        copy[i] = std::isfinite(samples[i]) ? samples[i] : 0.0f;
+}
+
+bool IsSilent(const float* samples, int32_t frames)
+{
+    for (int32_t i = 0; i < frames; ++i)
+        if (std::fabs(static_cast<double>(samples[i])) > kSilenceThreshold)
+            return false;
+    return true;
+}
+
 } // namespace
 
 CAAXPluginRenderer::CAAXPluginRenderer(Zelvo::Audio::Plugin::CAudioPluginInternalsBase& internals,
@@ -48,6 +76,29 @@ void CAAXPluginRenderer::SetSampleRate(double rate)
     options.loadDefaults = true;
     internals.Initialize(options, rate);
     variations.SetLastValues(hostValues);
+    finiteCopies.resize(static_cast<size_t>(dspInputChannels));
+    for (std::vector<float>& copy : finiteCopies)
+        copy.resize(AAX_kMaxBlockLength);
+    starting.store(true, std::memory_order_release);
+}
+
+void CAAXPluginRenderer::StartFromHostValues()
+{
+    // Values set after initialisation reach the DSP as values set from outside a block; the
+    // initialisation again, without the defaults, then lets every fade they started (a muted band,
+    // a switch, the master bypass) rest at its end. Nothing has been processed since the rate was
+    // set, so no state is lost and no buffer grows.
+    internals.GetDSP().SetInputParamsValues(hostValues);
+    internals.GetBypassManager().SetBypass(IsBypassed());
+    Zelvo::Audio::DSP::CInitOptions options;
+    options.loadDefaults = false;
+    internals.Initialize(options, sampleRate);
+    variations.SetLastValues(hostValues);
+}
+
+bool CAAXPluginRenderer::IsBypassed() const
+{
+    return inputs.GetCount() > 0 && inputs.GetAdapter(0).GetValue() > 0.5f;
 }
 
 int CAAXPluginRenderer::MapStreams(CAudioStream* records, int dspChannels, float* const* hostBuffers, int hostChannels,
@@ -66,20 +117,28 @@ int CAAXPluginRenderer::MapStreams(CAudioStream* records, int dspChannels, float
     return mapped;
 }
 
-bool CAAXPluginRenderer::IsSilent(float* const* buffers, int channels, int32_t frames)
+bool CAAXPluginRenderer::ReadInputs(int channels, int32_t frames)
 {
-    if (buffers == nullptr)
-        return true;
+    bool silent = true;
     for (int c = 0; c < channels; ++c)
     {
-        const float* samples = buffers[c];
-        if (samples == nullptr)
+        CAudioStream& record = inputRecords[c];
+        if (record.stride == 0)
             continue;
-        for (int32_t i = 0; i < frames; ++i)
-            if (std::fabs(static_cast<double>(samples[i])) > kSilenceThreshold)
-                return false;
+        const float* samples = record.data;
+        if (!AreFinite(samples, frames))
+        {
+            std::vector<float>& copy = finiteCopies[static_cast<size_t>(c)];
+            // Only a block longer than the host's maximum grows the copy.
+            if (copy.size() < static_cast<size_t>(frames))
+                copy.resize(static_cast<size_t>(frames));
+            CopyFinite(samples, frames, copy.data());
+            record.data = copy.data();
+            samples = copy.data();
+        }
+        silent = silent && IsSilent(samples, frames);
     }
-    return true;
+    return silent;
 }
 
 void CAAXPluginRenderer::PassThrough(float* const* hostInputs, float* const* hostOutputs, int32_t frames) const
@@ -102,17 +161,20 @@ void CAAXPluginRenderer::PassThrough(float* const* hostInputs, float* const* hos
 void CAAXPluginRenderer::Render(const SAAXPluginRenderContext& context)
 {
     const int32_t frames = context.bufferLength != nullptr ? std::max<int32_t>(0, *context.bufferLength) : 0;
+    // The values set before the first block are where it starts; its control changes ramp from there.
+    if (starting.exchange(false, std::memory_order_acq_rel))
+        StartFromHostValues();
     ProcessMIDIInput(context.midiInput, frames);
 
     Zelvo::Audio::DSP::CFilterBypassManager& bypass = internals.GetBypassManager();
-    bypass.SetBypass(inputs.GetCount() > 0 && inputs.GetAdapter(0).GetValue() > 0.5f);
+    bypass.SetBypass(IsBypassed());
 
     float zero = 0.0f;
     float dummy = 0.0f;
     const int mappedInputs =
         MapStreams(inputRecords.get(), dspInputChannels, context.inputs, hostInputChannels, frames, &zero);
     MapStreams(outputRecords.get(), dspOutputChannels, context.outputs, hostOutputChannels, frames, &dummy);
-    const bool silent = frames == 0 || IsSilent(context.inputs, mappedInputs, frames);
+    const bool silent = ReadInputs(mappedInputs, frames) || frames == 0;
 
     Zelvo::Audio::DSP::CAudioStreams inputStreams(dspInputChannels, inputRecords.get());
     Zelvo::Audio::DSP::CAudioStreams outputStreams(dspOutputChannels, outputRecords.get());

@@ -8,17 +8,24 @@
 //      block after hands the reached values once more; quiet blocks hand the DSP no values);
 //   3. the master bypass (input parameter 0 above 0.5) goes to the bypass manager, which fades;
 //   4. the host's channel buffers become the DSP's streams: a DSP channel without a host channel
-//      reads zeros or writes into a dummy sample, host channels beyond the DSP's are left alone;
+//      reads zeros or writes into a dummy sample, host channels beyond the DSP's are left alone; a
+//      channel holding a sample that is not finite (NaN, an infinity) is read from a copy in which
+//      such samples are 0, so that one bad sample spoils neither its block nor the other channels;
 //   5. a block whose input stays within 1e-10 is processed as silence;
 //   6. the DSP runs through the bypass manager; a DSP without outputs passes the input through;
 //   7. when output data is due: the output values go to their "OUT:" host parameters (as
 //      automation or shown only, per the automation settings), enabled output control changes go
 //      to the host's MIDI output, and the changed curves and texts go to the GUI side last.
 //
+// The first block after the sample rate was set starts from the values the host holds then: values
+// set after initialisation (by the host, a restored state) neither ramp nor fade in from the
+// defaults.
+//
 // The render object lives inside the parameter object (PluginParameters.h) and does not own what
 // it points to. It allocates nothing per block (stream records, variations and last values are
-// made at construction) and takes no lock of its own; the adapters' events and the output
-// publication take theirs.
+// made at construction, the copies of input channels when the rate is set, grown only if a block
+// longer than the host's maximum arrives) and takes no lock of its own; the adapters' events and
+// the output publication take theirs.
 
 #include "ZelvoExt/AAXPlugin/PluginParamAdapter.h"
 #include "ZelvoExt/AAXPlugin/RenderContext.h"
@@ -27,7 +34,9 @@
 #include "Zelvo/Audio/DSP/ParamsVariationsProducer.h"
 #include "Zelvo/Audio/Plugin/AudioPluginInternals.h"
 
+#include <atomic>
 #include <memory>
+#include <vector>
 
 namespace ZelvoExt {
 namespace AAXPlugin {
@@ -44,7 +53,7 @@ public:
     // The host's channel counts, from its stem formats.
     void SetChannelCounts(int32_t hostInputs, int32_t hostOutputs);
     // Initialises the internals and the DSP at the rate with the parameters' defaults; the first
-    // block starts from the adapters' values without a ramp.
+    // block starts from the adapters' values as they are then, without a ramp or a fade.
     void SetSampleRate(double rate);
     double GetSampleRate() const { return sampleRate; }
 
@@ -77,7 +86,14 @@ private:
     // returns how many leading host channels it maps (a null buffer among them gets the stand-in).
     static int MapStreams(Zelvo::Audio::DSP::CAudioStream* records, int dspChannels, float* const* hostBuffers,
                           int hostChannels, int32_t frames, float* standIn);
-    static bool IsSilent(float* const* buffers, int channels, int32_t frames);
+    // Points each of the first channels input records that holds a sample that is not finite at
+    // its copy with such samples read as 0; returns whether the block is silent, judged on the
+    // samples the DSP reads. One pass over the input when every sample is finite.
+    bool ReadInputs(int channels, int32_t frames);
+    // The DSP takes the adapters' values as they are now, as if it had been initialised with them.
+    void StartFromHostValues();
+    // The master bypass (input adapter 0) is above 0.5.
+    bool IsBypassed() const;
     void PassThrough(float* const* inputs, float* const* outputs, int32_t frames) const;
 
     Zelvo::Audio::Plugin::CAudioPluginInternalsBase& internals;
@@ -92,6 +108,10 @@ private:
     CHostValues hostValues;
     Zelvo::Audio::DSP::CParamsVariationsProducer variations;
     double sampleRate = 0.0;
+    // Set with the rate, on the main thread before the host renders; the first block clears it.
+    std::atomic<bool> starting{false};
+    // One finite copy per DSP input channel, for channels that hold samples that are not finite.
+    std::vector<std::vector<float>> finiteCopies;
 };
 
 // The render procedure registered with the library: renders every context that holds a posted

@@ -104,6 +104,10 @@ AAX_Result CAAXPluginParameters::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk*
     chunk->size = StateChunkSize(text);
     AAX_SetChunkName(*chunk, kStateChunkName);
     std::memcpy(chunk->data, text.c_str(), text.size() + 1);
+    // The size counts a few bytes past the text's terminating zero: they are zero too, so that no
+    // leftover of the host's memory is stored with the state.
+    const size_t padding = chunk->size - (AAX_kChunkHeaderSize + text.size() + 1);
+    std::memset(chunk->data + text.size() + 1, 0, padding);
     return AAX_SUCCESS;
 }
 

@@ -98,4 +98,25 @@ TEST_F(MonoDeliverableTest, StateRestoresEveryParameterIntoANewInstance)
     EXPECT_TRUE(target->Problems().Kept().empty());
 }
 
+// The record a host allocates for the size it was told holds whatever its memory held before: the
+// plug-in writes every byte it reports past the header, so none of that is stored with the state.
+TEST_F(MonoDeliverableTest, TheStateChunkWritesEveryByteItReports)
+{
+    std::unique_ptr<CHostInstance> instance = NewInstance();
+    AAX_IEffectParameters& effect = instance->Effect();
+    uint32_t size = 0;
+    ASSERT_EQ(AAX_SUCCESS, effect.GetChunkSize(ZelvoExt::AAXPlugin::kStateChunkID, &size));
+    std::vector<unsigned char> bytes(size + 16, 0xA5);
+    AAX_SPlugInChunk* record = reinterpret_cast<AAX_SPlugInChunk*>(bytes.data());
+    record->size = size;
+    ASSERT_EQ(AAX_SUCCESS, effect.GetChunk(ZelvoExt::AAXPlugin::kStateChunkID, record));
+    ASSERT_EQ(size, record->size);
+    const size_t length = std::strlen(record->data);
+    ASSERT_EQ(length + 61, size);
+    for (size_t i = AAX_kChunkHeaderSize + length; i < size; ++i)
+        EXPECT_EQ(0, bytes[i]) << i;
+    for (size_t i = size; i < bytes.size(); ++i)
+        EXPECT_EQ(0xA5, bytes[i]) << i;
+}
+
 } // namespace

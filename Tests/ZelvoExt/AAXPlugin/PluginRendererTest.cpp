@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -15,6 +16,8 @@ TEST(PluginRendererTest, HostChangesRampOverTheBlockThenSettle)
     CInstance instance(ProbeProduct(probe));
     ASSERT_EQ(AAX_SUCCESS, instance.initResult);
     instance.FillInput(0, 1.0f);
+    instance.Render(64);
+    probe->trace.clear();
 
     // P1 is the probe's parameter 0, from -100 to 100: 0 to 1 is normalized 0.505.
     instance.Set("P1", 0.505);
@@ -30,6 +33,98 @@ TEST(PluginRendererTest, HostChangesRampOverTheBlockThenSettle)
     EXPECT_FLOAT_EQ(2.0f, instance.outputs[0][63]);
     instance.Render(64);
     EXPECT_EQ(0, probe->lastOrders);
+}
+
+// Values the host sets after initialisation, before it renders (a session's saved values, a
+// restored state), hold from the first sample: no ramp from the defaults, no fade of the master
+// bypass; a control change in that first block still ramps from them.
+TEST(PluginRendererTest, TheFirstBlockStartsAtTheValuesSetBeforeIt)
+{
+    for (const int32_t frames : {1, 64, CInstance::MaxFrames})
+    {
+        CProbeFilter* probe = nullptr;
+        CInstance instance(ProbeProduct(probe));
+        instance.FillInput(0, 1.0f);
+        instance.Set("P1", 0.505);
+        instance.Render(frames);
+        ASSERT_EQ(static_cast<size_t>(frames), probe->trace.size());
+        EXPECT_FLOAT_EQ(1.0f, probe->trace.front()) << frames;
+        EXPECT_FLOAT_EQ(1.0f, probe->trace.back()) << frames;
+        EXPECT_FLOAT_EQ(2.0f, instance.outputs[0][0]) << frames;
+
+        // Later changes ramp as before.
+        instance.Set("P1", 0.51);
+        instance.Render(frames);
+        EXPECT_FLOAT_EQ(1.0f, probe->trace[static_cast<size_t>(frames)]) << frames;
+        EXPECT_EQ(2, probe->lastOrders) << frames;
+    }
+    {
+        CProbeFilter* probe = nullptr;
+        CInstance instance(ProbeProduct(probe));
+        instance.FillInput(0, 0.25f);
+        instance.Set("P1", 0.75);
+        instance.Set(AAX_CEffectParameters::kMasterBypassID, 1.0);
+        instance.Render(64);
+        for (int i = 0; i < 64; ++i)
+            ASSERT_FLOAT_EQ(0.25f, instance.outputs[0][static_cast<size_t>(i)]) << i;
+    }
+}
+
+// One sample that is not a number or infinite is read as 0: it spoils neither the rest of its
+// block nor the other channel, and the host's buffers are left as they are, also when the output
+// is written in place.
+TEST(PluginRendererTest, SamplesThatAreNotFiniteAreReadAsZero)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        int32_t frames;
+        int channel;
+        int frame;
+        float bad;
+        bool inPlace;
+    } cases[] = {
+        {512, 0, 100, nan, false},
+        {512, 1, 0, inf, false},
+        {512, 1, 511, -inf, true},
+        {1, 1, 0, inf, false},
+        {1, 0, 0, nan, true},
+    };
+    for (const auto& c : cases)
+    {
+        CProbeFilter* probe = nullptr;
+        CInstance instance(ProbeProduct(probe, 2, 2), AAX_eStemFormat_Stereo, AAX_eStemFormat_Stereo);
+        instance.Render(1);
+        instance.FillInput(0, 0.5f);
+        instance.FillInput(1, -0.5f);
+        instance.inputs[static_cast<size_t>(c.channel)][static_cast<size_t>(c.frame)] = c.bad;
+        int32_t frames = c.frames;
+        ZelvoExt::AAXPlugin::SAAXPluginRenderContext context = instance.Context(frames);
+        std::vector<float*> inPlace = {instance.outputs[0].data(), instance.outputs[1].data(), nullptr};
+        if (c.inPlace)
+        {
+            instance.outputs = instance.inputs;
+            inPlace = {instance.outputs[0].data(), instance.outputs[1].data(), nullptr};
+            context.inputs = inPlace.data();
+            context.outputs = inPlace.data();
+        }
+        void* contexts[] = {&context};
+        ZelvoExt::AAXPlugin::AAXProcess(contexts, contexts + 1);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const float finite = ch == 0 ? 0.5f : -0.5f;
+            for (int i = 0; i < c.frames; ++i)
+            {
+                const bool replaced = ch == c.channel && i == c.frame;
+                ASSERT_FLOAT_EQ(replaced ? 0.0f : finite, instance.outputs[static_cast<size_t>(ch)][static_cast<size_t>(i)])
+                    << c.frames << " " << ch << " " << i;
+            }
+        }
+        if (!c.inPlace)
+            EXPECT_FALSE(std::isfinite(instance.inputs[static_cast<size_t>(c.channel)][static_cast<size_t>(c.frame)]));
+        EXPECT_EQ(1, probe->streamsCalls);
+    }
 }
 
 TEST(PluginRendererTest, AnEmptyBlockKeepsTheChangeForTheNextBlock)

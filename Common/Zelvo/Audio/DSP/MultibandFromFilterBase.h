@@ -20,6 +20,9 @@
 // every band; a block's values update only what they change, so that automation of other
 // parameters leaves the curves alone.
 //
+// The output values of a band out of use read the lowest value of their descriptions (a meter's
+// floor) from the first output update after it left use, whatever its filter last measured.
+//
 // TBandFilter: default- and copy-constructible IFilter with as many output as input channels and
 // the same number of parameters, outputs, strings and curves in every instance.
 //
@@ -605,11 +608,15 @@ void TMultibandFromFilterBase<TBandFilter>::GatherBandOutputs()
 {
     int value = 0;
     int text = 0;
-    for (const TBandFilter& filter : bandFilters)
+    for (int band = 0; band < config.bandCount; ++band)
     {
+        const TBandFilter& filter = bandFilters[static_cast<CIndex>(band)];
         const Containers::IConstValueVector<float>& values = filter.GetOutputParamsValues();
-        for (int j = 0; j < values.GetCount(); ++j)
-            outputValues.SetValue(value++, values.GetValue(j));
+        // A band out of use is not processed, so its readings would stand still where it left
+        // them: it reads the lowest value each output shows (a meter's floor) until it is back.
+        const bool inUse = band < activeBands;
+        for (int j = 0; j < values.GetCount(); ++j, ++value)
+            outputValues.SetValue(value, inUse ? values.GetValue(j) : outputsInfo.GetAt(value).GetMin());
         const Containers::IConstValueVector<const char*>& texts = filter.GetStringsValues();
         for (int j = 0; j < texts.GetCount() && text < stringValues.GetCount(); ++j)
             stringValues.SetValue(text++, texts.GetValue(j));
