@@ -655,14 +655,15 @@ TEST(EventsTest, ReadsChangesWithAndWithoutTimes)
         const char* text;
         bool normalized;
         const char* parameter;
-        double value;
+        const char* value;
         double seconds;
     } good[] = {
-        {"Gain=-6", false, "Gain", -6.0, 0.0},
-        {"Band 1 Gain=+3@1.5", false, "Band 1 Gain", 3.0, 1.5},
-        {"P3=0.25@2s", true, "P3", 0.25, 2.0},
-        {"a@b=1", false, "a@b", 1.0, 0.0},
-        {"x=y=2@0", false, "x=y", 2.0, 0.0},
+        {"Gain=-6", false, "Gain", "-6", 0.0},
+        {"Band 1 Gain=+3@1.5", false, "Band 1 Gain", "+3", 1.5},
+        {"P3=0.25@2s", true, "P3", "0.25", 2.0},
+        {"a@b=1", false, "a@b", "1", 0.0},
+        {"x=y=2@0", false, "x=y", "2", 0.0},
+        {"Slope=48 dB/oct", false, "Slope", "48 dB/oct", 0.0},
     };
     for (const auto& c : good)
     {
@@ -673,13 +674,24 @@ TEST(EventsTest, ReadsChangesWithAndWithoutTimes)
         EXPECT_EQ(change.value, c.value);
         EXPECT_EQ(change.seconds, c.seconds);
     }
-    for (const char* bad : {"Gain", "=3", "Gain=loud", "Gain=nan", "Gain=1@-2", "Gain=inf"})
+    // A value is read for its parameter once the instance exists; only its form is checked here.
+    for (const std::pair<const char*, bool> bad : {std::make_pair("Gain", false), std::make_pair("=3", false), std::make_pair("Gain=", false),
+                                                   std::make_pair("Gain=1@-2", false), std::make_pair("P3=on", true), std::make_pair("P3=1.5", true)})
     {
         SParameterChange change;
         std::string error;
-        EXPECT_FALSE(ParseParameterChange(bad, false, change, error)) << bad;
-        EXPECT_FALSE(error.empty()) << bad;
+        EXPECT_FALSE(ParseParameterChange(bad.first, bad.second, change, error)) << bad.first;
+        EXPECT_FALSE(error.empty()) << bad.first;
     }
+
+    SControlMapping mapping;
+    std::string mappingError;
+    ASSERT_TRUE(ParseControlMapping("B1 Gain=16:7", mapping, mappingError)) << mappingError;
+    EXPECT_EQ(mapping.parameter, "B1 Gain");
+    EXPECT_EQ(mapping.channel, 16);
+    EXPECT_EQ(mapping.number, 7);
+    for (const char* bad : {"Gain", "Gain=7", "Gain=0:7", "Gain=1:128", "=1:7"})
+        EXPECT_FALSE(ParseControlMapping(bad, mapping, mappingError)) << bad;
 
     SControlChange control;
     std::string error;
