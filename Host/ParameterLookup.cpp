@@ -89,11 +89,16 @@ bool LeadingNumber(const std::string& text, double& value)
     return std::from_chars(begin, end, value).ec == std::errc();
 }
 
+// A discrete parameter of few enough steps has the texts of its steps and no others.
+bool HasStepTexts(const AAX_IParameter& parameter)
+{
+    const int32_t steps = parameter.GetNumberOfSteps();
+    return parameter.GetType() == AAX_eParameterType_Discrete && steps >= 2 && steps <= MaxMatchedSteps;
+}
+
 bool MatchStepText(const AAX_IParameter& parameter, const std::string& text, double& normalized)
 {
     const int32_t steps = parameter.GetNumberOfSteps();
-    if (parameter.GetType() != AAX_eParameterType_Discrete || steps < 2 || steps > MaxMatchedSteps)
-        return false;
     const std::string wanted = Lower(Trimmed(text));
     for (int32_t step = 0; step < steps; ++step)
     {
@@ -201,7 +206,7 @@ bool ReadParameterValue(const AAX_IParameter& parameter, const SParameterChange&
         normalized = parameter.GetNormalizedFromReal(real);
         return true;
     }
-    if (MatchStepText(parameter, change.value, normalized) || ReadOwnText(parameter, change.value, normalized))
+    if (HasStepTexts(parameter) ? MatchStepText(parameter, change.value, normalized) : ReadOwnText(parameter, change.value, normalized))
         return true;
     error = "the value " + Quote(change.value.c_str()) + " is neither a number nor a text of " + Label(parameter) + ", " + RangeText(parameter);
     return false;

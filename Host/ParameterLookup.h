@@ -6,7 +6,9 @@
 // then without regard to case; an unknown one is answered with the closest names. The outputs the
 // plug-in publishes (names beginning "OUT:") are not set by the host. A value is a number in the
 // parameter's units, refused outside the parameter's range, or one of the parameter's own texts
-// ("On", "48 dB/oct"), read by the parameter itself or matched against the texts of its steps.
+// ("On", "48 dB/oct"): for a discrete parameter the text of one of its steps, in any case, and for
+// any other the parameter's own reading of the text, unless that only holds it at an end of its
+// range ("30 dB" for a gain up to "+24.0 dB").
 // Every failure here is a mistake on the command line.
 
 #include "Host/Events.h"

@@ -608,8 +608,8 @@ int RunValidate(const std::vector<std::string>& arguments)
             ReportError(error);
             return ExitFailure;
         }
-        std::printf("Validating %s (seed %llu, %s seconds per sample rate)\n", bundle.BinaryPath().c_str(), options.seed,
-                    FormatNumber(options.seconds).c_str());
+        std::printf("Validating %s (seed %llu, %s seconds per sample rate, each step within %u s)\n", bundle.BinaryPath().c_str(),
+                    options.seed, FormatNumber(options.seconds).c_str(), StepLimitSeconds(options.seconds));
         const std::vector<std::string> problems = CheckDescription(bundle.Description());
         for (const std::string& problem : problems)
             std::printf("  FAIL: the description: %s\n", problem.c_str());
