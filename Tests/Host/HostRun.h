@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,7 +87,13 @@ public:
             child = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
-    ~CHostProcess() { Wait(); }
+    // A process not waited for (a test that stopped early) is killed, so that no test hangs on it.
+    ~CHostProcess()
+    {
+        if (child > 0)
+            kill(child, SIGKILL);
+        Wait();
+    }
 
     pid_t Id() const { return child; }
 
