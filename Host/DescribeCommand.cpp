@@ -132,8 +132,8 @@ int RunDescribe(const std::vector<std::string>& arguments)
         std::string error;
         if (reader.TakeOption("--rate", "-r", value, error))
         {
-            if (!ParseNumber(value, rate))
-                return UsageError("the sample rate " + Quote(value.c_str()) + " is not a number");
+            if (!ParseSampleRate(value, rate))
+                return UsageError("the sample rate " + Quote(value.c_str()) + " is not a number from 1 to 768000 Hz");
         }
         else if (!error.empty())
             return UsageError(error);

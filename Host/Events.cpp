@@ -61,16 +61,19 @@ bool ParseParameterChange(const std::string& text, bool normalized, SParameterCh
         return false;
     }
     parsed.parameter = assignment.substr(0, equals);
-    if (!ParseNumber(assignment.substr(equals + 1), parsed.value) || !std::isfinite(parsed.value))
+    parsed.value = assignment.substr(equals + 1);
+    double number = 0.0;
+    if (parsed.value.empty())
     {
-        error = "the value in " + Quote(text.c_str()) + " is not a number";
+        error = "the value in " + Quote(text.c_str()) + " is missing";
         return false;
     }
-    if (normalized && !(parsed.value >= 0.0 && parsed.value <= 1.0))
+    if (normalized && (!ParseNumber(parsed.value, number) || !(number >= 0.0 && number <= 1.0)))
     {
-        error = "the normalized value in " + Quote(text.c_str()) + " is not from 0 to 1";
+        error = "the normalized value in " + Quote(text.c_str()) + " is not a number from 0 to 1";
         return false;
     }
+    parsed.normalizedValue = number;
     parsed.normalized = normalized;
     change = parsed;
     return true;
@@ -94,6 +97,24 @@ bool ParseControlChange(const std::string& text, SControlChange& change, std::st
         || !ParseBoundedInteger(assignment.substr(equals + 1), 0, 127, "controller value", parsed.value, error))
         return false;
     change = parsed;
+    return true;
+}
+
+bool ParseControlMapping(const std::string& text, SControlMapping& mapping, std::string& error)
+{
+    const size_t equals = text.find_last_of('=');
+    const size_t colon = equals == std::string::npos ? std::string::npos : text.find(':', equals);
+    if (equals == std::string::npos || equals == 0 || colon == std::string::npos)
+    {
+        error = Quote(text.c_str()) + " is not NAME=CHANNEL:NUMBER";
+        return false;
+    }
+    SControlMapping parsed;
+    parsed.parameter = text.substr(0, equals);
+    if (!ParseBoundedInteger(text.substr(equals + 1, colon - equals - 1), 1, 16, "channel", parsed.channel, error)
+        || !ParseBoundedInteger(text.substr(colon + 1), 0, 127, "controller number", parsed.number, error))
+        return false;
+    mapping = parsed;
     return true;
 }
 

@@ -75,7 +75,7 @@ bool CHostInstance::Create(double rate, std::string& error)
         error = "the effect has no parameter factory";
         return false;
     }
-    if (!(rate >= 1.0 && rate <= 768000.0))
+    if (!(rate >= MinSampleRate && rate <= MaxSampleRate))
     {
         error = "the sample rate " + FormatNumber(rate) + " Hz is outside 1 Hz to 768 kHz";
         return false;
@@ -151,31 +151,6 @@ void CHostInstance::BuildContext()
             break;
         }
     }
-}
-
-const AAX_IParameter* CHostInstance::FindParameter(const std::string& text, std::string& error) const
-{
-    if (const AAX_IParameter* byIdentifier = effect->FindParameter(text.c_str()))
-        return byIdentifier;
-    std::vector<const AAX_IParameter*> named;
-    for (int32_t i = 0; i < effect->GetNumberOfParameters(); ++i)
-    {
-        const AAX_IParameter* parameter = effect->GetParameter(i);
-        if (parameter != nullptr && text == parameter->GetName())
-            named.push_back(parameter);
-    }
-    if (named.size() == 1)
-        return named.front();
-    if (named.empty())
-        error = "no parameter is named or identified as " + Quote(text.c_str());
-    else
-    {
-        error = "the name " + Quote(text.c_str()) + " is shared by";
-        for (const AAX_IParameter* parameter : named)
-            error += std::string(" ") + parameter->GetIdentifier();
-        error += ": give the identifier";
-    }
-    return nullptr;
 }
 
 AAX_Result CHostInstance::SetNormalizedValue(const char* identifier, double normalizedValue)

@@ -66,9 +66,6 @@ public:
     // -1 until the plug-in reported its latency.
     int32_t Latency() const { return latency; }
 
-    // A parameter by identifier or else by its name, which must then be unique; null with the
-    // reason when there is none.
-    const AAX_IParameter* FindParameter(const std::string& identifierOrName, std::string& error) const;
     // Delivers a value as the host's automation does.
     AAX_Result SetNormalizedValue(const char* identifier, double normalizedValue);
 

@@ -59,6 +59,10 @@ bool CLoadedBundle::Load(const std::string& path, std::string& error)
         return false;
     }
     binaryPath = ResolveBundleBinary(path);
+    // A name without a folder is a file in the current folder, as for every other path the host
+    // is given: without a '/', dlopen would search the library path instead.
+    if (binaryPath.find('/') == std::string::npos)
+        binaryPath = "./" + binaryPath;
     struct stat status;
     if (stat(binaryPath.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
     {

@@ -22,7 +22,8 @@ public:
     // Unloads as Unload does, quietly.
     ~CLoadedBundle();
 
-    // path names the binary or its ".aaxplugin" folder. False with the reason when the bundle cannot
+    // path names the binary or its ".aaxplugin" folder, from the current folder when it is
+    // relative (never a search of the library path). False with the reason when the bundle cannot
     // be loaded, lacks an entry point, was built with another version of the library or does not
     // describe itself; the host is left as it was.
     bool Load(const std::string& path, std::string& error);

@@ -3,6 +3,8 @@
 // where a change falls, so that the change takes effect at that sample).
 
 #include "Host/Commands.h"
+#include "Host/MIDIMapping.h"
+#include "Host/ParameterLookup.h"
 #include "Host/ProgressBar.h"
 #include "Host/Session.h"
 #include "Host/SoundFile.h"
@@ -11,9 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -33,6 +33,7 @@ struct SRenderOptions
     std::string statePath;
     std::vector<SParameterChange> parameterChanges;
     std::vector<SControlChange> controlChanges;
+    std::vector<SControlMapping> controlMappings;
     int block = DefaultBlock;
     int progress = -1; // -1: decided by the length and the terminal
 };
@@ -67,6 +68,13 @@ int ParseRenderOptions(const std::vector<std::string>& arguments, SRenderOptions
                 return UsageError(error);
             options.controlChanges.push_back(controlChange);
         }
+        else if (reader.TakeOption("--map-cc", "-m", value, error))
+        {
+            SControlMapping mapping;
+            if (!ParseControlMapping(value, mapping, error))
+                return UsageError(error);
+            options.controlMappings.push_back(mapping);
+        }
         else if (reader.TakeOption("--block", "-b", value, error))
         {
             if (!ParseInteger(value, number) || number < 1 || number > AAX_kMaxBlockLength)
@@ -92,16 +100,6 @@ int ParseRenderOptions(const std::vector<std::string>& arguments, SRenderOptions
     options.inputPath = positional[1];
     options.outputPath = positional[2];
     return ExitSuccess;
-}
-
-bool SameFile(const std::string& a, const std::string& b)
-{
-    char* realA = realpath(a.c_str(), nullptr);
-    char* realB = realpath(b.c_str(), nullptr);
-    const bool same = realA != nullptr && realB != nullptr && std::string(realA) == realB;
-    std::free(realA);
-    std::free(realB);
-    return same;
 }
 
 std::vector<SScheduledChange> Schedule(const SRenderOptions& options, double sampleRate)
@@ -130,6 +128,65 @@ bool ApplyChange(CHostInstance& instance, const SScheduledChange& change, std::s
     return false;
 }
 
+// What the control changes of one frame reached: the parameters whose values they changed.
+struct SControlReport
+{
+    long long frame = 0;
+    std::vector<const SControlChange*> changes;
+    std::vector<std::string> reached;
+};
+
+// The values of the parameters the host sets, to see which ones a block changed.
+std::vector<double> SettableValues(CHostInstance& instance)
+{
+    AAX_IEffectParameters& effect = instance.Effect();
+    std::vector<double> values(static_cast<size_t>(std::max(0, effect.GetNumberOfParameters())), 0.0);
+    for (int32_t i = 0; i < effect.GetNumberOfParameters(); ++i)
+        if (const AAX_IParameter* parameter = effect.GetParameter(i))
+            values[static_cast<size_t>(i)] = parameter->GetNormalizedValue();
+    return values;
+}
+
+void NoteReached(CHostInstance& instance, const std::vector<double>& before, SControlReport& report)
+{
+    AAX_IEffectParameters& effect = instance.Effect();
+    for (int32_t i = 0; i < effect.GetNumberOfParameters() && static_cast<size_t>(i) < before.size(); ++i)
+    {
+        const AAX_IParameter* parameter = effect.GetParameter(i);
+        if (parameter != nullptr && !IsOutputParameter(*parameter) && parameter->GetNormalizedValue() != before[static_cast<size_t>(i)])
+            report.reached.push_back(DescribeValue(*parameter));
+    }
+}
+
+std::string ControlChangeText(const SControlChange& change)
+{
+    return "channel " + std::to_string(change.channel) + " CC " + std::to_string(change.number) + " = " + std::to_string(change.value);
+}
+
+void PrintControlReports(const std::vector<SControlReport>& reports, double sampleRate)
+{
+    if (reports.empty())
+        return;
+    std::printf("Control changes:\n");
+    for (const SControlReport& report : reports)
+    {
+        std::string changes;
+        for (const SControlChange* change : report.changes)
+            changes += (changes.empty() ? "" : ", ") + ControlChangeText(*change);
+        const std::string when = " at " + FormatNumber(static_cast<double>(report.frame) / sampleRate) + " s: ";
+        if (report.reached.empty())
+            std::printf("  %s%sreached no parameter (none follows %s)\n", changes.c_str(), when.c_str(),
+                        report.changes.size() == 1 ? "it" : "them");
+        else
+        {
+            std::string reached;
+            for (const std::string& line : report.reached)
+                reached += (reached.empty() ? "" : "; ") + line;
+            std::printf("  %s%sset %s\n", changes.c_str(), when.c_str(), reached.c_str());
+        }
+    }
+}
+
 void PrintSummary(CHostInstance& instance, const std::set<std::string>& changed, const std::map<std::pair<int, int>, int>& sentControls,
                   size_t sentCount, long long nonFinite)
 {
@@ -143,7 +200,7 @@ void PrintSummary(CHostInstance& instance, const std::set<std::string>& changed,
         const AAX_IParameter* parameter = effect.GetParameter(i);
         if (parameter == nullptr)
             continue;
-        if (std::string(parameter->GetName()).compare(0, 4, "OUT:") == 0)
+        if (IsOutputParameter(*parameter))
             meterLines.push_back(DescribeValue(*parameter));
         else if (shown.count(parameter->GetIdentifier()) != 0)
             changedLines.push_back(DescribeValue(*parameter));
@@ -171,9 +228,28 @@ void PrintSummary(CHostInstance& instance, const std::set<std::string>& changed,
         std::printf("\n");
     }
     if (nonFinite > 0)
-        std::fprintf(stderr, "tessel-host: warning: the output holds %lld samples that are not finite\n", nonFinite);
+        ReportWarning("the output holds " + CountOf(nonFinite, "sample") + " that are not finite");
     for (const std::string& problem : instance.Problems().Kept())
-        std::fprintf(stderr, "tessel-host: warning: the plug-in %s\n", problem.c_str());
+        ReportWarning("the plug-in " + problem);
+}
+
+// Checks the input's channels against the effect's: more are refused, fewer are filled (a mono
+// input feeds every channel, other missing channels are silent), with a note.
+bool MatchChannels(const CSoundFileReader& input, const std::string& inputPath, int32_t effectChannels, std::string& error)
+{
+    const int fileChannels = input.Channels();
+    if (fileChannels > effectChannels)
+    {
+        error = inputPath + " has " + CountOf(fileChannels, "channel") + " and the effect takes " + std::to_string(effectChannels)
+              + ": the host drops none, so make a file of " + std::to_string(effectChannels);
+        return false;
+    }
+    if (fileChannels == 1 && effectChannels > 1)
+        ReportNote(inputPath + " is mono: it feeds each of the effect's " + std::to_string(effectChannels) + " channels");
+    else if (fileChannels < effectChannels)
+        ReportNote(inputPath + " has " + CountOf(fileChannels, "channel") + " and the effect takes " + std::to_string(effectChannels)
+                   + ": the channels beyond are silent");
+    return true;
 }
 
 } // namespace
@@ -192,11 +268,6 @@ int RunRender(const std::vector<std::string>& arguments)
         ReportError(error);
         return ExitFailure;
     }
-    if (SameFile(options.inputPath, options.outputPath))
-    {
-        ReportError("the output would overwrite the input " + options.inputPath);
-        return ExitFailure;
-    }
     CLoadedBundle bundle;
     const SEffectDescription* effect = nullptr;
     std::unique_ptr<CHostInstance> instance;
@@ -207,16 +278,24 @@ int RunRender(const std::vector<std::string>& arguments)
         ReportError(error);
         return ExitFailure;
     }
+    if (!ResolveParameterChanges(*instance, options.parameterChanges, error))
+    {
+        ReportError(error);
+        return ExitUsage;
+    }
     std::set<std::string> changed;
     for (const SParameterChange& change : options.parameterChanges)
+        changed.insert(change.identifier);
+    std::vector<SResolvedMapping> mappings;
+    if (!ResolveControlMappings(*instance, options.controlMappings, mappings, error))
     {
-        const AAX_IParameter* parameter = instance->FindParameter(change.parameter, error);
-        if (parameter == nullptr)
-        {
-            ReportError(error);
-            return ExitFailure;
-        }
-        changed.insert(parameter->GetIdentifier());
+        ReportError(error);
+        return ExitUsage;
+    }
+    if (!mappings.empty() && !MapControlChanges(*instance, mappings, error))
+    {
+        ReportError(error);
+        return ExitFailure;
     }
     const int32_t inputChannels = instance->InputChannelCount();
     const int32_t outputChannels = instance->OutputChannelCount();
@@ -225,18 +304,27 @@ int RunRender(const std::vector<std::string>& arguments)
         ReportError("the effect has no output channels to write");
         return ExitFailure;
     }
-    if (input.Channels() != inputChannels)
-        std::printf("Note: %s has %d channels and the effect takes %d: %s\n", options.inputPath.c_str(), input.Channels(), inputChannels,
-                    input.Channels() > inputChannels ? "the channels beyond are left out" : "the missing channels are silent");
+    if (!MatchChannels(input, options.inputPath, inputChannels, error))
+    {
+        ReportError(error);
+        return ExitFailure;
+    }
+    if (input.MissingFrames() > 0)
+        ReportWarning(options.inputPath + " is cut short: its header promises " + CountOf(input.Frames() + input.MissingFrames(), "frame") + " and "
+                      + CountOf(input.MissingFrames(), "frame is", "frames are") + " missing; rendering the " + CountOf(input.Frames(), "frame")
+                      + " it holds");
 
+    const long long total = input.Frames();
+    std::vector<SReadFile> readFiles = {{options.inputPath, "the input"}, {bundle.BinaryPath(), "the bundle's binary"}};
+    if (!options.statePath.empty())
+        readFiles.push_back({options.statePath, "the state file"});
     CSoundFileWriter output;
-    if (!output.Open(options.outputPath, outputChannels, input.SampleRate(), error))
+    if (!output.Open(options.outputPath, outputChannels, input.SampleRate(), total, readFiles, error))
     {
         ReportError(error);
         return ExitFailure;
     }
 
-    const long long total = input.Frames();
     const std::vector<SScheduledChange> changes = Schedule(options, input.SampleRate());
     std::vector<std::vector<float>> fileChannels(input.Channels(), std::vector<float>(options.block));
     std::vector<float*> filePointers;
@@ -251,32 +339,48 @@ int RunRender(const std::vector<std::string>& arguments)
     CProgressBar progress(total, showProgress);
     CHostInstance* instances[] = {instance.get()};
     std::map<std::pair<int, int>, int> sentControls;
+    std::vector<SControlReport> controlReports;
     size_t sentCount = 0;
     long long nonFinite = 0;
+    long long read = 0;
     size_t next = 0;
     for (long long position = 0; position < total;)
     {
+        SControlReport report;
+        report.frame = position;
         for (; next < changes.size() && changes[next].frame <= position; ++next)
+        {
+            if (changes[next].control != nullptr)
+                report.changes.push_back(changes[next].control);
             if (!ApplyChange(*instance, changes[next], error))
             {
                 progress.Finish();
                 ReportError(error);
                 return ExitFailure;
             }
+        }
+        const std::vector<double> before = report.changes.empty() ? std::vector<double>() : SettableValues(*instance);
         long long end = std::min(position + options.block, total);
         if (next < changes.size() && changes[next].frame < end)
             end = changes[next].frame;
         const int frames = static_cast<int>(end - position);
-        input.ReadPlanar(filePointers.data(), frames);
+        read += input.ReadPlanar(filePointers.data(), frames);
         for (int32_t c = 0; c < inputChannels; ++c)
         {
+            // A mono file feeds every channel; other missing channels are silent.
+            const int source = c < input.Channels() ? c : (input.Channels() == 1 ? 0 : -1);
             float* channel = instance->InputChannel(c);
-            if (c < input.Channels())
-                std::copy(fileChannels[c].begin(), fileChannels[c].begin() + frames, channel);
+            if (source >= 0)
+                std::copy(fileChannels[source].begin(), fileChannels[source].begin() + frames, channel);
             else
                 std::fill(channel, channel + frames, 0.0f);
         }
         RenderBlock(instances, 1, frames);
+        if (!report.changes.empty())
+        {
+            NoteReached(*instance, before, report);
+            controlReports.push_back(report);
+        }
         for (const AAX_CMidiPacket& packet : instance->SentMIDI())
         {
             ++sentCount;
@@ -295,19 +399,24 @@ int RunRender(const std::vector<std::string>& arguments)
         progress.Update(position);
     }
     progress.Finish();
+    if (read < total)
+        ReportWarning("reading " + options.inputPath + " stopped after " + CountOf(read, "frame") + ": the other "
+                      + std::to_string(total - read) + " were rendered as silence");
     if (!output.Close(error))
     {
         ReportError(error);
         return ExitFailure;
     }
     if (next < changes.size())
-        std::printf("Note: %zu changes fall after the end of the input and were not applied\n", changes.size() - next);
+        ReportNote(CountOf(static_cast<long long>(changes.size() - next), "change falls", "changes fall")
+                   + " after the end of the input and " + (changes.size() - next == 1 ? "was" : "were") + " not applied");
 
     std::printf("Rendered %s through %s at %s Hz: %s in blocks of up to %d, %d -> %s, latency %s\n", options.inputPath.c_str(),
                 Quote(effect->names.empty() ? effect->identifier.c_str() : effect->names.front().c_str()).c_str(),
                 FormatNumber(input.SampleRate()).c_str(), CountOf(total, "frame").c_str(), options.block, inputChannels,
                 CountOf(outputChannels, "channel").c_str(), CountOf(instance->Latency(), "sample").c_str());
     PrintSummary(*instance, changed, sentControls, sentCount, nonFinite);
+    PrintControlReports(controlReports, input.SampleRate());
     std::printf("Wrote %s (%s, %s, %s Hz, 32-bit float WAV)\n", options.outputPath.c_str(), CountOf(total, "frame").c_str(),
                 CountOf(outputChannels, "channel").c_str(), FormatNumber(input.SampleRate()).c_str());
     return ExitSuccess;

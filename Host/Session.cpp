@@ -21,6 +21,16 @@ void ReportError(const std::string& error)
     std::fprintf(stderr, "tessel-host: %s\n", error.c_str());
 }
 
+void ReportWarning(const std::string& warning)
+{
+    std::fprintf(stderr, "tessel-host: warning: %s\n", warning.c_str());
+}
+
+void ReportNote(const std::string& note)
+{
+    std::fprintf(stderr, "tessel-host: note: %s\n", note.c_str());
+}
+
 const SEffectDescription* FirstEffect(const CLoadedBundle& bundle, std::string& error)
 {
     const SBundleDescription& description = bundle.Description();
@@ -48,15 +58,10 @@ std::unique_ptr<CHostInstance> CreateInstance(const SEffectDescription& effect, 
 
 bool ApplyParameterChange(CHostInstance& instance, const SParameterChange& change, std::string& error)
 {
-    const AAX_IParameter* parameter = instance.FindParameter(change.parameter, error);
-    if (parameter == nullptr)
-        return false;
-    const double normalized = change.normalized ? change.value : parameter->GetNormalizedFromReal(change.value);
-    const AAX_Result result = instance.SetNormalizedValue(parameter->GetIdentifier(), normalized);
+    const AAX_Result result = instance.SetNormalizedValue(change.identifier.c_str(), change.normalizedValue);
     if (result != AAX_SUCCESS)
     {
-        error = "the parameter " + std::string(parameter->GetIdentifier()) + " refused the value " + FormatNumber(change.value) + ": result "
-              + std::to_string(result);
+        error = "the parameter " + change.identifier + " refused the value " + Quote(change.value.c_str()) + ": result " + std::to_string(result);
         return false;
     }
     return true;
@@ -71,7 +76,8 @@ std::string DescribeValue(const AAX_IParameter& parameter)
          + " (" + shown + ")";
 }
 
-bool SaveState(CHostInstance& instance, const SEffectDescription& effect, const std::string& path, std::string& error)
+bool SaveState(CHostInstance& instance, const SEffectDescription& effect, const std::string& path, const std::vector<SReadFile>& readFiles,
+               std::string& error)
 {
     SStateFile state;
     EffectCodes(effect, state.manufacturerID, state.productID);
@@ -80,7 +86,7 @@ bool SaveState(CHostInstance& instance, const SEffectDescription& effect, const 
         error = "the plug-in " + error;
         return false;
     }
-    return WriteStateFile(path, state, error);
+    return WriteStateFile(path, state, readFiles, error);
 }
 
 bool RestoreState(CHostInstance& instance, const SEffectDescription& effect, const std::string& path, std::string& error)

@@ -28,20 +28,24 @@ const SEffectDescription* FirstEffect(const CLoadedBundle& bundle, std::string& 
 // A new instance of the effect initialised at the rate, or null with the reason.
 std::unique_ptr<CHostInstance> CreateInstance(const SEffectDescription& effect, double sampleRate, std::string& error);
 
-// Delivers a change to its parameter (the value converted through the parameter's taper unless it
-// is normalized); false with the reason when the parameter is unknown or refuses the value.
+// Delivers a change resolved for the instance (ResolveParameterChanges) to its parameter; false with
+// the reason when the plug-in refuses it.
 bool ApplyParameterChange(CHostInstance& instance, const SParameterChange& change, std::string& error);
 
 // P3 "Gain" = 6 ("+6.0 dB")
 std::string DescribeValue(const AAX_IParameter& parameter);
 
-// Writes the instance's chunks to a state file marked with the effect's codes.
-bool SaveState(CHostInstance& instance, const SEffectDescription& effect, const std::string& path, std::string& error);
+// Writes the instance's chunks to a state file marked with the effect's codes; readFiles as
+// COutputFile takes them.
+bool SaveState(CHostInstance& instance, const SEffectDescription& effect, const std::string& path, const std::vector<SReadFile>& readFiles,
+               std::string& error);
 // Restores a state file made for the same manufacturer and product into the instance, and checks
 // that the instance finds its state equal to every restored chunk.
 bool RestoreState(CHostInstance& instance, const SEffectDescription& effect, const std::string& path, std::string& error);
 
-// Prints an error of a command to the standard error stream.
+// Print an error, a warning or a note of a command to the standard error stream.
 void ReportError(const std::string& error);
+void ReportWarning(const std::string& warning);
+void ReportNote(const std::string& note);
 
 } // namespace TesselHost

@@ -98,7 +98,7 @@ int RunSignal(const std::vector<std::string>& arguments)
 
     std::string error;
     CSoundFileWriter writer;
-    if (!writer.Open(options.outputPath, options.channels, options.rate, error))
+    if (!writer.Open(options.outputPath, options.channels, options.rate, total, {}, error))
     {
         ReportError(error);
         return ExitFailure;

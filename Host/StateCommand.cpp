@@ -4,6 +4,7 @@
 // into a new instance and shows the parameters it then holds.
 
 #include "Host/Commands.h"
+#include "Host/ParameterLookup.h"
 #include "Host/Session.h"
 #include "Host/Texts.h"
 
@@ -41,8 +42,8 @@ int ParseStateOptions(const std::vector<std::string>& arguments, SStateOptions& 
         }
         else if (reader.TakeOption("--rate", "-r", value, error))
         {
-            if (!ParseNumber(value, options.rate))
-                return UsageError("the sample rate " + Quote(value.c_str()) + " is not a number");
+            if (!ParseSampleRate(value, options.rate))
+                return UsageError("the sample rate " + Quote(value.c_str()) + " is not a number from 1 to 768000 Hz");
         }
         else if (!error.empty())
             return UsageError(error);
@@ -61,9 +62,14 @@ int ParseStateOptions(const std::vector<std::string>& arguments, SStateOptions& 
     return ExitSuccess;
 }
 
-int Save(CHostInstance& instance, const SEffectDescription& effect, const SStateOptions& options)
+int Save(CHostInstance& instance, const SEffectDescription& effect, const CLoadedBundle& bundle, SStateOptions& options)
 {
     std::string error;
+    if (!ResolveParameterChanges(instance, options.changes, error))
+    {
+        ReportError(error);
+        return ExitUsage;
+    }
     for (const SParameterChange& change : options.changes)
         if (!ApplyParameterChange(instance, change, error))
         {
@@ -74,7 +80,7 @@ int Save(CHostInstance& instance, const SEffectDescription& effect, const SState
         std::fill(instance.InputChannel(c), instance.InputChannel(c) + SettlingFrames, 0.0f);
     CHostInstance* instances[] = {&instance};
     RenderBlock(instances, 1, SettlingFrames);
-    if (!SaveState(instance, effect, options.statePath, error))
+    if (!SaveState(instance, effect, options.statePath, {SReadFile{bundle.BinaryPath(), "the bundle's binary"}}, error))
     {
         ReportError(error);
         return ExitFailure;
@@ -117,9 +123,9 @@ int RunState(const std::vector<std::string>& arguments)
         ReportError(error);
         return ExitFailure;
     }
-    const int status = options.save ? Save(*instance, *effect, options) : Restore(*instance, *effect, options);
+    const int status = options.save ? Save(*instance, *effect, bundle, options) : Restore(*instance, *effect, options);
     for (const std::string& problem : instance->Problems().Kept())
-        std::fprintf(stderr, "tessel-host: warning: the plug-in %s\n", problem.c_str());
+        ReportWarning("the plug-in " + problem);
     return status;
 }
 

@@ -1,5 +1,6 @@
 #include "Host/StateFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,8 @@ namespace {
 const char Magic[8] = {'T', 'S', 'L', 'S', 'T', 'A', 'T', 'E'};
 const uint32_t FormatVersion = 1;
 const uint32_t MaxChunks = 64;
+// The chunk records of a state file together; no plug-in of ours comes near it.
+const size_t MaxStateBytes = 256u << 20;
 
 struct SFileCloser
 {
@@ -25,71 +28,63 @@ void AppendNumber(std::vector<unsigned char>& bytes, uint32_t value)
         bytes.push_back(static_cast<unsigned char>(value >> shift));
 }
 
-// Reads the whole file, up to a bound above which no state file of ours can be.
-bool ReadAll(const std::string& path, std::vector<unsigned char>& bytes, std::string& error)
-{
-    const long MaxFileSize = 256L << 20;
-    TFile file(std::fopen(path.c_str(), "rb"));
-    if (file == nullptr)
-    {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    unsigned char buffer[65536];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-    {
-        bytes.insert(bytes.end(), buffer, buffer + read);
-        if (bytes.size() > static_cast<size_t>(MaxFileSize))
-        {
-            error = path + " is larger than any state file";
-            return false;
-        }
-    }
-    if (std::ferror(file.get()))
-    {
-        error = "cannot read " + path;
-        return false;
-    }
-    return true;
-}
-
-// Reads the file front to back, never past its end.
+// Reads a state file front to back, never more than it asks for.
 class CReader
 {
 public:
-    explicit CReader(const std::vector<unsigned char>& bytes) : bytes(bytes) {}
-
-    size_t Left() const { return bytes.size() - position; }
-
-    bool ReadNumber(uint32_t& value)
-    {
-        if (Left() < 4)
-            return false;
-        value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= static_cast<uint32_t>(bytes[position + i]) << (8 * i);
-        position += 4;
-        return true;
-    }
+    explicit CReader(std::FILE* file) : file(file) {}
 
     bool ReadBytes(size_t count, std::vector<unsigned char>& out)
     {
-        if (Left() < count)
-            return false;
-        out.assign(bytes.begin() + position, bytes.begin() + position + count);
-        position += count;
+        // In pieces, so that a size the file does not hold costs no more memory than the file.
+        const size_t Piece = 1 << 20;
+        out.clear();
+        while (out.size() < count)
+        {
+            const size_t want = std::min(Piece, count - out.size());
+            const size_t start = out.size();
+            out.resize(start + want);
+            const size_t read = std::fread(out.data() + start, 1, want, file);
+            if (read != want)
+            {
+                out.resize(start + read);
+                return false;
+            }
+        }
         return true;
     }
 
+    bool ReadNumber(uint32_t& value)
+    {
+        unsigned char bytes[4];
+        if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
+            return false;
+        value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+        return true;
+    }
+
+    // The bytes left, counted up to limit (limit + 1 means more).
+    size_t CountRest(size_t limit)
+    {
+        unsigned char piece[4096];
+        size_t count = 0;
+        size_t read = 0;
+        while (count <= limit && (read = std::fread(piece, 1, sizeof piece, file)) > 0)
+            count += read;
+        return std::min(count, limit + 1);
+    }
+
+    bool Failed() const { return std::ferror(file) != 0; }
+
 private:
-    const std::vector<unsigned char>& bytes;
-    size_t position = 0;
+    std::FILE* file;
 };
 
 } // namespace
 
-bool WriteStateFile(const std::string& path, const SStateFile& state, std::string& error)
+bool WriteStateFile(const std::string& path, const SStateFile& state, const std::vector<SReadFile>& readFiles, std::string& error)
 {
     std::vector<unsigned char> bytes(Magic, Magic + sizeof Magic);
     AppendNumber(bytes, FormatVersion);
@@ -103,38 +98,26 @@ bool WriteStateFile(const std::string& path, const SStateFile& state, std::strin
         bytes.insert(bytes.end(), chunk.bytes.begin(), chunk.bytes.end());
     }
 
-    const std::string sidePath = path + ".partial";
-    TFile file(std::fopen(sidePath.c_str(), "wb"));
-    if (file == nullptr)
-    {
-        error = "cannot write " + sidePath + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed || std::rename(sidePath.c_str(), path.c_str()) != 0)
-    {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        std::remove(sidePath.c_str());
-        return false;
-    }
-    return true;
+    COutputFile file;
+    return file.Open(path, readFiles, error) && file.Write(bytes.data(), bytes.size(), error) && file.Commit(error);
 }
 
 bool ReadStateFile(const std::string& path, SStateFile& state, std::string& error)
 {
-    std::vector<unsigned char> bytes;
-    if (!ReadAll(path, bytes, error))
-        return false;
-    const std::string broken = path + " is no state file of this host: ";
-    if (bytes.size() < sizeof Magic || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0)
+    TFile file(std::fopen(path.c_str(), "rb"));
+    if (file == nullptr)
     {
-        error = broken + "it does not begin with its mark";
+        error = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
-    CReader reader(bytes);
-    std::vector<unsigned char> skipped;
-    reader.ReadBytes(sizeof Magic, skipped);
+    CReader reader(file.get());
+    const std::string broken = path + " is no state file of this host: ";
+    std::vector<unsigned char> mark;
+    if (!reader.ReadBytes(sizeof Magic, mark) || std::memcmp(mark.data(), Magic, sizeof Magic) != 0)
+    {
+        error = reader.Failed() ? "cannot read " + path + ": " + std::strerror(errno) : broken + "it does not begin with its mark";
+        return false;
+    }
     uint32_t version = 0;
     uint32_t count = 0;
     SStateFile read;
@@ -154,6 +137,7 @@ bool ReadStateFile(const std::string& path, SStateFile& state, std::string& erro
         error = broken + "it claims " + std::to_string(count) + " chunks";
         return false;
     }
+    size_t total = 0;
     for (uint32_t i = 0; i < count; ++i)
     {
         SChunkRecord chunk;
@@ -163,17 +147,29 @@ bool ReadStateFile(const std::string& path, SStateFile& state, std::string& erro
             error = broken + "chunk " + std::to_string(i) + " is cut short";
             return false;
         }
-        if (size < AAX_kChunkHeaderSize || size > AAX_kMaxChunkSize || size > reader.Left())
+        total += size;
+        if (size < AAX_kChunkHeaderSize || size > AAX_kMaxChunkSize || total > MaxStateBytes)
         {
             error = broken + "chunk " + std::to_string(i) + " claims " + std::to_string(size) + " bytes";
             return false;
         }
-        reader.ReadBytes(size, chunk.bytes);
+        if (!reader.ReadBytes(size, chunk.bytes))
+        {
+            error = broken + "chunk " + std::to_string(i) + " claims " + std::to_string(size) + " bytes and holds " + std::to_string(chunk.bytes.size());
+            return false;
+        }
         read.chunks.push_back(std::move(chunk));
     }
-    if (reader.Left() != 0)
+    const size_t ShownRest = 1 << 16;
+    const size_t rest = reader.CountRest(ShownRest);
+    if (rest != 0)
     {
-        error = broken + std::to_string(reader.Left()) + " bytes follow its last chunk";
+        error = broken + (rest > ShownRest ? "more than " + std::to_string(ShownRest) : std::to_string(rest)) + " bytes follow its last chunk";
+        return false;
+    }
+    if (reader.Failed())
+    {
+        error = "cannot read " + path;
         return false;
     }
     state = std::move(read);

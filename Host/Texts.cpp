@@ -34,6 +34,29 @@ bool ParseInteger(const std::string& text, long long& value)
     return true;
 }
 
+bool ParseUnsigned(const std::string& text, unsigned long long& value)
+{
+    const char* begin = text.c_str();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    unsigned long long read = 0;
+    const std::from_chars_result result = std::from_chars(begin, end, read);
+    if (begin == end || result.ec != std::errc() || result.ptr != end)
+        return false;
+    value = read;
+    return true;
+}
+
+bool ParseSampleRate(const std::string& text, double& rate)
+{
+    double read = 0.0;
+    if (!ParseNumber(text, read) || !(read >= MinSampleRate && read <= MaxSampleRate))
+        return false;
+    rate = read;
+    return true;
+}
+
 std::string FormatNumber(double value)
 {
     char text[64];

@@ -12,6 +12,11 @@ namespace TesselHost {
 // The whole text must be a number; a leading '+' is allowed.
 bool ParseNumber(const std::string& text, double& value);
 bool ParseInteger(const std::string& text, long long& value);
+bool ParseUnsigned(const std::string& text, unsigned long long& value);
+// A sample rate from 1 Hz to 768 kHz, the rates an instance is created at; false for any other text.
+bool ParseSampleRate(const std::string& text, double& rate);
+const double MinSampleRate = 1.0;
+const double MaxSampleRate = 768000.0;
 
 // At most six significant digits, no exponent for everyday magnitudes: "0.015625", "-24", "1e-40".
 std::string FormatNumber(double value);

@@ -2,13 +2,15 @@
 // it and fails on anything a plug-in must survive or get right.
 //
 // Each step runs in a child process that loads the bundle afresh, so that a crash or a hang (the
-// child is stopped after StepTimeoutSeconds) fails the step instead of ending the validation. The
+// child is stopped after a limit that grows with the seconds asked for) fails the step instead of
+// ending the validation. The
 // steps: the description and a first instance; rendering at each of six sample rates, two
 // instances side by side in every call, with random block sizes from 1 to 8192, silence, denormal,
 // noise, tones, loud and impulsive input, random parameter changes in every block, MIDI control
 // changes and state round trips between blocks (finite input must give finite output, and the two
 // instances, treated alike, must give the same samples); hostile state chunks and records too small
-// for a chunk; non-finite input, after which a new instance must still render finite output. In
+// for a chunk; non-finite input, where every output sample whose input sample (in its channel) was
+// finite must be finite, after which a new instance must still render finite output. In
 // every step the plug-in must not do what the host refuses (CHostInstance's problem log), and the
 // bundle must let itself be unloaded. The seed makes a run repeatable.
 
@@ -31,7 +33,11 @@ namespace TesselHost {
 
 namespace {
 
-const unsigned StepTimeoutSeconds = 600;
+// A step may take this long, and this much more per second of audio asked for (a rendering step
+// renders that much at up to 192 kHz through two instances, in blocks down to one frame).
+const unsigned StepBaseSeconds = 600;
+const unsigned StepSecondsPerAudioSecond = 60;
+const double MaxSeconds = 3600.0;
 const double SampleRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0};
 // Blocks between two state round trips while rendering.
 const int RoundTripInterval = 16;
@@ -137,12 +143,18 @@ void FillSignal(float* samples, int frames, ESignal signal, std::mt19937_64& ran
     }
 }
 
-void FillNonFinite(float* samples, int frames, std::mt19937_64& random)
+// Noise with non-finite samples among it: dense (three in four) or sparse (one in a hundred), or,
+// for a channel left clean, none at all.
+void FillNonFinite(float* samples, int frames, int density, std::mt19937_64& random)
 {
     const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity(), 0.5f};
+                            -std::numeric_limits<float>::infinity()};
+    std::uniform_real_distribution<float> unit(-0.5f, 0.5f);
     for (int i = 0; i < frames; ++i)
-        samples[i] = values[RandomInteger(random, 0, 3)];
+    {
+        const bool spoilt = density == 2 ? RandomInteger(random, 0, 3) != 0 : (density == 1 && RandomInteger(random, 0, 99) == 0);
+        samples[i] = spoilt ? values[RandomInteger(random, 0, 2)] : unit(random);
+    }
 }
 
 // The parameters a host sets: every one but the output values the plug-in publishes.
@@ -201,6 +213,28 @@ std::string FindNonFinite(const CHostInstance& instance, int frames)
         for (int i = 0; i < frames; ++i)
             if (!std::isfinite(channel[i]))
                 return "channel " + std::to_string(c) + ", frame " + std::to_string(i) + " is " + FormatNumber(channel[i]);
+    }
+    return std::string();
+}
+
+// The first output sample that is not finite although its input sample was, as "channel c, frame f
+// is nan"; empty when there is none. With as many outputs as inputs each output channel answers to
+// its own input channel, otherwise to all of them.
+std::string FindNonFiniteOfFinite(const CHostInstance& instance, const std::vector<std::vector<float>>& inputs, int frames)
+{
+    const bool paired = static_cast<int32_t>(inputs.size()) == instance.OutputChannelCount();
+    for (int32_t c = 0; c < instance.OutputChannelCount(); ++c)
+    {
+        const float* channel = instance.OutputChannel(c);
+        for (int i = 0; i < frames; ++i)
+        {
+            bool finiteInput = true;
+            for (size_t n = 0; n < inputs.size(); ++n)
+                if (!paired || n == static_cast<size_t>(c))
+                    finiteInput = finiteInput && std::isfinite(inputs[n][static_cast<size_t>(i)]);
+            if (finiteInput && !std::isfinite(channel[i]))
+                return "channel " + std::to_string(c) + ", frame " + std::to_string(i) + " is " + FormatNumber(channel[i]);
+        }
     }
     return std::string();
 }
@@ -269,7 +303,7 @@ void CheckFirstInstance(const SStep& step)
     }
     const char* bypass = effect.GetMasterBypassParameterID();
     if (bypass != nullptr && effect.FindParameter(bypass) == nullptr)
-        std::printf("    note: the plug-in has no master-bypass parameter\n");
+        ReportNote("the plug-in has no master-bypass parameter");
     unsigned char data[8] = {};
     uint32_t written = 0;
     effect.GetCustomData(AAX_FourCharCode("zzzz"), sizeof data, data, &written);
@@ -420,14 +454,29 @@ void CheckNonFiniteInput(const SStep& step)
             return;
         CHostInstance* instances[] = {instance.get()};
         const std::vector<std::string> writable = WritableParameters(*instance);
+        std::vector<std::vector<float>> inputs(static_cast<size_t>(instance->InputChannelCount()));
+        bool reported = false;
         for (int block = 0; block < 24; ++block)
         {
+            const std::string where = "non-finite block " + std::to_string(block);
             const int frames = RandomBlockSize(step.random);
+            // One channel may stay clean, so that what spreads from one channel to another shows.
+            const int clean = RandomInteger(step.random, -1, static_cast<int>(inputs.size()) - 1);
+            const int density = RandomInteger(step.random, 1, 2);
             for (int32_t c = 0; c < instance->InputChannelCount(); ++c)
-                FillNonFinite(instance->InputChannel(c), frames, step.random);
-            ChangeParameters(step, writable, instances, 1, "non-finite block " + std::to_string(block));
+            {
+                FillNonFinite(instance->InputChannel(c), frames, c == clean ? 0 : density, step.random);
+                inputs[static_cast<size_t>(c)].assign(instance->InputChannel(c), instance->InputChannel(c) + frames);
+            }
+            ChangeParameters(step, writable, instances, 1, where);
             RenderBlock(instances, 1, frames);
-            step.report.TakeProblems(*instance, "non-finite block " + std::to_string(block));
+            const std::string spoilt = FindNonFiniteOfFinite(*instance, inputs, frames);
+            if (!spoilt.empty() && !reported)
+            {
+                step.report.Fail(where + " (" + CountOf(frames, "frame") + "): an output sample is not finite where its input was finite (" + spoilt + ")");
+                reported = true;
+            }
+            step.report.TakeProblems(*instance, where);
         }
     }
     std::unique_ptr<CHostInstance> fresh = NewInstance(step, 48000.0);
@@ -450,6 +499,11 @@ void CheckNonFiniteInput(const SStep& step)
     step.report.TakeProblems(*fresh, "the new instance after non-finite input");
 }
 
+unsigned StepLimitSeconds(double seconds)
+{
+    return StepBaseSeconds + static_cast<unsigned>(std::ceil(seconds * StepSecondsPerAudioSecond));
+}
+
 // Runs a step in a child process; true when it passed.
 bool RunStep(const SValidationOptions& options, int index, const std::string& name, const std::function<void(const SStep&)>& body)
 {
@@ -463,7 +517,7 @@ bool RunStep(const SValidationOptions& options, int index, const std::string& na
     }
     if (child == 0)
     {
-        alarm(StepTimeoutSeconds);
+        alarm(StepLimitSeconds(options.seconds));
         CStepReport report;
         {
             CLoadedBundle bundle;
@@ -490,7 +544,7 @@ bool RunStep(const SValidationOptions& options, int index, const std::string& na
     {
         const int signal = WTERMSIG(status);
         if (signal == SIGALRM)
-            std::printf("    FAIL: the step did not finish within %u seconds\n", StepTimeoutSeconds);
+            std::printf("    FAIL: the step did not finish within %u seconds\n", StepLimitSeconds(options.seconds));
         else
             std::printf("    FAIL: the step crashed (signal %d, %s)\n", signal, strsignal(signal));
         return false;
@@ -512,17 +566,16 @@ int ParseValidateOptions(const std::vector<std::string>& arguments, SValidationO
     {
         std::string value;
         std::string error;
-        long long seed = 0;
         if (reader.TakeOption("--seconds", nullptr, value, error))
         {
-            if (!ParseNumber(value, options.seconds) || !(options.seconds > 0.0 && options.seconds <= 3600.0))
+            if (!ParseNumber(value, options.seconds) || !(options.seconds > 0.0 && options.seconds <= MaxSeconds))
                 return UsageError("the seconds " + Quote(value.c_str()) + " are not a number above 0 and up to 3600");
         }
         else if (reader.TakeOption("--seed", nullptr, value, error))
         {
-            if (!ParseInteger(value, seed) || seed < 0)
-                return UsageError("the seed " + Quote(value.c_str()) + " is not a whole number from 0");
-            options.seed = static_cast<unsigned long long>(seed);
+            if (!ParseUnsigned(value, options.seed))
+                return UsageError("the seed " + Quote(value.c_str()) + " is not a whole number from 0 to "
+                                  + std::to_string(std::numeric_limits<unsigned long long>::max()));
         }
         else if (!error.empty())
             return UsageError(error);
@@ -555,8 +608,8 @@ int RunValidate(const std::vector<std::string>& arguments)
             ReportError(error);
             return ExitFailure;
         }
-        std::printf("Validating %s (seed %llu, %s seconds per sample rate)\n", bundle.BinaryPath().c_str(), options.seed,
-                    FormatNumber(options.seconds).c_str());
+        std::printf("Validating %s (seed %llu, %s seconds per sample rate, each step within %u s)\n", bundle.BinaryPath().c_str(),
+                    options.seed, FormatNumber(options.seconds).c_str(), StepLimitSeconds(options.seconds));
         const std::vector<std::string> problems = CheckDescription(bundle.Description());
         for (const std::string& problem : problems)
             std::printf("  FAIL: the description: %s\n", problem.c_str());

@@ -6,7 +6,9 @@
 //
 // Built with TESSEL_TEST_BROKEN it turns into a faulty plug-in the validation must catch: it divides
 // by the block's input peak (silence gives NaN) and copies its chunk text without looking at the
-// size of the record it was given. Built with TESSEL_TEST_CRASH it aborts on a silent block.
+// size of the record it was given. Built with TESSEL_TEST_CRASH it aborts on a silent block. Built
+// with TESSEL_TEST_LEAKY it smooths its output with a one-pole filter that keeps whatever it is fed,
+// so one non-finite input sample spoils every sample after it: sound otherwise.
 
 #include "AAX/Descriptions.h"
 #include "AAX/EffectGUI.h"
@@ -125,6 +127,12 @@ public:
             inputPeak = std::fmax(inputPeak, std::fabs(input[i]));
         for (int32_t i = 0; i < frames; ++i)
             output[i] = bypassed ? input[i] : input[i] / inputPeak * factor;
+#elif defined(TESSEL_TEST_LEAKY)
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            smoothed = 0.5f * smoothed + 0.5f * input[i];
+            output[i] = bypassed ? input[i] : smoothed * factor;
+        }
 #else
         for (int32_t i = 0; i < frames; ++i)
             output[i] = bypassed ? input[i] : input[i] * factor;
@@ -169,6 +177,7 @@ private:
     AAX_CParameter<float>* gain = nullptr;
     AAX_CParameter<float>* peak = nullptr;
     int lastSent = -1;
+    float smoothed = 0.0f;
 };
 
 class CGainParameters : public AAX_CEffectParameters

@@ -3,15 +3,10 @@
 #include "Host/LoadedBundle.h"
 #include "Host/MIDINodes.h"
 #include "Host/StateFile.h"
+#include "HostRun.h"
 #include "Support/ExportedSymbols.h"
 
 #include <gtest/gtest.h>
-
-#include <sndfile.h>
-#include <spawn.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,106 +15,14 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace TesselHost;
-
-struct SRun
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// A folder of its own for each test, removed afterwards.
-class CScratchFolder
-{
-public:
-    CScratchFolder()
-    {
-        std::string pattern = std::string(TESSEL_TEST_OUTPUT) + "/HostTest.XXXXXX";
-        path = mkdtemp(pattern.data()) != nullptr ? pattern : "";
-    }
-    ~CScratchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-
-private:
-    fs::path path;
-};
-
-// Runs tessel-host without a shell, its output caught in files.
-SRun RunHost(const std::vector<std::string>& arguments, const CScratchFolder& scratch)
-{
-    const std::string outPath = scratch / "stdout.txt";
-    const std::string errPath = scratch / "stderr.txt";
-    std::vector<std::string> words = {TESSEL_HOST};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    SRun run;
-    pid_t child = 0;
-    if (posix_spawn(&child, TESSEL_HOST, &actions, nullptr, argv.data(), environ) == 0)
-    {
-        int status = 0;
-        waitpid(child, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadText(outPath);
-    run.err = ReadText(errPath);
-    return run;
-}
-
-void WriteWav(const std::string& path, const std::vector<float>& samples, int rate)
-{
-    SF_INFO info = {};
-    info.channels = 1;
-    info.samplerate = rate;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    ASSERT_EQ(sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size())), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
-}
-
-std::vector<float> ReadWav(const std::string& path, int& rate)
-{
-    SF_INFO info = {};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (file == nullptr)
-        return {};
-    std::vector<float> samples(static_cast<size_t>(info.frames) * info.channels);
-    sf_readf_float(file, samples.data(), info.frames);
-    sf_close(file);
-    rate = info.samplerate;
-    return samples;
-}
+using namespace HostTest;
 
 float DecibelsToGain(double decibels)
 {
@@ -279,6 +182,13 @@ TEST_F(HostProgramTest, ValidatePassesASoundBundleAndFailsAFaultyOne)
         EXPECT_NE(sound.out.find("Validation passed: 9 steps"), std::string::npos) << sound.out;
     }
 
+    // A plug-in whose state keeps a non-finite sample spoils the finite ones after it.
+    const SRun leaky = RunHost({"validate", TESSEL_LEAKY_BUNDLE, "--seconds", "0.2", "--seed", "7"}, scratch);
+    EXPECT_EQ(leaky.status, 1) << leaky.out << leaky.err;
+    for (const char* expected : {"non-finite input\n    FAIL: non-finite block", "an output sample is not finite where its input was finite",
+                                 "Validation failed: 1 of 9 steps"})
+        EXPECT_NE(leaky.out.find(expected), std::string::npos) << expected << "\n" << leaky.out;
+
     const SRun faulty = RunHost({"validate", TESSEL_BROKEN_BUNDLE, "--seconds", "0.2", "--seed", "7"}, scratch);
     EXPECT_EQ(faulty.status, 1) << faulty.out << faulty.err;
     for (const char* expected : {"of silence): finite input gave output that is not finite", "wrote past the record of",
@@ -415,7 +325,7 @@ TEST_F(HostProgramTest, CommandLineMistakesAreUsageErrors)
         {{"render", TESSEL_GAIN_BUNDLE, input, output, "--block"}, "--block needs a value"},
         {{"render", TESSEL_GAIN_BUNDLE, input, output, "--cc", "17:7=1"}, "the channel \"17\" is not a whole number from 1 to 16"},
         {{"render", TESSEL_GAIN_BUNDLE, input, output, "-p", "Gain"}, "is not NAME=VALUE[@SECONDS]"},
-        {{"render", TESSEL_GAIN_BUNDLE, input, output, "-n", "Gain=2"}, "is not from 0 to 1"},
+        {{"render", TESSEL_GAIN_BUNDLE, input, output, "-n", "Gain=2"}, "is not a number from 0 to 1"},
         {{"render", TESSEL_GAIN_BUNDLE, input, output, "--loud"}, "render does not know the option \"--loud\""},
         {{"state", "keep", TESSEL_GAIN_BUNDLE, output}, "state needs save or restore"},
         {{"validate", TESSEL_GAIN_BUNDLE, "--seconds", "-1"}, "are not a number above 0"},
@@ -439,9 +349,9 @@ TEST_F(HostProgramTest, RenderRefusesToOverwriteItsInputAndNamesAnUnknownParamet
     const std::string input = ConstantInput();
     SRun run = RunHost({"render", TESSEL_GAIN_BUNDLE, input, input}, scratch);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("would overwrite the input"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("is the input"), std::string::npos) << run.err;
     run = RunHost({"render", TESSEL_GAIN_BUNDLE, input, scratch / "out.wav", "-p", "Volume=1"}, scratch);
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("no parameter is named or identified as \"Volume\""), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(scratch / "out.wav"));
 }
@@ -655,14 +565,15 @@ TEST(EventsTest, ReadsChangesWithAndWithoutTimes)
         const char* text;
         bool normalized;
         const char* parameter;
-        double value;
+        const char* value;
         double seconds;
     } good[] = {
-        {"Gain=-6", false, "Gain", -6.0, 0.0},
-        {"Band 1 Gain=+3@1.5", false, "Band 1 Gain", 3.0, 1.5},
-        {"P3=0.25@2s", true, "P3", 0.25, 2.0},
-        {"a@b=1", false, "a@b", 1.0, 0.0},
-        {"x=y=2@0", false, "x=y", 2.0, 0.0},
+        {"Gain=-6", false, "Gain", "-6", 0.0},
+        {"Band 1 Gain=+3@1.5", false, "Band 1 Gain", "+3", 1.5},
+        {"P3=0.25@2s", true, "P3", "0.25", 2.0},
+        {"a@b=1", false, "a@b", "1", 0.0},
+        {"x=y=2@0", false, "x=y", "2", 0.0},
+        {"Slope=48 dB/oct", false, "Slope", "48 dB/oct", 0.0},
     };
     for (const auto& c : good)
     {
@@ -673,13 +584,24 @@ TEST(EventsTest, ReadsChangesWithAndWithoutTimes)
         EXPECT_EQ(change.value, c.value);
         EXPECT_EQ(change.seconds, c.seconds);
     }
-    for (const char* bad : {"Gain", "=3", "Gain=loud", "Gain=nan", "Gain=1@-2", "Gain=inf"})
+    // A value is read for its parameter once the instance exists; only its form is checked here.
+    for (const std::pair<const char*, bool> bad : {std::make_pair("Gain", false), std::make_pair("=3", false), std::make_pair("Gain=", false),
+                                                   std::make_pair("Gain=1@-2", false), std::make_pair("P3=on", true), std::make_pair("P3=1.5", true)})
     {
         SParameterChange change;
         std::string error;
-        EXPECT_FALSE(ParseParameterChange(bad, false, change, error)) << bad;
-        EXPECT_FALSE(error.empty()) << bad;
+        EXPECT_FALSE(ParseParameterChange(bad.first, bad.second, change, error)) << bad.first;
+        EXPECT_FALSE(error.empty()) << bad.first;
     }
+
+    SControlMapping mapping;
+    std::string mappingError;
+    ASSERT_TRUE(ParseControlMapping("B1 Gain=16:7", mapping, mappingError)) << mappingError;
+    EXPECT_EQ(mapping.parameter, "B1 Gain");
+    EXPECT_EQ(mapping.channel, 16);
+    EXPECT_EQ(mapping.number, 7);
+    for (const char* bad : {"Gain", "Gain=7", "Gain=0:7", "Gain=1:128", "=1:7"})
+        EXPECT_FALSE(ParseControlMapping(bad, mapping, mappingError)) << bad;
 
     SControlChange control;
     std::string error;

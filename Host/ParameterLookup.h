@@ -1,0 +1,36 @@
+#pragma once
+
+// Parameters as a user names them on the command line, and the values given for them.
+//
+// A name is a parameter's identifier ("P3") or its name ("B1 Gain"), matched exactly first and
+// then without regard to case; an unknown one is answered with the closest names. The outputs the
+// plug-in publishes (names beginning "OUT:") are not set by the host. A value is a number in the
+// parameter's units, refused outside the parameter's range, or one of the parameter's own texts
+// ("On", "48 dB/oct"): for a discrete parameter the text of one of its steps, in any case, and for
+// any other the parameter's own reading of the text, unless that only holds it at an end of its
+// range ("30 dB" for a gain up to "+24.0 dB").
+// Every failure here is a mistake on the command line.
+
+#include "Host/Events.h"
+#include "Host/HostInstance.h"
+
+#include <string>
+#include <vector>
+
+namespace TesselHost {
+
+// The parameters whose names begin "OUT:" are values the plug-in reports.
+bool IsOutputParameter(const AAX_IParameter& parameter);
+
+// Null with the reason (the closest names, when there are any) when no parameter answers to text.
+const AAX_IParameter* FindParameterByName(AAX_IEffectParameters& effect, const std::string& text, std::string& error);
+
+// The normalized value a change gives its parameter; false with the reason (the parameter's range
+// or texts) when the value is not one the parameter takes.
+bool ReadParameterValue(const AAX_IParameter& parameter, const SParameterChange& change, double& normalized, std::string& error);
+
+// Finds the parameter of every change and reads its value, filling in identifier and
+// normalizedValue; false with the first mistake.
+bool ResolveParameterChanges(CHostInstance& instance, std::vector<SParameterChange>& changes, std::string& error);
+
+} // namespace TesselHost

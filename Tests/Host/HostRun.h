@@ -1,0 +1,158 @@
+#pragma once
+
+// What the host's end-to-end tests share: a scratch folder per test, tessel-host run as a child
+// process without a shell (waited for at once, or started and waited for later), and small WAV
+// files written and read through libsndfile.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sndfile.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace HostTest {
+
+namespace fs = std::filesystem;
+
+struct SRun
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A folder of its own for each test, removed afterwards.
+class CScratchFolder
+{
+public:
+    CScratchFolder()
+    {
+        std::string pattern = std::string(TESSEL_TEST_OUTPUT) + "/HostTest.XXXXXX";
+        path = mkdtemp(pattern.data()) != nullptr ? pattern : "";
+    }
+    ~CScratchFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+    const fs::path& Path() const { return path; }
+
+private:
+    fs::path path;
+};
+
+// tessel-host as a child process, its output caught in files of the scratch folder (named after
+// the run, so that runs side by side keep theirs apart).
+class CHostProcess
+{
+public:
+    CHostProcess(const std::vector<std::string>& arguments, const CScratchFolder& scratch, const std::string& name = "run",
+                 const std::string& folder = std::string())
+        : outPath(scratch / (name + ".out")), errPath(scratch / (name + ".err"))
+    {
+        std::vector<std::string> words = {TESSEL_HOST};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!folder.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        if (posix_spawn(&child, TESSEL_HOST, &actions, nullptr, argv.data(), environ) != 0)
+            child = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    // A process not waited for (a test that stopped early) is killed, so that no test hangs on it.
+    ~CHostProcess()
+    {
+        if (child > 0)
+            kill(child, SIGKILL);
+        Wait();
+    }
+
+    pid_t Id() const { return child; }
+
+    // The exit status, or 128 + the signal that ended the process.
+    SRun Wait()
+    {
+        if (child > 0)
+        {
+            int status = 0;
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+                ;
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            run.out = ReadText(outPath);
+            run.err = ReadText(errPath);
+            child = 0;
+        }
+        return run;
+    }
+
+private:
+    std::string outPath;
+    std::string errPath;
+    pid_t child = 0;
+    SRun run;
+};
+
+inline SRun RunHost(const std::vector<std::string>& arguments, const CScratchFolder& scratch, const std::string& folder = std::string())
+{
+    return CHostProcess(arguments, scratch, "run", folder).Wait();
+}
+
+// Interleaved samples of channels channels.
+inline void WriteWav(const std::string& path, const std::vector<float>& samples, int rate, int channels = 1)
+{
+    SF_INFO info = {};
+    info.channels = channels;
+    info.samplerate = rate;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
+    ASSERT_EQ(sf_writef_float(file, samples.data(), frames), frames);
+    sf_close(file);
+}
+
+// Interleaved samples; channels and rate as the file has them.
+inline std::vector<float> ReadWav(const std::string& path, int& rate, int* channels = nullptr)
+{
+    SF_INFO info = {};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr)
+        return {};
+    std::vector<float> samples(static_cast<size_t>(info.frames) * info.channels);
+    sf_readf_float(file, samples.data(), info.frames);
+    sf_close(file);
+    rate = info.samplerate;
+    if (channels != nullptr)
+        *channels = info.channels;
+    return samples;
+}
+
+} // namespace HostTest

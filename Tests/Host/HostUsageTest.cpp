@@ -1,0 +1,591 @@
+// tessel-host as a user meets it: where its outputs go and what they never replace, its messages
+// and exit statuses, the inputs it takes or refuses, and what control changes reach. Every case
+// runs the program and checks its status, its message and that no file it must leave was touched.
+
+#include "HostRun.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace HostTest;
+
+const char* const TemporaryPrefix = ".tessel-";
+// How long a test waits for a sign from a host process: generous, for a busy machine.
+const int SignWaitMilliseconds = 120000;
+
+enum EKind
+{
+    Missing,
+    RegularFile,
+    SymbolicLink,
+    CharacterDevice,
+    Fifo,
+    Folder,
+};
+
+EKind KindOf(const std::string& path)
+{
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0)
+        return Missing;
+    if (S_ISLNK(status.st_mode))
+        return SymbolicLink;
+    if (S_ISCHR(status.st_mode))
+        return CharacterDevice;
+    if (S_ISFIFO(status.st_mode))
+        return Fifo;
+    if (S_ISDIR(status.st_mode))
+        return Folder;
+    return RegularFile;
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> TemporaryFiles(const CScratchFolder& scratch)
+{
+    std::vector<std::string> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(scratch.Path()))
+        if (entry.path().filename().string().compare(0, std::strlen(TemporaryPrefix), TemporaryPrefix) == 0)
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+// A 44-byte header of a float WAV file that promises frames mono frames at 48 kHz.
+std::string FloatWavHeader(uint32_t frames)
+{
+    const auto number = [](uint32_t value, int bytes) {
+        std::string text;
+        for (int i = 0; i < bytes; ++i)
+            text += static_cast<char>((value >> (8 * i)) & 0xFF);
+        return text;
+    };
+    return "RIFF" + number(36 + frames * 4, 4) + "WAVE" + "fmt " + number(16, 4) + number(3, 2) + number(1, 2) + number(48000, 4)
+         + number(48000 * 4, 4) + number(4, 2) + number(32, 2) + "data" + number(frames * 4, 4);
+}
+
+// Watches a folder for files created in it.
+class CCreationWatch
+{
+public:
+    explicit CCreationWatch(const std::string& folder) : descriptor(inotify_init1(IN_CLOEXEC))
+    {
+        if (descriptor >= 0)
+            inotify_add_watch(descriptor, folder.c_str(), IN_CREATE);
+    }
+    ~CCreationWatch()
+    {
+        if (descriptor >= 0)
+            close(descriptor);
+    }
+
+    // Waits until count files whose names begin with prefix were created; false after the wait.
+    bool WaitFor(const std::string& prefix, int count)
+    {
+        int seen = 0;
+        alignas(struct inotify_event) char events[4096];
+        while (seen < count)
+        {
+            pollfd watch = {descriptor, POLLIN, 0};
+            if (poll(&watch, 1, SignWaitMilliseconds) <= 0)
+                return false;
+            const ssize_t length = read(descriptor, events, sizeof events);
+            for (ssize_t offset = 0; offset < length;)
+            {
+                const inotify_event* event = reinterpret_cast<const inotify_event*>(events + offset);
+                if (event->len > 0 && std::string(event->name).compare(0, prefix.size(), prefix) == 0)
+                    ++seen;
+                offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return true;
+    }
+
+private:
+    int descriptor;
+};
+
+// A FIFO for a host to read its input from, written by the test as it likes; opened for reading
+// and writing, so that neither side waits for the other to open it.
+class CFifoInput
+{
+public:
+    explicit CFifoInput(const std::string& path) : path(path)
+    {
+        mkfifo(path.c_str(), 0644);
+        descriptor = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    }
+    ~CFifoInput() { Close(); }
+
+    bool Write(const std::string& bytes) { return write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()); }
+    // The reader then sees the end of its input.
+    void Close()
+    {
+        if (descriptor >= 0)
+            close(descriptor);
+        descriptor = -1;
+    }
+
+private:
+    std::string path;
+    int descriptor = -1;
+};
+
+class HostUsageTest : public ::testing::Test
+{
+protected:
+    // A constant 0.5 at 48 kHz, a quarter of a second long, once per test.
+    std::string Input()
+    {
+        const std::string path = scratch / "in.wav";
+        if (!fs::exists(path))
+            WriteWav(path, std::vector<float>(12000, 0.5f), 48000);
+        return path;
+    }
+
+    CScratchFolder scratch;
+};
+
+// --- outputs -------------------------------------------------------------------------------------
+
+// What is at the output path before a command runs, and what must hold afterwards.
+struct SOutputCase
+{
+    const char* what;
+    // Makes what is at the output path (or the files it names) and returns the output argument.
+    std::function<std::string(const CScratchFolder&)> prepare;
+    int status;
+    const char* message;
+    // Checks the scratch folder afterwards; returns what is wrong, or nothing.
+    std::function<std::string(const CScratchFolder&)> check;
+};
+
+std::string Unchanged(const std::string& path, const std::string& text)
+{
+    return ReadText(path) == text ? std::string() : path + " changed";
+}
+
+std::string IsWav(const std::string& path)
+{
+    int rate = 0;
+    return ReadWav(path, rate).size() == 12000 ? std::string() : path + " holds no rendered file";
+}
+
+// A read-only file of another user (as root), or the user's own read-only file otherwise.
+std::string ReadOnlyFile(const CScratchFolder& scratch, const std::string& name)
+{
+    const std::string path = scratch / name;
+    WriteText(path, "keep");
+    chmod(path.c_str(), 0444);
+    if (geteuid() == 0 && chown(path.c_str(), 65534, 65534) != 0)
+        ADD_FAILURE() << "cannot give " << path << " to another user";
+    return path;
+}
+
+// The test bundle copied into the scratch folder, so that a command aimed at it cannot damage the
+// one the other tests use.
+std::string CopyOfGainBundle(const CScratchFolder& scratch)
+{
+    const std::string copy = scratch / "TesselTestGain";
+    fs::copy_file(TESSEL_GAIN_BUNDLE, copy, fs::copy_options::overwrite_existing);
+    return copy;
+}
+
+TEST_F(HostUsageTest, RenderWritesItsOutputSafelyWhateverIsAtThePath)
+{
+    const std::string gain = ReadText(TESSEL_GAIN_BUNDLE);
+    const std::vector<SOutputCase> cases = {
+        {"a new file", [](const CScratchFolder& s) { return s / "new.wav"; }, 0, "Wrote ",
+         [](const CScratchFolder& s) { return IsWav(s / "new.wav"); }},
+        {"an existing file the user may write, which keeps its permissions",
+         [](const CScratchFolder& s) {
+             WriteText(s / "old.wav", "old");
+             chmod((s / "old.wav").c_str(), 0640);
+             return s / "old.wav";
+         },
+         0, "Wrote ",
+         [](const CScratchFolder& s) {
+             struct stat status;
+             stat((s / "old.wav").c_str(), &status);
+             return (status.st_mode & 07777) == 0640 ? IsWav(s / "old.wav") : std::string("the permissions changed");
+         }},
+        {"/dev/null", [](const CScratchFolder&) { return std::string("/dev/null"); }, 0, "Wrote /dev/null",
+         [](const CScratchFolder&) { return KindOf("/dev/null") == CharacterDevice ? std::string() : std::string("/dev/null was replaced"); }},
+        {"/dev/full", [](const CScratchFolder&) { return std::string("/dev/full"); }, 1, "cannot write /dev/full: No space left on device",
+         [](const CScratchFolder&) { return KindOf("/dev/full") == CharacterDevice ? std::string() : std::string("/dev/full was replaced"); }},
+        {"a symbolic link, whose target is written",
+         [](const CScratchFolder& s) {
+             WriteText(s / "target.wav", "old");
+             fs::create_symlink(s / "target.wav", s / "link.wav");
+             return s / "link.wav";
+         },
+         0, "Wrote ",
+         [](const CScratchFolder& s) { return KindOf(s / "link.wav") == SymbolicLink ? IsWav(s / "target.wav") : std::string("the link was replaced"); }},
+        {"a symbolic link to nothing",
+         [](const CScratchFolder& s) {
+             fs::create_symlink(s / "nowhere.wav", s / "dangling.wav");
+             return s / "dangling.wav";
+         },
+         1, "is a symbolic link to nothing that exists",
+         [](const CScratchFolder& s) { return KindOf(s / "dangling.wav") == SymbolicLink && !fs::exists(s / "nowhere.wav") ? std::string() : std::string("the link was followed"); }},
+        {"a read-only file of another user", [](const CScratchFolder& s) { return ReadOnlyFile(s, "theirs.wav"); }, 1,
+         "the file is not writable for you, so it is not replaced", [](const CScratchFolder& s) { return Unchanged(s / "theirs.wav", "keep"); }},
+        {"a folder", [](const CScratchFolder& s) { fs::create_directory(s / "folder.wav"); return s / "folder.wav"; }, 1, "it is a folder",
+         [](const CScratchFolder& s) { return KindOf(s / "folder.wav") == Folder ? std::string() : std::string("the folder went"); }},
+        {"the input under another name",
+         [this](const CScratchFolder& s) {
+             fs::create_hard_link(Input(), s / "same-input.wav");
+             return s / "same-input.wav";
+         },
+         1, "is the input", [this](const CScratchFolder&) { return IsWav(Input()); }},
+        {"a name of 250 bytes", [](const CScratchFolder& s) { return s / (std::string(246, 'n') + ".wav"); }, 0, "Wrote ",
+         [](const CScratchFolder& s) { return IsWav(s / (std::string(246, 'n') + ".wav")); }},
+    };
+    for (const SOutputCase& c : cases)
+    {
+        const std::string output = c.prepare(scratch);
+        const SRun run = RunHost({"render", TESSEL_GAIN_BUNDLE, Input(), output}, scratch);
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.err;
+        EXPECT_NE((run.status == 0 ? run.out : run.err).find(c.message), std::string::npos) << c.what << ": " << run.out << run.err;
+        EXPECT_EQ(c.check(scratch), "") << c.what;
+        EXPECT_EQ(TemporaryFiles(scratch), std::vector<std::string>()) << c.what;
+    }
+    EXPECT_EQ(ReadText(TESSEL_GAIN_BUNDLE), gain);
+}
+
+TEST_F(HostUsageTest, NoCommandReplacesWhatItReads)
+{
+    const std::string bundle = CopyOfGainBundle(scratch);
+    const std::string bundleBytes = ReadText(bundle);
+    fs::create_symlink(bundle, scratch / "bundle-link");
+    const std::string state = scratch / "gain.state";
+    ASSERT_EQ(RunHost({"state", "save", bundle, state, "-p", "Gain=3"}, scratch).status, 0);
+    const std::string stateBytes = ReadText(state);
+    fs::create_hard_link(state, scratch / "state-link");
+    const std::string readOnly = ReadOnlyFile(scratch, "theirs.state");
+
+    const struct
+    {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"render", bundle, Input(), scratch / "bundle-link"}, "is the bundle's binary"},
+        {{"render", bundle, Input(), scratch / "state-link", "-s", state}, "is the state file"},
+        {{"state", "save", bundle, scratch / "bundle-link"}, "is the bundle's binary"},
+        {{"state", "save", bundle, readOnly}, "the file is not writable for you"},
+        {{"signal", readOnly, "--seconds", "0.1"}, "the file is not writable for you"},
+        {{"signal", "/dev/full", "--seconds", "0.1"}, "No space left on device"},
+    };
+    for (const auto& c : cases)
+    {
+        const SRun run = RunHost(c.arguments, scratch);
+        EXPECT_EQ(run.status, 1) << c.arguments[0] << " " << c.arguments.back();
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.message << ": " << run.err;
+    }
+    EXPECT_EQ(ReadText(bundle), bundleBytes);
+    EXPECT_EQ(ReadText(state), stateBytes);
+    EXPECT_EQ(ReadText(readOnly), "keep");
+    EXPECT_EQ(TemporaryFiles(scratch), std::vector<std::string>());
+
+    // Devices and FIFOs are written through.
+    SRun run = RunHost({"state", "save", bundle, "/dev/null"}, scratch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(KindOf("/dev/null"), CharacterDevice);
+    const std::string fifo = scratch / "fifo.wav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    run = RunHost({"render", bundle, Input(), fifo}, scratch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    char head[4] = {};
+    EXPECT_EQ(read(reader, head, sizeof head), 4);
+    EXPECT_EQ(std::string(head, 4), "RIFF");
+    close(reader);
+    EXPECT_EQ(KindOf(fifo), Fifo);
+}
+
+// Two renders to one path at once: each writes a temporary file of its own, both complete, and
+// the path then holds the whole of one of them.
+TEST_F(HostUsageTest, TwoRendersToOnePathKeepTheirFilesApart)
+{
+    const std::string output = scratch / "out.wav";
+    CCreationWatch watch(scratch.Path().string());
+    CFifoInput first(scratch / "first.wav");
+    CFifoInput second(scratch / "second.wav");
+    // The header and a little of the samples, so that each render gets going and then waits.
+    ASSERT_TRUE(first.Write(FloatWavHeader(1000) + std::string(400, '\0')));
+    ASSERT_TRUE(second.Write(FloatWavHeader(1000) + std::string(400, '\0')));
+    CHostProcess one({"render", TESSEL_GAIN_BUNDLE, scratch / "first.wav", output, "-p", "Gain=-6"}, scratch, "one");
+    CHostProcess two({"render", TESSEL_GAIN_BUNDLE, scratch / "second.wav", output, "-p", "Gain=6"}, scratch, "two");
+    ASSERT_TRUE(watch.WaitFor(TemporaryPrefix, 2)) << "the renders made no temporary files";
+    EXPECT_EQ(TemporaryFiles(scratch).size(), 2u);
+    for (CFifoInput* input : {&first, &second})
+    {
+        input->Write(std::string(3600, '\0'));
+        input->Close();
+    }
+    for (CHostProcess* process : {&one, &two})
+    {
+        const SRun run = process->Wait();
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("Wrote " + output), std::string::npos) << run.out;
+    }
+    int rate = 0;
+    EXPECT_EQ(ReadWav(output, rate).size(), 1000u);
+    EXPECT_EQ(TemporaryFiles(scratch), std::vector<std::string>());
+}
+
+TEST_F(HostUsageTest, AnInterruptedRenderLeavesNoTemporaryFileAndTheOldOutput)
+{
+    const std::string output = scratch / "out.wav";
+    WriteText(output, "old");
+    for (const int signal : {SIGINT, SIGTERM})
+    {
+        CCreationWatch watch(scratch.Path().string());
+        CFifoInput input(scratch / "endless.wav");
+        ASSERT_TRUE(input.Write(FloatWavHeader(1000000) + std::string(4096, '\0')));
+        CHostProcess render({"render", TESSEL_GAIN_BUNDLE, scratch / "endless.wav", output}, scratch);
+        // The temporary file appears once the instance is ready; the render then waits for input.
+        ASSERT_TRUE(watch.WaitFor(TemporaryPrefix, 1)) << "the render made no temporary file";
+        ASSERT_EQ(kill(render.Id(), signal), 0);
+        const SRun run = render.Wait();
+        EXPECT_EQ(run.status, 128 + signal) << run.err;
+        EXPECT_EQ(TemporaryFiles(scratch), std::vector<std::string>()) << strsignal(signal);
+        EXPECT_EQ(ReadText(output), "old");
+        fs::remove(scratch / "endless.wav");
+    }
+}
+
+// --- messages and conventions --------------------------------------------------------------------
+
+TEST_F(HostUsageTest, ParameterNamesAndValuesAreReadAsTheParameterShowsThem)
+{
+    const std::string output = scratch / "out.wav";
+    const struct
+    {
+        const char* bundle;
+        std::vector<std::string> parameters;
+        int status;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {TESSEL_GAIN_BUNDLE, {"-p", "Gain=30"}, 2, {"the value \"30\" is outside the range of P1 \"Gain\", from -24 to 24 (\"-24.0 dB\" to \"+24.0 dB\")"}},
+        {TESSEL_GAIN_BUNDLE, {"-p", "Gain=-24.5"}, 2, {"is outside the range of P1 \"Gain\""}},
+        {TESSEL_GAIN_BUNDLE, {"-p", "Gain=30 dB"}, 2, {"the value \"30 dB\" is neither a number nor a text of P1 \"Gain\""}},
+        {TESSEL_GAIN_BUNDLE, {"-p", "Gain=loud"}, 2, {"is neither a number nor a text of P1 \"Gain\", from -24 to 24"}},
+        {TESSEL_GAIN_BUNDLE, {"-p", "Gain=nan"}, 2, {"is outside the range of P1 \"Gain\""}},
+        {TESSEL_GAIN_BUNDLE, {"-p", "Gian=3"}, 2, {"no parameter is named or identified as \"Gian\"; the closest: P1 \"Gain\"", "tessel-host describe BUNDLE lists them all"}},
+        {TESSEL_GAIN_BUNDLE, {"-p", "Volume=3"}, 2, {"no parameter is named or identified as \"Volume\" (tessel-host describe BUNDLE lists them all)"}},
+        {TESSEL_GAIN_BUNDLE, {"-p", "OUT:Peak=0.5"}, 2, {"P2 \"OUT:Peak\" is a value the plug-in reports; the host does not set it"}},
+        {TESSEL_GAIN_BUNDLE, {"-n", "p2=0.5"}, 2, {"P2 \"OUT:Peak\" is a value the plug-in reports"}},
+        {TESSEL_GAIN_BUNDLE, {"-p", "gain=-6.0 dB", "-p", "master bypass=on@0.2"}, 0,
+         {"P1 \"Gain\" = -6 (\"-6.0 dB\")", "MasterBypass \"Master Bypass\" = 1 (\"On\")"}},
+        {TESSEL_GAIN_BUNDLE, {"-p", "GAIN=+24"}, 0, {"P1 \"Gain\" = 24 (\"+24.0 dB\")"}},
+        {TESSEL_MONO_BUNDLE, {"-p", "slope 1-2=48 dB/oct", "-p", "Analysis=off", "-p", "Gain=-6.0", "-p", "bands=3"}, 0,
+         {"P8 \"Slope 1-2\" = 8 (\"48 dB/oct\")", "P51 \"Analysis\" = 0 (\"Off\")", "P49 \"Gain\" = -6 (\"-6.0\")", "P1 \"Bands\" = 3 (\"3\")"}},
+        {TESSEL_MONO_BUNDLE, {"-p", "Bands=9"}, 2, {"the value \"9\" is outside the range of P1 \"Bands\", from 1 to 7 (\"1\" to \"7\")"}},
+        {TESSEL_MONO_BUNDLE, {"-p", "Slope 1-2=45 dB/oct"}, 2, {"is neither a number nor a text of P8 \"Slope 1-2\""}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> arguments = {"render", c.bundle, Input(), output};
+        arguments.insert(arguments.end(), c.parameters.begin(), c.parameters.end());
+        const SRun run = RunHost(arguments, scratch);
+        EXPECT_EQ(run.status, c.status) << c.parameters[1] << "\n" << run.err;
+        for (const std::string& message : c.messages)
+            EXPECT_NE((c.status == 0 ? run.out : run.err).find(message), std::string::npos) << message << "\n" << run.out << run.err;
+        EXPECT_EQ(fs::exists(output), c.status == 0) << c.parameters[1];
+        fs::remove(output);
+    }
+
+    // The text read is the value set: -6 dB on a constant 0.5, the bypass from 0.2 s on.
+    const SRun run = RunHost({"render", TESSEL_GAIN_BUNDLE, Input(), output, "-p", "gain=-6.0 dB", "-p", "master bypass=on@0.2"}, scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    int rate = 0;
+    const std::vector<float> samples = ReadWav(output, rate);
+    ASSERT_EQ(samples.size(), 12000u);
+    EXPECT_EQ(samples[100], 0.5f * static_cast<float>(std::pow(10.0, -6.0 / 20.0)));
+    EXPECT_EQ(samples[11000], 0.5f);
+}
+
+TEST_F(HostUsageTest, UsageErrorsExitTwoAndFailuresOne)
+{
+    const std::string output = scratch / "out.wav";
+    const struct
+    {
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"describe", TESSEL_GAIN_BUNDLE, "--rate", "0"}, 2, "the sample rate \"0\" is not a number from 1 to 768000 Hz"},
+        {{"describe", TESSEL_GAIN_BUNDLE, "--rate", "abc"}, 2, "the sample rate \"abc\" is not a number from 1 to 768000 Hz"},
+        {{"state", "save", TESSEL_GAIN_BUNDLE, output, "--rate", "1e9"}, 2, "is not a number from 1 to 768000 Hz"},
+        {{"state", "save", TESSEL_GAIN_BUNDLE, output, "-p", "Volume=1"}, 2, "no parameter is named or identified as \"Volume\""},
+        {{"state", "save", TESSEL_GAIN_BUNDLE, output, "-p", "Gain=99"}, 2, "is outside the range of P1 \"Gain\""},
+        {{"validate", TESSEL_GAIN_BUNDLE, "--seed", "18446744073709551616"}, 2,
+         "the seed \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
+        {{"validate", TESSEL_GAIN_BUNDLE, "--seed", "-1"}, 2, "is not a whole number from 0 to 18446744073709551615"},
+        {{"render", TESSEL_GAIN_BUNDLE, Input(), output, "--map-cc", "Gain=17:7"}, 2, "the channel \"17\" is not a whole number from 1 to 16"},
+        {{"render", TESSEL_GAIN_BUNDLE, Input(), output, "--map-cc", "Gian=1:7"}, 2, "the closest: P1 \"Gain\""},
+        {{"render", TESSEL_GAIN_BUNDLE, Input(), output, "--map-cc", "Gain=1:7"}, 1, "the plug-in keeps no MIDI control-change settings in its state"},
+        {{"render", TESSEL_GAIN_BUNDLE, scratch / "missing.wav", output}, 1, "cannot read"},
+        {{"state", "restore", TESSEL_GAIN_BUNDLE, "/dev/zero"}, 1, "/dev/zero is no state file of this host: it does not begin with its mark"},
+    };
+    for (const auto& c : cases)
+    {
+        const SRun run = RunHost(c.arguments, scratch);
+        EXPECT_EQ(run.status, c.status) << c.message << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.message << "\n" << run.err;
+        EXPECT_FALSE(fs::exists(output)) << c.message;
+    }
+
+    // A seed of 2^63 and more is a seed; the limit of each step grows with the seconds asked for.
+    const SRun run = RunHost({"validate", TESSEL_GAIN_BUNDLE, "--seed", "9223372036854775808", "--seconds", "0.05"}, scratch);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("(seed 9223372036854775808, 0.05 seconds per sample rate, each step within 603 s)"), std::string::npos) << run.out;
+}
+
+TEST_F(HostUsageTest, ABundleNamedWithoutAFolderIsAFileOfTheCurrentFolder)
+{
+    const fs::path binary = TESSEL_GAIN_BUNDLE;
+    SRun run = RunHost({"describe", binary.filename().string()}, scratch, binary.parent_path().string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Bundle: \"./TesselTestGain\""), std::string::npos) << run.out;
+    // A name the library path would find is no bundle here.
+    run = RunHost({"describe", "libc.so.6"}, scratch, scratch.Path().string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no bundle binary at ./libc.so.6"), std::string::npos) << run.err;
+}
+
+TEST_F(HostUsageTest, NotesAndWarningsGoToTheErrorStream)
+{
+    const SRun run = RunHost({"render", TESSEL_GAIN_BUNDLE, Input(), scratch / "out.wav", "-p", "Gain=3@9"}, scratch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("tessel-host: note: 1 change falls after the end of the input and was not applied"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("note"), std::string::npos) << run.out;
+}
+
+// --- inputs --------------------------------------------------------------------------------------
+
+TEST_F(HostUsageTest, InputsCutShortOrOfOtherChannelCountsAreRenderedOrRefusedWithAReason)
+{
+    const std::string whole = ReadText(Input());
+    const std::string cut = scratch / "cut.wav";
+    WriteText(cut, whole.substr(0, whole.size() - 2000 * 4));
+    const std::string stereo = scratch / "stereo.wav";
+    std::vector<float> pairs(2 * 1000);
+    for (size_t i = 0; i < pairs.size(); ++i)
+        pairs[i] = i % 2 == 0 ? 0.25f : -0.25f;
+    WriteWav(stereo, pairs, 48000, 2);
+    const std::string output = scratch / "out.wav";
+
+    const struct
+    {
+        const char* bundle;
+        std::string input;
+        int status;
+        const char* message;
+        size_t frames;
+        int channels;
+    } cases[] = {
+        {TESSEL_GAIN_BUNDLE, cut, 0, "cut.wav is cut short: its header promises 12000 frames and 2000 frames are missing; rendering the 10000 frames it holds",
+         10000, 1},
+        {TESSEL_GAIN_BUNDLE, stereo, 1, "stereo.wav has 2 channels and the effect takes 1: the host drops none", 0, 0},
+        {TESSEL_DUAL_BUNDLE, Input(), 0, "in.wav is mono: it feeds each of the effect's 2 channels", 12000, 2},
+        {TESSEL_STEREO_BUNDLE, Input(), 0, "in.wav is mono: it feeds each of the effect's 2 channels", 12000, 2},
+    };
+    for (const auto& c : cases)
+    {
+        const SRun run = RunHost({"render", c.bundle, c.input, output}, scratch);
+        EXPECT_EQ(run.status, c.status) << c.message << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.message << "\n" << run.err;
+        EXPECT_EQ(run.err.compare(0, 12, "tessel-host:"), 0) << run.err;
+        int rate = 0;
+        int channels = 0;
+        const std::vector<float> samples = ReadWav(output, rate, &channels);
+        EXPECT_EQ(samples.size(), c.frames * static_cast<size_t>(c.channels)) << c.message;
+        EXPECT_EQ(channels, c.channels) << c.message;
+        if (c.channels == 2)
+        {
+            // Both channels carry the input, not the first one alone.
+            double left = 0.0;
+            double right = 0.0;
+            for (size_t i = 6000; i < samples.size(); i += 2)
+            {
+                left += std::fabs(samples[i]);
+                right += std::fabs(samples[i + 1]);
+            }
+            EXPECT_GT(left, 100.0) << c.bundle;
+            EXPECT_GT(right, 100.0) << c.bundle;
+        }
+        fs::remove(output);
+    }
+    EXPECT_EQ(ReadText(cut).size(), whole.size() - 8000);
+}
+
+// --- what the host writes and what control changes reach -----------------------------------------
+
+TEST_F(HostUsageTest, TheSameRenderWritesTheSameBytesInAPlainFloatWav)
+{
+    std::string bytes[2];
+    for (std::string& file : bytes)
+    {
+        const SRun run = RunHost({"render", TESSEL_GAIN_BUNDLE, Input(), scratch / "out.wav"}, scratch);
+        ASSERT_EQ(run.status, 0) << run.err;
+        file = ReadText(scratch / "out.wav");
+    }
+    EXPECT_EQ(bytes[0], bytes[1]);
+    const std::string& wav = bytes[0];
+    // "fmt " of 18 bytes: the float format (3), one channel, 48 kHz, 4-byte frames of 32 bits and
+    // an empty extension; "fact" with the frame count; then the samples, and nothing else.
+    const std::string format("fmt \x12\0\0\0\x03\0\x01\0\x80\xBB\0\0\0\xEE\x02\0\x04\0\x20\0\0\0", 26);
+    const std::string fact("fact\x04\0\0\0\xE0\x2E\0\0", 12);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 4), "WAVE");
+    EXPECT_EQ(wav.substr(12, format.size()), format);
+    EXPECT_EQ(wav.substr(38, fact.size()), fact);
+    EXPECT_EQ(wav.substr(50, 4), "data");
+    EXPECT_EQ(wav.size(), 58u + 12000u * 4u);
+    EXPECT_EQ(wav.find("PEAK"), std::string::npos);
+}
+
+TEST_F(HostUsageTest, RenderSaysWhatEachControlChangeReached)
+{
+    const std::string output = scratch / "out.wav";
+    SRun run = RunHost({"render", TESSEL_GAIN_BUNDLE, Input(), output, "--block", "3000", "--cc", "3:7=127@0.125", "--cc", "1:9=5@0.1"}, scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* expected : {"Control changes:\n", "  channel 1 CC 9 = 5 at 0.1 s: reached no parameter (none follows it)\n",
+                                 "  channel 3 CC 7 = 127 at 0.125 s: set P1 \"Gain\" = 24 (\"+24.0 dB\")\n"})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+
+    // The product follows a control change once its own MIDI settings map one to a parameter.
+    run = RunHost({"render", TESSEL_MONO_BUNDLE, Input(), output, "--cc", "1:7=0@0.1"}, scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("channel 1 CC 7 = 0 at 0.1 s: reached no parameter"), std::string::npos) << run.out;
+    run = RunHost({"render", TESSEL_MONO_BUNDLE, Input(), output, "--map-cc", "gain=1:7", "--cc", "1:7=0@0.1", "--cc", "2:7=127@0.15"}, scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* expected : {"channel 1 CC 7 = 0 at 0.1 s: set P49 \"Gain\" = -60 (\"-60.0\")",
+                                 "channel 2 CC 7 = 127 at 0.15 s: reached no parameter"})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+    int rate = 0;
+    const std::vector<float> samples = ReadWav(output, rate);
+    ASSERT_EQ(samples.size(), 12000u);
+    EXPECT_LT(std::fabs(samples[11999]), 0.5f * 0.01f) << "the gain follows the control change down to -60 dB";
+}
+
+} // namespace
