@@ -1,0 +1,244 @@
+#include "Zelvo/GUI/WindowRoot.h"
+
+#include "Zelvo/CoreUtilities/NumberConversions.h"
+#include "Zelvo/GUI/PlatformOperations.h"
+#include "Zelvo/GUI/WidgetRoot.h"
+
+namespace Zelvo {
+namespace GUI {
+
+namespace {
+
+IGUIPlatformOperations& Platform()
+{
+    return GetGUIPlatformOperations();
+}
+
+// a + b - c without overflow: sizes come from skins.
+int AddDifference(int a, int b, int c)
+{
+    return CoreUtilities::TruncateToInt(static_cast<double>(a) + static_cast<double>(b) - static_cast<double>(c));
+}
+
+} // namespace
+
+CWindowRoot::CWindowRoot()
+    : m_contentSizeCommand(this, &CWindowRoot::OnContentSizeChanged),
+      m_contentDestroyedCommand(this, &CWindowRoot::OnContentDestroyed)
+{
+}
+
+CWindowRoot::~CWindowRoot()
+{
+    m_destroyEvent.Notify();
+    m_window = nullptr;
+    m_defaultButtonManager.RemoveAllButtons();
+    ReleaseContent();
+}
+
+void CWindowRoot::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    if (m_window != nullptr)
+        Platform().SetWindowEnabled(m_window, enabled);
+    m_enabledChanged.Notify();
+}
+
+void* CWindowRoot::GetNativeWindow()
+{
+    return m_window != nullptr ? Platform().GetParentWindow(m_window) : nullptr;
+}
+
+void CWindowRoot::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    if (m_window != nullptr)
+        Platform().ShowWindow(m_window, visible);
+    m_visibleChanged.Notify();
+}
+
+bool CWindowRoot::IsVisibleInTree()
+{
+    return m_window != nullptr && Platform().IsWindowVisible(m_window);
+}
+
+void CWindowRoot::SetPosition(const Core::C2DPoint& position)
+{
+    m_position = position;
+    if (m_window != nullptr && GetPosition() != position)
+        Platform().SetWindowPosition(m_window, position);
+    m_position = position;
+}
+
+void CWindowRoot::MoveBy(const Core::C2DPoint& offset)
+{
+    if (m_window != nullptr)
+        Platform().MoveWindowBy(m_window, offset);
+    else
+        m_position += offset;
+}
+
+Core::C2DPoint CWindowRoot::GetPosition()
+{
+    if (m_window != nullptr)
+        m_position = Platform().GetWindowScreenPosition(m_window);
+    return m_position;
+}
+
+void CWindowRoot::BringToFront()
+{
+    if (m_window != nullptr)
+        Platform().ActivateWindow(m_window);
+}
+
+bool CWindowRoot::IsTransparent()
+{
+    return m_window == nullptr || !Platform().IsWindowFullyOpaque(m_window);
+}
+
+void CWindowRoot::SetFocus(bool focus)
+{
+    if (m_window == nullptr)
+        return;
+    if (focus)
+        Platform().MakeWindowKey(m_window);
+    else if (Platform().IsWindowKey(m_window))
+        Platform().ResignWindowKey(m_window);
+}
+
+bool CWindowRoot::HasFocus()
+{
+    return m_window != nullptr && Platform().IsWindowKey(m_window);
+}
+
+void CWindowRoot::SetOpacity(float opacity)
+{
+    const float clamped = ClampOpacity(opacity);
+    if (clamped == m_opacity)
+        return;
+    m_opacity = clamped;
+    if (m_window != nullptr)
+        Platform().SetWindowAlpha(m_window, clamped);
+    m_opacityChanged.Notify();
+}
+
+void CWindowRoot::ShowOnTop()
+{
+    if (m_window != nullptr)
+        Platform().SetWindowOnTopAndActivate(m_window);
+}
+
+void CWindowRoot::SetTitle(const char* title)
+{
+    m_title.Assign(title != nullptr ? title : "");
+    if (m_window != nullptr)
+        Platform().SetWindowTitle(m_window, m_title.GetString());
+}
+
+const char* CWindowRoot::GetTitle()
+{
+    if (m_window != nullptr)
+        m_title = Platform().GetWindowTitle(m_window);
+    return m_title.GetString();
+}
+
+void CWindowRoot::SetContentWidget(IWidget* widget, int ownership)
+{
+    if (widget == m_content)
+    {
+        m_contentOwnership = ownership;
+    }
+    else
+    {
+        ReleaseContent();
+        m_content = widget;
+        m_contentOwnership = ownership;
+    }
+    if (widget == nullptr)
+        return;
+    if (m_window != nullptr)
+        Platform().SetWindowContentView(m_window, widget->GetNativeHandle());
+    if (m_contentSizeEvent != nullptr)
+        return; // already followed
+    m_contentSizeEvent = &widget->GetSizeChangedEvent();
+    m_contentSizeEvent->AddListener(&m_contentSizeCommand);
+    if (CWidgetRoot* root = dynamic_cast<CWidgetRoot*>(widget))
+    {
+        m_contentDestroyEvent = &root->GetDestroyEvent();
+        m_contentDestroyEvent->AddListener(&m_contentDestroyedCommand);
+    }
+}
+
+void CWindowRoot::ReleaseContent()
+{
+    if (m_contentSizeEvent != nullptr)
+        m_contentSizeEvent->RemoveListener(&m_contentSizeCommand);
+    if (m_contentDestroyEvent != nullptr)
+        m_contentDestroyEvent->RemoveListener(&m_contentDestroyedCommand);
+    m_contentSizeEvent = m_contentDestroyEvent = nullptr;
+    IWidget* content = m_content;
+    const int ownership = m_contentOwnership;
+    m_content = nullptr;
+    m_contentOwnership = 0;
+    if (ownership == 1)
+        delete content;
+}
+
+void CWindowRoot::OnContentDestroyed()
+{
+    // The widget is being deleted: forget it, whoever owned it.
+    m_contentOwnership = 0;
+    ReleaseContent();
+}
+
+void CWindowRoot::OnContentSizeChanged()
+{
+    IWidget* content = m_content;
+    if (content == nullptr)
+        return;
+    const Core::C2DRectangle client = GetClientRect();
+    const Core::C2DPoint contentSize = content->GetSize();
+    const Core::C2DPoint frame = GetSize();
+    SetSize(Core::C2DPoint(AddDifference(frame.x, contentSize.x, client.width),
+                           AddDifference(frame.y, contentSize.y, client.height)));
+}
+
+void CWindowRoot::SetSize(const Core::C2DPoint& size)
+{
+    m_size = size;
+    if (m_window != nullptr && GetSize() != size)
+        Platform().SetWindowSize(m_window, size);
+}
+
+Core::C2DPoint CWindowRoot::GetSize() const
+{
+    if (m_window == nullptr)
+        return Core::C2DPoint();
+    m_size = Platform().GetWindowSize(m_window);
+    return m_size;
+}
+
+void CWindowRoot::DestroyNative()
+{
+    if (m_window != nullptr)
+        Platform().CloseWindow(m_window);
+    m_window = nullptr;
+}
+
+Core::C2DPoint CWindowRoot::GetClientSize()
+{
+    const Core::C2DRectangle client = GetClientRect();
+    return Core::C2DPoint(client.width, client.height);
+}
+
+Core::C2DRectangle CWindowRoot::GetClientRect()
+{
+    return m_window != nullptr ? Platform().GetWindowContentRect(m_window) : Core::C2DRectangle();
+}
+
+} // namespace GUI
+} // namespace Zelvo
