@@ -4,13 +4,6 @@ namespace Zelvo {
 namespace DataModel {
 namespace Objects {
 
-namespace {
-
-// The slot of the function in the source table; positions take the slots before it.
-const int FunctionSlot = 2;
-
-} // namespace
-
 CBaseFunctionValueParam::CBaseFunctionValueParam()
     : infoListener(this, &CBaseFunctionValueParam::OnFunctionInfoChanged)
 {
@@ -66,19 +59,8 @@ CCaptureCurveValueParam::CCaptureCurveValueParam(TICurve* initialCurve, TIPositi
 CCaptureCurveValueParam::~CCaptureCurveValueParam()
 {
     // Nobody may observe an object that is going: no end of gesture is notified.
-    ConnectCurve(nullptr, false);
+    ConnectFunction(curve, static_cast<TICurve*>(nullptr), false);
     ReplaceSource(xParam, static_cast<TIPositionParam*>(nullptr), 0, false);
-}
-
-void CCaptureCurveValueParam::ConnectCurve(TICurve* newCurve, bool notify)
-{
-    if (curve != nullptr)
-        curve->GetInfo().GetInfoChangedEvent().RemoveListener(&GetInfoListener());
-    ReplaceSource(curve, newCurve, FunctionSlot, notify);
-    if (curve == nullptr)
-        return;
-    GetDescription().CopyFrom(curve->GetInfo().GetYInfo());
-    curve->GetInfo().GetInfoChangedEvent().AddListener(&GetInfoListener());
 }
 
 void CCaptureCurveValueParam::Disconnect()
@@ -112,20 +94,9 @@ CCaptureSurfaceValueParam::CCaptureSurfaceValueParam(TISurface* initialSurface, 
 CCaptureSurfaceValueParam::~CCaptureSurfaceValueParam()
 {
     // Nobody may observe an object that is going: no end of gesture is notified.
-    ConnectSurface(nullptr, false);
+    ConnectFunction(surface, static_cast<TISurface*>(nullptr), false);
     ReplaceSource(xParam, static_cast<TIPositionParam*>(nullptr), 0, false);
     ReplaceSource(yParam, static_cast<TIPositionParam*>(nullptr), 1, false);
-}
-
-void CCaptureSurfaceValueParam::ConnectSurface(TISurface* newSurface, bool notify)
-{
-    if (surface != nullptr)
-        surface->GetInfo().GetInfoChangedEvent().RemoveListener(&GetInfoListener());
-    ReplaceSource(surface, newSurface, FunctionSlot, notify);
-    if (surface == nullptr)
-        return;
-    GetDescription().CopyFrom(surface->GetInfo().GetZInfo());
-    surface->GetInfo().GetInfoChangedEvent().AddListener(&GetInfoListener());
 }
 
 void CCaptureSurfaceValueParam::Disconnect()

@@ -52,7 +52,8 @@ protected:
         Core::ICommand* beginListener = nullptr;
         Core::ICommand* endListener = nullptr;
     };
-    enum { MaxSources = 3 };
+    // The positions take the first slots, the function the last.
+    enum { MaxSources = 3, FunctionSlot = MaxSources - 1 };
 
     CBaseFunctionValueParam();
     ~CBaseFunctionValueParam() override;
@@ -81,8 +82,20 @@ protected:
         current->GetEndCaptureEvent().AddListener(source.endListener);
     }
 
+    // ReplaceSource for the function, whose description the object copies and follows.
+    template <class Function>
+    void ConnectFunction(Function*& current, Function* replacement, bool notify)
+    {
+        if (current != nullptr)
+            current->GetInfo().GetInfoChangedEvent().RemoveListener(&infoListener);
+        ReplaceSource(current, replacement, FunctionSlot, notify);
+        if (current == nullptr)
+            return;
+        OnFunctionInfoChanged();
+        current->GetInfo().GetInfoChangedEvent().AddListener(&infoListener);
+    }
+
     CParamInfo& GetDescription() { return info; }
-    Core::ICommand& GetInfoListener() { return infoListener; }
     // Copies the description from the function's description again.
     virtual void OnFunctionInfoChanged() = 0;
 
@@ -113,7 +126,7 @@ public:
     CCaptureCurveValueParam(TICurve* curve, TIPositionParam* xParam);
     ~CCaptureCurveValueParam() override;
 
-    void SetCurve(TICurve* curve) { ConnectCurve(curve, true); }
+    void SetCurve(TICurve* newCurve) { ConnectFunction(curve, newCurve, true); }
     void SetXParam(TIPositionParam* param) { ReplaceSource(xParam, param, 0, true); }
     // Forgets every source; the description keeps its last copy.
     void Disconnect() override;
@@ -126,8 +139,6 @@ protected:
     void OnFunctionInfoChanged() override;
 
 private:
-    void ConnectCurve(TICurve* newCurve, bool notify);
-
     TICurve* curve;
     TIPositionParam* xParam;
 };
@@ -141,7 +152,7 @@ public:
     CCaptureSurfaceValueParam(TISurface* surface, TIPositionParam* xParam, TIPositionParam* yParam);
     ~CCaptureSurfaceValueParam() override;
 
-    void SetSurface(TISurface* surface) { ConnectSurface(surface, true); }
+    void SetSurface(TISurface* newSurface) { ConnectFunction(surface, newSurface, true); }
     void SetXParam(TIPositionParam* param) { ReplaceSource(xParam, param, 0, true); }
     void SetYParam(TIPositionParam* param) { ReplaceSource(yParam, param, 1, true); }
     // Forgets every source; the description keeps its last copy.
@@ -154,8 +165,6 @@ protected:
     void OnFunctionInfoChanged() override;
 
 private:
-    void ConnectSurface(TISurface* newSurface, bool notify);
-
     TISurface* surface;
     TIPositionParam* xParam;
     TIPositionParam* yParam;
