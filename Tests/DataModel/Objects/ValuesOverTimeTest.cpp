@@ -104,7 +104,13 @@ TEST_F(CurveOverTime, ChangingThePeriodOrTheLengthEmptiesTheHistory)
     EXPECT_EQ(32, curve->GetHistoryCapacity());
     EXPECT_EQ(-2.0f, curve->GetInfo().GetXInfo().GetMin());
     EXPECT_EQ(-6.0f, curve->GetValue().Evaluate(0.0f));
-    EXPECT_EQ("changed changed changed changed ", events.Take()) << "only the samples notify";
+    Sample(4.0f);
+    const int adds = timers.addCount;
+    curve->SetRefreshTime(100);
+    EXPECT_EQ(-6.0f, curve->GetValue().Evaluate(0.0f)) << "the same period also empties it";
+    EXPECT_EQ(adds + 1, timers.addCount) << "and registers a new tick";
+    EXPECT_EQ(1u, timers.registered.size());
+    EXPECT_EQ("changed changed changed changed changed ", events.Take()) << "only the samples notify";
 }
 
 TEST_F(CurveOverTime, PeriodsAndLengthsFromModelFilesAreBounded)

@@ -20,6 +20,7 @@
 
 #include "Zelvo/Core/Capture.h"
 #include "Zelvo/Core/Commands.h"
+#include "Zelvo/CoreUtilities/NumberConversions.h"
 #include "Zelvo/DataModel/CaptureObjectWrapper.h"
 #include "Zelvo/DataModel/Objects/CurveInfo.h"
 #include "Zelvo/DataModel/Objects/SurfaceInfo.h"
@@ -32,9 +33,91 @@ namespace Zelvo {
 namespace DataModel {
 namespace Objects {
 
-class CCurveFromParamOverTime : public virtual TIConstCaptureObjectWrapper<const Math::IFunction&, IConstCurveInfo>,
-                                public virtual Core::IRefreshTime,
-                                public Core::CCaptureState
+// The number of samples a history of the given length holds at the period, within [0, ceiling].
+int HistorySlots(double milliseconds, float period, int ceiling);
+// The x axis of a history of the given length: the age of a sample, in seconds, up to now.
+CParamInfo HistoryTimeAxis(int milliseconds);
+
+// What both share. F is the function type, History the swept history (a function of that type),
+// CInfo the description, Source the sampled object.
+template <class F, class Info, class CInfo, class History, class Source>
+class TValueOverTime : public virtual TIConstCaptureObjectWrapper<const F&, Info>,
+                       public virtual Core::IRefreshTime,
+                       public Core::CCaptureState
+{
+public:
+    TValueOverTime(const TValueOverTime&) = delete;
+    TValueOverTime& operator=(const TValueOverTime&) = delete;
+
+    ~TValueOverTime() override { timerProvider.RemoveTimer(tickCommand, true); }
+
+    // Notifies nothing; a period below 1 ms counts as 1 ms.
+    void SetRefreshTime(int milliseconds) override
+    {
+        refreshPeriod = milliseconds < 1 ? 1.0f : static_cast<float>(milliseconds);
+        timerProvider.RemoveTimer(tickCommand, true);
+        tickCommand = new Core::TCommand<TValueOverTime>(this, &TValueOverTime::Tick);
+        timerProvider.AddTimer(static_cast<int>(refreshPeriod), tickCommand);
+        const double length = CoreUtilities::TruncateToInt(1000.0 * history.GetDuration());
+        history.SetCapacity(HistorySlots(length, refreshPeriod, maxSlots));
+    }
+    int GetRefreshTime() override { return static_cast<int>(refreshPeriod); }
+
+    const Info& GetInfo() const override { return info; }
+    Info& GetInfo() override { return info; }
+    const F& GetValue() const override { return history; }
+    Core::IEventProvider& GetValueChangedEvent() override { return valueChanged; }
+
+    bool IsPaused() const { return !running; }
+    void SetPaused(bool paused) { running = !paused; }
+
+    System::CPreciseCPUWatch& GetClock() { return clock; }
+    int GetHistoryCapacity() const { return history.GetCapacity(); }
+
+protected:
+    TValueOverTime(System::ITimerProvider& provider, float period, int ceiling)
+        : timerProvider(provider), info("", ""), refreshPeriod(period), maxSlots(ceiling)
+    {
+    }
+
+    // Sizes the history for its new length, which empties it, and names the time axis.
+    void ResizeHistory(int milliseconds)
+    {
+        if (milliseconds < 0)
+            milliseconds = 0;
+        history.SetDuration(static_cast<float>(milliseconds * 0.001));
+        history.SetCapacity(HistorySlots(milliseconds * 0.001 * 1000.0, refreshPeriod, maxSlots));
+        info.SetXInfo(HistoryTimeAxis(milliseconds));
+    }
+
+    // Adds the source's current value to the history, stamped time seconds.
+    virtual void Sample(float time) = 0;
+
+    Source* source = nullptr;
+    Core::CEventProvider valueChanged;
+    History history;
+    CInfo info;
+
+private:
+    void Tick()
+    {
+        if (!running || source == nullptr)
+            return;
+        Sample(static_cast<float>(clock.GetElapsedTime() * 0.001));
+        valueChanged.Notify();
+    }
+
+    System::ITimerProvider& timerProvider;
+    Core::ICommand* tickCommand = nullptr;
+    float refreshPeriod;
+    int maxSlots;
+    bool running = true;
+    System::CPreciseCPUWatch clock;
+};
+
+class CCurveFromParamOverTime
+    : public TValueOverTime<Math::IFunction, IConstCurveInfo, CCurveInfo, Math::CSweptValues,
+                            TIConstCaptureObject<float, IConstParamInfo>>
 {
 public:
     typedef TIConstCaptureObject<float, IConstParamInfo> TISource;
@@ -43,46 +126,20 @@ public:
 
     CCurveFromParamOverTime(TISource& source, System::ITimerProvider& timerProvider);
     ~CCurveFromParamOverTime() override;
-    CCurveFromParamOverTime(const CCurveFromParamOverTime&) = delete;
-    CCurveFromParamOverTime& operator=(const CCurveFromParamOverTime&) = delete;
 
     // Keeps the samples taken so far; notifies nothing.
     void SetSource(TISource& source);
+    // Keeps the samples; the default becomes 0. Notifies nothing.
     void Disconnect() override;
-    void SetHistoryLength(int milliseconds);
+    void SetHistoryLength(int milliseconds) { ResizeHistory(milliseconds); }
 
-    void SetRefreshTime(int milliseconds) override;
-    int GetRefreshTime() override { return static_cast<int>(refreshPeriod); }
-
-    const IConstCurveInfo& GetInfo() const override { return info; }
-    IConstCurveInfo& GetInfo() override { return info; }
-    const Math::IFunction& GetValue() const override { return history; }
-    Core::IEventProvider& GetValueChangedEvent() override { return valueChanged; }
-
-    bool IsPaused() const { return !running; }
-    void SetPaused(bool paused) { running = !paused; }
-
-    System::CPreciseCPUWatch& GetClock() { return clock; }
-    int GetHistoryCapacity() const { return history.GetCapacity(); }
-
-private:
-    void Tick();
-
-    TISource* source;
-    System::ITimerProvider& timerProvider;
-    Core::ICommand* tickCommand;
-    Core::CEventProvider valueChanged;
-    Math::CSweptValues history;
-    CCurveInfo info;
-    float refreshPeriod;
-    bool running;
-    System::CPreciseCPUWatch clock;
+protected:
+    void Sample(float time) override;
 };
 
 class CCaptureSurfaceFromCurveOverTime
-    : public virtual TIConstCaptureObjectWrapper<const Math::IBinaryFunction&, IConstSurfaceInfo>,
-      public virtual Core::IRefreshTime,
-      public Core::CCaptureState
+    : public TValueOverTime<Math::IBinaryFunction, IConstSurfaceInfo, CSurfaceInfo, Math::CSweptCurvesFunction,
+                            TIConstCaptureObject<const Math::IFunction&, IConstCurveInfo>>
 {
 public:
     typedef TIConstCaptureObject<const Math::IFunction&, IConstCurveInfo> TISource;
@@ -91,43 +148,19 @@ public:
 
     CCaptureSurfaceFromCurveOverTime(TISource& source, System::ITimerProvider& timerProvider);
     ~CCaptureSurfaceFromCurveOverTime() override;
-    CCaptureSurfaceFromCurveOverTime(const CCaptureSurfaceFromCurveOverTime&) = delete;
-    CCaptureSurfaceFromCurveOverTime& operator=(const CCaptureSurfaceFromCurveOverTime&) = delete;
 
     // Disconnects first (which notifies), then takes the new source; keeps the samples.
     void SetSource(TISource& source);
-    // Notifies value-changed: the default curve changed.
+    // Keeps the samples; the default becomes a flat 0. Notifies value-changed.
     void Disconnect() override;
     // Notifies value-changed.
     void SetHistoryLength(int milliseconds);
 
-    void SetRefreshTime(int milliseconds) override;
-    int GetRefreshTime() override { return static_cast<int>(refreshPeriod); }
-
-    const IConstSurfaceInfo& GetInfo() const override { return info; }
-    IConstSurfaceInfo& GetInfo() override { return info; }
-    const Math::IBinaryFunction& GetValue() const override { return history; }
-    Core::IEventProvider& GetValueChangedEvent() override { return valueChanged; }
-
-    bool IsPaused() const { return !running; }
-    void SetPaused(bool paused) { running = !paused; }
-
-    System::CPreciseCPUWatch& GetClock() { return clock; }
-    int GetHistoryCapacity() const { return history.GetCapacity(); }
+protected:
+    void Sample(float time) override;
 
 private:
-    void Tick();
     void DropSource();
-
-    TISource* source;
-    System::ITimerProvider& timerProvider;
-    Core::ICommand* tickCommand;
-    Core::CEventProvider valueChanged;
-    Math::CSweptCurvesFunction history;
-    CSurfaceInfo info;
-    float refreshPeriod;
-    bool running;
-    System::CPreciseCPUWatch clock;
 };
 
 } // namespace Objects
