@@ -8,7 +8,11 @@ add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 # when several bundles live in one host process. Hidden visibility keeps framework symbols out of
 # the dynamic symbol table, and -fno-gnu-unique stops function-local statics of inline functions and
 # templates from becoming process-wide STB_GNU_UNIQUE symbols.
-add_compile_options(-fvisibility=hidden $<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden> -fno-gnu-unique)
+add_compile_options(-fvisibility=hidden $<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
+# GCC only: clang makes no such symbols.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-gnu-unique)
+endif()
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -24,4 +28,12 @@ if(ZELVO_SANITIZE)
   endif()
   add_compile_options(${_zelvo_sanitize_flags} -fno-omit-frame-pointer)
   add_link_options(${_zelvo_sanitize_flags})
+endif()
+
+# The fuzz targets (Fuzz/, clang only): every library is instrumented for libFuzzer's coverage.
+if(ZELVO_BUILD_FUZZERS)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang (libFuzzer): configure with CC=clang CXX=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
