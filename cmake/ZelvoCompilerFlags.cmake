@@ -28,6 +28,12 @@ if(ZELVO_SANITIZE)
   endif()
   add_compile_options(${_zelvo_sanitize_flags} -fno-omit-frame-pointer)
   add_link_options(${_zelvo_sanitize_flags})
+  # The sanitizer builds exist to run the tests, and their compile time is most of the test
+  # command's. Line tables and function names give a report's stack trace its files and lines, at
+  # half the object size of full debug information; -O1 halves the time the sanitizers'
+  # instrumentation takes to optimise (a DSP file took 30 s at -O2) and keeps the frames a report
+  # shows.
+  add_compile_options(-O1 -g1)
 endif()
 
 # The fuzz targets (Fuzz/, clang only): every library is instrumented for libFuzzer's coverage.
