@@ -11,7 +11,7 @@
 #     Tests/System/ and any file named *ConcurrencyTest.cpp;
 #   - every test program carries its sanitizer settings (Tests/Support/SanitizerDefaults.cpp);
 #   - the target zelvo-tests builds every test program made here (and what they link), nothing else.
-# The test files compile at -O1 (the code under test keeps the build's optimisation in its
+# The test files compile at -Og (the code under test keeps the build's optimisation in its
 # libraries) with GoogleTest's headers precompiled once: most of a test file's compile time went to
 # optimising GoogleTest's expansions and parsing its headers.
 
@@ -39,7 +39,7 @@ function(zelvo_add_tests root)
   # position-independent executables, so this is compiled as one.
   add_library(ZelvoTestSupport OBJECT "${root}/Support/SanitizerDefaults.cpp")
   set_target_properties(ZelvoTestSupport PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-  target_compile_options(ZelvoTestSupport PRIVATE -fPIE -O1)
+  target_compile_options(ZelvoTestSupport PRIVATE -fPIE -Og)
   target_link_libraries(ZelvoTestSupport PUBLIC GTest::gtest GTest::gmock)
   target_precompile_headers(ZelvoTestSupport PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   add_custom_target(zelvo-tests)
@@ -58,7 +58,7 @@ function(zelvo_add_tests root)
     set(target "${prefix}_${stem}")
     add_executable(${target} "${source}")
     target_include_directories(${target} PRIVATE "${root}")
-    target_compile_options(${target} PRIVATE -O1)
+    target_compile_options(${target} PRIVATE -Og)
     target_precompile_headers(${target} REUSE_FROM ZelvoTestSupport)
     target_link_libraries(${target} PRIVATE ZelvoTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
     add_dependencies(zelvo-tests ${target})
