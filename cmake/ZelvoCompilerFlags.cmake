@@ -34,6 +34,9 @@ if(ZELVO_SANITIZE)
   # instrumentation takes to optimise (a DSP file took 30 s at -O2) and keeps the frames a report
   # shows.
   add_compile_options(-O1 -g1)
+  # The sanitizers' metadata makes a test program carry a million relative relocations (a third of
+  # its size, every test program links the framework whole): packed, they take little room.
+  add_link_options(-Wl,-z,pack-relative-relocs)
 endif()
 
 # The fuzz targets (Fuzz/, clang only): every library is instrumented for libFuzzer's coverage.
