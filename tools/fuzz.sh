@@ -50,6 +50,12 @@ targets=(
 )
 
 selected=("$@")
+for name in "${selected[@]}"; do
+  if [[ ! " ${targets[*]%%|*} " == *" $name "* ]]; then
+    echo "fuzz: no target $name (targets: ${targets[*]%%|*})" >&2
+    exit 2
+  fi
+done
 bash "$root/tools/setup.sh"
 # The main build, made with clang and instrumented for the fuzzer: the targets link the framework's
 # own libraries.
@@ -61,12 +67,6 @@ for entry in "${targets[@]}"; do
   name="${entry%%|*}"
   if [ ${#selected[@]} -eq 0 ] || [[ " ${selected[*]} " == *" $name "* ]]; then
     chosen+=("$entry")
-  fi
-done
-for name in "${selected[@]}"; do
-  if [[ ! " ${targets[*]%%|*} " == *" $name "* ]]; then
-    echo "fuzz: no target $name (targets: ${targets[*]%%|*})" >&2
-    exit 2
   fi
 done
 names=()
