@@ -35,8 +35,10 @@ endfunction()
 function(zelvo_add_tests root)
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${root}/*Test.cpp")
   # The sanitizer settings, compiled once, and the precompiled GoogleTest headers every test file
-  # reuses. A precompiled header serves only compiles with the same options: the test programs are
-  # position-independent executables, so this is compiled as one.
+  # reuses. A precompiled header serves only compiles with the same options (GCC ignores one made
+  # with other code-generation options and crashed on one made at another optimisation level): the
+  # test programs are position-independent executables at -Og, so this is compiled as one, and a
+  # test file that needs options of its own must not reuse the header.
   add_library(ZelvoTestSupport OBJECT "${root}/Support/SanitizerDefaults.cpp")
   set_target_properties(ZelvoTestSupport PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   target_compile_options(ZelvoTestSupport PRIVATE -fPIE -Og)
