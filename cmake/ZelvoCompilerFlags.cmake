@@ -8,7 +8,11 @@ add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 # when several bundles live in one host process. Hidden visibility keeps framework symbols out of
 # the dynamic symbol table, and -fno-gnu-unique stops function-local statics of inline functions and
 # templates from becoming process-wide STB_GNU_UNIQUE symbols.
-add_compile_options(-fvisibility=hidden $<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden> -fno-gnu-unique)
+add_compile_options(-fvisibility=hidden $<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
+# GCC only: clang makes no such symbols.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-gnu-unique)
+endif()
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -24,4 +28,21 @@ if(ZELVO_SANITIZE)
   endif()
   add_compile_options(${_zelvo_sanitize_flags} -fno-omit-frame-pointer)
   add_link_options(${_zelvo_sanitize_flags})
+  # The sanitizer builds exist to run the tests, and their compile time is most of the test
+  # command's. Line tables and function names give a report's stack trace its files and lines, at
+  # half the object size of full debug information; -O1 halves the time the sanitizers'
+  # instrumentation takes to optimise (a DSP file took 30 s at -O2) and keeps the frames a report
+  # shows.
+  add_compile_options(-O1 -g1)
+  # The sanitizers' metadata makes a test program carry a million relative relocations (a third of
+  # its size, every test program links the framework whole): packed, they take little room.
+  add_link_options(-Wl,-z,pack-relative-relocs)
+endif()
+
+# The fuzz targets (Fuzz/, clang only): every library is instrumented for libFuzzer's coverage.
+if(ZELVO_BUILD_FUZZERS)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang (libFuzzer): configure with CC=clang CXX=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

@@ -10,13 +10,42 @@
 #   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
 #     Tests/System/ and any file named *ConcurrencyTest.cpp;
-#   - every test program carries its sanitizer settings (Tests/Support/SanitizerDefaults.cpp).
+#   - every test program carries its sanitizer settings (Tests/Support/SanitizerDefaults.cpp);
+#   - the target zelvo-tests builds every test program made here (and what they link), nothing else.
+# The test files compile at -Og (the code under test keeps the build's optimisation in its
+# libraries) with GoogleTest's headers precompiled once: most of a test file's compile time went to
+# optimising GoogleTest's expansions and parsing its headers.
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Test discovery lists a program's tests right after it is linked, in parallel with the rest of the
+# build, rather than one program after another when ctest starts. A sanitizer program that starts
+# the Objective-C runtime needs seconds to list its tests on an idle machine: the limit leaves room
+# for a machine whose every core is busy.
+set(ZELVO_TEST_DISCOVERY_TIMEOUT 600)
+
+# zelvo_discover_tests(<target> [gtest_discover_tests options]): the tests of one program.
+function(zelvo_discover_tests target)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE POST_BUILD
+    DISCOVERY_TIMEOUT ${ZELVO_TEST_DISCOVERY_TIMEOUT}
+    ${ARGN})
+endfunction()
+
 function(zelvo_add_tests root)
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${root}/*Test.cpp")
+  # The sanitizer settings, compiled once, and the precompiled GoogleTest headers every test file
+  # reuses. A precompiled header serves only compiles with the same options (GCC ignores one made
+  # with other code-generation options and crashed on one made at another optimisation level): the
+  # test programs are position-independent executables at -Og, so this is compiled as one, and a
+  # test file that needs options of its own must not reuse the header.
+  add_library(ZelvoTestSupport OBJECT "${root}/Support/SanitizerDefaults.cpp")
+  set_target_properties(ZelvoTestSupport PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(ZelvoTestSupport PRIVATE -fPIE -Og)
+  target_link_libraries(ZelvoTestSupport PUBLIC GTest::gtest GTest::gmock)
+  target_precompile_headers(ZelvoTestSupport PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  add_custom_target(zelvo-tests)
   foreach(source IN LISTS test_sources)
     file(RELATIVE_PATH relative "${root}" "${source}")
     get_filename_component(folder "${relative}" DIRECTORY)
@@ -30,9 +59,12 @@ function(zelvo_add_tests root)
     endif()
     string(REPLACE "/" "_" prefix "${folder}")
     set(target "${prefix}_${stem}")
-    add_executable(${target} "${source}" "${root}/Support/SanitizerDefaults.cpp")
+    add_executable(${target} "${source}")
     target_include_directories(${target} PRIVATE "${root}")
-    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_options(${target} PRIVATE -Og)
+    target_precompile_headers(${target} REUSE_FROM ZelvoTestSupport)
+    target_link_libraries(${target} PRIVATE ZelvoTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
+    add_dependencies(zelvo-tests ${target})
     set(extra_library "")
     if(folder MATCHES "^Platform/([A-Za-z]+)")
       set(extra_library "ZelvoPlatform${CMAKE_MATCH_1}")
@@ -59,8 +91,7 @@ function(zelvo_add_tests root)
     else()
       zelvo_link_framework(${target})
     endif()
-    gtest_discover_tests(${target}
-      DISCOVERY_MODE PRE_TEST
+    zelvo_discover_tests(${target}
       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
       PROPERTIES ENVIRONMENT "ZELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endforeach()

@@ -1,14 +1,38 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs them one after another.
-#   tools/fuzz.sh [seconds] [target ...]     (default: 60 seconds each, every target)
+#   tools/fuzz.sh [-j N | --workers N] [seconds] [target ...]
+# (default: one worker, 60 seconds each, every target). With N workers each target runs N fuzzing
+# processes side by side on its corpus (libFuzzer's fork mode). The build runs as many jobs as the
+# machine has cores (ZELVO_FUZZ_BUILD_JOBS sets another number).
 # Not part of CI. Findings are written to Fuzz/crash-* (and are git-ignored); each target keeps its
 # growing corpus in Fuzz/corpus-<target>/ (also git-ignored).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
+
+usage() {
+  echo "usage: tools/fuzz.sh [-j N | --workers N] [seconds] [target ...]" >&2
+  exit 2
+}
+
+workers=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -j|--workers)
+      [ $# -ge 2 ] || usage
+      workers="$2"
+      shift 2 ;;
+    -j*) workers="${1#-j}"; shift ;;
+    --workers=*) workers="${1#--workers=}"; shift ;;
+    -h|--help) usage ;;
+    *) break ;;
+  esac
+done
+[[ "$workers" =~ ^[1-9][0-9]*$ ]] || usage
 seconds="${1:-60}"
 shift || true
+[[ "$seconds" =~ ^[1-9][0-9]*$ ]] || usage
 
 # target | seed folder (below Fuzz/) | dictionary (below Fuzz/, or -) | maximum input length |
 # further libFuzzer flags (or -)
@@ -26,22 +50,41 @@ targets=(
 )
 
 selected=("$@")
-CC=clang CXX=clang++ cmake -S "$root/Fuzz" -B "$build" -G Ninja >/dev/null
-
-for entry in "${targets[@]}"; do
-  IFS='|' read -r name seeds dict max_len flags <<<"$entry"
-  if [ ${#selected[@]} -gt 0 ] && [[ ! " ${selected[*]} " == *" $name "* ]]; then
-    continue
+for name in "${selected[@]}"; do
+  if [[ ! " ${targets[*]%%|*} " == *" $name "* ]]; then
+    echo "fuzz: no target $name (targets: ${targets[*]%%|*})" >&2
+    exit 2
   fi
-  cmake --build "$build" --target "$name"
+done
+bash "$root/tools/setup.sh"
+# The main build, made with clang and instrumented for the fuzzer: the targets link the framework's
+# own libraries.
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZELVO_SANITIZE=address,undefined -DZELVO_BUILD_FUZZERS=ON -DZELVO_BUILD_TESTS=OFF >/dev/null
+
+chosen=()
+for entry in "${targets[@]}"; do
+  name="${entry%%|*}"
+  if [ ${#selected[@]} -eq 0 ] || [[ " ${selected[*]} " == *" $name "* ]]; then
+    chosen+=("$entry")
+  fi
+done
+names=()
+for entry in "${chosen[@]}"; do names+=("${entry%%|*}"); done
+cmake --build "$build" -j "${ZELVO_FUZZ_BUILD_JOBS:-$(nproc)}" --target "${names[@]}"
+
+for entry in "${chosen[@]}"; do
+  IFS='|' read -r name seeds dict max_len flags <<<"$entry"
   corpus="$root/Fuzz/corpus-$name"
   mkdir -p "$corpus"
   dict_arg=()
   if [ "$dict" != "-" ]; then dict_arg=(-dict="$root/Fuzz/$dict"); fi
   flag_args=()
   if [ "$flags" != "-" ]; then read -r -a flag_args <<<"$flags"; fi
-  echo "== $name: ${seconds}s"
-  "$build/$name" \
+  fork_arg=()
+  if [ "$workers" -gt 1 ]; then fork_arg=(-fork="$workers"); fi
+  echo "== $name: ${seconds}s, $workers worker(s)"
+  "$build/Fuzz/$name" "${fork_arg[@]}" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
     "${dict_arg[@]}" "${flag_args[@]}" -artifact_prefix="$root/Fuzz/" -print_final_stats=1 \
     "$corpus" "$root/Fuzz/$seeds"

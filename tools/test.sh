@@ -25,15 +25,22 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   done
 fi
 
+# run_suite <name> <sanitizers> [targets]: builds the targets (everything when none is named) and
+# runs the tests they define.
 run_suite() {
   local name="$1" sanitize="$2"
+  shift 2
   local dir="build/test-$name"
+  local targets=()
+  if [ $# -gt 0 ]; then targets=(--target "$@"); fi
   echo "== $name: configure and build"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVO_SANITIZE="$sanitize" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" "${targets[@]}"
   echo "== $name: run"
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
 }
 
+# Everything under AddressSanitizer: the host's tests load the bundles and run the host program.
 run_suite asan "address,undefined"
-run_suite tsan "thread"
+# Under ThreadSanitizer only the concurrency tests' programs and what they link.
+run_suite tsan "thread" zelvo-tests
