@@ -2,6 +2,9 @@
 
 #include "Zelvo/Audio/DSP/Flush.h"
 
+#include <cmath>
+#include <limits>
+
 namespace Zelvo {
 namespace Audio {
 namespace DSP {
@@ -12,6 +15,9 @@ namespace {
 const float halfSampleRate = 3.14159265358979f;
 const float designLimit = static_cast<float>(0.998 * 3.14159265358979323846);
 const double tinyState = 1e-200;
+const double restingState = 0x1p-226;
+// The level a tail is measured from: +120 dB over full scale.
+const double tailStart = 1e6;
 
 // The low band (the second low-pass on the first one's output) and the remainder (the allpass
 // minus the low band) of one sample, from the outputs of the first low-pass and the allpass.
@@ -83,6 +89,80 @@ void SplitBandRamp(CCrossoverBanks banks, int channels, int index, IAudioStreams
                 banks[c]->CopyCoefficients(index, *banks[0]);
         }
     }
+}
+
+// The samples of one stream: element t is data[t * stride].
+struct CCursor
+{
+    float* data;
+    int stride;
+
+    float& operator[](int t) const { return data[t * stride]; }
+};
+
+CCursor Cursor(IAudioStream& stream)
+{
+    return CCursor{stream.GetData(), stream.GetStride()};
+}
+
+CCursor Cursor(const IAudioStream& stream)
+{
+    return CCursor{const_cast<float*>(stream.GetData()), stream.GetStride()};
+}
+
+// Steps 0 .. frames + stages - 2 of a wavefront of `stages` stages over frames samples: at step
+// tau, stage k takes sample tau - k, so that it reads what stage k - 1 wrote one step before.
+template <class TStage>
+void RunWavefront(int stages, int frames, TStage stage)
+{
+    for (int tau = 0; tau < frames + stages - 1; ++tau)
+    {
+        const int first = tau - frames + 1 > 0 ? tau - frames + 1 : 0;
+        const int last = tau < stages - 1 ? tau : stages - 1;
+        for (int k = first; k <= last; ++k)
+            stage(k, tau - k);
+    }
+}
+
+void SplitBandsOfChannel(CCrossoverBank& bank, int count, CCursor remainder, const CCursor* band, int frames)
+{
+    bool paired[kMaxWavefront];
+    for (int k = 0; k < count; ++k)
+    {
+        CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
+        paired[k] = c.lowPassAndAllPass.Load(c.lowPass1, c.allPass);
+    }
+    RunWavefront(count, frames, [&](int k, int t) {
+        CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
+        float& r = remainder[t];
+        if (!paired[k])
+        {
+            r = SplitSample(c, r, band[k][t]);
+            return;
+        }
+        double lowPass;
+        double allPass;
+        c.lowPassAndAllPass.ProcessSample(r, lowPass, allPass);
+        r = Remainder(c, lowPass, allPass, band[k][t]);
+    });
+    for (int k = 0; k < count; ++k)
+    {
+        CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
+        if (paired[k])
+            c.lowPassAndAllPass.Store(c.lowPass1, c.allPass);
+    }
+}
+
+void AddBandsOfChannel(CCrossoverBank& bank, int count, CCursor partial, const CCursor* band, int frames)
+{
+    const int compensated = bank.GetCompensationsInUse();
+    RunWavefront(count - 1, frames, [&](int j, int t) {
+        float& s = partial[t];
+        if (j < compensated)
+            s = FlushSubnormal(FlushSubnormal(static_cast<float>(bank.GetCompensation(j).ProcessSample(s))) + band[j + 1][t]);
+        else
+            s = FlushSubnormal(s + band[j + 1][t]);
+    });
 }
 
 void SettleCascade(CCrossoverBank::CCascade& cascade)
@@ -162,6 +242,50 @@ void CCrossoverBank::SettleStates()
         SettleCascade(compensations[static_cast<std::size_t>(k)]);
 }
 
+bool CCrossoverBank::ComeToRest()
+{
+    for (int k = 0; k < crossoversInUse; ++k)
+    {
+        const CCrossover& crossover = crossovers[static_cast<std::size_t>(k)];
+        for (const CCascade* cascade : {&crossover.lowPass1, &crossover.lowPass2, &crossover.allPass})
+            if (!cascade->IsStateBelow(restingState))
+                return false;
+    }
+    for (int k = 0; k < compensationsInUse; ++k)
+        if (!compensations[static_cast<std::size_t>(k)].IsStateBelow(restingState))
+            return false;
+
+    for (int k = 0; k < crossoversInUse; ++k)
+    {
+        CCrossover& crossover = crossovers[static_cast<std::size_t>(k)];
+        for (CCascade* cascade : {&crossover.lowPass1, &crossover.lowPass2, &crossover.allPass})
+            cascade->ClearStates();
+    }
+    for (int k = 0; k < compensationsInUse; ++k)
+        compensations[static_cast<std::size_t>(k)].ClearStates();
+    return true;
+}
+
+int CCrossoverBank::GetTailSize() const
+{
+    // Every cascade of a crossover, and the compensation that copies its allpass, has the poles of
+    // its first low-pass.
+    double slowest = 0.0;
+    for (int k = 0; k < crossoversInUse; ++k)
+    {
+        const double radius = crossovers[static_cast<std::size_t>(k)].lowPass1.GetSlowestPoleRadius();
+        if (!(radius <= slowest))
+            slowest = radius;
+    }
+    if (slowest == 0.0)
+        return 0;
+    if (!(slowest < 1.0))
+        return std::numeric_limits<int>::max();
+    const double samples = 2.0 * std::ceil(std::log(restingState / tailStart) / std::log(slowest));
+    return samples < static_cast<double>(std::numeric_limits<int>::max()) ? static_cast<int>(samples)
+                                                                           : std::numeric_limits<int>::max();
+}
+
 void SplitBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& work, IAudioStreams& band, int frames,
                CFrequencyRamp& ramp)
 {
@@ -201,6 +325,53 @@ void AddBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& sum,
                 s = FlushSubnormal(s + added[t * bandStride]);
             }
         }
+    }
+}
+
+} // namespace DSP
+} // namespace Audio
+} // namespace Zelvo
+
+namespace Zelvo {
+namespace Audio {
+namespace DSP {
+
+void SplitBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& work, IAudioStreams* const* bands,
+                int frames)
+{
+    if (count > kMaxWavefront)
+    {
+        CFrequencyRamp steady;
+        for (int k = 0; k < count; ++k)
+            SplitBand(banks, channels, k, work, *bands[k], frames, steady);
+        return;
+    }
+    CCursor band[kMaxWavefront];
+    for (int c = 0; c < channels; ++c)
+    {
+        for (int k = 0; k < count; ++k)
+            band[k] = Cursor(bands[k]->GetAt(c));
+        SplitBandsOfChannel(*banks[c], count, Cursor(work.GetAt(c)), band, frames);
+    }
+}
+
+void AddBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& sum, const IAudioStreams* const* bands,
+              int frames)
+{
+    if (count > kMaxWavefront + 1)
+    {
+        for (int j = 1; j < count; ++j)
+            AddBand(banks, channels, j - 1, sum, *bands[j], frames);
+        return;
+    }
+    CCursor band[kMaxWavefront + 1];
+    for (int c = 0; c < channels; ++c)
+    {
+        if (sum.GetAt(c).GetData() == nullptr)
+            continue;
+        for (int j = 1; j < count; ++j)
+            band[j] = Cursor(bands[j]->GetAt(c));
+        AddBandsOfChannel(*banks[c], count, Cursor(sum.GetAt(c)), band, frames);
     }
 }
 

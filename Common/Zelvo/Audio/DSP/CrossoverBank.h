@@ -94,6 +94,19 @@ public:
     // whole decay after a loud passage down many times over.
     void SettleStates();
 
+    // After a block on silent input: when every state of the crossovers and compensations in use
+    // is below the resting level, clears those states and returns true. The resting level lies
+    // 2^100 below the smallest normal float: no gain of the tree and the strips after it brings
+    // such a state up to a sample the band core would not flush to zero, so a bank at rest can
+    // stop computing without changing any sample.
+    bool ComeToRest();
+
+    // Samples of silent input after which the crossovers and compensations in use, whatever
+    // signal up to +120 dB over full scale they held, are at rest: the decay of their slowest pole
+    // from that level to the resting level, doubled for the poles that the two low-passes and the
+    // compensations repeat. 0 without crossovers, the largest int for a design that does not decay.
+    int GetTailSize() const;
+
 private:
     // Sized at construction, never resized.
     std::vector<CCrossover> crossovers;
@@ -126,6 +139,22 @@ void SplitBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& wo
 // `index` while it is in use.
 void AddBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& sum, const IAudioStreams& band,
              int frames);
+
+// The most crossovers SplitBands and AddBands run side by side; beyond it they take one after
+// another.
+const int kMaxWavefront = 16;
+
+// SplitBand for bands 0 .. count - 1 with steady coefficients (no ramp): band k goes to *bands[k],
+// the remainder of the bands above them stays in work. The results are those of SplitBand for
+// each band in turn, but the crossovers run as a wavefront: while crossover k filters sample t,
+// crossover k + 1 filters sample t - 1, which crossover k finished one step before. The steps of
+// different crossovers do not wait for each other, so the processor overlaps them.
+void SplitBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& work, IAudioStreams* const* bands,
+                int frames);
+
+// AddBand for bands 1 .. count - 1 in turn (sum holds band 0), as a wavefront in the same way.
+void AddBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& sum, const IAudioStreams* const* bands,
+              int frames);
 
 } // namespace DSP
 } // namespace Audio
