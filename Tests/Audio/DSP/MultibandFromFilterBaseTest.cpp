@@ -92,43 +92,58 @@ TEST(MultibandFromFilterBaseTest, UnityBandsSumToAFlatResponseForEveryBandCountA
     }
 }
 
-// However the core orders its loops, every filter sees the same values in the same order as in
-// the plain tree that runs one filter over the whole block at a time: the outputs are identical.
+// However the core orders its loops and whichever instruction set its lanes use, every filter
+// sees the same values in the same order as in the plain tree that runs one filter over the whole
+// block at a time: the outputs are identical. Slopes differ from crossover to crossover in some
+// cases (cascades of different depths share lanes); blocks of 7 and 37 are too short for the
+// lanes with many bands, 333 and 512 run mostly in them.
 TEST(MultibandFromFilterBaseTest, OutputIsBitIdenticalToThePlainPassByPassTree)
 {
-    const std::vector<float> input = Noise(8192, 11);
-    for (int bands : {1, 2, 3, 5, 7})
+    const std::vector<float> input = Noise(4096, 11);
+    std::vector<ELaneInstructions> sets{ELaneInstructions::eSse2};
+    if (SetLaneInstructions(ELaneInstructions::eAvx2))
+        sets.push_back(ELaneInstructions::eAvx2);
+    const std::vector<std::vector<int>> slopeSets = {{1}, {3}, {4}, {8}, {16}, {2, 5, 16, 1, 8, 3}, {7, 4, 4, 12, 1, 16}};
+    for (ELaneInstructions set : sets)
     {
-        for (int slope : {1, 3, 4, 8, 16})
+        ASSERT_TRUE(SetLaneInstructions(set));
+        for (int bands : {1, 2, 3, 5, 7})
         {
-            for (int blockLength : {512, 333})
+            for (const std::vector<int>& slopeSet : slopeSets)
             {
-                CCoreFixture fixture;
-                fixture.values[0] = static_cast<float>(bands);
-                fixture.SetAllSlopes(static_cast<float>(slope));
-                std::vector<float> frequencies;
-                for (int k = 0; k < 6; ++k)
+                for (int blockLength : {512, 333, 37, 7})
                 {
-                    const float f = 60.0f * std::pow(3.1f, static_cast<float>(k));
-                    frequencies.push_back(f);
-                    fixture.values[static_cast<std::size_t>(fixture.Layout().Frequency(k))] = f;
-                }
-                fixture.Apply();
-                const std::vector<float> output = RunFilter(fixture.core, input, blockLength);
+                    CCoreFixture fixture;
+                    fixture.values[0] = static_cast<float>(bands);
+                    std::vector<int> slopes;
+                    std::vector<float> frequencies;
+                    for (int k = 0; k < 6; ++k)
+                    {
+                        slopes.push_back(slopeSet[static_cast<std::size_t>(k) % slopeSet.size()]);
+                        fixture.values[static_cast<std::size_t>(fixture.Layout().Slope(k))] = static_cast<float>(slopes.back());
+                        const float f = 60.0f * std::pow(3.1f, static_cast<float>(k));
+                        frequencies.push_back(f);
+                        fixture.values[static_cast<std::size_t>(fixture.Layout().Frequency(k))] = f;
+                    }
+                    fixture.Apply();
+                    const std::vector<float> output = RunFilter(fixture.core, input, blockLength);
 
-                TPlainCrossoverTree<float> tree(bands, slope, kRate, frequencies, blockLength);
-                std::vector<float> expected(input.size());
-                for (std::size_t start = 0; start < input.size(); start += static_cast<std::size_t>(blockLength))
-                {
-                    const int frames = static_cast<int>(std::min<std::size_t>(blockLength, input.size() - start));
-                    tree.Process(input.data() + start, expected.data() + start, frames);
+                    TPlainCrossoverTree<float> tree(bands, slopes, kRate, frequencies, blockLength);
+                    std::vector<float> expected(input.size());
+                    for (std::size_t start = 0; start < input.size(); start += static_cast<std::size_t>(blockLength))
+                    {
+                        const int frames = static_cast<int>(std::min<std::size_t>(blockLength, input.size() - start));
+                        tree.Process(input.data() + start, expected.data() + start, frames);
+                    }
+                    for (std::size_t t = 0; t < input.size(); ++t)
+                        ASSERT_EQ(output[t], expected[t])
+                            << bands << " bands, slopes " << slopes[0] << " " << slopes[1] << "..., blocks of "
+                            << blockLength << ", sample " << t << ", set " << static_cast<int>(set);
                 }
-                for (std::size_t t = 0; t < input.size(); ++t)
-                    ASSERT_EQ(output[t], expected[t])
-                        << bands << " bands, slope " << slope << ", blocks of " << blockLength << ", sample " << t;
             }
         }
     }
+    SetLaneInstructions(sets.back());
 }
 
 TEST(MultibandFromFilterBaseTest, OneBandPassesTheSignalThroughBandZeroAlone)

@@ -2,6 +2,7 @@
 
 #include "Zelvo/Audio/DSP/Flush.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -100,6 +101,14 @@ struct CCursor
     float& operator[](int t) const { return data[t * stride]; }
 };
 
+// The same for a stream whose samples lie side by side (the middle of a wavefront runs on such).
+struct CContiguous
+{
+    float* data;
+
+    float& operator[](int t) const { return data[t]; }
+};
+
 CCursor Cursor(IAudioStream& stream)
 {
     return CCursor{stream.GetData(), stream.GetStride()};
@@ -124,45 +133,226 @@ void RunWavefront(int stages, int frames, TStage stage)
     }
 }
 
+// The stages a cascade takes in a lane: its sections and its first-order stage.
+int LaneStages(const CCrossoverBank::CCascade& cascade)
+{
+    return cascade.GetSectionCount() + (cascade.HasOddStage() ? 1 : 0);
+}
+
+// Whether main and the first count streams of others have stride 1; if so, the latter as
+// contiguous streams.
+bool Contiguous(CCursor main, const CCursor* others, int count, CContiguous* contiguous)
+{
+    if (main.stride != 1)
+        return false;
+    for (int k = 0; k < count; ++k)
+    {
+        if (others[k].stride != 1 && others[k].data != nullptr)
+            return false;
+        contiguous[k] = CContiguous{others[k].data};
+    }
+    return true;
+}
+
+std::atomic<int>& LaneInstructions()
+{
+    static std::atomic<int> instructions(static_cast<int>(
+        __builtin_cpu_supports("avx2") ? ELaneInstructions::eAvx2 : ELaneInstructions::eSse2));
+    return instructions;
+}
+
+// How many samples each crossover (or summing stage) of a wavefront runs behind the one before
+// it in the lanes: what crossover k makes reaches crossover k + 1 this many steps later, so that
+// its latency (the second low-pass after the first, then the next crossover) does not hold up
+// every step.
+const int kLag = 4;
+
+// The first sample that crossover (or stage) k of count takes in the middle of a wavefront.
+inline int MiddleStart(int count, int k)
+{
+    return kLag * (count - 1 - k);
+}
+
+// The middle of a wavefront, when every stage has a sample to take: at step i stage k (a
+// crossover that splits band k off the signal, or a summing stage that adds band k + 1 to it)
+// takes sample MiddleStart(count, k) + i.
+struct CMiddle
+{
+    CCrossoverBank* bank;
+    int count;
+    // The stages of a sum that run through a compensation.
+    int compensated;
+    // The remainder being split, or the partial sum.
+    CContiguous signal;
+    const CContiguous* band;
+    int steps;
+};
+
+__attribute__((always_inline)) inline void RunSplitMiddle(const CMiddle& job)
+{
+    Algorithm::CSectionLanes& split = job.bank->GetSplitLanes();
+    Algorithm::CSectionLanes& low = job.bank->GetLowLanes();
+    double* const a = split.GetValues();
+    double* const b = low.GetValues();
+    float allPass[kMaxWavefront];
+    for (int i = 0; i < job.steps; ++i)
+    {
+        for (int k = 0; k < job.count; ++k)
+        {
+            const double x = job.signal[MiddleStart(job.count, k) + i];
+            a[2 * k] = x;
+            a[2 * k + 1] = x;
+        }
+        split.Step();
+        for (int k = 0; k < job.count; ++k)
+        {
+            b[k] = FlushSubnormal(static_cast<float>(a[2 * k]));
+            allPass[k] = FlushSubnormal(static_cast<float>(a[2 * k + 1]));
+        }
+        low.Step();
+        for (int k = 0; k < job.count; ++k)
+        {
+            const int t = MiddleStart(job.count, k) + i;
+            const float lowBand = FlushSubnormal(static_cast<float>(b[k]));
+            job.band[k][t] = lowBand;
+            job.signal[t] = FlushSubnormal(allPass[k] - lowBand);
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void RunSplitMiddleAvx2(const CMiddle& job)
+{
+    RunSplitMiddle(job);
+}
+
+void RunSplitMiddleSse2(const CMiddle& job)
+{
+    RunSplitMiddle(job);
+}
+
+// Shapes the lanes for a split of count crossovers; false when they do not fit.
+bool ConfigureSplitLanes(CCrossoverBank& bank, int count)
+{
+    int stages = 0;
+    for (int k = 0; k < count; ++k)
+        stages = LaneStages(bank.GetCrossover(k).lowPass1) > stages ? LaneStages(bank.GetCrossover(k).lowPass1) : stages;
+    return bank.GetSplitLanes().Configure(2 * count, stages) && bank.GetLowLanes().Configure(count, stages);
+}
+
+void LoadSplitLanes(CCrossoverBank& bank, int count)
+{
+    for (int k = 0; k < count; ++k)
+    {
+        const CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
+        bank.GetSplitLanes().Load(2 * k, c.lowPass1);
+        bank.GetSplitLanes().Load(2 * k + 1, c.allPass);
+        bank.GetLowLanes().Load(k, c.lowPass2);
+    }
+}
+
+void StoreSplitLanes(CCrossoverBank& bank, int count)
+{
+    for (int k = 0; k < count; ++k)
+    {
+        CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
+        bank.GetSplitLanes().Store(2 * k, c.lowPass1);
+        bank.GetSplitLanes().Store(2 * k + 1, c.allPass);
+        bank.GetLowLanes().Store(k, c.lowPass2);
+    }
+}
+
 void SplitBandsOfChannel(CCrossoverBank& bank, int count, CCursor remainder, const CCursor* band, int frames)
 {
-    bool paired[kMaxWavefront];
-    for (int k = 0; k < count; ++k)
+    const auto split = [&](int k, int t) { remainder[t] = SplitSample(bank.GetCrossover(k), remainder[t], band[k][t]); };
+    const int steps = frames - MiddleStart(count, 0);
+    CContiguous contiguous[kMaxWavefront];
+    if (steps <= 0 || !Contiguous(remainder, band, count, contiguous) || !ConfigureSplitLanes(bank, count))
     {
-        CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
-        paired[k] = c.lowPassAndAllPass.Load(c.lowPass1, c.allPass);
+        RunWavefront(count, frames, split);
+        return;
     }
-    RunWavefront(count, frames, [&](int k, int t) {
-        CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
-        float& r = remainder[t];
-        if (!paired[k])
+    // Before the middle, crossover k takes the samples before its start on its own; after it,
+    // the samples it is behind crossover 0.
+    for (int k = 0; k < count; ++k)
+        for (int t = 0; t < MiddleStart(count, k); ++t)
+            split(k, t);
+    LoadSplitLanes(bank, count);
+    const CMiddle job{&bank, count, 0, CContiguous{remainder.data}, contiguous, steps};
+    if (GetLaneInstructions() == ELaneInstructions::eAvx2)
+        RunSplitMiddleAvx2(job);
+    else
+        RunSplitMiddleSse2(job);
+    StoreSplitLanes(bank, count);
+    for (int k = 0; k < count; ++k)
+        for (int t = frames - kLag * k; t < frames; ++t)
+            split(k, t);
+}
+
+__attribute__((always_inline)) inline void RunSumMiddle(const CMiddle& job)
+{
+    Algorithm::CSectionLanes& lanes = job.bank->GetCompensationLanes();
+    double* const c = lanes.GetValues();
+    for (int i = 0; i < job.steps; ++i)
+    {
+        for (int j = 0; j < job.compensated; ++j)
+            c[j] = job.signal[MiddleStart(job.count, j) + i];
+        lanes.Step();
+        for (int j = 0; j < job.count; ++j)
         {
-            r = SplitSample(c, r, band[k][t]);
-            return;
+            const int t = MiddleStart(job.count, j) + i;
+            const float aligned = j < job.compensated ? FlushSubnormal(static_cast<float>(c[j])) : job.signal[t];
+            job.signal[t] = FlushSubnormal(aligned + job.band[j + 1][t]);
         }
-        double lowPass;
-        double allPass;
-        c.lowPassAndAllPass.ProcessSample(r, lowPass, allPass);
-        r = Remainder(c, lowPass, allPass, band[k][t]);
-    });
-    for (int k = 0; k < count; ++k)
-    {
-        CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
-        if (paired[k])
-            c.lowPassAndAllPass.Store(c.lowPass1, c.allPass);
     }
+}
+
+__attribute__((target("avx2"))) void RunSumMiddleAvx2(const CMiddle& job)
+{
+    RunSumMiddle(job);
+}
+
+void RunSumMiddleSse2(const CMiddle& job)
+{
+    RunSumMiddle(job);
 }
 
 void AddBandsOfChannel(CCrossoverBank& bank, int count, CCursor partial, const CCursor* band, int frames)
 {
-    const int compensated = bank.GetCompensationsInUse();
-    RunWavefront(count - 1, frames, [&](int j, int t) {
+    const int stages = count - 1;
+    const int compensated = bank.GetCompensationsInUse() < stages ? bank.GetCompensationsInUse() : stages;
+    const auto add = [&](int j, int t) {
         float& s = partial[t];
         if (j < compensated)
             s = FlushSubnormal(FlushSubnormal(static_cast<float>(bank.GetCompensation(j).ProcessSample(s))) + band[j + 1][t]);
         else
             s = FlushSubnormal(s + band[j + 1][t]);
-    });
+    };
+    int depth = 0;
+    for (int j = 0; j < compensated; ++j)
+        depth = LaneStages(bank.GetCompensation(j)) > depth ? LaneStages(bank.GetCompensation(j)) : depth;
+    const int steps = frames - MiddleStart(stages, 0);
+    CContiguous contiguous[kMaxWavefront + 1];
+    if (stages <= 0 || steps <= 0 || !Contiguous(partial, band, count, contiguous) ||
+        !bank.GetCompensationLanes().Configure(compensated, depth))
+    {
+        RunWavefront(stages, frames, add);
+        return;
+    }
+    for (int j = 0; j < stages; ++j)
+        for (int t = 0; t < MiddleStart(stages, j); ++t)
+            add(j, t);
+    for (int j = 0; j < compensated; ++j)
+        bank.GetCompensationLanes().Load(j, bank.GetCompensation(j));
+    const CMiddle job{&bank, stages, compensated, CContiguous{partial.data}, contiguous, steps};
+    if (GetLaneInstructions() == ELaneInstructions::eAvx2)
+        RunSumMiddleAvx2(job);
+    else
+        RunSumMiddleSse2(job);
+    for (int j = 0; j < compensated; ++j)
+        bank.GetCompensationLanes().Store(j, bank.GetCompensation(j));
+    for (int j = 0; j < stages; ++j)
+        for (int t = frames - kLag * j; t < frames; ++t)
+            add(j, t);
 }
 
 void SettleCascade(CCrossoverBank::CCascade& cascade)
@@ -173,6 +363,19 @@ void SettleCascade(CCrossoverBank::CCascade& cascade)
 
 } // namespace
 
+ELaneInstructions GetLaneInstructions()
+{
+    return static_cast<ELaneInstructions>(LaneInstructions().load(std::memory_order_relaxed));
+}
+
+bool SetLaneInstructions(ELaneInstructions instructions)
+{
+    if (instructions == ELaneInstructions::eAvx2 && !__builtin_cpu_supports("avx2"))
+        return false;
+    LaneInstructions().store(static_cast<int>(instructions), std::memory_order_relaxed);
+    return true;
+}
+
 float LimitDesignFrequency(float w)
 {
     return w < halfSampleRate ? w : designLimit;
@@ -182,7 +385,9 @@ CCrossoverBank::CCrossoverBank(int maximumSlope, int bandCount)
     : crossovers(static_cast<std::size_t>(bandCount > 1 ? bandCount - 1 : 0), CCrossover(maximumSlope)),
       compensations(static_cast<std::size_t>(bandCount > 2 ? bandCount - 2 : 0), CCascade(maximumSlope)),
       crossoverCount(static_cast<int>(crossovers.size())), compensationCount(static_cast<int>(compensations.size())),
-      crossoversInUse(crossoverCount), compensationsInUse(compensationCount)
+      crossoversInUse(crossoverCount), compensationsInUse(compensationCount),
+      splitLanes(2 * crossoverCount, maximumSlope / 2 + 1), lowLanes(crossoverCount, maximumSlope / 2 + 1),
+      compensationLanes(compensationCount, maximumSlope / 2 + 1)
 {
 }
 

@@ -23,6 +23,7 @@
 #include "Zelvo/Audio/DSP/AudioStreams.h"
 #include "Zelvo/Audio/DSP/ButterworthFilter.h"
 #include "Zelvo/Audio/DSP/CascadePair.h"
+#include "Zelvo/Audio/DSP/SectionLanes.h"
 
 #include <vector>
 
@@ -107,6 +108,13 @@ public:
     // compensations repeat. 0 without crossovers, the largest int for a design that does not decay.
     int GetTailSize() const;
 
+    // The lanes SplitBands and AddBands run the crossovers and compensations in: the first
+    // low-passes and allpasses of every crossover (lanes 2 k and 2 k + 1), the second low-passes
+    // (lane k) and the compensations (lane k).
+    Algorithm::CSectionLanes& GetSplitLanes() { return splitLanes; }
+    Algorithm::CSectionLanes& GetLowLanes() { return lowLanes; }
+    Algorithm::CSectionLanes& GetCompensationLanes() { return compensationLanes; }
+
 private:
     // Sized at construction, never resized.
     std::vector<CCrossover> crossovers;
@@ -115,6 +123,9 @@ private:
     int compensationCount;
     int crossoversInUse;
     int compensationsInUse;
+    Algorithm::CSectionLanes splitLanes;
+    Algorithm::CSectionLanes lowLanes;
+    Algorithm::CSectionLanes compensationLanes;
 };
 
 // The frequency of a crossover during one block: w[0] the value at the current sample, w[1] and
@@ -144,11 +155,25 @@ void AddBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& sum,
 // another.
 const int kMaxWavefront = 16;
 
+// The instruction set of the lanes in which SplitBands and AddBands run their filters: AVX2 when
+// the processor has it, else SSE2. The results are the same bit for bit.
+enum class ELaneInstructions
+{
+    eSse2,
+    eAvx2
+};
+ELaneInstructions GetLaneInstructions();
+// For tests and measurements: uses the given set from now on, process-wide; returns false, and
+// changes nothing, for AVX2 on a processor without it.
+bool SetLaneInstructions(ELaneInstructions instructions);
+
 // SplitBand for bands 0 .. count - 1 with steady coefficients (no ramp): band k goes to *bands[k],
 // the remainder of the bands above them stays in work. The results are those of SplitBand for
 // each band in turn, but the crossovers run as a wavefront: while crossover k filters sample t,
-// crossover k + 1 filters sample t - 1, which crossover k finished one step before. The steps of
-// different crossovers do not wait for each other, so the processor overlaps them.
+// crossover k + 1 filters a sample a few before it, which crossover k finished some steps before.
+// Those steps do not wait for each other, so all crossovers' filters share vector lanes
+// (CSectionLanes); the first and last samples of a block, and blocks too short for a wavefront,
+// run filter by filter.
 void SplitBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& work, IAudioStreams* const* bands,
                 int frames);
 
