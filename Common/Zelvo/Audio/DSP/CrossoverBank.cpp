@@ -569,7 +569,9 @@ void AddBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& sum
             AddBand(banks, channels, j - 1, sum, *bands[j], frames);
         return;
     }
+    // Band 0 is in the sum already.
     CCursor band[kMaxWavefront + 1];
+    band[0] = CCursor{nullptr, 0};
     for (int c = 0; c < channels; ++c)
     {
         if (sum.GetAt(c).GetData() == nullptr)
