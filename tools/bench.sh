@@ -38,7 +38,7 @@ fi
       split("1 2 4 7", bands, " "); split("2 4 8", slopes, " ")
       for (b = 1; b <= 4; ++b) for (s = 1; s <= 3; ++s) {
         key = bands[b] "/" slopes[s]
-        printf "%-6s %-6s %12.1f %12.1f %7.2f\n", bands[b], slopes[s], chain[key], plain[key],
-               plain[key] > 0 ? chain[key] / plain[key] : 0
+        ratio = plain[key] > 0 ? chain[key] / plain[key] : 0
+        printf "%-6s %-6s %12.1f %12.1f %7.2f\n", bands[b], slopes[s], chain[key], plain[key], ratio
       }
     }'

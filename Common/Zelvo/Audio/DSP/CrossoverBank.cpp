@@ -544,7 +544,8 @@ namespace DSP {
 void SplitBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& work, IAudioStreams* const* bands,
                 int frames)
 {
-    if (count > kMaxWavefront)
+    // With few crossovers most lanes would idle: each crossover on its own is faster then.
+    if (count > kMaxWavefront || count < 3)
     {
         CFrequencyRamp steady;
         for (int k = 0; k < count; ++k)
@@ -563,7 +564,7 @@ void SplitBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& w
 void AddBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& sum, const IAudioStreams* const* bands,
               int frames)
 {
-    if (count > kMaxWavefront + 1)
+    if (count > kMaxWavefront + 1 || count < 4)
     {
         for (int j = 1; j < count; ++j)
             AddBand(banks, channels, j - 1, sum, *bands[j], frames);

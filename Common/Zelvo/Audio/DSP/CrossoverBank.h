@@ -172,8 +172,8 @@ bool SetLaneInstructions(ELaneInstructions instructions);
 // each band in turn, but the crossovers run as a wavefront: while crossover k filters sample t,
 // crossover k + 1 filters a sample a few before it, which crossover k finished some steps before.
 // Those steps do not wait for each other, so all crossovers' filters share vector lanes
-// (CSectionLanes); the first and last samples of a block, and blocks too short for a wavefront,
-// run filter by filter.
+// (CSectionLanes); the first and last samples of a block, blocks too short for a wavefront and
+// trees of fewer than three crossovers (whose lanes would mostly idle) run filter by filter.
 void SplitBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& work, IAudioStreams* const* bands,
                 int frames);
 
