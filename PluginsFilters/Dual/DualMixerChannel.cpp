@@ -157,8 +157,7 @@ void CDualMixerChannel::ProcessFrame(float* frame)
 
 void CDualMixerChannel::ProcessBlock(const Zelvo::Audio::DSP::CProcessBlock& block)
 {
-    RecoverMeters();
-    driver.Process(block.inputs, block.outputs, block.frames, block.variations, *this);
+    DriveAndMeter(driver, block.inputs, block.outputs, block.frames, block.variations, *this);
 }
 
 void CDualMixerChannel::UpdateOutputs()

@@ -52,6 +52,30 @@ public:
         hold.ProcessFrame(&envelope);
     }
 
+    // Process for frames samples, stride apart.
+    void ProcessBlock(const float* samples, int stride, int frames)
+    {
+        CRun run(*this);
+        for (int t = 0; t < frames; ++t)
+            run.Step(*this, samples[t * stride]);
+        run.Store(*this);
+    }
+
+    // ProcessBlock of two meters side by side, whose steps the processor overlaps.
+    static void ProcessBlocks(CStripMeters& first, const float* firstSamples, int firstStride, CStripMeters& second,
+                              const float* secondSamples, int secondStride, int frames)
+    {
+        CRun firstRun(first);
+        CRun secondRun(second);
+        for (int t = 0; t < frames; ++t)
+        {
+            firstRun.Step(first, firstSamples[t * firstStride]);
+            secondRun.Step(second, secondSamples[t * secondStride]);
+        }
+        firstRun.Store(first);
+        secondRun.Store(second);
+    }
+
     // Samples the readings need to fall past the -60 dB floor: the larger over both followers of
     // hold + 3.5 release lengths (a 70 dB fall).
     int GetTailSize() const;
@@ -65,6 +89,33 @@ public:
     const CHoldFollower& GetHoldFollower() const { return hold; }
 
 private:
+    // The followers' running state in local variables during a block.
+    struct CRun
+    {
+        explicit CRun(const CStripMeters& meters)
+            : level(meters.peak.LoadChannel(0)), held(meters.hold.LoadChannel(0)), maximum(meters.peak.GetMax(0))
+        {
+        }
+
+        void Step(const CStripMeters& meters, float sample)
+        {
+            meters.peak.Step(level, sample);
+            maximum = level.envelope > maximum ? level.envelope : maximum;
+            meters.hold.Step(held, level.envelope);
+        }
+
+        void Store(CStripMeters& meters) const
+        {
+            meters.peak.StoreChannel(0, level);
+            meters.peak.StoreMax(0, maximum);
+            meters.hold.StoreChannel(0, held);
+        }
+
+        CPeakFollower::CChannel level;
+        CHoldFollower::CChannel held;
+        float maximum;
+    };
+
     CPeakFollower peak;
     CHoldFollower hold;
 };

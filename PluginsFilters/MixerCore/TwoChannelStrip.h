@@ -42,10 +42,27 @@ protected:
 
     // "Reset Max" as it stands now.
     void FollowResetMax(bool on);
-    // Before each block: meters that a NaN reached start again.
-    void RecoverMeters();
+    // A block through the strip's frame driver (user being the strip), then the meters: after
+    // the block, both side by side, when both outputs can be read back; else MeterFrame meters
+    // each frame as the strip makes it. Meters that a NaN reached start again first.
+    template <class TDriver, class TUser>
+    void DriveAndMeter(const TDriver& driver, const Zelvo::Audio::DSP::IAudioStreams* inputs,
+                       Zelvo::Audio::DSP::IAudioStreams* outputs, int frames,
+                       const Zelvo::Audio::DSP::IParamsVariations* variations, TUser& user)
+    {
+        RecoverMeters();
+        meterAfterBlock = outputs != nullptr && outputs->GetCount() >= 2 && outputs->GetAt(0).GetData() != nullptr &&
+                          outputs->GetAt(1).GetData() != nullptr;
+        if (driver.Process(inputs, outputs, frames, variations, user) && meterAfterBlock)
+            CStripMeters::ProcessBlocks(meters[0], outputs->GetAt(0).GetData(), outputs->GetAt(0).GetStride(),
+                                        meters[1], outputs->GetAt(1).GetData(), outputs->GetAt(1).GetStride(),
+                                        frames);
+        meterAfterBlock = false;
+    }
     void MeterFrame(float output1, float output2)
     {
+        if (meterAfterBlock)
+            return;
         meters[0].Process(output1);
         meters[1].Process(output2);
     }
@@ -53,7 +70,11 @@ protected:
     void UpdateReadings();
 
 private:
+    void RecoverMeters();
+
     CStripMeters meters[2];
+    // Whether the block under way is metered after it.
+    bool meterAfterBlock = false;
     // The last state of "Reset Max".
     bool resetLatch = false;
     Zelvo::Math::CConstantFunction curveFunctions[kCurveCount] = {Zelvo::Math::CConstantFunction(0.0f),

@@ -114,15 +114,24 @@ void CMixerChannel::ProcessStreams(const Zelvo::Audio::DSP::IAudioStreams& input
     float* out = outputs.GetAt(0).GetData();
     const int outStride = outputs.GetAt(0).GetStride();
 
+    if (out == nullptr)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            meters.Process(Zelvo::Audio::DSP::FlushSubnormal(in[i * inStride] * gain[0]));
+            for (int k = orders - 2; k >= 0; --k)
+                gain[k] *= gain[k + 1];
+        }
+        return;
+    }
     for (int i = 0; i < frames; ++i)
     {
-        const float y = Zelvo::Audio::DSP::FlushSubnormal(in[i * inStride] * gain[0]);
-        meters.Process(y);
-        if (out != nullptr)
-            out[i * outStride] = y;
+        out[i * outStride] = Zelvo::Audio::DSP::FlushSubnormal(in[i * inStride] * gain[0]);
         for (int k = orders - 2; k >= 0; --k)
             gain[k] *= gain[k + 1];
     }
+    // The meters after the gain: their recursion does not hold up the gain's loop.
+    meters.ProcessBlock(out, outStride, frames);
 }
 
 void CMixerChannel::UpdateOutputs()

@@ -137,8 +137,7 @@ void CStereoMixerChannel::ProcessStreams(const Zelvo::Audio::DSP::IAudioStreams&
                                          Zelvo::Audio::DSP::IAudioStreams& outputs, int frames,
                                          const Zelvo::Audio::DSP::IParamsVariations* variations)
 {
-    RecoverMeters();
-    driver.Process(&inputs, &outputs, frames, variations, *this);
+    DriveAndMeter(driver, &inputs, &outputs, frames, variations, *this);
 }
 
 void CStereoMixerChannel::UpdateOutputs()

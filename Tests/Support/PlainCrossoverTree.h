@@ -24,15 +24,23 @@ public:
 
     // bands bands with the given crossover frequencies in Hz (at least bands - 1 of them).
     TPlainCrossoverTree(int bands, int slope, double sampleRate, const std::vector<float>& frequencies, int maxFrames)
+        : TPlainCrossoverTree(bands, std::vector<int>(static_cast<std::size_t>(bands > 1 ? bands - 1 : 0), slope),
+                              sampleRate, frequencies, maxFrames)
+    {
+    }
+
+    // The same with a slope per crossover.
+    TPlainCrossoverTree(int bands, const std::vector<int>& slopes, double sampleRate,
+                        const std::vector<float>& frequencies, int maxFrames)
         : bands(bands), remainder(static_cast<std::size_t>(maxFrames)), scratch(static_cast<std::size_t>(maxFrames)),
           bandSignals(static_cast<std::size_t>(bands), std::vector<T>(static_cast<std::size_t>(maxFrames)))
     {
         const float factor = static_cast<float>(2.0 * 3.14159265358979323846 / sampleRate);
         for (int k = 0; k < bands - 1; ++k)
         {
-            CCascade lowPass(slope);
+            CCascade lowPass(slopes[static_cast<std::size_t>(k)]);
             lowPass.DesignLowPass(Zelvo::Audio::DSP::LimitDesignFrequency(frequencies[static_cast<std::size_t>(k)] * factor));
-            CCascade allPass(slope);
+            CCascade allPass(slopes[static_cast<std::size_t>(k)]);
             allPass.DesignAllPass(lowPass);
             lowPasses1.push_back(lowPass);
             lowPasses2.push_back(lowPass);

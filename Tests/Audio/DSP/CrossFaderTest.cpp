@@ -80,3 +80,27 @@ TEST_F(CrossFaderTest, NoFadeTimeSwitchesHard)
     fader.SetSampleRate(48000.0);
     EXPECT_EQ(1.0f, fader.GetPosition()) << "a new sample rate rests on the target";
 }
+
+// Advance moves a fade exactly as Process over as many frames, and ends it the same way.
+TEST_F(CrossFaderTest, AdvanceMovesTheFadeAsProcessWould)
+{
+    CCrossFader processed;
+    for (CCrossFader* f : {&fader, &processed})
+    {
+        f->SetSampleRate(1000.0);
+        f->SetFadeTime(10.0f);
+        f->SetTarget(true);
+    }
+    fader.Advance(3);
+    processed.Process(a.Set(), b.Set(), out.Set(), 3);
+    EXPECT_EQ(fader.GetPosition(), processed.GetPosition());
+    EXPECT_TRUE(fader.IsFading());
+
+    fader.Advance(100);
+    EXPECT_EQ(fader.GetPosition(), 1.0f);
+    EXPECT_FALSE(fader.IsFading());
+    // At rest it stays where it is.
+    fader.Advance(5);
+    EXPECT_EQ(fader.GetPosition(), 1.0f);
+    EXPECT_EQ(Run(), std::vector<float>(4, 1.0f));
+}

@@ -92,43 +92,58 @@ TEST(MultibandFromFilterBaseTest, UnityBandsSumToAFlatResponseForEveryBandCountA
     }
 }
 
-// However the core orders its loops, every filter sees the same values in the same order as in
-// the plain tree that runs one filter over the whole block at a time: the outputs are identical.
+// However the core orders its loops and whichever instruction set its lanes use, every filter
+// sees the same values in the same order as in the plain tree that runs one filter over the whole
+// block at a time: the outputs are identical. Slopes differ from crossover to crossover in some
+// cases (cascades of different depths share lanes); blocks of 7 and 37 are too short for the
+// lanes with many bands, 333 and 512 run mostly in them.
 TEST(MultibandFromFilterBaseTest, OutputIsBitIdenticalToThePlainPassByPassTree)
 {
-    const std::vector<float> input = Noise(8192, 11);
-    for (int bands : {1, 2, 3, 5, 7})
+    const std::vector<float> input = Noise(4096, 11);
+    std::vector<ELaneInstructions> sets{ELaneInstructions::eSse2};
+    if (SetLaneInstructions(ELaneInstructions::eAvx2))
+        sets.push_back(ELaneInstructions::eAvx2);
+    const std::vector<std::vector<int>> slopeSets = {{1}, {3}, {4}, {8}, {16}, {2, 5, 16, 1, 8, 3}, {7, 4, 4, 12, 1, 16}};
+    for (ELaneInstructions set : sets)
     {
-        for (int slope : {1, 3, 4, 8, 16})
+        ASSERT_TRUE(SetLaneInstructions(set));
+        for (int bands : {1, 2, 3, 5, 7})
         {
-            for (int blockLength : {512, 333})
+            for (const std::vector<int>& slopeSet : slopeSets)
             {
-                CCoreFixture fixture;
-                fixture.values[0] = static_cast<float>(bands);
-                fixture.SetAllSlopes(static_cast<float>(slope));
-                std::vector<float> frequencies;
-                for (int k = 0; k < 6; ++k)
+                for (int blockLength : {512, 333, 37, 7})
                 {
-                    const float f = 60.0f * std::pow(3.1f, static_cast<float>(k));
-                    frequencies.push_back(f);
-                    fixture.values[static_cast<std::size_t>(fixture.Layout().Frequency(k))] = f;
-                }
-                fixture.Apply();
-                const std::vector<float> output = RunFilter(fixture.core, input, blockLength);
+                    CCoreFixture fixture;
+                    fixture.values[0] = static_cast<float>(bands);
+                    std::vector<int> slopes;
+                    std::vector<float> frequencies;
+                    for (int k = 0; k < 6; ++k)
+                    {
+                        slopes.push_back(slopeSet[static_cast<std::size_t>(k) % slopeSet.size()]);
+                        fixture.values[static_cast<std::size_t>(fixture.Layout().Slope(k))] = static_cast<float>(slopes.back());
+                        const float f = 60.0f * std::pow(3.1f, static_cast<float>(k));
+                        frequencies.push_back(f);
+                        fixture.values[static_cast<std::size_t>(fixture.Layout().Frequency(k))] = f;
+                    }
+                    fixture.Apply();
+                    const std::vector<float> output = RunFilter(fixture.core, input, blockLength);
 
-                TPlainCrossoverTree<float> tree(bands, slope, kRate, frequencies, blockLength);
-                std::vector<float> expected(input.size());
-                for (std::size_t start = 0; start < input.size(); start += static_cast<std::size_t>(blockLength))
-                {
-                    const int frames = static_cast<int>(std::min<std::size_t>(blockLength, input.size() - start));
-                    tree.Process(input.data() + start, expected.data() + start, frames);
+                    TPlainCrossoverTree<float> tree(bands, slopes, kRate, frequencies, blockLength);
+                    std::vector<float> expected(input.size());
+                    for (std::size_t start = 0; start < input.size(); start += static_cast<std::size_t>(blockLength))
+                    {
+                        const int frames = static_cast<int>(std::min<std::size_t>(blockLength, input.size() - start));
+                        tree.Process(input.data() + start, expected.data() + start, frames);
+                    }
+                    for (std::size_t t = 0; t < input.size(); ++t)
+                        ASSERT_EQ(output[t], expected[t])
+                            << bands << " bands, slopes " << slopes[0] << " " << slopes[1] << "..., blocks of "
+                            << blockLength << ", sample " << t << ", set " << static_cast<int>(set);
                 }
-                for (std::size_t t = 0; t < input.size(); ++t)
-                    ASSERT_EQ(output[t], expected[t])
-                        << bands << " bands, slope " << slope << ", blocks of " << blockLength << ", sample " << t;
             }
         }
     }
+    SetLaneInstructions(sets.back());
 }
 
 TEST(MultibandFromFilterBaseTest, OneBandPassesTheSignalThroughBandZeroAlone)
@@ -343,7 +358,7 @@ TEST(MultibandFromFilterBaseTest, SilenceProcessingRunsUntilEveryBandIsQuiet)
 
     RunFilter(fixture.core, Noise(256), 256);
     EXPECT_TRUE(fixture.core.IsProducing());
-    // The strips have no tail: the core goes on while a band input still exceeds 0.01.
+    // The strips have no tail: the core goes on until the crossovers have come to rest.
     int blocks = 0;
     while (fixture.core.ProcessSilence(silent) && blocks < 10000)
         ++blocks;
@@ -361,6 +376,102 @@ TEST(MultibandFromFilterBaseTest, SilenceProcessingRunsUntilEveryBandIsQuiet)
     while (fixture.core.ProcessSilence(silent) && tailBlocks < 10000)
         ++tailBlocks;
     EXPECT_GE(tailBlocks, 5);
+}
+
+// Sound, then silence through ProcessSilence until the core stops, then sound again: the output
+// is what processing the zeros gives (the crossovers stop only when no sample can tell), and the
+// core stops within the tail it reports. Crossover 0 at 53 Hz rings longest; slope 16 most.
+TEST(MultibandFromFilterBaseTest, StoppingInSilenceChangesNoSampleAndTheTailCoversTheDecay)
+{
+    const int block = 256;
+    for (int bands : {2, 4, 7})
+    {
+        for (int slope : {1, 4, 8, 16})
+        {
+            CCoreFixture skipping;
+            CCoreFixture processing;
+            for (CCoreFixture* fixture : {&skipping, &processing})
+            {
+                fixture->values[0] = static_cast<float>(bands);
+                fixture->SetAllSlopes(static_cast<float>(slope));
+                fixture->values[static_cast<std::size_t>(fixture->Layout().Frequency(0))] = 53.0f;
+                fixture->Apply();
+            }
+            const int tail = skipping.core.GetTailSize();
+            EXPECT_GT(tail, 0);
+            const std::vector<float> sound = Noise(block, static_cast<unsigned>(bands * 100 + slope));
+            const std::vector<float> zeros(block, 0.0f);
+            CBlock silent(zeros);
+
+            std::vector<float> a = RunFilter(skipping.core, sound, block);
+            std::vector<float> b = RunFilter(processing.core, sound, block);
+            int silentSamples = 0;
+            while (skipping.core.ProcessSilence(silent.block) && silentSamples <= tail)
+            {
+                silentSamples += block;
+                const std::vector<float> reference = RunFilter(processing.core, zeros, block);
+                a.insert(a.end(), silent.out[0].begin(), silent.out[0].end());
+                b.insert(b.end(), reference.begin(), reference.end());
+            }
+            EXPECT_FALSE(skipping.core.IsProducing()) << bands << " bands, slope " << slope;
+            EXPECT_LE(silentSamples, tail) << bands << " bands, slope " << slope;
+            const std::vector<float> reference = RunFilter(processing.core, zeros, block);
+            EXPECT_EQ(silent.out[0], zeros);
+            EXPECT_EQ(reference, zeros);
+
+            const std::vector<float> resumed = RunFilter(skipping.core, sound, block);
+            const std::vector<float> expected = RunFilter(processing.core, sound, block);
+            a.insert(a.end(), resumed.begin(), resumed.end());
+            b.insert(b.end(), expected.begin(), expected.end());
+            for (std::size_t t = 0; t < a.size(); ++t)
+                ASSERT_NEAR(a[t], b[t], 1e-7f) << bands << " bands, slope " << slope << ", sample " << t;
+        }
+    }
+}
+
+// Time passes in silence: solo, mute and bypass switched while the core is stopped have finished
+// their fades when sound resumes, so that the output is from its first sample what a core that
+// switched long ago gives.
+TEST(MultibandFromFilterBaseTest, FadesSwitchedInSilenceHaveEndedWhenSoundResumes)
+{
+    enum ESwitch { eSolo, eMute, eBypass };
+    for (ESwitch which : {eSolo, eMute, eBypass})
+    {
+        CCoreFixture switched;
+        CCoreFixture reference;
+        for (CCoreFixture* fixture : {&switched, &reference})
+        {
+            fixture->values[0] = 3.0f;
+            // A bypassed band is heard without its strip's gain.
+            fixture->values[static_cast<std::size_t>(fixture->Layout().BandParam(1, 0))] = 0.25f;
+        }
+        switched.Apply();
+        const int index = which == eSolo ? reference.Layout().Solo(1)
+                          : which == eMute ? reference.Layout().Mute(1)
+                                           : reference.Layout().Bypass(1);
+        reference.values[static_cast<std::size_t>(index)] = 1.0f;
+        reference.Apply();
+
+        const std::vector<float> zeros(512, 0.0f);
+        CBlock silent(zeros);
+        RunFilter(switched.core, Noise(512), 512);
+        int blocks = 0;
+        while (switched.core.ProcessSilence(silent.block) && blocks < 100000)
+            ++blocks;
+        ASSERT_FALSE(switched.core.IsProducing());
+        switched.values[static_cast<std::size_t>(index)] = 1.0f;
+        switched.Apply();
+        // 512 samples of silence: longer than a fade.
+        EXPECT_FALSE(switched.core.ProcessSilence(silent.block));
+        // The reference's fades end, its filters hold zero state as the stopped core's do.
+        RunFilter(reference.core, zeros, 512);
+
+        const std::vector<float> sound = Noise(1024, 5);
+        const std::vector<float> a = RunFilter(switched.core, sound, 1024);
+        const std::vector<float> b = RunFilter(reference.core, sound, 1024);
+        for (std::size_t t = 0; t < a.size(); ++t)
+            ASSERT_EQ(a[t], b[t]) << "switch " << which << ", sample " << t;
+    }
 }
 
 TEST(MultibandFromFilterBaseTest, TailAndLatencyAreTheLargestOfTheBandFilters)

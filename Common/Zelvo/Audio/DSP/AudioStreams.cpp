@@ -53,20 +53,6 @@ void CopyStreams(const IConstAudioStreams& source, IAudioStreams& destination, i
         CopyStream(source.GetAt(i), destination.GetAt(i), frames);
 }
 
-namespace {
-
-float AdvancePosition(float p, float step)
-{
-    p = p + step;
-    if (p > 1.0f)
-        p = 1.0f;
-    if (p < 0.0f)
-        p = 0.0f;
-    return p;
-}
-
-} // namespace
-
 bool CrossfadeStreams(const IConstAudioStreams& a, const IConstAudioStreams& b, IAudioStreams& output, int frames,
                       float& position, float step)
 {
@@ -92,14 +78,14 @@ bool CrossfadeStreams(const IConstAudioStreams& a, const IConstAudioStreams& b, 
         {
             // Nothing to write or read: the channel still follows the common curve.
             for (int k = 0; k < frames; ++k)
-                p = AdvancePosition(p, step);
+                p = AdvanceFadePosition(p, step);
             continue;
         }
         for (int k = 0; k < frames; ++k)
         {
             const float x = dataA[k * strideA];
             out[k * strideOut] = (dataB[k * strideB] - x) * p + x;
-            p = AdvancePosition(p, step);
+            p = AdvanceFadePosition(p, step);
         }
     }
     if (count > 0)

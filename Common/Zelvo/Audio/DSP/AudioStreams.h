@@ -166,6 +166,16 @@ void CopyStreams(const IConstAudioStreams& source, IAudioStreams& destination, i
 // stored position lies strictly between 0 and 1 (the fade goes on).
 bool CrossfadeStreams(const IConstAudioStreams& a, const IConstAudioStreams& b, IAudioStreams& output, int frames,
                       float& position, float step);
+// A crossfade position after one more sample: position + step, clamped to [0, 1].
+inline float AdvanceFadePosition(float position, float step)
+{
+    position = position + step;
+    if (position > 1.0f)
+        position = 1.0f;
+    if (position < 0.0f)
+        position = 0.0f;
+    return position;
+}
 // Zeros every sample of every writable stream.
 void ClearStreams(IAudioStreams& streams);
 // Whether every sample of every stream has a magnitude of at most threshold; a NaN is not silent.

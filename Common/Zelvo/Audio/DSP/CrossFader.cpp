@@ -45,6 +45,15 @@ void CCrossFader::Process(const IConstAudioStreams& a, const IConstAudioStreams&
     fading = CrossfadeStreams(a, b, output, frames, position, step);
 }
 
+void CCrossFader::Advance(int frames)
+{
+    if (!fading)
+        return;
+    for (int k = 0; k < frames; ++k)
+        position = AdvanceFadePosition(position, step);
+    fading = position != 0.0f && position != 1.0f;
+}
+
 } // namespace DSP
 } // namespace Audio
 } // namespace Zelvo

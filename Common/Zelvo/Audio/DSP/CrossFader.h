@@ -33,6 +33,9 @@ public:
     void SetTarget(bool targetB);
 
     void Process(const IConstAudioStreams& a, const IConstAudioStreams& b, IAudioStreams& output, int frames);
+    // The fade moves on as Process over frames would move it, with nothing to write: the owner
+    // knows both sets are silent.
+    void Advance(int frames);
 
     bool GetTarget() const { return target; }
     bool IsFading() const { return fading; }

@@ -2,6 +2,10 @@
 
 #include "Zelvo/Audio/DSP/Flush.h"
 
+#include <atomic>
+#include <cmath>
+#include <limits>
+
 namespace Zelvo {
 namespace Audio {
 namespace DSP {
@@ -12,6 +16,9 @@ namespace {
 const float halfSampleRate = 3.14159265358979f;
 const float designLimit = static_cast<float>(0.998 * 3.14159265358979323846);
 const double tinyState = 1e-200;
+const double restingState = 0x1p-226;
+// The level a tail is measured from: +120 dB over full scale.
+const double tailStart = 1e6;
 
 // The low band (the second low-pass on the first one's output) and the remainder (the allpass
 // minus the low band) of one sample, from the outputs of the first low-pass and the allpass.
@@ -85,6 +92,269 @@ void SplitBandRamp(CCrossoverBanks banks, int channels, int index, IAudioStreams
     }
 }
 
+// The samples of one stream: element t is data[t * stride].
+struct CCursor
+{
+    float* data;
+    int stride;
+
+    float& operator[](int t) const { return data[t * stride]; }
+};
+
+// The same for a stream whose samples lie side by side (the middle of a wavefront runs on such).
+struct CContiguous
+{
+    float* data;
+
+    float& operator[](int t) const { return data[t]; }
+};
+
+CCursor Cursor(IAudioStream& stream)
+{
+    return CCursor{stream.GetData(), stream.GetStride()};
+}
+
+CCursor Cursor(const IAudioStream& stream)
+{
+    return CCursor{const_cast<float*>(stream.GetData()), stream.GetStride()};
+}
+
+// Steps 0 .. frames + stages - 2 of a wavefront of `stages` stages over frames samples: at step
+// tau, stage k takes sample tau - k, so that it reads what stage k - 1 wrote one step before.
+template <class TStage>
+void RunWavefront(int stages, int frames, TStage stage)
+{
+    for (int tau = 0; tau < frames + stages - 1; ++tau)
+    {
+        const int first = tau - frames + 1 > 0 ? tau - frames + 1 : 0;
+        const int last = tau < stages - 1 ? tau : stages - 1;
+        for (int k = first; k <= last; ++k)
+            stage(k, tau - k);
+    }
+}
+
+// The stages a cascade takes in a lane: its sections and its first-order stage.
+int LaneStages(const CCrossoverBank::CCascade& cascade)
+{
+    return cascade.GetSectionCount() + (cascade.HasOddStage() ? 1 : 0);
+}
+
+// Whether main and the first count streams of others have stride 1; if so, the latter as
+// contiguous streams.
+bool Contiguous(CCursor main, const CCursor* others, int count, CContiguous* contiguous)
+{
+    if (main.stride != 1)
+        return false;
+    for (int k = 0; k < count; ++k)
+    {
+        if (others[k].stride != 1 && others[k].data != nullptr)
+            return false;
+        contiguous[k] = CContiguous{others[k].data};
+    }
+    return true;
+}
+
+std::atomic<int>& LaneInstructions()
+{
+    static std::atomic<int> instructions(static_cast<int>(
+        __builtin_cpu_supports("avx2") ? ELaneInstructions::eAvx2 : ELaneInstructions::eSse2));
+    return instructions;
+}
+
+// How many samples each crossover (or summing stage) of a wavefront runs behind the one before
+// it in the lanes: what crossover k makes reaches crossover k + 1 this many steps later, so that
+// its latency (the second low-pass after the first, then the next crossover) does not hold up
+// every step.
+const int kLag = 4;
+
+// The first sample that crossover (or stage) k of count takes in the middle of a wavefront.
+inline int MiddleStart(int count, int k)
+{
+    return kLag * (count - 1 - k);
+}
+
+// The middle of a wavefront, when every stage has a sample to take: at step i stage k (a
+// crossover that splits band k off the signal, or a summing stage that adds band k + 1 to it)
+// takes sample MiddleStart(count, k) + i.
+struct CMiddle
+{
+    CCrossoverBank* bank;
+    int count;
+    // The stages of a sum that run through a compensation.
+    int compensated;
+    // The remainder being split, or the partial sum.
+    CContiguous signal;
+    const CContiguous* band;
+    int steps;
+};
+
+__attribute__((always_inline)) inline void RunSplitMiddle(const CMiddle& job)
+{
+    Algorithm::CSectionLanes& split = job.bank->GetSplitLanes();
+    Algorithm::CSectionLanes& low = job.bank->GetLowLanes();
+    double* const a = split.GetValues();
+    double* const b = low.GetValues();
+    float allPass[kMaxWavefront];
+    for (int i = 0; i < job.steps; ++i)
+    {
+        for (int k = 0; k < job.count; ++k)
+        {
+            const double x = job.signal[MiddleStart(job.count, k) + i];
+            a[2 * k] = x;
+            a[2 * k + 1] = x;
+        }
+        split.Step();
+        for (int k = 0; k < job.count; ++k)
+        {
+            b[k] = FlushSubnormal(static_cast<float>(a[2 * k]));
+            allPass[k] = FlushSubnormal(static_cast<float>(a[2 * k + 1]));
+        }
+        low.Step();
+        for (int k = 0; k < job.count; ++k)
+        {
+            const int t = MiddleStart(job.count, k) + i;
+            const float lowBand = FlushSubnormal(static_cast<float>(b[k]));
+            job.band[k][t] = lowBand;
+            job.signal[t] = FlushSubnormal(allPass[k] - lowBand);
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void RunSplitMiddleAvx2(const CMiddle& job)
+{
+    RunSplitMiddle(job);
+}
+
+void RunSplitMiddleSse2(const CMiddle& job)
+{
+    RunSplitMiddle(job);
+}
+
+// Shapes the lanes for a split of count crossovers; false when they do not fit.
+bool ConfigureSplitLanes(CCrossoverBank& bank, int count)
+{
+    int stages = 0;
+    for (int k = 0; k < count; ++k)
+        stages = LaneStages(bank.GetCrossover(k).lowPass1) > stages ? LaneStages(bank.GetCrossover(k).lowPass1) : stages;
+    return bank.GetSplitLanes().Configure(2 * count, stages) && bank.GetLowLanes().Configure(count, stages);
+}
+
+void LoadSplitLanes(CCrossoverBank& bank, int count)
+{
+    for (int k = 0; k < count; ++k)
+    {
+        const CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
+        bank.GetSplitLanes().Load(2 * k, c.lowPass1);
+        bank.GetSplitLanes().Load(2 * k + 1, c.allPass);
+        bank.GetLowLanes().Load(k, c.lowPass2);
+    }
+}
+
+void StoreSplitLanes(CCrossoverBank& bank, int count)
+{
+    for (int k = 0; k < count; ++k)
+    {
+        CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
+        bank.GetSplitLanes().Store(2 * k, c.lowPass1);
+        bank.GetSplitLanes().Store(2 * k + 1, c.allPass);
+        bank.GetLowLanes().Store(k, c.lowPass2);
+    }
+}
+
+void SplitBandsOfChannel(CCrossoverBank& bank, int count, CCursor remainder, const CCursor* band, int frames)
+{
+    const auto split = [&](int k, int t) { remainder[t] = SplitSample(bank.GetCrossover(k), remainder[t], band[k][t]); };
+    const int steps = frames - MiddleStart(count, 0);
+    CContiguous contiguous[kMaxWavefront];
+    if (steps <= 0 || !Contiguous(remainder, band, count, contiguous) || !ConfigureSplitLanes(bank, count))
+    {
+        RunWavefront(count, frames, split);
+        return;
+    }
+    // Before the middle, crossover k takes the samples before its start on its own; after it,
+    // the samples it is behind crossover 0.
+    for (int k = 0; k < count; ++k)
+        for (int t = 0; t < MiddleStart(count, k); ++t)
+            split(k, t);
+    LoadSplitLanes(bank, count);
+    const CMiddle job{&bank, count, 0, CContiguous{remainder.data}, contiguous, steps};
+    if (GetLaneInstructions() == ELaneInstructions::eAvx2)
+        RunSplitMiddleAvx2(job);
+    else
+        RunSplitMiddleSse2(job);
+    StoreSplitLanes(bank, count);
+    for (int k = 0; k < count; ++k)
+        for (int t = frames - kLag * k; t < frames; ++t)
+            split(k, t);
+}
+
+__attribute__((always_inline)) inline void RunSumMiddle(const CMiddle& job)
+{
+    Algorithm::CSectionLanes& lanes = job.bank->GetCompensationLanes();
+    double* const c = lanes.GetValues();
+    for (int i = 0; i < job.steps; ++i)
+    {
+        for (int j = 0; j < job.compensated; ++j)
+            c[j] = job.signal[MiddleStart(job.count, j) + i];
+        lanes.Step();
+        for (int j = 0; j < job.count; ++j)
+        {
+            const int t = MiddleStart(job.count, j) + i;
+            const float aligned = j < job.compensated ? FlushSubnormal(static_cast<float>(c[j])) : job.signal[t];
+            job.signal[t] = FlushSubnormal(aligned + job.band[j + 1][t]);
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void RunSumMiddleAvx2(const CMiddle& job)
+{
+    RunSumMiddle(job);
+}
+
+void RunSumMiddleSse2(const CMiddle& job)
+{
+    RunSumMiddle(job);
+}
+
+void AddBandsOfChannel(CCrossoverBank& bank, int count, CCursor partial, const CCursor* band, int frames)
+{
+    const int stages = count - 1;
+    const int compensated = bank.GetCompensationsInUse() < stages ? bank.GetCompensationsInUse() : stages;
+    const auto add = [&](int j, int t) {
+        float& s = partial[t];
+        if (j < compensated)
+            s = FlushSubnormal(FlushSubnormal(static_cast<float>(bank.GetCompensation(j).ProcessSample(s))) + band[j + 1][t]);
+        else
+            s = FlushSubnormal(s + band[j + 1][t]);
+    };
+    int depth = 0;
+    for (int j = 0; j < compensated; ++j)
+        depth = LaneStages(bank.GetCompensation(j)) > depth ? LaneStages(bank.GetCompensation(j)) : depth;
+    const int steps = frames - MiddleStart(stages, 0);
+    CContiguous contiguous[kMaxWavefront + 1];
+    if (stages <= 0 || steps <= 0 || !Contiguous(partial, band, count, contiguous) ||
+        !bank.GetCompensationLanes().Configure(compensated, depth))
+    {
+        RunWavefront(stages, frames, add);
+        return;
+    }
+    for (int j = 0; j < stages; ++j)
+        for (int t = 0; t < MiddleStart(stages, j); ++t)
+            add(j, t);
+    for (int j = 0; j < compensated; ++j)
+        bank.GetCompensationLanes().Load(j, bank.GetCompensation(j));
+    const CMiddle job{&bank, stages, compensated, CContiguous{partial.data}, contiguous, steps};
+    if (GetLaneInstructions() == ELaneInstructions::eAvx2)
+        RunSumMiddleAvx2(job);
+    else
+        RunSumMiddleSse2(job);
+    for (int j = 0; j < compensated; ++j)
+        bank.GetCompensationLanes().Store(j, bank.GetCompensation(j));
+    for (int j = 0; j < stages; ++j)
+        for (int t = frames - kLag * j; t < frames; ++t)
+            add(j, t);
+}
+
 void SettleCascade(CCrossoverBank::CCascade& cascade)
 {
     if (!cascade.ResetIfNotFinite())
@@ -92,6 +362,19 @@ void SettleCascade(CCrossoverBank::CCascade& cascade)
 }
 
 } // namespace
+
+ELaneInstructions GetLaneInstructions()
+{
+    return static_cast<ELaneInstructions>(LaneInstructions().load(std::memory_order_relaxed));
+}
+
+bool SetLaneInstructions(ELaneInstructions instructions)
+{
+    if (instructions == ELaneInstructions::eAvx2 && !__builtin_cpu_supports("avx2"))
+        return false;
+    LaneInstructions().store(static_cast<int>(instructions), std::memory_order_relaxed);
+    return true;
+}
 
 float LimitDesignFrequency(float w)
 {
@@ -102,7 +385,9 @@ CCrossoverBank::CCrossoverBank(int maximumSlope, int bandCount)
     : crossovers(static_cast<std::size_t>(bandCount > 1 ? bandCount - 1 : 0), CCrossover(maximumSlope)),
       compensations(static_cast<std::size_t>(bandCount > 2 ? bandCount - 2 : 0), CCascade(maximumSlope)),
       crossoverCount(static_cast<int>(crossovers.size())), compensationCount(static_cast<int>(compensations.size())),
-      crossoversInUse(crossoverCount), compensationsInUse(compensationCount)
+      crossoversInUse(crossoverCount), compensationsInUse(compensationCount),
+      splitLanes(2 * crossoverCount, maximumSlope / 2 + 1), lowLanes(crossoverCount, maximumSlope / 2 + 1),
+      compensationLanes(compensationCount, maximumSlope / 2 + 1)
 {
 }
 
@@ -162,6 +447,50 @@ void CCrossoverBank::SettleStates()
         SettleCascade(compensations[static_cast<std::size_t>(k)]);
 }
 
+bool CCrossoverBank::ComeToRest()
+{
+    for (int k = 0; k < crossoversInUse; ++k)
+    {
+        const CCrossover& crossover = crossovers[static_cast<std::size_t>(k)];
+        for (const CCascade* cascade : {&crossover.lowPass1, &crossover.lowPass2, &crossover.allPass})
+            if (!cascade->IsStateBelow(restingState))
+                return false;
+    }
+    for (int k = 0; k < compensationsInUse; ++k)
+        if (!compensations[static_cast<std::size_t>(k)].IsStateBelow(restingState))
+            return false;
+
+    for (int k = 0; k < crossoversInUse; ++k)
+    {
+        CCrossover& crossover = crossovers[static_cast<std::size_t>(k)];
+        for (CCascade* cascade : {&crossover.lowPass1, &crossover.lowPass2, &crossover.allPass})
+            cascade->ClearStates();
+    }
+    for (int k = 0; k < compensationsInUse; ++k)
+        compensations[static_cast<std::size_t>(k)].ClearStates();
+    return true;
+}
+
+int CCrossoverBank::GetTailSize() const
+{
+    // Every cascade of a crossover, and the compensation that copies its allpass, has the poles of
+    // its first low-pass.
+    double slowest = 0.0;
+    for (int k = 0; k < crossoversInUse; ++k)
+    {
+        const double radius = crossovers[static_cast<std::size_t>(k)].lowPass1.GetSlowestPoleRadius();
+        if (!(radius <= slowest))
+            slowest = radius;
+    }
+    if (slowest == 0.0)
+        return 0;
+    if (!(slowest < 1.0))
+        return std::numeric_limits<int>::max();
+    const double samples = 2.0 * std::ceil(std::log(restingState / tailStart) / std::log(slowest));
+    return samples < static_cast<double>(std::numeric_limits<int>::max()) ? static_cast<int>(samples)
+                                                                           : std::numeric_limits<int>::max();
+}
+
 void SplitBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& work, IAudioStreams& band, int frames,
                CFrequencyRamp& ramp)
 {
@@ -201,6 +530,56 @@ void AddBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& sum,
                 s = FlushSubnormal(s + added[t * bandStride]);
             }
         }
+    }
+}
+
+} // namespace DSP
+} // namespace Audio
+} // namespace Zelvo
+
+namespace Zelvo {
+namespace Audio {
+namespace DSP {
+
+void SplitBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& work, IAudioStreams* const* bands,
+                int frames)
+{
+    // With few crossovers most lanes would idle: each crossover on its own is faster then.
+    if (count > kMaxWavefront || count < 3)
+    {
+        CFrequencyRamp steady;
+        for (int k = 0; k < count; ++k)
+            SplitBand(banks, channels, k, work, *bands[k], frames, steady);
+        return;
+    }
+    CCursor band[kMaxWavefront];
+    for (int c = 0; c < channels; ++c)
+    {
+        for (int k = 0; k < count; ++k)
+            band[k] = Cursor(bands[k]->GetAt(c));
+        SplitBandsOfChannel(*banks[c], count, Cursor(work.GetAt(c)), band, frames);
+    }
+}
+
+void AddBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& sum, const IAudioStreams* const* bands,
+              int frames)
+{
+    if (count > kMaxWavefront + 1 || count < 4)
+    {
+        for (int j = 1; j < count; ++j)
+            AddBand(banks, channels, j - 1, sum, *bands[j], frames);
+        return;
+    }
+    // Band 0 is in the sum already.
+    CCursor band[kMaxWavefront + 1];
+    band[0] = CCursor{nullptr, 0};
+    for (int c = 0; c < channels; ++c)
+    {
+        if (sum.GetAt(c).GetData() == nullptr)
+            continue;
+        for (int j = 1; j < count; ++j)
+            band[j] = Cursor(bands[j]->GetAt(c));
+        AddBandsOfChannel(*banks[c], count, Cursor(sum.GetAt(c)), band, frames);
     }
 }
 

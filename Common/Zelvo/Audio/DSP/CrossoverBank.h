@@ -23,6 +23,7 @@
 #include "Zelvo/Audio/DSP/AudioStreams.h"
 #include "Zelvo/Audio/DSP/ButterworthFilter.h"
 #include "Zelvo/Audio/DSP/CascadePair.h"
+#include "Zelvo/Audio/DSP/SectionLanes.h"
 
 #include <vector>
 
@@ -94,6 +95,26 @@ public:
     // whole decay after a loud passage down many times over.
     void SettleStates();
 
+    // After a block on silent input: when every state of the crossovers and compensations in use
+    // is below the resting level, clears those states and returns true. The resting level lies
+    // 2^100 below the smallest normal float: no gain of the tree and the strips after it brings
+    // such a state up to a sample the band core would not flush to zero, so a bank at rest can
+    // stop computing without changing any sample.
+    bool ComeToRest();
+
+    // Samples of silent input after which the crossovers and compensations in use, whatever
+    // signal up to +120 dB over full scale they held, are at rest: the decay of their slowest pole
+    // from that level to the resting level, doubled for the poles that the two low-passes and the
+    // compensations repeat. 0 without crossovers, the largest int for a design that does not decay.
+    int GetTailSize() const;
+
+    // The lanes SplitBands and AddBands run the crossovers and compensations in: the first
+    // low-passes and allpasses of every crossover (lanes 2 k and 2 k + 1), the second low-passes
+    // (lane k) and the compensations (lane k).
+    Algorithm::CSectionLanes& GetSplitLanes() { return splitLanes; }
+    Algorithm::CSectionLanes& GetLowLanes() { return lowLanes; }
+    Algorithm::CSectionLanes& GetCompensationLanes() { return compensationLanes; }
+
 private:
     // Sized at construction, never resized.
     std::vector<CCrossover> crossovers;
@@ -102,6 +123,9 @@ private:
     int compensationCount;
     int crossoversInUse;
     int compensationsInUse;
+    Algorithm::CSectionLanes splitLanes;
+    Algorithm::CSectionLanes lowLanes;
+    Algorithm::CSectionLanes compensationLanes;
 };
 
 // The frequency of a crossover during one block: w[0] the value at the current sample, w[1] and
@@ -126,6 +150,36 @@ void SplitBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& wo
 // `index` while it is in use.
 void AddBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& sum, const IAudioStreams& band,
              int frames);
+
+// The most crossovers SplitBands and AddBands run side by side; beyond it they take one after
+// another.
+const int kMaxWavefront = 16;
+
+// The instruction set of the lanes in which SplitBands and AddBands run their filters: AVX2 when
+// the processor has it, else SSE2. The results are the same bit for bit.
+enum class ELaneInstructions
+{
+    eSse2,
+    eAvx2
+};
+ELaneInstructions GetLaneInstructions();
+// For tests and measurements: uses the given set from now on, process-wide; returns false, and
+// changes nothing, for AVX2 on a processor without it.
+bool SetLaneInstructions(ELaneInstructions instructions);
+
+// SplitBand for bands 0 .. count - 1 with steady coefficients (no ramp): band k goes to *bands[k],
+// the remainder of the bands above them stays in work. The results are those of SplitBand for
+// each band in turn, but the crossovers run as a wavefront: while crossover k filters sample t,
+// crossover k + 1 filters a sample a few before it, which crossover k finished some steps before.
+// Those steps do not wait for each other, so all crossovers' filters share vector lanes
+// (CSectionLanes); the first and last samples of a block, blocks too short for a wavefront and
+// trees of fewer than three crossovers (whose lanes would mostly idle) run filter by filter.
+void SplitBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& work, IAudioStreams* const* bands,
+                int frames);
+
+// AddBand for bands 1 .. count - 1 in turn (sum holds band 0), as a wavefront in the same way.
+void AddBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& sum, const IAudioStreams* const* bands,
+              int frames);
 
 } // namespace DSP
 } // namespace Audio

@@ -143,9 +143,7 @@ public:
         }
         if (finite)
             return false;
-        for (int i = 0; i < sectionCapacity; ++i)
-            sections[i].ClearState();
-        firstOrder.ClearState();
+        ClearStates();
         return true;
     }
 
@@ -167,6 +165,48 @@ public:
             for (double* state : {&firstOrder.x1, &firstOrder.y1})
                 if (std::fabs(*state) < threshold)
                     *state = 0.0;
+    }
+
+    // Whether every state of the stages in use is below threshold in magnitude (NaN is not).
+    bool IsStateBelow(double threshold) const
+    {
+        const auto below = [threshold](double state) { return std::fabs(state) < threshold; };
+        for (int i = 0; i < sectionsInUse; ++i)
+        {
+            const CSection& s = sections[i];
+            if (!(below(s.x1) && below(s.x2) && below(s.y1) && below(s.y2)))
+                return false;
+        }
+        return !oddStageInUse || (below(firstOrder.x1) && below(firstOrder.y1));
+    }
+
+    // Every state, in use or not, to 0.
+    void ClearStates()
+    {
+        for (int i = 0; i < sectionCapacity; ++i)
+            sections[i].ClearState();
+        firstOrder.ClearState();
+    }
+
+    // The largest magnitude of the poles of the stages in use: the state of a cascade at rest
+    // shrinks by about this factor per sample (0 without stages, 1 or more when it never decays).
+    double GetSlowestPoleRadius() const
+    {
+        double slowest = oddStageInUse ? std::fabs(firstOrder.a1) : 0.0;
+        for (int i = 0; i < sectionsInUse; ++i)
+        {
+            // The poles are the roots of z^2 - a1 z - a2.
+            const CSection& s = sections[i];
+            const double discriminant = s.a1 * s.a1 + 4.0 * s.a2;
+            double radius;
+            if (discriminant < 0.0)
+                radius = std::sqrt(-s.a2);
+            else
+                radius = 0.5 * (std::fabs(s.a1) + std::sqrt(discriminant));
+            if (!(radius <= slowest))
+                slowest = radius;
+        }
+        return slowest;
     }
 
     bool HasOddStage() const { return oddStageInUse; }

@@ -27,8 +27,12 @@
 // the same number of parameters, outputs, strings and curves in every instance.
 //
 // Silent input: after a Process, ProcessSilence keeps feeding zeros through the crossovers and
-// the bands until no band produces output and no band input exceeds 0.01, then stops computing
-// until the next Process.
+// the bands until no band produces output and the crossovers have come to rest (their states too
+// small to change any sample, CCrossoverBank::ComeToRest), then stops computing until the next
+// Process. Until then a band whose input holds any sample other than zero is processed as sound,
+// so skipping work in silence gives the output that processing the zeros gives. Time passes in
+// silence: bypass, mute and solo fades go on while the core is stopped, so that a band silenced
+// meanwhile stays silent from the first sample of sound.
 //
 // The crossover states are kept across Initialize, as every filter state is across blocks; a
 // state that is no longer finite (a NaN or an infinity reached it) starts again from zero at the
@@ -85,8 +89,8 @@ public:
     // Values missing at the end of a short vector count as their defaults.
     void SetInputParamsValues(const Containers::IConstValueVector<float>& values) override;
     const IProcessInfo& GetProcessInfo() const override { return bandFilters[0].GetProcessInfo(); }
-    // The largest of the band filters', at least 0.
-    int GetTailSize() const override { return LargestOfBands(&IFilter::GetTailSize); }
+    // The largest of the band filters' and the crossovers' own decay, at least 0.
+    int GetTailSize() const override;
     int GetLatency() const override { return LargestOfBands(&IFilter::GetLatency); }
     // A block with fewer inputs or outputs than the band filters' channels is ignored.
     void Process(const CProcessBlock& block) override;
@@ -147,13 +151,14 @@ private:
     void UpdateBandVariations(int band, const IParamsVariations* variations);
     // The frequency of crossover index for this block, from the variations when they hold it.
     CFrequencyRamp PrepareRamp(int index, const IParamsVariations* variations);
-    // Splits band off the work streams into the band inputs (or takes the rest, for the last
-    // active band).
-    void TakeBand(int band, int frames, const IParamsVariations* variations);
-    // The band output after its silencing fade into the outputs: copied for band 0, else added
-    // with compensation.
-    void MixBand(int band, IAudioStreams& outputs, int frames);
-    CProcessBlock BandBlock(const CProcessBlock& block);
+    // Splits every active band off the work streams into its band inputs, the last one taking
+    // the rest.
+    void SplitActiveBands(int frames, const IParamsVariations* variations);
+    // Band's silencing fade on its output.
+    void FadeBand(int band, int frames);
+    // The faded band outputs summed into the outputs with compensation.
+    void MixBands(IAudioStreams& outputs, int frames);
+    CProcessBlock BandBlock(const CProcessBlock& block, int band);
     // The streams sized for the block, the crossover states settled.
     void PrepareBlock(int frames);
     void CreateCrossovers();
@@ -196,10 +201,13 @@ private:
     std::vector<float> designedFrequencies;
     int activeBands;
     bool producing = false;
-    // The signal still to be split; the current band's input and output.
+    // The signal still to be split; each band's input and output.
     CDynamicAudioStreams workStreams;
-    CDynamicAudioStreams bandInputs;
-    CDynamicAudioStreams bandOutputs;
+    std::vector<std::unique_ptr<CDynamicAudioStreams>> bandInputs;
+    std::vector<std::unique_ptr<CDynamicAudioStreams>> bandOutputs;
+    // The same as the kernels take them.
+    std::vector<IAudioStreams*> bandInputPointers;
+    std::vector<const IAudioStreams*> bandOutputPointers;
     CDynamicParamsVariations bandVariations;
     // A short value vector completed with defaults.
     CDynamicParamsValues completedValues;
@@ -241,8 +249,19 @@ template <class TBandFilter>
 void TMultibandFromFilterBase<TBandFilter>::CreateCrossovers()
 {
     PrepareWorkStreams(workStreams, inputChannels, 0);
-    PrepareWorkStreams(bandInputs, inputChannels, 0);
-    PrepareWorkStreams(bandOutputs, outputChannels, 0);
+    bandInputs.clear();
+    bandOutputs.clear();
+    bandInputPointers.clear();
+    bandOutputPointers.clear();
+    for (int i = 0; i < config.bandCount; ++i)
+    {
+        bandInputs.emplace_back(new CDynamicAudioStreams());
+        bandOutputs.emplace_back(new CDynamicAudioStreams());
+        PrepareWorkStreams(*bandInputs.back(), inputChannels, 0);
+        PrepareWorkStreams(*bandOutputs.back(), outputChannels, 0);
+        bandInputPointers.push_back(bandInputs.back().get());
+        bandOutputPointers.push_back(bandOutputs.back().get());
+    }
     // Room for the variations of three orders, so that a block's slices allocate nothing.
     bandVariations.Reserve(3, bandParamCount);
     completedValues.SetCount(inputsInfo.GetCount());
@@ -292,9 +311,16 @@ void TMultibandFromFilterBase<TBandFilter>::Initialize(const CInitOptions& optio
 template <class TBandFilter>
 void TMultibandFromFilterBase<TBandFilter>::ReleaseBuffers()
 {
-    for (CDynamicAudioStreams* streams : {&workStreams, &bandInputs, &bandOutputs})
-        for (int c = 0; c < streams->GetCount(); ++c)
-            streams->GetStorage()[c].Release();
+    const auto release = [](CDynamicAudioStreams& streams) {
+        for (int c = 0; c < streams.GetCount(); ++c)
+            streams.GetStorage()[c].Release();
+    };
+    release(workStreams);
+    for (CIndex i = 0; i < bandInputs.size(); ++i)
+    {
+        release(*bandInputs[i]);
+        release(*bandOutputs[i]);
+    }
     for (TBandFilter& filter : bandFilters)
         filter.ReleaseBuffers();
 }
@@ -429,46 +455,60 @@ CFrequencyRamp TMultibandFromFilterBase<TBandFilter>::PrepareRamp(int index, con
 }
 
 template <class TBandFilter>
-void TMultibandFromFilterBase<TBandFilter>::TakeBand(int band, int frames, const IParamsVariations* variations)
+void TMultibandFromFilterBase<TBandFilter>::SplitActiveBands(int frames, const IParamsVariations* variations)
 {
-    if (band < activeBands - 1)
+    const int crossovers = activeBands - 1;
+    bool ramping = crossovers > kMaxWavefront;
+    for (int i = 0; i < crossovers && !ramping; ++i)
+        ramping = PrepareRamp(i, variations).orders >= 2;
+    if (!ramping)
     {
-        CFrequencyRamp ramp = PrepareRamp(band, variations);
-        if (ramp.orders >= 2)
+        SplitBands(bankPointers.data(), inputChannels, crossovers, workStreams, bandInputPointers.data(), frames);
+    }
+    else
+    {
+        // A ramp redesigns its crossover as it goes: band after band, each crossover over the
+        // whole block.
+        for (int i = 0; i < crossovers; ++i)
         {
-            // The ramp redesigns the crossover as it goes; the next design is new whatever it is.
-            designedOrders[static_cast<CIndex>(band)] = 0;
-            MarkBandsUpdated(band, band + 1);
+            CFrequencyRamp ramp = PrepareRamp(i, variations);
+            if (ramp.orders >= 2)
+            {
+                // The next design is new whatever it is.
+                designedOrders[static_cast<CIndex>(i)] = 0;
+                MarkBandsUpdated(i, i + 1);
+            }
+            SplitBand(bankPointers.data(), inputChannels, i, workStreams, *bandInputPointers[static_cast<CIndex>(i)],
+                      frames, ramp);
+            const CIndex k = static_cast<CIndex>(i);
+            w0[k] = ramp.w[0];
+            w1[k] = ramp.w[1];
+            w2[k] = ramp.w[2];
         }
-        SplitBand(bankPointers.data(), inputChannels, band, workStreams, bandInputs, frames, ramp);
-        const CIndex i = static_cast<CIndex>(band);
-        w0[i] = ramp.w[0];
-        w1[i] = ramp.w[1];
-        w2[i] = ramp.w[2];
     }
-    else
-    {
-        CopyStreams(workStreams, bandInputs, frames);
-    }
+    CopyStreams(workStreams, *bandInputPointers[static_cast<CIndex>(activeBands - 1)], frames);
 }
 
 template <class TBandFilter>
-void TMultibandFromFilterBase<TBandFilter>::MixBand(int band, IAudioStreams& outputs, int frames)
+void TMultibandFromFilterBase<TBandFilter>::FadeBand(int band, int frames)
 {
-    CEmptyStreams silence(outputChannels, frames);
-    bandFaders[static_cast<CIndex>(band)].Process(bandOutputs, silence, bandOutputs, frames);
-    if (band == 0)
-        CopyStreams(bandOutputs, outputs, frames);
-    else
-        AddBand(bankPointers.data(), outputChannels, band - 1, outputs, bandOutputs, frames);
+    CDynamicAudioStreams& output = *bandOutputs[static_cast<CIndex>(band)];
+    bandFaders[static_cast<CIndex>(band)].Process(output, CEmptyStreams(outputChannels, frames), output, frames);
 }
 
 template <class TBandFilter>
-CProcessBlock TMultibandFromFilterBase<TBandFilter>::BandBlock(const CProcessBlock& block)
+void TMultibandFromFilterBase<TBandFilter>::MixBands(IAudioStreams& outputs, int frames)
+{
+    CopyStreams(*bandOutputPointers[0], outputs, frames);
+    AddBands(bankPointers.data(), outputChannels, activeBands, outputs, bandOutputPointers.data(), frames);
+}
+
+template <class TBandFilter>
+CProcessBlock TMultibandFromFilterBase<TBandFilter>::BandBlock(const CProcessBlock& block, int band)
 {
     CProcessBlock bandBlock = block;
-    bandBlock.inputs = &bandInputs;
-    bandBlock.outputs = &bandOutputs;
+    bandBlock.inputs = bandInputPointers[static_cast<CIndex>(band)];
+    bandBlock.outputs = bandOutputs[static_cast<CIndex>(band)].get();
     bandBlock.variations = &bandVariations;
     return bandBlock;
 }
@@ -477,8 +517,11 @@ template <class TBandFilter>
 void TMultibandFromFilterBase<TBandFilter>::PrepareBlock(int frames)
 {
     PrepareWorkStreams(workStreams, inputChannels, frames);
-    PrepareWorkStreams(bandInputs, inputChannels, frames);
-    PrepareWorkStreams(bandOutputs, outputChannels, frames);
+    for (int i = 0; i < activeBands; ++i)
+    {
+        PrepareWorkStreams(*bandInputs[static_cast<CIndex>(i)], inputChannels, frames);
+        PrepareWorkStreams(*bandOutputs[static_cast<CIndex>(i)], outputChannels, frames);
+    }
     for (CCrossoverBank* bank : bankPointers)
         bank->SettleStates();
 }
@@ -495,14 +538,14 @@ void TMultibandFromFilterBase<TBandFilter>::Process(const CProcessBlock& block)
     PrepareBlock(block.frames);
     CopyStreams(*block.inputs, workStreams, block.frames);
 
-    const CProcessBlock bandBlock = BandBlock(block);
+    SplitActiveBands(block.frames, block.variations);
     for (int i = 0; i < activeBands; ++i)
     {
-        TakeBand(i, block.frames, block.variations);
         UpdateBandVariations(i, block.variations);
-        bypassManagers[static_cast<CIndex>(i)].Process(bandFilters[static_cast<CIndex>(i)], bandBlock);
-        MixBand(i, *block.outputs, block.frames);
+        bypassManagers[static_cast<CIndex>(i)].Process(bandFilters[static_cast<CIndex>(i)], BandBlock(block, i));
+        FadeBand(i, block.frames);
     }
+    MixBands(*block.outputs, block.frames);
 }
 
 template <class TBandFilter>
@@ -520,6 +563,7 @@ bool TMultibandFromFilterBase<TBandFilter>::ProcessSilence(const CProcessBlock& 
             bandBlock.inputs = nullptr;
             bandBlock.variations = &bandVariations;
             bypassManagers[static_cast<CIndex>(i)].ProcessSilence(bandFilters[static_cast<CIndex>(i)], bandBlock);
+            bandFaders[static_cast<CIndex>(i)].Advance(block.frames);
         }
         if (block.outputs != nullptr)
             ClearStreams(*block.outputs);
@@ -532,13 +576,14 @@ bool TMultibandFromFilterBase<TBandFilter>::ProcessSilence(const CProcessBlock& 
     CopyStreams(CEmptyStreams(inputChannels, block.frames), workStreams, block.frames);
 
     bool produced = false;
-    const CProcessBlock bandBlock = BandBlock(block);
+    SplitActiveBands(block.frames, block.variations);
     for (int i = 0; i < activeBands; ++i)
     {
-        TakeBand(i, block.frames, block.variations);
         UpdateBandVariations(i, block.variations);
         CFilterBypassManager& manager = bypassManagers[static_cast<CIndex>(i)];
-        if (AreStreamsSilent(bandInputs, 0.01f))
+        const CProcessBlock bandBlock = BandBlock(block, i);
+        // Any sample other than zero is sound to the band.
+        if (AreStreamsSilent(*bandBlock.inputs, 0.0f))
         {
             produced = manager.ProcessSilence(bandFilters[static_cast<CIndex>(i)], bandBlock) || produced;
         }
@@ -547,10 +592,22 @@ bool TMultibandFromFilterBase<TBandFilter>::ProcessSilence(const CProcessBlock& 
             manager.Process(bandFilters[static_cast<CIndex>(i)], bandBlock);
             produced = true;
         }
-        MixBand(i, *block.outputs, block.frames);
+        FadeBand(i, block.frames);
     }
-    producing = produced;
-    return produced;
+    MixBands(*block.outputs, block.frames);
+    bool resting = true;
+    for (CCrossoverBank* bank : bankPointers)
+        resting = bank->ComeToRest() && resting;
+    producing = produced || !resting;
+    return producing;
+}
+
+template <class TBandFilter>
+int TMultibandFromFilterBase<TBandFilter>::GetTailSize() const
+{
+    const int bands = LargestOfBands(&IFilter::GetTailSize);
+    const int crossovers = banks.empty() ? 0 : banks[0]->GetTailSize();
+    return bands > crossovers ? bands : crossovers;
 }
 
 template <class TBandFilter>

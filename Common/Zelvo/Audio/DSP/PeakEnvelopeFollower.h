@@ -76,29 +76,51 @@ public:
 
     void SetHoldTime(int samples) { holdLength = samples; }
 
+    // The running state of one channel. An owner that meters a block of one channel keeps it in
+    // local variables (LoadChannel, Step for each sample, StoreChannel): the values are the same
+    // as ProcessFrame's, without the memory traffic and the branches a noisy signal mispredicts.
+    struct CChannel
+    {
+        T envelope;
+        int holdCounter;
+        bool clip;
+    };
+
+    CChannel LoadChannel(int channel) const
+    {
+        return CChannel{envelopes[channel], holdCounters[channel], clips[channel] != 0};
+    }
+
+    void StoreChannel(int channel, const CChannel& state)
+    {
+        envelopes[channel] = state.envelope;
+        holdCounters[channel] = state.holdCounter;
+        clips[channel] = state.clip ? 1 : 0;
+    }
+
+    // One sample x through a channel's state.
+    void Step(CChannel& state, T x) const
+    {
+        const T a = std::fabs(x);
+        // Both candidates are computed, so that the choice is a selection, not a jump.
+        const T attacked = (state.envelope - a) * attackCoefficient + a;
+        const T released = (state.envelope - a) * releaseCoefficient + a;
+        const bool rising = a > state.envelope;
+        const bool holding = state.holdCounter < holdLength;
+        const T envelope = rising ? attacked : holding ? state.envelope : released;
+        state.holdCounter = rising ? 0 : holding ? state.holdCounter + 1 : state.holdCounter;
+        state.clip = state.clip || a > T(1);
+        state.envelope = FlushSubnormal(envelope);
+    }
+
     // frame holds one value per channel.
     void ProcessFrame(const T* frame)
     {
         for (int c = 0; c < channelCount; ++c)
         {
-            const T a = std::fabs(frame[c]);
-            T envelope = envelopes[c];
-            if (a > envelope)
-            {
-                holdCounters[c] = 0;
-                envelope = (envelope - a) * attackCoefficient + a;
-            }
-            else if (holdCounters[c] < holdLength)
-            {
-                ++holdCounters[c];
-            }
-            else
-            {
-                envelope = (envelope - a) * releaseCoefficient + a;
-            }
-            if (a > T(1))
-                clips[c] = 1;
-            envelopes[c] = FlushSubnormal(envelope);
+            CChannel state = LoadChannel(c);
+            Step(state, frame[c]);
+            StoreChannel(c, state);
         }
     }
 
@@ -178,6 +200,8 @@ public:
     }
 
     T GetMax(int channel) const { return maxima[channel]; }
+    // For owners that run a block in local variables (see CChannel): the maximum they reached.
+    void StoreMax(int channel, T value) { maxima[channel] = value; }
 
 private:
     Core::TDynamicVector<T, Core::CStepGrowthStrategy, Core::TMemoryCopier> maxima;

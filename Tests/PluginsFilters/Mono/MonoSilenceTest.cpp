@@ -1,0 +1,12 @@
+#include "Mono/VantoMixer.h"
+
+#include "Support/SilenceRenders.h"
+
+#include <gtest/gtest.h>
+
+// Skipping work in silence gives what processing the zeros gives, for every band count, slope,
+// block size and solo choice.
+TEST(MonoSilenceTest, SkippingSilentBlocksChangesNoSample)
+{
+    SilenceRenders::ExpectSilenceChangesNothing<PluginsFilters::CVantoMixer>(1, {0, 50});
+}
