@@ -3,7 +3,6 @@
 #include "Zelvo/Containers/StdIterators.h"
 #include "Zelvo/Core/CharString.h"
 
-#include <tuple>
 #include <utility>
 
 namespace Zelvo {
@@ -30,8 +29,8 @@ bool CDynamicObjectsDictionary::Add(const char* id, Runtime::IDynamicObject* obj
         Core::TOwnership<Runtime::IDynamicObject> refused(object, ownership);
         return false;
     }
-    const std::pair<CTable::iterator, bool> inserted =
-        table.emplace(std::piecewise_construct, std::forward_as_tuple(id), std::forward_as_tuple(object, ownership));
+    // Builds the entry only when the id is new, so a refused object is deleted once, below.
+    const std::pair<CTable::iterator, bool> inserted = table.try_emplace(id, object, ownership);
     if (!inserted.second)
     {
         if (messageLog != nullptr)
@@ -64,7 +63,7 @@ int CDynamicObjectsDictionary::TakeOut(const char* id, Runtime::IDynamicObject*&
     if (found == table.end() || found->second.GetObject() != object)
         return -1;
     const int ownership = found->second.GetOwnership();
-    found->second.Reset(nullptr, 0);
+    found->second.Reset(object, 0); // keeps the object alive
     table.erase(found);
     return ownership;
 }
