@@ -7,7 +7,11 @@
 #include "SkinEngine/SkinModelTestSupport.h"
 #include "SkinEngine/SkinTestSupport.h"
 
+#include "Zelvo/CoreUtilities/TextHelpers.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
@@ -36,6 +40,8 @@ TEST(CSkinModelExposure, FlagsByKind)
         {{"Gain*"}, 0, 0, 0, 0},
         {{"gain.*"}, 30, 2, 2, 0},
         {{"*.max"}, 16, 0, 0, 0},
+        {{"g*n.m*"}, 24, 0, 0, 0},
+        {{"**a**o*"}, 2, 2, 2, 0},
     };
     for (const CCase& c : cases)
     {
@@ -68,6 +74,31 @@ TEST(CSkinModelExposure, PatternsMatchWholeNamesCaseSensitively)
     EXPECT_TRUE(exposure.IsReferenced(""));
     EXPECT_TRUE(exposure.IsReferenced(nullptr));
     EXPECT_FALSE(exposure.IsReferenced("gain"));
+}
+
+TEST(CSkinModelExposure, PatternsMatchAsTheFrameworksWildcardMatch)
+{
+    // Random patterns and ids over a small alphabet, so that pieces overlap and repeat.
+    std::mt19937 random(28);
+    const auto text = [&random](const char* alphabet, int alphabetSize, int maxLength) {
+        std::string made(static_cast<std::size_t>(random() % static_cast<unsigned>(maxLength + 1)), ' ');
+        for (char& c : made)
+            c = alphabet[random() % static_cast<unsigned>(alphabetSize)];
+        return made;
+    };
+    for (int round = 0; round < 3000; ++round)
+    {
+        const std::string pattern = "*" + text("ab*", 3, 8);
+        CSkinModelExposure exposure;
+        exposure.AddReference(pattern.c_str());
+        for (int i = 0; i < 10; ++i)
+        {
+            const std::string id = text("ab", 2, 12);
+            ASSERT_EQ(CoreUtilities::WildcardMatch(id.c_str(), pattern.c_str(), true, 0),
+                      exposure.IsReferenced(id.c_str()))
+                << id << " against " << pattern;
+        }
+    }
 }
 
 TEST(CSkinModelExposure, PatternsBeyondOurBoundsPublishEverythingWithOneWarning)

@@ -47,8 +47,12 @@ const int kMaxCollectionItems = 4096;
 
 // Id patterns (ids holding "*") that one model's exposure keeps, and the characters of one. Every
 // query walks the patterns, so both bound the cost of deciding what a model publishes.
-const int kMaxExposurePatterns = 1024;
+const int kMaxExposurePatterns = 512;
 const int kMaxExposurePatternLength = 256;
+
+// Characters of an id that the exposure still matches against its patterns; a longer id counts
+// as referenced only when it was noted exactly.
+const int kMaxPatternMatchedIdLength = 1024;
 
 } // namespace SkinLimits
 } // namespace SkinEngine

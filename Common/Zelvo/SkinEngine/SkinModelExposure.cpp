@@ -6,9 +6,77 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Zelvo {
 namespace SkinEngine {
+
+CSkinModelExposure::CPattern::CPattern(const std::string& text)
+{
+    std::size_t start = 0;
+    for (;;)
+    {
+        const std::size_t star = text.find('*', start);
+        pieces.push_back(text.substr(start, star == std::string::npos ? std::string::npos : star - start));
+        if (star == std::string::npos)
+            break;
+        start = star + 1;
+    }
+    // For each piece the length of its longest proper prefix that is also a suffix of its first
+    // j + 1 characters (Knuth, Morris and Pratt).
+    for (const std::string& piece : pieces)
+    {
+        std::vector<std::size_t> fallback(piece.size(), 0);
+        for (std::size_t j = 1, k = 0; j < piece.size(); ++j)
+        {
+            while (k > 0 && piece[j] != piece[k])
+                k = fallback[k - 1];
+            if (piece[j] == piece[k])
+                ++k;
+            fallback[j] = k;
+        }
+        fallbacks.push_back(std::move(fallback));
+    }
+}
+
+std::size_t CSkinModelExposure::CPattern::Find(const std::string& name, std::size_t from, std::size_t end,
+                                               std::size_t i) const
+{
+    const std::string& piece = pieces[i];
+    const std::vector<std::size_t>& fallback = fallbacks[i];
+    std::size_t k = 0;
+    for (std::size_t j = from; j < end; ++j)
+    {
+        while (k > 0 && name[j] != piece[k])
+            k = fallback[k - 1];
+        if (name[j] == piece[k] && ++k == piece.size())
+            return j + 1 - piece.size();
+    }
+    return std::string::npos;
+}
+
+bool CSkinModelExposure::CPattern::Matches(const std::string& name) const
+{
+    // The first piece starts the name, the last ends it, the others follow in order between;
+    // taking each at its first occurrence leaves the most room for the rest.
+    const std::string& first = pieces.front();
+    const std::string& last = pieces.back();
+    if (name.size() < first.size() + last.size() || name.compare(0, first.size(), first) != 0 ||
+        name.compare(name.size() - last.size(), last.size(), last) != 0)
+        return false;
+    std::size_t position = first.size();
+    const std::size_t end = name.size() - last.size();
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i)
+    {
+        if (pieces[i].empty())
+            continue;
+        const std::size_t found = Find(name, position, end, i);
+        if (found == std::string::npos)
+            return false;
+        position = found + pieces[i].size();
+    }
+    return true;
+}
 
 void CSkinModelExposure::AddReference(const char* name)
 {
@@ -31,7 +99,7 @@ void CSkinModelExposure::AddReference(const char* name)
         RefusePattern(name);
         return;
     }
-    patterns.insert(name);
+    patterns.emplace(name, CPattern(name));
 }
 
 void CSkinModelExposure::RefusePattern(const char* pattern)
@@ -49,21 +117,29 @@ void CSkinModelExposure::RefusePattern(const char* pattern)
 
 bool CSkinModelExposure::IsReferenced(const char* name) const
 {
+    return IsReferencedId(name != nullptr ? name : "");
+}
+
+bool CSkinModelExposure::IsReferencedId(const std::string& id) const
+{
     if (everything)
         return true;
-    if (name == nullptr)
-        name = "";
-    if (names.find(name) != names.end())
+    if (names.find(id) != names.end())
         return true;
-    for (const std::string& pattern : patterns)
-        if (CoreUtilities::WildcardMatch(name, pattern.c_str(), true, 0))
+    if (id.size() > static_cast<std::size_t>(SkinLimits::kMaxPatternMatchedIdLength))
+        return false;
+    // A "*" in an id faces the patterns as the framework's wildcard match takes it.
+    const bool literalStar = id.find('*') != std::string::npos;
+    for (const auto& pattern : patterns)
+        if (literalStar ? CoreUtilities::WildcardMatch(id.c_str(), pattern.first.c_str(), true, 0)
+                        : pattern.second.Matches(id))
             return true;
     return false;
 }
 
 bool CSkinModelExposure::IsReferenced(const std::string& id, const char* suffix) const
 {
-    return IsReferenced((id + suffix).c_str());
+    return IsReferencedId(id + suffix);
 }
 
 int CSkinModelExposure::GetParamFlags(const char* id) const

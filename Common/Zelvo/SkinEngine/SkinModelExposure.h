@@ -8,16 +8,20 @@
 //
 // Names are exact ids or patterns holding "*", which stands for any run of characters (the ids
 // that collection items build from their item variable). Matching is case-sensitive. Patterns
-// come from files and every query walks them: the exposure keeps at most
-// SkinLimits::kMaxExposurePatterns patterns of at most kMaxExposurePatternLength characters. A
-// pattern beyond either bound is reported once as a warning and makes every name count as
+// come from files and every query walks them, so their cost is bounded: a pattern is matched in
+// time linear in the lengths of name and pattern; the exposure keeps at most
+// SkinLimits::kMaxExposurePatterns patterns of at most kMaxExposurePatternLength characters, and
+// an id longer than kMaxPatternMatchedIdLength is referenced only when it was noted exactly. A
+// pattern beyond the bounds is reported once as a warning and makes every name count as
 // referenced, so the model publishes everything (as it does for a file read in one pass) rather
 // than leave the items' references unbound.
 
 #include "Zelvo/Core/IMessageLog.h"
 
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Zelvo {
 namespace SkinEngine {
@@ -70,11 +74,29 @@ public:
     bool IsReferenced(const char* name) const override;
 
 private:
+    // A noted pattern, cut at its stars into literal pieces, each with the table that finds it
+    // in one pass over a name.
+    class CPattern
+    {
+    public:
+        explicit CPattern(const std::string& text);
+        // name holds no "*".
+        bool Matches(const std::string& name) const;
+
+    private:
+        // The first position at or after from where piece i occurs in name, or npos.
+        std::size_t Find(const std::string& name, std::size_t from, std::size_t end, std::size_t i) const;
+
+        std::vector<std::string> pieces;
+        std::vector<std::vector<std::size_t> > fallbacks;
+    };
+
+    bool IsReferencedId(const std::string& id) const;
     bool IsReferenced(const std::string& id, const char* suffix) const;
     void RefusePattern(const char* pattern);
 
     std::set<std::string> names;
-    std::set<std::string> patterns;
+    std::map<std::string, CPattern> patterns;
     // "*" was noted, or a pattern was refused.
     bool everything = false;
     bool refusalReported = false;
