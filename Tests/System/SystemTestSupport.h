@@ -1,8 +1,10 @@
 #pragma once
 
 // Test doubles and helpers shared by the timer and thread tests: a timer provider ticked by hand,
-// a thread invoker whose posts wait until the test runs them, and small commands.
+// a clock moved by hand, a thread invoker whose posts wait until the test runs them, and small
+// commands.
 
+#include "Zelvo/System/PreciseCPUWatch.h"
 #include "Zelvo/System/ThreadInvoker.h"
 #include "Zelvo/System/TimerProvider.h"
 
@@ -84,6 +86,17 @@ public:
     std::map<ICommand*, int> registered;
     int addCount = 0;
     int removeCount = 0;
+};
+
+// A clock the test moves forward itself, for watches (in their units, nanoseconds). It starts
+// far from 0, like a machine that has been running for a while.
+class CFakeClock : public Zelvo::System::IClockSource
+{
+public:
+    uint64_t Now() const override { return now; }
+    void AdvanceMs(double milliseconds) { now += static_cast<uint64_t>(milliseconds * 1.0e6); }
+
+    uint64_t now = 1000000000000ULL;
 };
 
 // Queues every post until the test runs them on its own thread.

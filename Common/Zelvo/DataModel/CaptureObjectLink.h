@@ -154,10 +154,20 @@ protected:
 
     virtual void OnSourceEndCapture()
     {
-        if (!IsForwarding())
-            return;
+        if (IsForwarding())
+            EndTargetCapture();
+    }
+
+    // Whether the target is in a gesture the link began on it.
+    bool IsTargetCaptured() const { return targetCaptured; }
+
+    // Ends the target's gesture now, whatever the enabled and paused states, for links that
+    // pass the end of a gesture on later than it happened.
+    void EndTargetCapture()
+    {
         targetCaptured = false;
-        target->EndCapture();
+        if (target != nullptr)
+            target->EndCapture();
     }
 
 private:

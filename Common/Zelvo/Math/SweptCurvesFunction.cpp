@@ -40,6 +40,14 @@ void CSweptCurvesFunction::Clear()
     curves.SetSize(0, true);
 }
 
+void CSweptCurvesFunction::SetDefaultCurve(const IFunction& curve)
+{
+    // Cloned first: the curve may be the default itself.
+    IFunction* replacement = curve.Clone();
+    delete defaultCurve;
+    defaultCurve = replacement;
+}
+
 bool CSweptCurvesFunction::SetCapacity(int capacity)
 {
     const int rounded = CSweptHistory::RoundCapacity(capacity);

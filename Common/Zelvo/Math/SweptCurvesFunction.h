@@ -39,6 +39,10 @@ public:
     // Deletes every stored curve and empties the slots.
     void Clear();
 
+    // What reads answer while the history cannot; a clone of curve is kept.
+    void SetDefaultCurve(const IFunction& curve);
+    int GetCapacity() const { return history.GetCapacity(); }
+
     void SetDuration(float duration) { history.SetDuration(duration); }
     float GetDuration() const { return history.GetDuration(); }
 

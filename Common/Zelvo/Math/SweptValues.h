@@ -33,6 +33,7 @@ public:
     bool AddValue(float time, float value);
 
     void SetDefaultValue(float value) { defaultValue = value; }
+    int GetCapacity() const { return history.GetCapacity(); }
     // The span the owner wants to show; stored, not used by the reads.
     void SetDuration(float duration) { history.SetDuration(duration); }
     float GetDuration() const { return history.GetDuration(); }

@@ -6,7 +6,7 @@ namespace Zelvo {
 namespace System {
 
 CPreciseCPUWatch::CPreciseCPUWatch()
-    : startTime(0), stopTime(0), running(false), timebaseNumer(1), timebaseDenom(1)
+    : startTime(0), stopTime(0), running(false), timebaseNumer(1), timebaseDenom(1), clockSource(nullptr)
 {
 }
 
@@ -17,27 +17,44 @@ uint64_t CPreciseCPUWatch::Now()
     return static_cast<uint64_t>(now.tv_sec) * 1000000000ULL + static_cast<uint64_t>(now.tv_nsec);
 }
 
+uint64_t CPreciseCPUWatch::ReadClock() const
+{
+    return clockSource != nullptr ? clockSource->Now() : Now();
+}
+
 void CPreciseCPUWatch::Start()
 {
     running = true;
-    startTime = Now();
+    startTime = ReadClock();
 }
 
 void CPreciseCPUWatch::Stop()
 {
-    stopTime = Now();
+    stopTime = ReadClock();
     running = false;
 }
 
 void CPreciseCPUWatch::Reset()
 {
-    startTime = stopTime = Now();
+    startTime = stopTime = ReadClock();
     running = false;
 }
 
 uint64_t CPreciseCPUWatch::GetElapsed() const
 {
-    return (running ? Now() : stopTime) - startTime;
+    // Unsigned arithmetic: the difference is right even when a new source reads less than the
+    // old one did at the start.
+    return (running ? ReadClock() : stopTime) - startTime;
+}
+
+void CPreciseCPUWatch::SetClockSource(const IClockSource* source)
+{
+    const uint64_t elapsed = GetElapsed();
+    clockSource = source;
+    const uint64_t now = ReadClock();
+    if (!running)
+        stopTime = now;
+    startTime = now - elapsed;
 }
 
 uint64_t CPreciseCPUWatch::MillisecondsToUnits(int milliseconds) const

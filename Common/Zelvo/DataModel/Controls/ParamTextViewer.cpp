@@ -1,0 +1,120 @@
+#include "Zelvo/DataModel/Controls/ParamTextViewer.h"
+
+#include "Zelvo/CoreUtilities/TextHelpers.h"
+
+namespace Zelvo {
+namespace DataModel {
+namespace Controls {
+
+CBaseParamTextViewer::CBaseParamTextViewer(TIConstParam& shownParam)
+    : formatter("%.1f", false, "{text_value} {unit}"),
+      param(&shownParam),
+      updateCommand(this, &CBaseParamTextViewer::Update),
+      beginRelay(this, &CBaseParamTextViewer::OnBeginCapture),
+      endRelay(this, &CBaseParamTextViewer::OnEndCapture),
+      infoCommand(this, &CBaseParamTextViewer::OnParamInfoChanged)
+{
+    SetParam(shownParam);
+    switch (shownParam.GetInfo().GetType())
+    {
+    case Objects::eParamTypeBoolean:
+    case Objects::eParamTypeInteger:
+    case Objects::eParamTypeTrigger:
+        // Not re-formatted: the template shows no number of its own.
+        formatter.SetNumberFormat("%.0f");
+        break;
+    default:
+        break;
+    }
+    formatter.GetChangedEvent().AddListener(&updateCommand);
+}
+
+CBaseParamTextViewer::~CBaseParamTextViewer()
+{
+    ListenToParam(false);
+    formatter.GetChangedEvent().RemoveListener(&updateCommand);
+}
+
+void CBaseParamTextViewer::ListenToParam(bool listen)
+{
+    Core::IEventProvider& valueEvent = param->GetValueChangedEvent();
+    Core::IEventProvider& beginEvent = param->GetBeginCaptureEvent();
+    Core::IEventProvider& endEvent = param->GetEndCaptureEvent();
+    Core::IEventProvider& infoEvent = param->GetInfo().GetInfoChangedEvent();
+    if (listen)
+    {
+        valueEvent.AddListener(&updateCommand);
+        beginEvent.AddListener(&beginRelay);
+        endEvent.AddListener(&endRelay);
+        infoEvent.AddListener(&infoCommand);
+    }
+    else
+    {
+        valueEvent.RemoveListener(&updateCommand);
+        beginEvent.RemoveListener(&beginRelay);
+        endEvent.RemoveListener(&endRelay);
+        infoEvent.RemoveListener(&infoCommand);
+    }
+}
+
+void CBaseParamTextViewer::SetParam(TIConstParam& newParam)
+{
+    ListenToParam(false);
+    param = &newParam;
+    ListenToParam(true);
+    formatter.SetParamInfo(newParam.GetInfo());
+    Update();
+}
+
+void CBaseParamTextViewer::Update()
+{
+    char* formatted = nullptr;
+    formatter.ValueToText(formatted, param->GetValue());
+    const bool changed = !CoreUtilities::StringsEqual(formatted, text.GetString());
+    if (changed)
+        text.Assign(formatted);
+    delete[] formatted;
+    if (changed)
+        valueChanged.Notify();
+}
+
+void CBaseParamTextViewer::OnParamInfoChanged()
+{
+    formatter.SetParamInfo(param->GetInfo());
+    Update();
+}
+
+CParamTextControl::CParamTextControl(TIParam& param) : CBaseParamTextViewer(param), target(&param)
+{
+    SetParam(param);
+}
+
+void CParamTextControl::Connect(TIParam& param)
+{
+    target = &param;
+    SetParam(param);
+}
+
+void CParamTextControl::SetValue(const char* typed)
+{
+    double number = 0.0;
+    const int count = CoreUtilities::ParseDouble(typed, number);
+    StoreText(typed);
+    if (count > 0)
+    {
+        float value = static_cast<float>(number);
+        const Objects::IConstParamInfo& info = target->GetInfo();
+        if (info.GetMin() > value)
+            value = info.GetMin();
+        // Written so that a NaN also becomes the maximum.
+        if (!(info.GetMax() >= value))
+            value = info.GetMax();
+        target->SetValue(value);
+    }
+    NotifyValueChanged();
+    Update();
+}
+
+} // namespace Controls
+} // namespace DataModel
+} // namespace Zelvo

@@ -1,0 +1,251 @@
+#include "Zelvo/DataModel/Objects/MultipleCaptureParamLink.h"
+
+#include "Zelvo/Containers/StdIterators.h"
+#include "Zelvo/Core/Value.h"
+#include "Zelvo/CoreUtilities/TextHelpers.h"
+#include "Zelvo/Math/FunctionsLibrary.h"
+
+#include <list>
+
+namespace Zelvo {
+namespace DataModel {
+namespace Objects {
+
+namespace {
+
+// Keeps the first value and replaces it by every later one that takes precedence.
+template <class Precedes>
+float Extreme(IAggregatedValues& values, Precedes precedes)
+{
+    values.GoToFirst();
+    if (values.IsEnd())
+        return 0.0f;
+    float result = values.GetCurrent().GetValue();
+    for (values.GoToNext(); !values.IsEnd(); values.GoToNext())
+    {
+        const float value = values.GetCurrent().GetValue();
+        if (precedes(value, result))
+            result = value;
+    }
+    return result;
+}
+
+template <class Relation>
+float TestOrder(IAggregatedValues& values, Relation holds)
+{
+    values.GoToFirst();
+    if (values.IsEnd())
+        return 1.0f;
+    float previous = values.GetCurrent().GetValue();
+    for (values.GoToNext(); !values.IsEnd(); values.GoToNext())
+    {
+        const float value = values.GetCurrent().GetValue();
+        if (!holds(previous, value))
+            return 0.0f;
+        previous = value;
+    }
+    return 1.0f;
+}
+
+// The source of an item seen as a value, for the aggregation functions.
+struct CItemToValue
+{
+    template <class Position>
+    static const Core::TIConstValue<float>& Get(const Position& position)
+    {
+        return *position->source;
+    }
+};
+
+} // namespace
+
+float AggregateMax(IAggregatedValues& values)
+{
+    return Extreme(values, [](float value, float result) { return value > result; });
+}
+
+float AggregateMin(IAggregatedValues& values)
+{
+    return Extreme(values, [](float value, float result) { return value < result; });
+}
+
+float AggregateMean(IAggregatedValues& values)
+{
+    float sum = 0.0f;
+    int count = 0;
+    for (values.GoToFirst(); !values.IsEnd(); values.GoToNext())
+    {
+        sum += values.GetCurrent().GetValue();
+        ++count;
+    }
+    return count == 0 ? 0.0f : sum / static_cast<float>(count);
+}
+
+float AggregateNegatedMax(IAggregatedValues& values)
+{
+    return -AggregateMax(values);
+}
+
+float AggregateNegatedMin(IAggregatedValues& values)
+{
+    return -AggregateMin(values);
+}
+
+float AggregateNegatedMean(IAggregatedValues& values)
+{
+    return -AggregateMean(values);
+}
+
+float TestLess(IAggregatedValues& values)
+{
+    return TestOrder(values, [](float a, float b) { return a < b; });
+}
+
+float TestLessOrEqual(IAggregatedValues& values)
+{
+    return TestOrder(values, [](float a, float b) { return a <= b; });
+}
+
+float TestGreater(IAggregatedValues& values)
+{
+    return TestOrder(values, [](float a, float b) { return a > b; });
+}
+
+float TestGreaterOrEqual(IAggregatedValues& values)
+{
+    return TestOrder(values, [](float a, float b) { return a >= b; });
+}
+
+float TestEqual(IAggregatedValues& values)
+{
+    return TestOrder(values, [](float a, float b) { return a == b; });
+}
+
+AggregationFunction ReadAggregationFunction(const char* name)
+{
+    static const struct
+    {
+        const char* name;
+        AggregationFunction function;
+    } functions[] = {
+        {"max", &AggregateMax},         {"min", &AggregateMin},          {"mean", &AggregateMean},
+        {"-max", &AggregateNegatedMax}, {"-min", &AggregateNegatedMin},  {"-mean", &AggregateNegatedMean},
+        {"<", &TestLess},               {"<=", &TestLessOrEqual},        {">", &TestGreater},
+        {">=", &TestGreaterOrEqual},    {"=", &TestEqual},
+    };
+    for (const auto& entry : functions)
+        if (CoreUtilities::StringsEqual(name, entry.name))
+            return entry.function;
+    return &AggregateMean;
+}
+
+CMultipleCaptureParamLink::CMultipleCaptureParamLink()
+    : reverse(false),
+      function(&AggregateMax),
+      normalized(false),
+      triggerMin(0.0f),
+      triggerMax(0.0f),
+      useTriggerMin(false),
+      useTriggerMax(false)
+{
+}
+
+CMultipleCaptureParamLink::~CMultipleCaptureParamLink() = default;
+
+bool CMultipleCaptureParamLink::IsInTriggerWindow(const TISource* object) const
+{
+    if (object == nullptr)
+        return true;
+    float value = object->GetValue();
+    if (normalized)
+    {
+        const IConstParamInfo& info = object->GetInfo();
+        value = Math::FunctionsLibrary::Normalize(value, info.GetMin(), info.GetMax());
+    }
+    // Written so that a NaN lies outside every bound in use.
+    if (useTriggerMin && !(value >= triggerMin))
+        return false;
+    if (useTriggerMax && !(value <= triggerMax))
+        return false;
+    return true;
+}
+
+float CMultipleCaptureParamLink::ComputeValue() const
+{
+    float result = 0.0f;
+    if (normalized)
+    {
+        std::list<Core::TValue<float>> values;
+        for (const CItem& item : GetSources())
+        {
+            const IConstParamInfo& info = item.source->GetInfo();
+            values.emplace_back(Math::FunctionsLibrary::Normalize(item.source->GetValue(), info.GetMin(), info.GetMax()));
+        }
+        Containers::TStdConstIterator<Core::TIConstValue<float>, std::list<Core::TValue<float>>, Containers::TPointerToRefConverter>
+            iterator(values);
+        result = function(iterator);
+        if (!(result <= 1.0f))
+            result = 1.0f;
+        else if (result < 0.0f)
+            result = 0.0f;
+    }
+    else
+    {
+        Containers::TStdConstIterator<Core::TIConstValue<float>, CItems, CItemToValue> iterator(GetSources());
+        result = function(iterator);
+    }
+    return reverse ? 1.0f - result : result;
+}
+
+void CMultipleCaptureParamLink::Update(TISource* changed)
+{
+    if (!IsInTriggerWindow(changed) || GetSources().empty() || function == nullptr)
+        return;
+    const float value = ComputeValue();
+    const bool windowed = useTriggerMin || useTriggerMax;
+    // By index: a write may add a target.
+    const std::vector<TITarget*>& targets = GetTargets();
+    for (size_t i = 0; i < targets.size(); ++i)
+    {
+        TITarget* target = targets[i];
+        if (changed != nullptr ? IsSameObject(target, changed) : windowed && IsInTriggerWindow(target))
+            continue;
+        if (normalized)
+        {
+            const IConstParamInfo& info = target->GetInfo();
+            target->SetValue(Math::FunctionsLibrary::Denormalize(value, info.GetMin(), info.GetMax()));
+        }
+        else
+            target->SetValue(value);
+    }
+}
+
+void CMultipleCaptureParamLink::SetFunction(AggregationFunction newFunction)
+{
+    function = newFunction;
+    if (WritesOnSettings())
+        Update(nullptr);
+}
+
+void CMultipleCaptureParamLink::SetNormalized(bool newNormalized)
+{
+    if (newNormalized == normalized)
+        return;
+    normalized = newNormalized;
+    if (WritesOnSettings())
+        Update(nullptr);
+}
+
+void CMultipleCaptureParamLink::SetReverse(bool newReverse)
+{
+    if (newReverse == reverse)
+        return;
+    reverse = newReverse;
+    if (WritesOnSettings())
+        Update(nullptr);
+    reverseChanged.Notify();
+}
+
+} // namespace Objects
+} // namespace DataModel
+} // namespace Zelvo

@@ -1,0 +1,182 @@
+#include "Zelvo/DataModel/Controls/ParamTextViewer.h"
+
+#include "DataModel/ParamTestHelpers.h"
+#include "Support/CommaLocale.h"
+#include "Support/EventRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+using namespace Zelvo::DataModel::Controls;
+using namespace Zelvo::DataModel::Objects;
+
+namespace {
+
+// A float parameter from -60 to 60 in dB with a text control on it, its events recorded with the
+// text each carried.
+class ParamTextControl : public ::testing::Test
+{
+protected:
+    ParamTextControl()
+    {
+        param.GetParamInfo().SetUnit("dB");
+        events.Listen(control.GetValueChangedEvent(), "", [this] { texts += std::string(control.GetValue()) + "|"; });
+    }
+
+    std::string Take()
+    {
+        events.Take();
+        std::string taken;
+        taken.swap(texts);
+        return taken;
+    }
+
+    CTestParam param{-60.0f, 60.0f, 0.0f};
+    CParamTextControl control{param};
+    CEventRecorder events;
+    std::string texts;
+};
+
+TEST_F(ParamTextControl, ShowsTheDescriptionsTextOfTheValueAndTheUnit)
+{
+    param.SetValue(-6.0f);
+    EXPECT_STREQ("-6.00 dB", control.GetValue());
+    EXPECT_EQ("-6.00 dB|", Take());
+    param.GetParamInfo().SetUnit("");
+    EXPECT_STREQ("-6.00 ", control.GetValue()) << "an empty unit leaves the blank";
+    control.GetValueToText().SetTextTemplate("{value}{unit}");
+    EXPECT_STREQ("-6.0", control.GetValue()) << "a new template re-formats";
+}
+
+TEST_F(ParamTextControl, TypedTextSetsTheParameterHeldToItsRange)
+{
+    const struct
+    {
+        const char* typed;
+        float value;
+    } cases[] = {
+        {"12 dB", 12.0f}, {"100", 60.0f},   {"-1e3", -60.0f}, {" 5", 5.0f},    {"0x10", 16.0f},
+        {"-inf", -60.0f}, {"inf", 60.0f},   {"nan", 60.0f},   {"NaN", 60.0f},  {"-2.5", -2.5f},
+        {"3.", 3.0f},     {"+7e-1", 0.7f},  {"1e400", 60.0f}, {"-0", 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        param.SetValue(1.0f);
+        control.SetValue(c.typed);
+        EXPECT_FLOAT_EQ(c.value, param.GetValue()) << c.typed;
+    }
+}
+
+TEST_F(ParamTextControl, TextThatIsNoNumberLeavesTheValueAndRevertsTheText)
+{
+    param.SetValue(3.0f);
+    Take();
+    for (const char* typed : {"abc", "", "dB 4", ".", "e5"})
+    {
+        control.SetValue(typed);
+        EXPECT_EQ(3.0f, param.GetValue()) << typed;
+        EXPECT_STREQ("3.00 dB", control.GetValue()) << typed;
+        EXPECT_EQ(std::string(typed) + "|3.00 dB|", Take()) << "the typed text, then the value again";
+    }
+    control.SetValue(nullptr);
+    EXPECT_EQ("|3.00 dB|", Take());
+    control.SetValue("3.00 dB");
+    EXPECT_EQ("3.00 dB|", Take()) << "the typed text already equals the formatted one";
+}
+
+TEST_F(ParamTextControl, ListenersSeeTheValueChangeThenTheTextAfterTheEdit)
+{
+    control.SetValue("7");
+    EXPECT_EQ("7.00 dB|7.00 dB|", Take()) << "the parameter's change already replaced the typed text";
+    control.SetValue("7.000");
+    EXPECT_EQ("7.000|7.00 dB|", Take()) << "the value the parameter already has";
+}
+
+TEST_F(ParamTextControl, ReadsNumbersTheSameUnderADecimalCommaLocale)
+{
+    const locale_t comma = CommaDecimalLocale();
+    if (comma == static_cast<locale_t>(0))
+        GTEST_SKIP() << "no decimal-comma locale could be made";
+    const locale_t previous = uselocale(comma);
+    control.SetValue("12.5 dB");
+    const float dotted = param.GetValue();
+    const std::string shown = control.GetValue();
+    control.SetValue("abc");
+    const std::string reverted = control.GetValue();
+    uselocale(previous);
+    EXPECT_EQ(12.5f, dotted);
+    EXPECT_EQ("12.50 dB", shown);
+    EXPECT_EQ("12.50 dB", reverted);
+}
+
+TEST_F(ParamTextControl, TheGestureReachesTheParameterAndTheEventsFollowIt)
+{
+    CEventRecorder gestures;
+    gestures.Listen(control.GetBeginCaptureEvent(), "begin");
+    gestures.Listen(control.GetEndCaptureEvent(), "end");
+    control.BeginCapture();
+    control.BeginCapture();
+    EXPECT_EQ("begin ", gestures.Take());
+    EXPECT_EQ(2, param.beginCalls);
+    EXPECT_TRUE(control.IsCaptured());
+    param.EndCapture();
+    EXPECT_EQ("end ", gestures.Take()) << "another editor ended it";
+    EXPECT_FALSE(control.IsCaptured());
+    EXPECT_EQ(&param, control.GetTargetParam());
+}
+
+TEST_F(ParamTextControl, ConnectSwitchesToAnotherParameter)
+{
+    CTestParam other(0.0f, 1.0f, 0.5f);
+    control.Connect(other);
+    EXPECT_STREQ("0.50 ", control.GetValue());
+    EXPECT_EQ("0.50 |", Take());
+    param.SetValue(9.0f);
+    EXPECT_EQ("", Take());
+    control.SetValue("0.25");
+    EXPECT_EQ(0.25f, other.GetValue());
+    control.Connect(param);
+}
+
+TEST(ParamTextViewer, ChoosesTheNumberFormatFromTheFirstParameterOnly)
+{
+    const struct
+    {
+        int type;
+        const char* format;
+    } cases[] = {
+        {eParamTypeBoolean, "%.0f"}, {eParamTypeInteger, "%.0f"}, {eParamTypeFloat, "%.1f"}, {eParamTypeTrigger, "%.0f"}, {7, "%.1f"},
+    };
+    for (const auto& c : cases)
+    {
+        CTestParam param(c.type, 0.0f, 4.0f, 2.0f);
+        CParamTextViewer viewer(param);
+        EXPECT_STREQ(c.format, viewer.GetValueToText().GetNumberFormat()) << c.type;
+    }
+    CTestParam integer(eParamTypeInteger, 0.0f, 4.0f, 2.0f);
+    CTestParam real(0.0f, 4.0f, 2.0f);
+    CParamTextViewer viewer(integer);
+    viewer.Connect(real);
+    EXPECT_STREQ("%.0f", viewer.GetValueToText().GetNumberFormat());
+    real.GetParamInfo().SetType(eParamTypeBoolean);
+    EXPECT_STREQ("%.0f", viewer.GetValueToText().GetNumberFormat());
+    viewer.Connect(integer);
+}
+
+TEST(ParamTextViewer, FollowsTheDescriptionAndNotifiesOnlyVisibleChanges)
+{
+    CTestParam param(0.0f, 10.0f, 1.0f);
+    CParamTextViewer viewer(param);
+    CEventRecorder events;
+    events.Listen(viewer.GetValueChangedEvent(), "changed");
+    param.SetValue(1.001f);
+    EXPECT_EQ("", events.Take()) << "the same text";
+    param.GetParamInfo().SetUnit("ms");
+    EXPECT_STREQ("1.00 ms", viewer.GetValue());
+    EXPECT_EQ("changed ", events.Take());
+    EXPECT_EQ(&param, viewer.GetParam());
+}
+
+} // namespace
