@@ -3,8 +3,13 @@
 #include "Zelvo/Core/Enable.h"
 #include "Zelvo/CoreUtilities/MemMessageLog.h"
 
+#include "Zelvo/DataModel/Objects/CaptureCurve.h"
+#include "Zelvo/DataModel/Objects/MultipleCaptureParamLink.h"
+#include "Zelvo/DataModel/Objects/ValuesOverTime.h"
+
 #include "SkinEngine/SkinModelTestSupport.h"
 #include "SkinEngine/SkinTestSupport.h"
+#include "System/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -340,4 +345,75 @@ TEST(CPropertyPublisher, ANameAlreadyTakenFailsTheStep)
               Messages(fixture.log));
     // The refused wrapper, kept by the model, no longer listens to the link.
     link.reset();
+}
+
+TEST(CPropertyPublisher, HistoriesPublishTheirRefreshTimeAndPausedState)
+{
+    struct CCase
+    {
+        const char* kind;
+        float initialRefreshTime;
+    };
+    for (const CCase& c : {CCase{"curve", 50.0f}, CCase{"surface", 100.0f}})
+    {
+        SCOPED_TRACE(c.kind);
+        ZelvoTest::CFakeTimerProvider timers;
+        DataModel::Objects::CCaptureParam source;
+        DataModel::Objects::CCaptureCurve curveSource;
+        std::unique_ptr<DataModel::Objects::CCurveFromParamOverTime> curve;
+        std::unique_ptr<DataModel::Objects::CCaptureSurfaceFromCurveOverTime> surface;
+        Core::IRefreshTime* refreshed = nullptr;
+        if (std::string(c.kind) == "curve")
+            refreshed = (curve = std::make_unique<DataModel::Objects::CCurveFromParamOverTime>(source, timers)).get();
+        else
+            refreshed = (surface = std::make_unique<DataModel::Objects::CCaptureSurfaceFromCurveOverTime>(curveSource,
+                                                                                                        timers))
+                            .get();
+        CPublishFixture fixture({"h.refresh_time_ms", "h.paused"});
+        const Containers::CNamedAttributes attributes =
+            Attributes({{"id", "h"}, {"refresh_time_ms", "20"}, {"paused", "true"}});
+        ASSERT_TRUE(fixture.Publisher().ExposeRefreshTimeParam(*refreshed, attributes, nullptr));
+        if (curve)
+        {
+            curve->SetPaused(true);
+            ASSERT_TRUE(fixture.Publisher().ExposePausedParam(*curve, "h"));
+        }
+        else
+        {
+            surface->SetPaused(true);
+            ASSERT_TRUE(fixture.Publisher().ExposePausedParam(*surface, "h"));
+        }
+        IParamObject* refresh = fixture.Writable("h.refresh_time_ms");
+        IParamObject* paused = fixture.Writable("h.paused");
+        ASSERT_NE(nullptr, refresh);
+        ASSERT_NE(nullptr, paused);
+        EXPECT_EQ(20.0f, refresh->GetValue());
+        EXPECT_EQ(c.initialRefreshTime, refresh->GetInfo().GetDefault());
+        EXPECT_EQ(1.0f, paused->GetValue());
+        paused->SetValue(0.0f);
+        EXPECT_EQ(0.0f, paused->GetValue());
+        refresh->SetValue(0.0f);
+        EXPECT_EQ(1, refreshed->GetRefreshTime());
+        fixture.model.DisconnectAll();
+    }
+}
+
+TEST(CPropertyPublisher, AMultipleLinkPublishesItsEnabledStateAndReverseFlag)
+{
+    DataModel::Objects::CMultipleCaptureParamLink link;
+    CPublishFixture fixture({"group.enabled", "group.reverse"});
+    const Containers::CNamedAttributes attributes = Attributes({{"id", "group"}, {"reverse", "true"}});
+    ASSERT_TRUE(fixture.Publisher().ExposeReverseParam(link, attributes, nullptr));
+    ASSERT_TRUE(fixture.Publisher().ExposeEnabledParam(link, attributes, nullptr));
+    IParamObject* reverse = fixture.Writable("group.reverse");
+    IParamObject* enabled = fixture.Writable("group.enabled");
+    ASSERT_NE(nullptr, reverse);
+    ASSERT_NE(nullptr, enabled);
+    EXPECT_EQ(1.0f, reverse->GetValue());
+    EXPECT_EQ(1.0f, enabled->GetValue());
+    CNotificationCounter reverseChanges(reverse->GetValueChangedEvent());
+    link.SetReverse(false);
+    EXPECT_EQ(1, reverseChanges.Take());
+    enabled->SetValue(0.0f);
+    EXPECT_FALSE(link.IsEnabled());
 }
