@@ -283,3 +283,19 @@ TEST(CSkinModelState, AValueThatIsNoNumberGivesTheDefault)
         EXPECT_EQ(std::isfinite(stored) ? 60.0f : -6.0f, fixture.gain->GetValue());
     }
 }
+
+TEST(CSkinModelState, ATextThatIsNotUtf8IsNotRestoredSoTheStateCanStillBeSaved)
+{
+    const std::string text = "<Preset><state><version>2</version><paramStates><paramCount>0</paramCount></paramStates>"
+                             "<curveStates><curveCount>0</curveCount></curveStates><surfaceStates><surfaceCount>0"
+                             "</surfaceCount></surfaceStates><stringStates><stringCount>1</stringCount><string0><name>"
+                             "name</name><value>\xb1\xb1mine</value></string0></stringStates><collectionCountStates>"
+                             "<collectionCount>0</collectionCount></collectionCountStates></state></Preset>";
+    CXmlDataObject document("Preset", Serialization::kXmlElements);
+    ASSERT_TRUE(document.Parse(text.c_str(), static_cast<int>(text.size())));
+    CStateFixture fixture;
+    ASSERT_TRUE(fixture.model.DeSerialize(document));
+    EXPECT_STREQ("mine", fixture.name->GetValue());
+    CXmlDataObject saved("Preset", Serialization::kXmlElements);
+    EXPECT_TRUE(fixture.model.Serialize(saved));
+}

@@ -1,6 +1,7 @@
 #include "Zelvo/SkinEngine/SkinModel.h"
 
 #include "Zelvo/Containers/StdIterators.h"
+#include "Zelvo/Serialization/XmlValueText.h"
 
 #include <cmath>
 #include <cstring>
@@ -172,7 +173,9 @@ void CSkinModel::SetState(const CState& state)
                 surface->SetValue(*item.GetPointer());
     for (const CState::CStringItem& item : state.strings)
         if (IStringObject* string = GetStringObject(persistentObjects, item.GetName().GetString(), true))
-            string->SetValue(item.GetValue().GetString());
+            // A text that is not UTF-8 could not be saved again: the string keeps its own.
+            if (Serialization::XmlValueText::IsUtf8Text(item.GetValue().GetString()))
+                string->SetValue(item.GetValue().GetString());
 
     for (DataModel::IDisconnectAndPause* link : paused)
         link->Pause(false);
