@@ -35,8 +35,18 @@ public:
 
     const char* GetId() const { return id.GetString(); }
 
+    bool Execute() override
+    {
+        Interface* found = GetObjectAs<Interface>(*dictionary, id.GetString(), true);
+        if (found == nullptr)
+            return false;
+        Call(*found);
+        return true;
+    }
+
 protected:
-    Interface* Find() const { return GetObjectAs<Interface>(*dictionary, id.GetString(), true); }
+    // Calls the member with the object found.
+    virtual void Call(Interface& found) = 0;
 
     const ISkinDynamicObjectsDictionary* dictionary;
     Target* target;
@@ -52,14 +62,8 @@ class TConnectCommand : public TConnectCommandBase<Target, Interface, DataModel:
 public:
     using Base::Base;
 
-    bool Execute() override
-    {
-        Interface* found = this->Find();
-        if (found == nullptr)
-            return false;
-        this->member(*this->target, found);
-        return true;
-    }
+protected:
+    void Call(Interface& found) override { this->member(*this->target, &found); }
 };
 
 template <class Target, class Interface>
@@ -70,14 +74,8 @@ class TConnectByRefCommand : public TConnectCommandBase<Target, Interface, DataM
 public:
     using Base::Base;
 
-    bool Execute() override
-    {
-        Interface* found = this->Find();
-        if (found == nullptr)
-            return false;
-        this->member(*this->target, *found);
-        return true;
-    }
+protected:
+    void Call(Interface& found) override { this->member(*this->target, found); }
 };
 
 template <class Target, class Interface>
@@ -89,14 +87,8 @@ class TConnectByRefWithIdCommand
 public:
     using Base::Base;
 
-    bool Execute() override
-    {
-        Interface* found = this->Find();
-        if (found == nullptr)
-            return false;
-        this->member(*this->target, this->id.GetString(), *found);
-        return true;
-    }
+protected:
+    void Call(Interface& found) override { this->member(*this->target, this->id.GetString(), found); }
 };
 
 } // namespace SkinEngine
