@@ -222,7 +222,7 @@ TEST(SkinModelHostile, TenThousandPatternsAreBoundedAndPublishEverything)
     EXPECT_EQ(2000 * 5, static_cast<int>(Ids(model.GetObjects()).size()));
 }
 
-TEST(SkinModelHostile, ThousandPatternsWithinBoundsAreEachMatched)
+TEST(SkinModelHostile, PatternsAtTheBoundAreEachMatchedInBoundedTime)
 {
     CSkinModel model(nullptr, nullptr, nullptr);
     for (int i = 0; i < SkinLimits::kMaxExposurePatterns; ++i)
