@@ -47,6 +47,7 @@ targets=(
   "FormulaFuzzer|formula-seeds|formula.dict|4096|-close_fd_mask=2"
   "PNGLoaderFuzzer|seeds-png|-|65536|-"
   "SkinParserFuzzer|seeds-skin|skin.dict|16384|-close_fd_mask=2 -timeout=30"
+  "ModelStateFuzzer|seeds-model-state|model-state.dict|16384|-"
 )
 
 selected=("$@")

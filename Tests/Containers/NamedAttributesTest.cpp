@@ -93,10 +93,10 @@ TEST(CNamedAttributes, CopiesKeepTheirOwnEntries)
     EXPECT_EQ((std::map<std::string, std::string>{{"a", "changed"}, {"b", "2"}, {"c", "3"}}), Entries(target));
 }
 
-TEST(CSortedNamedAttributes, KeepsNamesApartAndInOrder)
+TEST(CNamedAttributes, KeepsNamesApartAndInOrder)
 {
-    CSortedNamedAttributes attributes;
-    // The two names have the same text hash; a sorted set does not care.
+    CNamedAttributes attributes;
+    // The two names have the same text hash; an ordered set does not care.
     attributes.SetValue("i12", "a");
     attributes.SetValue("i07", "b");
     attributes.SetValue("i12", "c");

@@ -10,41 +10,20 @@
 namespace Zelvo {
 namespace Containers {
 
-namespace {
-
-// Room at construction: the first size of the standard hash-table series
-// that is not below 100 entries.
-const std::size_t InitialBuckets = 193;
-
-} // namespace
-
-namespace NamedAttributesDetail {
-
-std::size_t CNameHash::operator()(const std::string& name) const
-{
-    return static_cast<std::size_t>(CoreUtilities::HashText(name.data(), name.size()));
-}
-
-} // namespace NamedAttributesDetail
-
-CNamedAttributes::CNamedAttributes() : TMapNamedAttributes(NamedAttributesDetail::CHashMap(InitialBuckets))
+CNamedAttributes::CNamedAttributes() : TMapNamedAttributes(NamedAttributesDetail::CSortedMap())
 {
 }
 
 CNamedAttributes::CNamedAttributes(const CNamedAttributes& other)
-    : IConstNamedAttributes(), INamedAttributes(), TMapNamedAttributes(NamedAttributesDetail::CHashMap(InitialBuckets))
+    : IConstNamedAttributes(), INamedAttributes(), TMapNamedAttributes(NamedAttributesDetail::CSortedMap())
 {
     CopyFrom(other);
 }
 
 CNamedAttributes::CNamedAttributes(const IConstNamedAttributes& source)
-    : TMapNamedAttributes(NamedAttributesDetail::CHashMap(InitialBuckets))
+    : TMapNamedAttributes(NamedAttributesDetail::CSortedMap())
 {
     CopyFrom(source);
-}
-
-CSortedNamedAttributes::CSortedNamedAttributes() : TMapNamedAttributes(NamedAttributesDetail::CSortedMap())
-{
 }
 
 int GetIntAttribute(const IConstNamedAttributes& attributes, const char* name, int defaultValue)

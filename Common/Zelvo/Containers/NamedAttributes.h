@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 namespace Zelvo {
 namespace Containers {
@@ -40,7 +39,7 @@ public:
 };
 
 // The operations of a set kept in a standard map from names (std::string) to
-// texts (CCharString); the sets below differ only in their map.
+// texts (CCharString).
 template <class M>
 class TMapNamedAttributes : public virtual INamedAttributes
 {
@@ -98,33 +97,19 @@ private:
 
 namespace NamedAttributesDetail {
 
-// The framework's text hash, HashText.
-struct CNameHash
-{
-    std::size_t operator()(const std::string& name) const;
-};
-
-typedef std::unordered_map<std::string, Core::CCharString, CNameHash> CHashMap;
 typedef std::map<std::string, Core::CCharString> CSortedMap;
 
 } // namespace NamedAttributesDetail
 
-// The usual set: hashed, iterated in no particular order.
-class CNamedAttributes : public TMapNamedAttributes<NamedAttributesDetail::CHashMap>
+// The usual set, iterated in name order. Attribute names come from skin and model files, so the
+// set is ordered rather than hashed: no choice of names can make its operations slower than
+// logarithmic.
+class CNamedAttributes : public TMapNamedAttributes<NamedAttributesDetail::CSortedMap>
 {
 public:
     CNamedAttributes();
     CNamedAttributes(const CNamedAttributes& other);
     explicit CNamedAttributes(const IConstNamedAttributes& source);
-};
-
-// A set whose every operation costs O(log n) whatever the names, iterated in
-// name order: for sets that outside input can fill with many names chosen to
-// collide in a hash (the variables of a skin).
-class CSortedNamedAttributes : public TMapNamedAttributes<NamedAttributesDetail::CSortedMap>
-{
-public:
-    CSortedNamedAttributes();
 };
 
 // Three bytes in the order R, G, B.

@@ -41,6 +41,19 @@ const int kMaxTemplateRecursion = 256;
 const int kMaxEntityExpansions = 10000;
 const int kMaxEntityLength = 4096;
 
+// Items of one collection: its count, whatever a file, a saved state or a written parameter asks,
+// stays within [0, kMaxCollectionItems]. Each item replays the collection's recorded content.
+const int kMaxCollectionItems = 4096;
+
+// Id patterns (ids holding "*") that one model's exposure keeps, and the characters of one. Every
+// query walks the patterns, so both bound the cost of deciding what a model publishes.
+const int kMaxExposurePatterns = 512;
+const int kMaxExposurePatternLength = 256;
+
+// Characters of an id that the exposure still matches against its patterns; a longer id counts
+// as referenced only when it was noted exactly.
+const int kMaxPatternMatchedIdLength = 1024;
+
 } // namespace SkinLimits
 } // namespace SkinEngine
 } // namespace Zelvo

@@ -294,7 +294,7 @@ private:
     bool undefining = false;
     bool recordingTemplate = false;
     const xercesc::Locator* locator = nullptr;
-    Containers::CSortedNamedAttributes variables;
+    Containers::CNamedAttributes variables;
     Core::CCharString rootElement;
     Core::CCharString currentFile;
     Core::CCharString rootFolder;
