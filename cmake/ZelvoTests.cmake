@@ -1,6 +1,8 @@
 # Every Tests/<Folder>/<Name>Test.cpp becomes its own GoogleTest executable <Folder>_<Name>Test,
 # so that one test file never keeps another from building.
-#   - files named *CocoaTest.cpp also link the Objective-C++ platform library, and files under
+#   - files named *CocoaTest.cpp also link the Objective-C++ platform library (*CocoaTest.mm are
+#     Objective-C++ themselves), and start their own virtual display and GNUstep user folders
+#     (Tests/Support/CocoaTestEnvironment.cpp); files under
 #     Platform/<Name>/ the stand-in ZelvoPlatform<Name>;
 #   - files under PluginsFilters/ link one deliverable's product DSP: PluginsFilters/<Name>/ that
 #     of TesselMixer<Name>, the shared band core (MixerCore/) that of TesselMixerMono;
@@ -15,7 +17,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(zelvo_add_tests root)
-  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${root}/*Test.cpp")
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${root}/*Test.cpp" "${root}/*CocoaTest.mm")
   foreach(source IN LISTS test_sources)
     file(RELATIVE_PATH relative "${root}" "${source}")
     get_filename_component(folder "${relative}" DIRECTORY)
@@ -45,6 +47,10 @@ function(zelvo_add_tests root)
       zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP)
       target_link_libraries(${target} PRIVATE TesselHostCore)
     elseif(stem MATCHES "CocoaTest$")
+      target_sources(${target} PRIVATE "${root}/Support/CocoaTestEnvironment.cpp")
+      if(source MATCHES "\\.mm$")
+        zelvo_compile_as_objective_cxx(${target} SOURCES "${source}")
+      endif()
       zelvo_link_framework(${target} ZelvoCocoa)
     elseif(extra_library AND TARGET ${extra_library})
       zelvo_link_framework(${target} ${extra_library})
