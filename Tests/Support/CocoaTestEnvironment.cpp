@@ -219,7 +219,7 @@ int RunThisProgram(const char* testFilter, bool withDisplay, std::string& output
         dup2(outputPipe[1], STDERR_FILENO);
         unsetenv(RootVariable); // a private environment of its own
         setenv(NoDisplayVariable, withDisplay ? "0" : "1", 1);
-        execl("/proc/self/exe", "child", filter.c_str(), static_cast<char*>(nullptr));
+        execl("/proc/self/exe", "child", filter.c_str(), "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(outputPipe[1]);

@@ -21,7 +21,8 @@ std::string Library();
 bool HasDisplay();
 
 // Runs the tests of this program that match testFilter in a child process with an environment of
-// its own, with or without a display; answers its exit status (128 + signal when it was killed)
+// its own, with or without a display (disabled tests included: a test meant only for such a child
+// is named DISABLED_...); answers its exit status (128 + signal when it was killed)
 // and gives what it wrote to stdout and stderr.
 int RunThisProgram(const char* testFilter, bool withDisplay, std::string& output);
 

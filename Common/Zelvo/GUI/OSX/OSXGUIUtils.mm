@@ -772,7 +772,7 @@ Core::C2DPoint GetMouseScreenPosition()
 void* CreateActionTarget(Core::ICommand* command)
 {
     Class cls = GetOrCreateObjCClass("COSXActionTarget", Nil, false, &AddActionTargetMembers);
-    id target = class_createInstance(cls, 0);
+    id target = CreateObjCInstance(cls);
     SetObjCPointerVariable(target, CallbackVariable, command);
     return target;
 }
@@ -780,7 +780,7 @@ void* CreateActionTarget(Core::ICommand* command)
 void* CreateMenuItemTarget(Core::TIArgCommand<int>* command, void* menu)
 {
     Class cls = GetOrCreateObjCClass("CPopupMenu_CMenuItemTarget", Nil, false, &AddMenuItemTargetMembers);
-    id target = class_createInstance(cls, 0);
+    id target = CreateObjCInstance(cls);
     SetObjCPointerVariable(target, CallbackVariable, command);
     SetObjCPointerVariable(target, MenuVariable, CastObjCObject(menu, [NSMenu class]));
     return target;

@@ -1,6 +1,7 @@
 #include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
 
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
+#include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
 #import <Foundation/NSThread.h>
 
@@ -49,12 +50,14 @@ void COSXThreadInvoker::SetThread(void* newThread)
 
 bool COSXThreadInvoker::Post(CPostedCommand* post, bool wait)
 {
+    // Callers may be threads Foundation knows nothing of, with no pool of their own.
+    System::CAutoreleasePool pool;
     NSThread* target = CastObjCObject(thread.load(), [NSThread class]);
     if (target == nil)
         return false;
     // Posts come from any thread: the class is made under a one-time initialisation.
     static const Class cls = GetOrCreateObjCClass("COSXThreadInvoker_ObjCCallback", Nil, false, &AddCallbackMembers);
-    id callback = class_createInstance(cls, 0);
+    id callback = CreateObjCInstance(cls);
     SetObjCPointerVariable(callback, CallbackVariable, post);
     [callback performSelector:@selector(OnCallback) onThread:target withObject:nil waitUntilDone:(wait ? YES : NO)];
     return true;

@@ -37,6 +37,11 @@ bool AddObjCPointerVariable(Class cls, const char* name, const char* typeEncodin
 void* GetObjCPointerVariable(id object, const char* name);
 void SetObjCPointerVariable(id object, const char* name, void* value);
 
+// A new instance of cls with one reference, made as Foundation makes objects (GNUstep keeps the
+// reference count beside the object, which the runtime's bare class_createInstance does not).
+// Views and windows still need their designated initialiser; other objects are initialised.
+id CreateObjCInstance(Class cls);
+
 // The object itself when it is an instance of cls or of a subclass, else null.
 id CastObjCObject(const void* object, Class cls);
 // Switches the object to cls; answers its previous class (null for a null object).

@@ -3,6 +3,8 @@
 #include "Zelvo/CoreUtilities/ModuleFileName.h"
 #include "Zelvo/System/CriticalSection.h"
 
+#import <AppKit/NSView.h>
+#import <AppKit/NSWindow.h>
 #import <Foundation/NSObject.h>
 
 #include <cstdio>
@@ -124,6 +126,16 @@ void SetObjCPointerVariable(id object, const char* name, void* value)
     Ivar variable = class_getInstanceVariable(object_getClass(object), name);
     if (variable != nullptr)
         std::memcpy(reinterpret_cast<char*>(object) + ivar_getOffset(variable), &value, sizeof value);
+}
+
+id CreateObjCInstance(Class cls)
+{
+    if (cls == Nil)
+        return nil;
+    id object = [cls alloc];
+    if ([cls isSubclassOfClass:[NSView class]] || [cls isSubclassOfClass:[NSWindow class]])
+        return object;
+    return [object init];
 }
 
 id CastObjCObject(const void* object, Class cls)
