@@ -168,6 +168,40 @@ TEST(PostedCommands, DestroyingTheInvokerWaitsForTheRunningCommandAndCancelsTheR
     EXPECT_EQ(runsBeforeDestruction + 1, runs.load());
 }
 
+TEST(PostedCommands, ACommandThatDestroysItsInvokerCancelsThePostsBehindIt)
+{
+    CWorker worker;
+    std::atomic<int> runs(0), deletions(0);
+    auto* invoker = new CWorkerInvoker(&worker);
+    struct CDestroyer : CProbe
+    {
+        CDestroyer(std::atomic<int>& runs, std::atomic<int>& deletions, CWorkerInvoker*& invoker)
+            : CProbe(runs, deletions), invoker(invoker)
+        {
+        }
+        void Execute() override
+        {
+            CProbe::Execute();
+            delete invoker; // on the target thread, inside its own run
+            invoker = nullptr;
+        }
+        CWorkerInvoker*& invoker;
+    };
+    std::atomic<bool> release(false), started(false);
+    CWorkerInvoker gate(&worker);
+    CProbe hold(runs, deletions, &started, &release); // keeps the worker busy while we queue
+    gate.InvokeAsync(&hold, false);
+    invoker->InvokeAsync(new CDestroyer(runs, deletions, invoker), true);
+    for (int i = 0; i < 10; ++i)
+        invoker->InvokeAsync(new CProbe(runs, deletions), true);
+    release = true;
+    CProbe last(runs, deletions);
+    gate.InvokeSync(&last, false);
+    EXPECT_EQ(nullptr, invoker);
+    EXPECT_EQ(3, runs.load()); // hold, the destroyer, last
+    EXPECT_EQ(11, deletions.load());
+}
+
 TEST(PostedCommands, InvokersDestroyedOnOtherThreadsWhileTheirCallbacksRun)
 {
     CWorker worker;

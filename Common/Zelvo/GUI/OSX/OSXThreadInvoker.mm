@@ -3,6 +3,9 @@
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
+#import <AppKit/NSApplication.h>
+#import <Foundation/NSArray.h>
+#import <Foundation/NSRunLoop.h>
 #import <Foundation/NSThread.h>
 
 namespace Zelvo {
@@ -59,6 +62,15 @@ bool COSXThreadInvoker::Post(CPostedCommand* post, bool wait)
     static const Class cls = GetOrCreateObjCClass("COSXThreadInvoker_ObjCCallback", Nil, false, &AddCallbackMembers);
     id callback = CreateObjCInstance(cls);
     SetObjCPointerVariable(callback, CallbackVariable, post);
+    if (!wait && target == [NSThread currentThread])
+    {
+        // GNUstep performs a post to the calling thread at once until the process has a second
+        // thread; an asynchronous post must wait for the run loop, as it does on OS X.
+        NSArray* modes = [NSArray arrayWithObjects:NSDefaultRunLoopMode, NSModalPanelRunLoopMode,
+                                                   NSEventTrackingRunLoopMode, nil];
+        [[NSRunLoop currentRunLoop] performSelector:@selector(OnCallback) target:callback argument:nil order:0 modes:modes];
+        return true;
+    }
     [callback performSelector:@selector(OnCallback) onThread:target withObject:nil waitUntilDone:(wait ? YES : NO)];
     return true;
 }
