@@ -117,7 +117,7 @@ TEST_F(ObjCClasses, NullNamesClassesAndObjectsDoNothing)
     EXPECT_EQ(Nil, GetObjCClass(nullptr));
     EXPECT_FALSE(RegisterObjCClass(Nil));
     EXPECT_FALSE(AddObjCPointerVariable(Nil, "m_x", "^v"));
-    EXPECT_FALSE(AddObjCMethod(Nil, @selector(isFlipped), static_cast<TObjCBoolMethod>(nullptr)));
+    EXPECT_FALSE(AddObjCMethod(Nil, @selector(isFlipped), static_cast<BOOL (*)(id, SEL)>(nullptr)));
     EXPECT_EQ(Nil, SetObjCObjectClass(nil, [NSView class]));
     EXPECT_EQ(nil, CastObjCObject(nullptr, [NSView class]));
     EXPECT_EQ(Nil, GetFlippedViewClass(Nil));

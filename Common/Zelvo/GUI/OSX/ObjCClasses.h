@@ -18,6 +18,8 @@
 
 #include <objc/runtime.h>
 
+#include <string>
+
 namespace Zelvo {
 namespace GUI {
 
@@ -56,28 +58,24 @@ Class GetOrCreateObjCClass(const char* namePart, Class superclass, bool nameWith
 // A subclass of viewClass whose isFlipped answers YES.
 Class GetFlippedViewClass(Class viewClass);
 
-// One adder per method signature; the type string is the runtime's own encoding of it.
-typedef BOOL (*TObjCBoolMethod)(id self, SEL selector);
-typedef BOOL (*TObjCBoolObjectMethod)(id self, SEL selector, id argument);
-typedef void (*TObjCVoidMethod)(id self, SEL selector);
-typedef void (*TObjCVoidObjectMethod)(id self, SEL selector, id argument);
-typedef void (*TObjCVoidObjectObjectMethod)(id self, SEL selector, id first, id second);
-typedef void (*TObjCVoidBOOLMethod)(id self, SEL selector, BOOL argument);
-typedef void (*TObjCVoidBoolMethod)(id self, SEL selector, bool argument);
-typedef void (*TObjCVoidRectMethod)(id self, SEL selector, NSRect rect);
-typedef id (*TObjCObjectPointMethod)(id self, SEL selector, NSPoint point);
-typedef id (*TObjCTooltipMethod)(id self, SEL selector, id view, long long tag, NSPoint point, void* userData);
-
-bool AddObjCMethod(Class cls, SEL selector, TObjCBoolMethod implementation);
-bool AddObjCMethod(Class cls, SEL selector, TObjCBoolObjectMethod implementation);
-bool AddObjCMethod(Class cls, SEL selector, TObjCVoidMethod implementation);
-bool AddObjCMethod(Class cls, SEL selector, TObjCVoidObjectMethod implementation);
-bool AddObjCMethod(Class cls, SEL selector, TObjCVoidObjectObjectMethod implementation);
-bool AddObjCMethod(Class cls, SEL selector, TObjCVoidBOOLMethod implementation);
-bool AddObjCMethod(Class cls, SEL selector, TObjCVoidBoolMethod implementation);
-bool AddObjCMethod(Class cls, SEL selector, TObjCVoidRectMethod implementation);
-bool AddObjCMethod(Class cls, SEL selector, TObjCObjectPointMethod implementation);
-bool AddObjCMethod(Class cls, SEL selector, TObjCTooltipMethod implementation);
+// Adds a method; its type string is the runtime's own encoding of the implementation's signature
+// (the return type, self and the selector, then the arguments), so each signature has its adder.
+// False for a null class, selector or implementation, or a method the class has already.
+template <class R, class... A>
+bool AddObjCMethod(Class cls, SEL selector, R (*implementation)(id self, SEL selector, A... arguments))
+{
+    if (cls == Nil || selector == nullptr || implementation == nullptr)
+        return false;
+    static const std::string types = [] {
+        std::string encoded = @encode(R);
+        encoded += @encode(id);
+        encoded += @encode(SEL);
+        for (const char* argument : {@encode(A)..., ""})
+            encoded += argument;
+        return encoded;
+    }();
+    return class_addMethod(cls, selector, reinterpret_cast<IMP>(implementation), types.c_str());
+}
 
 // The module's record of the classes it registered, keyed by full class name.
 class CObjCClassRegistry

@@ -17,27 +17,6 @@ namespace GUI {
 
 namespace {
 
-// The type string of a method: the return type, self and the selector, then the arguments.
-template <class R, class... A>
-std::string MethodTypes()
-{
-    std::string types = @encode(R);
-    types += @encode(id);
-    types += @encode(SEL);
-    for (const char* argument : {@encode(A)..., ""})
-        types += argument;
-    return types;
-}
-
-template <class R, class... A>
-bool AddMethod(Class cls, SEL selector, R (*implementation)(id, SEL, A...))
-{
-    if (cls == Nil || selector == nullptr || implementation == nullptr)
-        return false;
-    static const std::string types = MethodTypes<R, A...>();
-    return class_addMethod(cls, selector, reinterpret_cast<IMP>(implementation), types.c_str());
-}
-
 BOOL AnswerYes(id, SEL)
 {
     return YES;
@@ -180,56 +159,6 @@ Class GetOrCreateObjCClass(const char* namePart, Class superclass, bool nameWith
 Class GetFlippedViewClass(Class viewClass)
 {
     return viewClass != Nil ? GetOrCreateObjCClass("OSXGUIUtils_Flipped", viewClass, true, &AddFlippedMembers) : Nil;
-}
-
-bool AddObjCMethod(Class cls, SEL selector, TObjCBoolMethod implementation)
-{
-    return AddMethod(cls, selector, implementation);
-}
-
-bool AddObjCMethod(Class cls, SEL selector, TObjCBoolObjectMethod implementation)
-{
-    return AddMethod(cls, selector, implementation);
-}
-
-bool AddObjCMethod(Class cls, SEL selector, TObjCVoidMethod implementation)
-{
-    return AddMethod(cls, selector, implementation);
-}
-
-bool AddObjCMethod(Class cls, SEL selector, TObjCVoidObjectMethod implementation)
-{
-    return AddMethod(cls, selector, implementation);
-}
-
-bool AddObjCMethod(Class cls, SEL selector, TObjCVoidObjectObjectMethod implementation)
-{
-    return AddMethod(cls, selector, implementation);
-}
-
-bool AddObjCMethod(Class cls, SEL selector, TObjCVoidBOOLMethod implementation)
-{
-    return AddMethod(cls, selector, implementation);
-}
-
-bool AddObjCMethod(Class cls, SEL selector, TObjCVoidBoolMethod implementation)
-{
-    return AddMethod(cls, selector, implementation);
-}
-
-bool AddObjCMethod(Class cls, SEL selector, TObjCVoidRectMethod implementation)
-{
-    return AddMethod(cls, selector, implementation);
-}
-
-bool AddObjCMethod(Class cls, SEL selector, TObjCObjectPointMethod implementation)
-{
-    return AddMethod(cls, selector, implementation);
-}
-
-bool AddObjCMethod(Class cls, SEL selector, TObjCTooltipMethod implementation)
-{
-    return AddMethod(cls, selector, implementation);
 }
 
 struct CObjCClassRegistry::CState
