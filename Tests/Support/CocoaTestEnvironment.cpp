@@ -211,15 +211,32 @@ int RunThisProgram(const char* testFilter, bool withDisplay, std::string& output
     int outputPipe[2];
     if (pipe2(outputPipe, O_CLOEXEC) != 0)
         return -1;
-    const std::string filter = std::string("--gtest_filter=") + testFilter;
+    // Everything the child needs is made before fork: the child of a threaded program may only
+    // call async-signal-safe functions.
+    std::string filter = std::string("--gtest_filter=") + testFilter;
+    std::string alsoDisabled = "--gtest_also_run_disabled_tests";
+    std::string name = "child";
+    std::vector<char*> argv = {&name[0], &filter[0], &alsoDisabled[0], nullptr};
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+    {
+        const std::string text = *variable;
+        // A private environment of its own, with or without a display.
+        if (text.rfind(std::string(RootVariable) + "=", 0) != 0 && text.rfind(std::string(NoDisplayVariable) + "=", 0) != 0)
+            variables.push_back(text);
+    }
+    variables.push_back(std::string(NoDisplayVariable) + (withDisplay ? "=0" : "=1"));
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(&variable[0]);
+    envp.push_back(nullptr);
+
     const pid_t child = fork();
     if (child == 0)
     {
         dup2(outputPipe[1], STDOUT_FILENO);
         dup2(outputPipe[1], STDERR_FILENO);
-        unsetenv(RootVariable); // a private environment of its own
-        setenv(NoDisplayVariable, withDisplay ? "0" : "1", 1);
-        execl("/proc/self/exe", "child", filter.c_str(), "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+        execve("/proc/self/exe", argv.data(), envp.data());
         _exit(127);
     }
     close(outputPipe[1]);
