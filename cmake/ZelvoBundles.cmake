@@ -32,8 +32,10 @@ function(zelvo_add_aax_bundle name)
     LIBRARY_OUTPUT_DIRECTORY "${binary_dir}"
     LINK_DEPENDS "${ZELVO_AAX_EXPORTS_MAP}")
   zelvo_link_framework(${name} ${ARG_LIBRARIES} ZelvoPlatformAAX)
+  # -z nodelete: the Objective-C runtime cannot remove the classes a bundle makes at run time, so
+  # a bundle stays mapped after the host closes it and its classes' methods stay valid.
   target_link_options(${name} PRIVATE
-    -Wl,--exclude-libs,ALL "-Wl,--version-script=${ZELVO_AAX_EXPORTS_MAP}" -Wl,--no-undefined)
+    -Wl,--exclude-libs,ALL "-Wl,--version-script=${ZELVO_AAX_EXPORTS_MAP}" -Wl,--no-undefined -Wl,-z,nodelete)
 
   if(ARG_DATA_FOLDER OR ARG_DATA_SUBFOLDERS)
     set(data_dir "${binary_dir}/${name} data")

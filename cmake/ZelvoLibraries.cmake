@@ -33,20 +33,36 @@ function(zelvo_add_library name)
   endif()
 endfunction()
 
+# A static library of Objective-C++ sources compiled against GNUstep (its headers seen as system
+# headers), linking GNUstep for its users.
+function(_zelvo_add_objective_cxx_library name)
+  set_source_files_properties(${ARGN} PROPERTIES LANGUAGE CXX)
+  add_library(${name} STATIC ${ARGN})
+  target_compile_options(${name} PRIVATE -x objective-c++ ${ZELVO_GNUSTEP_COMPILE_FLAGS})
+  target_include_directories(${name} SYSTEM PRIVATE ${ZELVO_GNUSTEP_INCLUDE_DIRS})
+  target_link_libraries(${name} PUBLIC ${ZELVO_GNUSTEP_LINK_FLAGS})
+endfunction()
+
 # The Objective-C++ side of the framework (GNUstep standing in for Cocoa): every .mm below Common/,
 # kept in one small library so that pure C++ targets link without the Objective-C runtime.
 function(zelvo_add_cocoa_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ZELVO_COMMON_DIR}/*.mm")
   if(sources)
-    set_source_files_properties(${sources} PROPERTIES LANGUAGE CXX)
-    add_library(${name} STATIC ${sources})
-    target_compile_options(${name} PRIVATE -x objective-c++ ${ZELVO_GNUSTEP_COMPILE_FLAGS})
-    target_include_directories(${name} SYSTEM PRIVATE ${ZELVO_GNUSTEP_INCLUDE_DIRS})
+    _zelvo_add_objective_cxx_library(${name} ${sources})
     target_include_directories(${name} PUBLIC "${ZELVO_COMMON_DIR}")
-    target_link_libraries(${name} PUBLIC ZelvoCore ${ZELVO_GNUSTEP_LINK_FLAGS})
+    target_link_libraries(${name} PUBLIC ${ARGN} ZelvoCore)
   else()
     add_library(${name} INTERFACE)
   endif()
+endfunction()
+
+# Compiles sources as Objective-C++ against GNUstep (its headers seen as system headers).
+function(zelvo_compile_as_objective_cxx target)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  set_source_files_properties(${ARG_SOURCES} TARGET_DIRECTORY ${target} PROPERTIES
+    LANGUAGE CXX COMPILE_OPTIONS "-x;objective-c++;${ZELVO_GNUSTEP_COMPILE_FLAGS}")
+  target_include_directories(${target} SYSTEM PRIVATE ${ZELVO_GNUSTEP_INCLUDE_DIRS})
+  target_link_libraries(${target} PRIVATE ${ZELVO_GNUSTEP_LINK_FLAGS})
 endfunction()
 
 # Links the framework libraries whole, so that the load-time registrations of every class
@@ -66,6 +82,21 @@ function(zelvo_link_framework target)
     list(JOIN whole "," whole_list)
     set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${whole_list}")
   endif()
+endfunction()
+
+# zelvo_add_cocoa_platform_library(<name> FOLDERS <folders below Platform/> LINK <libraries>)
+# A stand-in written in Objective-C++ over GNUstep Foundation: the .mm files directly in its
+# folders, kept apart so that the pure C++ stand-ins link without the Objective-C runtime.
+function(zelvo_add_cocoa_platform_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINK" ${ARGN})
+  set(sources "")
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB found CONFIGURE_DEPENDS "${ZELVO_PLATFORM_DIR}/${folder}/*.mm")
+    list(APPEND sources ${found})
+  endforeach()
+  _zelvo_add_objective_cxx_library(${name} ${sources})
+  target_include_directories(${name} PUBLIC "${ZELVO_PLATFORM_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_LINK})
 endfunction()
 
 # zelvo_add_platform_library(<name> FOLDERS <folders below Platform/> LINK <libraries>)

@@ -1,6 +1,8 @@
 # Every Tests/<Folder>/<Name>Test.cpp becomes its own GoogleTest executable <Folder>_<Name>Test,
 # so that one test file never keeps another from building.
-#   - files named *CocoaTest.cpp also link the Objective-C++ platform library, and files under
+#   - files named *CocoaTest.cpp also link the Objective-C++ platform library (*CocoaTest.mm are
+#     Objective-C++ themselves), and start their own virtual display and GNUstep user folders
+#     (Tests/Support/CocoaTestEnvironment.cpp); files under
 #     Platform/<Name>/ the stand-in ZelvoPlatform<Name>;
 #   - files under PluginsFilters/ link one deliverable's product DSP: PluginsFilters/<Name>/ that
 #     of TesselMixer<Name>, the shared band core (MixerCore/) that of TesselMixerMono;
@@ -34,7 +36,7 @@ function(zelvo_discover_tests target)
 endfunction()
 
 function(zelvo_add_tests root)
-  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${root}/*Test.cpp")
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${root}/*Test.cpp" "${root}/*CocoaTest.mm")
   # The sanitizer settings, compiled once, and the precompiled GoogleTest headers every test file
   # reuses. A precompiled header serves only compiles with the same options (GCC ignores one made
   # with other code-generation options and crashed on one made at another optimisation level): the
@@ -85,6 +87,12 @@ function(zelvo_add_tests root)
         add_dependencies(${target} TesselMixerMono TesselMixerDual TesselMixerStereo)
       endif()
     elseif(stem MATCHES "CocoaTest$")
+      target_sources(${target} PRIVATE "${root}/Support/CocoaTestEnvironment.cpp")
+      if(source MATCHES "\\.mm$")
+        # The precompiled GoogleTest headers are C++ ones: an Objective-C++ file includes its own.
+        set_source_files_properties("${source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        zelvo_compile_as_objective_cxx(${target} SOURCES "${source}")
+      endif()
       zelvo_link_framework(${target} ZelvoCocoa)
     elseif(extra_library AND TARGET ${extra_library})
       zelvo_link_framework(${target} ${extra_library})

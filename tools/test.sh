@@ -10,20 +10,7 @@ bash tools/setup.sh
 
 jobs="$(nproc)"
 
-# Tests that open windows need a display: start a private virtual one unless one is given.
-xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-  for n in $(seq 90 120); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      export DISPLAY=":$n"
-      break
-    fi
-  done
-fi
+# Programs that open windows (*CocoaTest) start their own virtual display and GNUstep folders.
 
 # run_suite <name> <sanitizers> [targets]: builds the targets (everything when none is named) and
 # runs the tests they define.

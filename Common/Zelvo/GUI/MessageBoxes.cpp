@@ -1,5 +1,6 @@
 #include "Zelvo/GUI/MessageBoxes.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -20,6 +21,19 @@ CShownBoxes& GetShownBoxes()
     return shown;
 }
 
+// Function-local statics, so that a platform layer may register from its own static initialiser.
+std::atomic<IMessageBoxPresenter*>& Presenter()
+{
+    static std::atomic<IMessageBoxPresenter*> presenter(nullptr);
+    return presenter;
+}
+
+std::atomic<bool>& RecordOnly()
+{
+    static std::atomic<bool> recordOnly(false);
+    return recordOnly;
+}
+
 const char* StyleName(EMessageBoxStyle style)
 {
     switch (style)
@@ -38,9 +52,14 @@ void ShowMessageBox(EMessageBoxStyle style, const char* text, const char* title)
 {
     CShownMessageBox box{style, Core::CCharString(title), Core::CCharString(text)};
     std::fprintf(stderr, "[%s box] %s\n%s\n", StyleName(style), box.title.GetString(), box.text.GetString());
-    CShownBoxes& shown = GetShownBoxes();
-    std::lock_guard<std::mutex> guard(shown.lock);
-    shown.boxes.push_back(box);
+    {
+        CShownBoxes& shown = GetShownBoxes();
+        std::lock_guard<std::mutex> guard(shown.lock);
+        shown.boxes.push_back(box);
+    }
+    IMessageBoxPresenter* presenter = Presenter().load();
+    if (presenter != nullptr && !RecordOnly().load())
+        presenter->Present(style, box.text.GetString(), box.title.GetString());
 }
 
 } // namespace
@@ -58,6 +77,16 @@ void ShowWarningBox(void*, const char* text, const char* title)
 void ShowInfoBox(void*, const char* text, const char* title)
 {
     ShowMessageBox(eInfoBoxStyle, text, title);
+}
+
+void SetMessageBoxPresenter(IMessageBoxPresenter* presenter)
+{
+    Presenter().store(presenter);
+}
+
+void SetMessageBoxesRecordOnly(bool recordOnly)
+{
+    RecordOnly().store(recordOnly);
 }
 
 std::vector<CShownMessageBox> TakeShownMessageBoxes()

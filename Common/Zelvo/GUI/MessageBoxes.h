@@ -3,9 +3,12 @@
 // Alert boxes that tell the user about the outcome of an operation (a skin that failed to load, a
 // preset that could not be saved), in critical, warning or informational style.
 //
-// This form has no window: it writes each box to the standard error stream and keeps it in a list
-// that TakeShownMessageBoxes hands out, and returns at once. The native toolkit replaces this file
-// with application-modal alerts that return when the user closes them. Any thread may call it.
+// Every box is written to the standard error stream and kept in a list that TakeShownMessageBoxes
+// hands out. A platform layer that links in registers a presenter at load, which shows the box to
+// the user: on the main thread as an application-modal alert that returns when the user closes
+// it; from any other thread posted to the main thread, returning at once. Without a presenter,
+// without a display, or when SetMessageBoxesRecordOnly says so (tests), boxes are only recorded.
+// Any thread may call these.
 
 #include "Zelvo/Core/CharString.h"
 
@@ -37,6 +40,19 @@ struct CShownMessageBox
 
 // Every box shown since the previous call, oldest first; the list is emptied.
 std::vector<CShownMessageBox> TakeShownMessageBoxes();
+
+// Shows a box to the user; registered at load by the platform layer, living as long as the module.
+class IMessageBoxPresenter
+{
+public:
+    virtual void Present(EMessageBoxStyle style, const char* text, const char* title) = 0;
+    virtual ~IMessageBoxPresenter() {}
+};
+
+// Null takes the presenter away (boxes are then only recorded).
+void SetMessageBoxPresenter(IMessageBoxPresenter* presenter);
+// With true, boxes are recorded and written to stderr but not presented.
+void SetMessageBoxesRecordOnly(bool recordOnly);
 
 } // namespace GUI
 } // namespace Zelvo

@@ -1,0 +1,213 @@
+#include "Zelvo/GUI/OSX/NativeEvents.h"
+
+#include "Zelvo/CoreUtilities/NumberConversions.h"
+#include "Zelvo/GUI/OSX/ObjCClasses.h"
+#include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+
+#import <AppKit/NSView.h>
+
+#include <objc/message.h>
+
+namespace Zelvo {
+namespace GUI {
+namespace Private {
+
+namespace {
+
+template <class F>
+F As(IMP implementation)
+{
+    return reinterpret_cast<F>(implementation);
+}
+
+bool IsKeyType(NSEventType type)
+{
+    return type == NSKeyDown || type == NSKeyUp;
+}
+
+} // namespace
+
+IMP COSXNativeEvent::FindSuper(void* platformClass) const
+{
+    Class cls = static_cast<Class>(platformClass);
+    if (object == nil || selector == nullptr || cls == Nil || !class_respondsToSelector(cls, selector))
+        return nullptr;
+    // This runtime has no objc_msgSendSuper: look the implementation up, then call it.
+    struct objc_super start = {object, cls};
+    return objc_msg_lookup_super(&start, selector);
+}
+
+void COSXNativeEvent::CallSuper(void* platformClass) const
+{
+    if (IMP implementation = FindSuper(platformClass))
+        As<void (*)(id, SEL)>(implementation)(object, selector);
+}
+
+COSXNativeNSEvent::COSXNativeNSEvent(id object, SEL selector, id argument)
+    : COSXNativeEvent(object, selector), event(CastObjCObject(argument, [NSEvent class]))
+{
+}
+
+void COSXNativeNSEvent::CallSuper(void* platformClass) const
+{
+    if (event == nil)
+        return;
+    if (IMP implementation = FindSuper(platformClass))
+        As<void (*)(id, SEL, id)>(implementation)(object, selector, event);
+}
+
+void COSXNativeDrawEvent::CallSuper(void* platformClass) const
+{
+    if (IMP implementation = FindSuper(platformClass))
+        As<void (*)(id, SEL, NSRect)>(implementation)(object, selector, rect);
+}
+
+void COSXNativeHitTestEvent::CallSuper(void* platformClass) const
+{
+    if (IMP implementation = FindSuper(platformClass))
+        result = As<id (*)(id, SEL, NSPoint)>(implementation)(object, selector, point);
+}
+
+void COSXNativeBoolEvent::CallSuper(void* platformClass) const
+{
+    if (IMP implementation = FindSuper(platformClass))
+        As<void (*)(id, SEL, BOOL)>(implementation)(object, selector, argument ? YES : NO);
+}
+
+void COSXNativeBoolReturnEvent::CallSuper(void* platformClass) const
+{
+    if (IMP implementation = FindSuper(platformClass))
+        result = As<BOOL (*)(id, SEL)>(implementation)(object, selector);
+}
+
+void COSXNativeNotificationEvent::CallSuper(void* platformClass) const
+{
+    if (IMP implementation = FindSuper(platformClass))
+        As<void (*)(id, SEL, id)>(implementation)(object, selector, notification);
+}
+
+bool IsModifierDownIn(NSEvent* event, int modifier)
+{
+    if (event == nil)
+        return false;
+    const NSUInteger flags = [event modifierFlags];
+    switch (modifier)
+    {
+    case eModifierOption:
+        return (flags & NSAlternateKeyMask) != 0;
+    case eModifierShift:
+        return (flags & NSShiftKeyMask) != 0;
+    case eModifierControl:
+        return (flags & NSControlKeyMask) != 0;
+    default:
+        return false;
+    }
+}
+
+Core::C2DPoint COSXMouseEvent::GetPosition() const
+{
+    NSEvent* event = native.GetEvent();
+    NSView* view = CastObjCObject(native.GetObject(), [NSView class]);
+    if (event == nil || view == nil)
+        return Core::C2DPoint();
+    const NSPoint local = [view convertPoint:[event locationInWindow] fromView:nil];
+    return OSXGUIUtils::PointFromView(view, local);
+}
+
+bool COSXMouseEvent::IsButtonDown(int button) const
+{
+    if (native.GetEvent() == nil)
+        return false;
+    switch (button)
+    {
+    case eLeftButton:
+        return left;
+    case eRightButton:
+        return right;
+    case eMiddleButton:
+        return middle;
+    default:
+        return false;
+    }
+}
+
+bool COSXMouseEvent::IsAnyButtonDown() const
+{
+    return IsButtonDown(eLeftButton) || IsButtonDown(eRightButton) || IsButtonDown(eMiddleButton);
+}
+
+int COSXMouseWheelEvent::GetDelta() const
+{
+    NSEvent* event = native.GetEvent();
+    return event != nil ? CoreUtilities::TruncateToInt([event deltaY]) : 0;
+}
+
+EKeyCode COSXKeyEvent::GetKeyCode() const
+{
+    NSEvent* event = native.GetEvent();
+    if (event == nil)
+        return eKeyNone;
+    const NSEventType type = [event type];
+    if (type == NSFlagsChanged)
+    {
+        const NSUInteger flags = [event modifierFlags];
+        if ((flags & NSAlternateKeyMask) != 0)
+            return eKeyOption;
+        return (flags & NSShiftKeyMask) != 0 ? eKeyShift : eKeyNone;
+    }
+    if (!IsKeyType(type))
+        return eKeyNone;
+    NSString* characters = [event charactersIgnoringModifiers];
+    if ([characters length] != 1)
+        return eKeyNone;
+    const unichar c = [characters characterAtIndex:0];
+    switch (c)
+    {
+    case 0x0D:
+        return eKeyReturn;
+    case 0x20:
+        return eKeySpace;
+    case 0x1B:
+        return eKeyEscape;
+    case NSUpArrowFunctionKey:
+        return eKeyUp;
+    case NSDownArrowFunctionKey:
+        return eKeyDown;
+    case NSLeftArrowFunctionKey:
+        return eKeyLeft;
+    case NSRightArrowFunctionKey:
+        return eKeyRight;
+    case NSPageUpFunctionKey:
+        return eKeyPageUp;
+    case NSPageDownFunctionKey:
+        return eKeyPageDown;
+    case NSMenuFunctionKey:
+        return eKeyOption;
+    default:
+        break;
+    }
+    // Function keys the toolkit does not use.
+    if ((c >= 0xF736 && c <= 0xF73B) || (c >= 0xF73F && c <= 0xF747))
+        return eKeyNone;
+    return eKeyCharacter;
+}
+
+char COSXKeyEvent::GetCharacter() const
+{
+    NSEvent* event = native.GetEvent();
+    if (event == nil || !IsKeyType([event type]))
+        return -1;
+    NSString* characters = [event characters];
+    if ([characters length] != 1)
+        return -1;
+    return static_cast<char>(static_cast<signed char>([characters characterAtIndex:0]));
+}
+
+Core::C2DPoint COSXPositionEvent::GetPosition() const
+{
+    return Core::C2DPoint(CoreUtilities::TruncateToInt(origin.x), CoreUtilities::TruncateToInt(origin.y));
+}
+
+} // namespace Private
+} // namespace GUI
+} // namespace Zelvo

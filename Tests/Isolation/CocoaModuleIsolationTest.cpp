@@ -1,0 +1,65 @@
+// Two bundles with the OS X layer in one process: each makes its own run-time classes under its
+// own prefix. The bundles stay mapped after dlclose (the runtime cannot remove their classes).
+
+#include "Isolation/CocoaBundleProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const SZelvoCocoaBundleProbe* Load(const char* path, void*& handle)
+{
+    handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+        return nullptr;
+    auto entry = reinterpret_cast<TZelvoCocoaBundleProbeEntry>(dlsym(handle, ZELVO_COCOA_BUNDLE_PROBE_ENTRY));
+    return entry != nullptr ? entry() : nullptr;
+}
+
+// The load address of the module that holds the address, as the prefix writes it.
+std::string PrefixOf(const void* address)
+{
+    Dl_info info;
+    if (dladdr(address, &info) == 0)
+        return "";
+    char text[50];
+    std::snprintf(text, sizeof text, "%p_", info.dli_fbase);
+    return text;
+}
+
+TEST(CocoaModuleIsolation, TwoBundlesMakeTheirOwnClassesUnderTheirOwnPrefixes)
+{
+    void* firstHandle = nullptr;
+    void* secondHandle = nullptr;
+    const SZelvoCocoaBundleProbe* first = Load(ZELVO_COCOA_BUNDLE_A, firstHandle);
+    const SZelvoCocoaBundleProbe* second = Load(ZELVO_COCOA_BUNDLE_B, secondHandle);
+    ASSERT_NE(nullptr, first) << dlerror();
+    ASSERT_NE(nullptr, second) << dlerror();
+
+    const std::string firstPrefix = first->GetClassPrefix();
+    const std::string secondPrefix = second->GetClassPrefix();
+    EXPECT_NE(firstPrefix, secondPrefix);
+    EXPECT_EQ(PrefixOf(reinterpret_cast<const void*>(first->GetClassPrefix)), firstPrefix);
+    EXPECT_EQ(PrefixOf(reinterpret_cast<const void*>(second->GetClassPrefix)), secondPrefix);
+
+    const std::string firstClass = first->MakeClass();
+    const std::string secondClass = second->MakeClass();
+    EXPECT_EQ(firstPrefix + "OSXGUIUtils_Flipped_NSView", firstClass);
+    EXPECT_EQ(secondPrefix + "OSXGUIUtils_Flipped_NSView", secondClass);
+    EXPECT_EQ(firstClass, first->MakeClass());
+    EXPECT_EQ(1, first->GetRegisteredCount());
+    EXPECT_EQ(1, second->GetRegisteredCount());
+
+    // Closing keeps them mapped: their classes stay valid in the runtime.
+    dlclose(secondHandle);
+    dlclose(firstHandle);
+    EXPECT_NE(nullptr, dlopen(ZELVO_COCOA_BUNDLE_A, RTLD_NOW | RTLD_NOLOAD));
+    EXPECT_NE(nullptr, dlopen(ZELVO_COCOA_BUNDLE_B, RTLD_NOW | RTLD_NOLOAD));
+}
+
+} // namespace

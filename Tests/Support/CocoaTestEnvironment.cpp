@@ -1,0 +1,265 @@
+// Linked into every *CocoaTest program: gives the program a GNUstep of its own before GNUstep
+// starts. GNUstep reads its configuration while the process loads, before main, and opens the X
+// display named by DISPLAY; so the program prepares both and starts itself again:
+//   - GNUSTEP_CONFIG_FILE names a private configuration whose user folders lie in a fresh folder
+//     beside the executable (in the build folder), removed when the program exits;
+//   - DISPLAY names a private Xvfb that the program starts with -displayfd (the server picks a
+//     free display and reports it when it accepts clients), whatever DISPLAY the program
+//     inherited, so single runs, parallel ctest runs and runs on a desktop behave alike. The server
+//     ends with the program (parent-death signal), even when the program crashes.
+// Listing the tests starts no server, and ZELVO_TEST_NO_DISPLAY=1 runs the program with no display
+// at all (for tests of what the program does without one).
+
+#include "Support/CocoaTestEnvironment.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace CocoaTest {
+
+namespace {
+
+const char* const XvfbProgram = "Xvfb";
+// A busy CI machine can take long to start a server; a failed start is retried.
+const int XvfbStartTimeoutMs = 60000;
+const int XvfbStartAttempts = 3;
+
+std::vector<std::string> CommandLine()
+{
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> arguments;
+    for (std::string argument; std::getline(file, argument, '\0');)
+        arguments.push_back(argument);
+    return arguments;
+}
+
+bool IsListingTests(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments)
+        if (argument.rfind("--gtest_list_tests", 0) == 0)
+            return true;
+    return false;
+}
+
+std::string ExecutableFolder()
+{
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("/tmp") : executable.parent_path().string();
+}
+
+void RemoveRoot()
+{
+    std::error_code ignored;
+    if (!Root().empty())
+        std::filesystem::remove_all(Root(), ignored);
+}
+
+// Reads the display number the server writes when it is ready; -1 when it ends or says nothing
+// within the time limit.
+int ReadDisplayNumber(int fd)
+{
+    std::string text;
+    for (int waitedMs = 0; waitedMs < XvfbStartTimeoutMs;)
+    {
+        pollfd entry = {fd, POLLIN, 0};
+        const int stepMs = 500;
+        const int ready = poll(&entry, 1, stepMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return -1;
+        if (ready == 0)
+        {
+            waitedMs += stepMs;
+            continue;
+        }
+        char buffer[32];
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count <= 0)
+            return -1; // the server ended without a display
+        text.append(buffer, static_cast<std::size_t>(count));
+        if (text.find('\n') != std::string::npos)
+        {
+            char* end = nullptr;
+            const long number = std::strtol(text.c_str(), &end, 10);
+            return end != text.c_str() && number >= 0 && number < 100000 ? static_cast<int>(number) : -1;
+        }
+    }
+    return -1;
+}
+
+// Starts one server; its display number, or -1.
+int StartXvfb()
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child < 0)
+    {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return -1;
+    }
+    if (child == 0)
+    {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        const int writeFd = dup(pipeFds[1]); // without close-on-exec: the server writes to it
+        const int null = open("/dev/null", O_RDWR);
+        if (writeFd < 0 || null < 0)
+            _exit(1);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        const std::string fd = std::to_string(writeFd);
+        execlp(XvfbProgram, XvfbProgram, "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    const int display = ReadDisplayNumber(pipeFds[0]);
+    close(pipeFds[0]);
+    if (display < 0)
+    {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    return display;
+}
+
+void PrepareDisplay(const std::vector<std::string>& arguments)
+{
+    unsetenv("DISPLAY");
+    const char* noDisplay = getenv(NoDisplayVariable);
+    if ((noDisplay != nullptr && std::strcmp(noDisplay, "1") == 0) || IsListingTests(arguments))
+        return;
+    for (int attempt = 0; attempt < XvfbStartAttempts; ++attempt)
+    {
+        const int display = StartXvfb();
+        if (display >= 0)
+        {
+            setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+            return;
+        }
+    }
+}
+
+__attribute__((constructor)) void RestartInPrivateEnvironment()
+{
+    if (getenv(RootVariable) != nullptr)
+    {
+        std::atexit(RemoveRoot);
+        return;
+    }
+    std::string pattern = ExecutableFolder() + "/gnustep-XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr)
+        return;
+    setenv(RootVariable, pattern.c_str(), 1);
+    const std::string config = pattern + "/GNUstep.conf";
+    std::ofstream(config) << "GNUSTEP_USER_DIR_LIBRARY=" << Library() << "\n"
+                          << "GNUSTEP_USER_DEFAULTS_DIR=" << Root() << "/home/GNUstep/Defaults\n";
+    setenv("GNUSTEP_CONFIG_FILE", config.c_str(), 1);
+
+    std::vector<std::string> arguments = CommandLine();
+    PrepareDisplay(arguments);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
+    execv("/proc/self/exe", argv.data());
+    RemoveRoot();
+    unsetenv(RootVariable);
+}
+
+} // namespace
+
+std::string Root()
+{
+    const char* root = getenv(RootVariable);
+    return root != nullptr ? root : "";
+}
+
+std::string Library()
+{
+    return Root() + "/home/GNUstep/Library";
+}
+
+bool HasDisplay()
+{
+    const char* display = getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
+
+int RunThisProgram(const char* testFilter, bool withDisplay, std::string& output)
+{
+    output.clear();
+    int outputPipe[2];
+    if (pipe2(outputPipe, O_CLOEXEC) != 0)
+        return -1;
+    // Everything the child needs is made before fork: the child of a threaded program may only
+    // call async-signal-safe functions.
+    std::string filter = std::string("--gtest_filter=") + testFilter;
+    std::string alsoDisabled = "--gtest_also_run_disabled_tests";
+    std::string name = "child";
+    std::vector<char*> argv = {&name[0], &filter[0], &alsoDisabled[0], nullptr};
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+    {
+        const std::string text = *variable;
+        // A private environment of its own, with or without a display.
+        if (text.rfind(std::string(RootVariable) + "=", 0) != 0 && text.rfind(std::string(NoDisplayVariable) + "=", 0) != 0)
+            variables.push_back(text);
+    }
+    variables.push_back(std::string(NoDisplayVariable) + (withDisplay ? "=0" : "=1"));
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(&variable[0]);
+    envp.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        dup2(outputPipe[1], STDOUT_FILENO);
+        dup2(outputPipe[1], STDERR_FILENO);
+        execve("/proc/self/exe", argv.data(), envp.data());
+        _exit(127);
+    }
+    close(outputPipe[1]);
+    if (child < 0)
+    {
+        close(outputPipe[0]);
+        return -1;
+    }
+    char buffer[4096];
+    for (ssize_t count; (count = read(outputPipe[0], buffer, sizeof buffer)) != 0;)
+    {
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            break;
+        output.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(outputPipe[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace CocoaTest

@@ -1,0 +1,29 @@
+#pragma once
+
+// The private environment every *CocoaTest program runs in (CocoaTestEnvironment.cpp, linked into
+// each of them): GNUstep user folders below a fresh root in the build folder, and a virtual X
+// display of the program's own.
+
+#include <string>
+
+namespace CocoaTest {
+
+const char* const RootVariable = "ZELVO_TEST_GNUSTEP_ROOT";
+const char* const NoDisplayVariable = "ZELVO_TEST_NO_DISPLAY";
+
+// The private root; empty when the program could not restart itself, and the tests then refuse
+// to run rather than touch the real home.
+std::string Root();
+// The user Library folder GNUstep reports, missing when the program starts.
+std::string Library();
+// Whether the program has its display (false when the server could not be started or the program
+// runs with ZELVO_TEST_NO_DISPLAY=1).
+bool HasDisplay();
+
+// Runs the tests of this program that match testFilter in a child process with an environment of
+// its own, with or without a display (disabled tests included: a test meant only for such a child
+// is named DISABLED_...); answers its exit status (128 + signal when it was killed)
+// and gives what it wrote to stdout and stderr.
+int RunThisProgram(const char* testFilter, bool withDisplay, std::string& output);
+
+} // namespace CocoaTest

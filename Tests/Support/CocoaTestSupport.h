@@ -1,0 +1,274 @@
+#pragma once
+
+// Helpers for Objective-C++ Cocoa tests (*CocoaTest.mm): running the run loop until a condition
+// holds, synthetic NSEvents, capturing views and windows to PNG, and stopping modal runs. Include
+// it in one source file of a test program.
+//
+// A modal run (an alert, a panel) runs its own loop in the modal-panel mode, where default-mode
+// timers do not fire; a test arms a CModalStopper before it starts one, and the stopper's watchdog
+// ends the run (and fails the test) when it has not finished in time.
+
+#include "Support/CocoaTestEnvironment.h"
+#include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+#include "Zelvo/System/Cocoa/AutoreleasePool.h"
+
+#import <AppKit/AppKit.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace CocoaTest {
+
+// Generous: a busy CI machine may be slow, and nothing waits for the whole time unless it fails.
+const double DefaultTimeoutSeconds = 60.0;
+
+// The shared application, made when the program has a display.
+inline bool StartApplication()
+{
+    return HasDisplay() && Zelvo::GUI::OSXGUIUtils::LoadApplicationFramework();
+}
+
+// Runs the current run loop in mode until condition answers true; false when it did not within
+// the timeout.
+inline bool RunUntil(const std::function<bool()>& condition, double timeoutSeconds = DefaultTimeoutSeconds,
+                     NSString* mode = NSDefaultRunLoopMode)
+{
+    Zelvo::System::CAutoreleasePool outer;
+    NSDate* limit = [NSDate dateWithTimeIntervalSinceNow:timeoutSeconds];
+    while (!condition())
+    {
+        if ([limit timeIntervalSinceNow] <= 0)
+            return false;
+        NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+        [[NSRunLoop currentRunLoop] runMode:mode beforeDate:[NSDate dateWithTimeIntervalSinceNow:0.02]];
+        [pool release];
+    }
+    return true;
+}
+
+inline NSEvent* KeyEvent(NSEventType type, NSString* characters, NSString* unmodified, NSUInteger flags = 0)
+{
+    return [NSEvent keyEventWithType:type
+                            location:NSMakePoint(0, 0)
+                       modifierFlags:flags
+                           timestamp:0
+                        windowNumber:0
+                             context:nil
+                          characters:characters
+         charactersIgnoringModifiers:unmodified
+                           isARepeat:NO
+                             keyCode:0];
+}
+
+inline NSString* Characters(unichar c)
+{
+    return [NSString stringWithCharacters:&c length:1];
+}
+
+inline NSEvent* FlagsEvent(NSUInteger flags)
+{
+    return KeyEvent(NSFlagsChanged, @"", @"", flags);
+}
+
+inline NSEvent* MouseEvent(NSEventType type, NSPoint locationInWindow, NSInteger windowNumber = 0)
+{
+    return [NSEvent mouseEventWithType:type
+                              location:locationInWindow
+                         modifierFlags:0
+                             timestamp:0
+                          windowNumber:windowNumber
+                               context:nil
+                           eventNumber:0
+                            clickCount:1
+                              pressure:1.0f];
+}
+
+inline NSEvent* WheelEvent(double deltaY)
+{
+    return [NSEvent mouseEventWithType:NSScrollWheel
+                              location:NSMakePoint(0, 0)
+                         modifierFlags:0
+                             timestamp:0
+                          windowNumber:0
+                               context:nil
+                           eventNumber:0
+                            clickCount:0
+                              pressure:0.0f
+                          buttonNumber:0
+                                deltaX:0.0
+                                deltaY:deltaY
+                                deltaZ:0.0];
+}
+
+// The view's pixels as drawn now.
+inline NSBitmapImageRep* CaptureView(NSView* view)
+{
+    const NSRect bounds = [view bounds];
+    NSBitmapImageRep* bitmap = [view bitmapImageRepForCachingDisplayInRect:bounds];
+    [view cacheDisplayInRect:bounds toBitmapImageRep:bitmap];
+    return bitmap;
+}
+
+// The images one below the other, on white, written as PNG; false when it could not be written.
+inline bool WriteStackedPNG(const std::vector<NSBitmapImageRep*>& images, const std::string& path)
+{
+    NSInteger width = 0;
+    NSInteger height = 0;
+    for (NSBitmapImageRep* image : images)
+    {
+        width = std::max(width, [image pixelsWide]);
+        height += [image pixelsHigh];
+    }
+    if (width == 0 || height == 0)
+        return false;
+    NSBitmapImageRep* stacked = [[NSBitmapImageRep alloc] initWithBitmapDataPlanes:nullptr
+                                                                        pixelsWide:width
+                                                                        pixelsHigh:height
+                                                                     bitsPerSample:8
+                                                                   samplesPerPixel:4
+                                                                          hasAlpha:YES
+                                                                          isPlanar:NO
+                                                                    colorSpaceName:NSDeviceRGBColorSpace
+                                                                       bytesPerRow:0
+                                                                      bitsPerPixel:0];
+    NSColor* white = [NSColor colorWithDeviceRed:1.0 green:1.0 blue:1.0 alpha:1.0];
+    for (NSInteger y = 0; y < height; ++y)
+        for (NSInteger x = 0; x < width; ++x)
+            [stacked setColor:white atX:x y:y];
+    NSInteger top = 0;
+    for (NSBitmapImageRep* image : images)
+    {
+        for (NSInteger y = 0; y < [image pixelsHigh]; ++y)
+            for (NSInteger x = 0; x < [image pixelsWide]; ++x)
+                [stacked setColor:[image colorAtX:x y:y] atX:x y:top + y];
+        top += [image pixelsHigh];
+    }
+    NSData* png = [stacked representationUsingType:NSPNGFileType properties:[NSDictionary dictionary]];
+    const bool written = [png writeToFile:[NSString stringWithUTF8String:path.c_str()] atomically:YES];
+    [stacked release];
+    return written;
+}
+
+// Every text shown by text fields in the view's tree.
+inline void CollectTexts(NSView* view, std::vector<std::string>& texts)
+{
+    if ([view isKindOfClass:[NSTextField class]])
+    {
+        const char* text = [[static_cast<NSTextField*>(view) stringValue] UTF8String];
+        texts.push_back(text != nullptr ? text : "");
+    }
+    NSArray* subviews = [view subviews];
+    for (NSUInteger i = 0; i < [subviews count]; ++i)
+        CollectTexts([subviews objectAtIndex:i], texts);
+}
+
+} // namespace CocoaTest
+
+// Fires in the modal-panel mode (and the default mode): each time a modal window is up, hands it
+// to the check, then stops the modal run. The watchdog ends a modal run that no check stopped and
+// records that it had to.
+@interface ZelvoTestModalStopper : NSObject
+{
+@public
+    std::function<void(NSWindow*)>* check;
+    int stopped;
+    bool watchdogFired;
+    NSTimer* timer;
+    NSTimer* watchdog;
+}
+- (void)tick:(NSTimer*)sender;
+- (void)bark:(NSTimer*)sender;
+@end
+
+@implementation ZelvoTestModalStopper
+- (void)stopModal
+{
+    [NSApp stopModal];
+    // The modal loop looks at the stop request after its next event.
+    [NSApp postEvent:[NSEvent otherEventWithType:NSApplicationDefined
+                                        location:NSMakePoint(0, 0)
+                                   modifierFlags:0
+                                       timestamp:0
+                                    windowNumber:0
+                                         context:nil
+                                         subtype:0
+                                           data1:0
+                                           data2:0]
+             atStart:NO];
+}
+- (void)tick:(NSTimer*)sender
+{
+    (void)sender;
+    NSWindow* modal = [NSApp modalWindow];
+    if (modal == nil || ![modal isVisible])
+        return;
+    if (stopped > 0)
+    {
+        [self stopModal]; // the run has not seen the request yet
+        return;
+    }
+    if (check != nullptr && *check)
+        (*check)(modal);
+    ++stopped;
+    [self stopModal];
+}
+- (void)bark:(NSTimer*)sender
+{
+    (void)sender;
+    if ([NSApp modalWindow] == nil)
+        return;
+    watchdogFired = true;
+    [self stopModal];
+}
+@end
+
+namespace CocoaTest {
+
+class CModalStopper
+{
+public:
+    explicit CModalStopper(std::function<void(NSWindow*)> onModal, double watchdogSeconds = DefaultTimeoutSeconds)
+        : check(std::move(onModal))
+    {
+        Zelvo::System::CAutoreleasePool pool;
+        stopper = [[ZelvoTestModalStopper alloc] init];
+        stopper->check = &check;
+        stopper->timer = Arm(0.2, true, @selector(tick:));
+        stopper->watchdog = Arm(watchdogSeconds, true, @selector(bark:));
+    }
+    ~CModalStopper()
+    {
+        [stopper->timer invalidate];
+        [stopper->watchdog invalidate];
+        [stopper->timer release];
+        [stopper->watchdog release];
+        [stopper release];
+    }
+    CModalStopper(const CModalStopper&) = delete;
+    CModalStopper& operator=(const CModalStopper&) = delete;
+
+    int GetStoppedCount() const { return stopper->stopped; }
+    bool WatchdogFired() const { return stopper->watchdogFired; }
+
+private:
+    NSTimer* Arm(double seconds, bool repeats, SEL selector)
+    {
+        NSTimer* timer = [[NSTimer alloc] initWithFireDate:[NSDate dateWithTimeIntervalSinceNow:seconds]
+                                                  interval:seconds
+                                                    target:stopper
+                                                  selector:selector
+                                                  userInfo:nil
+                                                   repeats:(repeats ? YES : NO)];
+        [[NSRunLoop currentRunLoop] addTimer:timer forMode:NSModalPanelRunLoopMode];
+        [[NSRunLoop currentRunLoop] addTimer:timer forMode:NSDefaultRunLoopMode];
+        return timer;
+    }
+
+    std::function<void(NSWindow*)> check;
+    ZelvoTestModalStopper* stopper;
+};
+
+} // namespace CocoaTest
