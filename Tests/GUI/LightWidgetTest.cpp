@@ -66,8 +66,10 @@ TEST(LightWidgetTest, InvalidationReachesTheHostTrimmedByOpaqueSiblingsAbove)
         CHostedTree tree(root);
         auto* child = new CBoxWidget(C2DRectangle(10, 10, 40, 40));
         auto* sibling = new CBoxWidget(C2DRectangle(10, 10, 20, 40)); // the left band of the child
-        root.AddChild(c.above ? child : sibling, true);
-        root.AddChild(c.above ? sibling : child, true);
+        CBoxWidget* const lower = c.above ? child : sibling;
+        CBoxWidget* const upper = c.above ? sibling : child;
+        root.AddChild(lower, true);
+        root.AddChild(upper, true);
         sibling->SetVisible(c.visible);
         sibling->drawer.transparent = c.transparent;
         tree.host.invalidated.clear();
