@@ -1,6 +1,7 @@
 #include "Zelvo/GUI/LightWidgets/BitmapLightWidget.h"
 #include "Zelvo/GUI/LightWidgets/GraphicsLightWidget.h"
 #include "Zelvo/GUI/LightWidgets/TextLightWidget.h"
+#include "Zelvo/GUI/PlatformOperations.h"
 #include "Zelvo/Graphics/ColorDrawer.h"
 
 #include "GUI/LightWidgetTestSupport.h"
@@ -25,7 +26,26 @@ private:
     int& m_deaths;
 };
 
+// Answers the system text colours packed as the platform packs them, red in the low byte.
+class CColouredPlatform : public Zelvo::GUI::CNullGUIPlatformOperations
+{
+public:
+    unsigned GetSystemTextColor(int index) override { return index == 0 ? 0xFF332211u : 0x00CCBBAAu; }
+};
+
 } // namespace
+
+TEST(ReadyMadeLightWidgetsTest, TextTakesTheSystemTextColourRedFromTheLowByte)
+{
+    EXPECT_EQ(Zelvo::Graphics::CColor(0x11, 0x22, 0x33), Zelvo::GUI::ColorOfSystemColor(0x00332211u));
+
+    CColouredPlatform platform;
+    Zelvo::GUI::SetGUIPlatformOperations(&platform);
+    EXPECT_EQ(0x00332211u, Zelvo::GUI::GetSystemColor(Zelvo::GUI::eTextColor)); // the unused high byte dropped
+    CTextLightWidget text(true);
+    Zelvo::GUI::SetGUIPlatformOperations(nullptr);
+    EXPECT_EQ(Zelvo::Graphics::CColor(0x11, 0x22, 0x33), text.GetGraphics().GetColor());
+}
 
 TEST(ReadyMadeLightWidgetsTest, TextSetWhileHiddenSendsNoRedrawToTheHost)
 {
