@@ -331,6 +331,16 @@ public:
     Zelvo::GUI::Private::CDummyEvent native;
 };
 
+class CFakeWheelEvent : public Zelvo::GUI::IMouseWheelEvent
+{
+public:
+    const Zelvo::GUI::INativeEvent& GetNativeEvent() const override { return native; }
+    int GetDelta() const override { return 2; }
+    bool IsModifierDown(int) const override { return false; }
+
+    Zelvo::GUI::Private::CDummyEvent native;
+};
+
 class CFakeKeyEvent : public Zelvo::GUI::IKeyEvent
 {
 public:

@@ -59,16 +59,6 @@ private:
     }
 };
 
-class CFakeWheelEvent : public IMouseWheelEvent
-{
-public:
-    const INativeEvent& GetNativeEvent() const override { return native; }
-    int GetDelta() const override { return 2; }
-    bool IsModifierDown(int) const override { return false; }
-
-    Private::CDummyEvent native;
-};
-
 struct CFakeSizeEvent : ISizeEvent
 {
     const INativeEvent& GetNativeEvent() const override { return native; }
@@ -108,7 +98,7 @@ TEST(InputTargetsTest, ForwardingTargetsPassEveryCallOnAndDoNothingWithoutATarge
     CRecordingTarget recorder;
     const CFakeMouseEvent mouse(C2DPoint(3, 4));
     const Private::CDummyEvent bare;
-    const CFakeWheelEvent wheel;
+    const GUITest::CFakeWheelEvent wheel;
     const CFakeKeyEvent letter(eKeyCharacter, 'a'), escape(eKeyEscape, 27);
 
     CMouseTarget mouseTarget(&recorder);

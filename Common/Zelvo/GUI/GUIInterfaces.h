@@ -76,6 +76,15 @@ public:
 class IWidgetBase : public virtual IObject
 {
 public:
+    // What a widget's drawing shows.
+    enum EWidgetState
+    {
+        eDisabledState = 0,
+        eNormalState = 1,
+        eFocusedState = 2,
+        eMouseOverState = 3
+    };
+
     // Take the keyboard focus when the mouse comes over the widget; false at first.
     virtual void SetAutoFocus(bool autoFocus) = 0;
     virtual bool IsAutoFocus() const = 0;

@@ -81,3 +81,20 @@ void SetCurrentCursor(void* cursor)
 
 } // namespace GUI
 } // namespace Zelvo
+
+namespace Zelvo {
+namespace GUI {
+
+unsigned GetSystemColor(int index)
+{
+    return GetGUIPlatformOperations().GetSystemTextColor(index) & 0xFFFFFFu;
+}
+
+Graphics::CColor ColorOfSystemColor(unsigned color)
+{
+    return Graphics::CColor(static_cast<unsigned char>(color & 0xFF), static_cast<unsigned char>(color >> 8 & 0xFF),
+                            static_cast<unsigned char>(color >> 16 & 0xFF));
+}
+
+} // namespace GUI
+} // namespace Zelvo

@@ -14,6 +14,7 @@
 
 #include "Zelvo/Core/CharString.h"
 #include "Zelvo/Core/Geometry2D.h"
+#include "Zelvo/Graphics/DrawTypes.h"
 
 namespace Zelvo {
 namespace GUI {
@@ -33,6 +34,13 @@ enum EStandardCursor
     eOperationNotAllowedCursor,
     eIBeamCursor,
     eOpenHandCursor
+};
+
+// Indices of the system's text colours.
+enum ESystemColor
+{
+    eTextColor = 0,
+    eTextBackgroundColor = 2 // 1 is the same colour
 };
 
 class IGUIPlatformOperations
@@ -119,6 +127,9 @@ public:
     virtual void* GetCurrentCursor() = 0;
     virtual void SetCurrentCursor(void* cursor) = 0;
 
+    // A system text colour packed as 0x00BBGGRR (red in the low byte); black for an unknown index.
+    virtual unsigned GetSystemTextColor(int index) = 0;
+
     virtual ~IGUIPlatformOperations() {}
 };
 
@@ -179,6 +190,9 @@ public:
     void ReleaseCursor(void*) override {}
     void* GetCurrentCursor() override { return nullptr; }
     void SetCurrentCursor(void*) override {}
+
+    // Black text on a white background.
+    unsigned GetSystemTextColor(int index) override { return index == 1 || index == 2 ? 0xFFFFFFu : 0u; }
 };
 
 // Called at load by the platform layer with a set that lives as long as the module; null puts
@@ -202,6 +216,10 @@ void SetWindowOpacity(void* window, float opacity);
 void AttachView(void* view, void* parent);
 void* GetCurrentCursor();
 void SetCurrentCursor(void* cursor);
+// A system text colour, 0x00BBGGRR.
+unsigned GetSystemColor(int index);
+// The packed colour as the drawing code's colour.
+Graphics::CColor ColorOfSystemColor(unsigned color);
 
 } // namespace GUI
 } // namespace Zelvo
