@@ -63,6 +63,8 @@ public:
     // Both auto flags at once.
     void SetAutoSize(bool autoWidth, bool autoHeight);
     void SetAutoHeight(bool autoHeight) override;
+    bool IsAutoWidth() const { return m_autoWidth; }
+    bool IsAutoHeight() const { return m_autoHeight; }
     void SetCellSize(const Core::C2DPoint& size) override;
     void SetHMargin(int margin) override;
     int GetHMargin() const override { return m_hMargin; }

@@ -79,6 +79,8 @@ public:
     const void* GetArgument() const override { return &point; }
     // What the inherited implementation answered; nil until it ran.
     id GetResult() const { return result; }
+    // A handler's own answer, in place of the inherited one.
+    void SetResult(id answer) const { result = answer; }
 
 private:
     const NSPoint point;
@@ -106,6 +108,8 @@ public:
     void CallSuper(void* platformClass) const override;
     // What the inherited implementation answered; NO until it ran.
     BOOL GetResult() const { return result; }
+    // A handler's own answer, in place of the inherited one.
+    void SetResult(BOOL answer) const { result = answer; }
 
 private:
     mutable BOOL result;

@@ -106,7 +106,7 @@ void ViewToScreen(void* view, Core::C2DPoint& point);
 Core::C2DPoint GetViewScreenPosition(void* view);
 void ScreenToView(void* view, Core::C2DPoint& point);
 
-// Back pointers of the run-time view and window classes.
+// Back pointers of the run-time view and window classes; an adopted view's widget is its adapter.
 IWidget* GetWidgetFromView(void* view);
 void SetViewBackPointer(void* view, IWidget* widget);
 IWindow* GetWindowFromHandle(void* window);

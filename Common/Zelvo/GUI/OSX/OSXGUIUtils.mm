@@ -2,6 +2,7 @@
 
 #include "Zelvo/CoreUtilities/NumberConversions.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
+#include "Zelvo/GUI/OSX/WidgetAdapter.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
 #import <AppKit/AppKit.h>
@@ -643,7 +644,11 @@ void ScreenToView(void* view, Core::C2DPoint& point)
 IWidget* GetWidgetFromView(void* view)
 {
     NSView* v = AsView(view);
-    return v != nil ? static_cast<IWidget*>(GetObjCPointerVariable(v, WidgetVariable)) : nullptr;
+    if (v == nil)
+        return nullptr;
+    if (IWidget* widget = static_cast<IWidget*>(GetObjCPointerVariable(v, WidgetVariable)))
+        return widget;
+    return FindWidgetAdapter(v); // an adopted view has no variable of its own
 }
 
 void SetViewBackPointer(void* view, IWidget* widget)

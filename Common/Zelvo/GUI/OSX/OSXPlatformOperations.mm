@@ -3,6 +3,7 @@
 #include "Zelvo/GUI/PlatformOperations.h"
 
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+#include "Zelvo/GUI/OSX/WidgetAdapter.h"
 
 #import <AppKit/NSCursor.h>
 
@@ -39,6 +40,7 @@ public:
     Core::C2DPoint GetNativeViewSize(void* view) override { return Utils::GetNativeViewSize(view); }
     void SetNativeViewSize(void* view, const Core::C2DPoint& size) override { Utils::SetNativeViewSize(view, size); }
     IWidget* GetWidgetFromView(void* view) override { return Utils::GetWidgetFromView(view); }
+    IWidget* AdaptView(void* view) override { return AdaptNative(view); }
 
     void* GetParentWindow(void* window) override { return Utils::GetParentWindow(window); }
     bool IsWindowVisible(void* window) override { return Utils::IsWindowVisible(window); }

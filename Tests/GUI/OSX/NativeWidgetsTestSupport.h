@@ -1,0 +1,233 @@
+#pragma once
+
+// Shared by the native widget tests: a borderless window on the test display, synthetic events
+// at toolkit coordinates of its content, recording targets and a test drawable.
+
+#include "Support/CocoaTestSupport.h"
+#include "Zelvo/GUI/OSX/CustomWidget.h"
+#include "Zelvo/GUI/OSX/WidgetAdapter.h"
+#include "Zelvo/Graphics/GraphicsBase.h"
+#include "Zelvo/Graphics/IDrawSurface.h"
+#include "Zelvo/Graphics/Region.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A plain view that records what reaches it.
+@interface ZelvoRecordingView : NSView
+{
+@public
+    int keyDowns;
+    int mouseDowns;
+}
+@end
+
+@implementation ZelvoRecordingView
+- (BOOL)acceptsFirstMouse:(NSEvent*)event
+{
+    (void)event;
+    return YES; // the test window is never key
+}
+- (void)keyDown:(NSEvent*)event
+{
+    (void)event;
+    ++keyDowns;
+}
+- (void)mouseDown:(NSEvent*)event
+{
+    (void)event;
+    ++mouseDowns;
+}
+@end
+
+namespace NativeWidgetsTest {
+
+using namespace Zelvo::GUI;
+using Zelvo::Core::C2DPoint;
+using Zelvo::Core::C2DRectangle;
+using Zelvo::Graphics::CColor;
+
+typedef std::vector<std::string> CLog;
+
+// Calls a function when an event fires.
+class CCallCommand : public virtual Zelvo::Core::ICommand
+{
+public:
+    explicit CCallCommand(std::function<void()> call) : call(std::move(call)) {}
+    void Execute() override { call(); }
+
+private:
+    std::function<void()> call;
+};
+
+class CRecordingMouseTarget : public IMouseTarget
+{
+public:
+    void OnLeftButtonDown(const IMouseEvent&) override { log.push_back("left down"); }
+    void OnLeftButtonUp(const IMouseEvent&) override { log.push_back("left up"); }
+    void OnLeftClick(const IMouseEvent&) override { log.push_back("left click"); }
+    void OnLeftDoubleClick(const IMouseEvent&) override { log.push_back("left double"); }
+    void OnRightButtonDown(const IMouseEvent&) override { log.push_back("right down"); }
+    void OnRightButtonUp(const IMouseEvent&) override { log.push_back("right up"); }
+    void OnRightClick(const IMouseEvent&) override { log.push_back("right click"); }
+    void OnRightDoubleClick(const IMouseEvent&) override { log.push_back("right double"); }
+    void OnMouseEnter(const IMouseEvent&) override { log.push_back("enter"); }
+    void OnMouseMove(const IMouseEvent& event) override
+    {
+        log.push_back("move");
+        lastMove = event.GetPosition();
+    }
+    void OnMouseHover(const IMouseEvent&) override { log.push_back("hover"); }
+    void OnMouseLeave(const IEvent&) override { log.push_back("leave"); }
+    void OnMouseDrag(const IMouseEvent&) override { log.push_back("drag"); }
+    void OnMouseWheel(const IMouseWheelEvent&) override { log.push_back("wheel"); }
+
+    CLog log;
+    C2DPoint lastMove;
+};
+
+class CRecordingKeyboardTarget : public IKeyboardTarget
+{
+public:
+    void OnKeyDown(const IKeyEvent& event) override { log.push_back("key down " + std::to_string(event.GetKeyCode())); }
+    void OnKeyUp(const IKeyEvent& event) override { log.push_back("key up " + std::to_string(event.GetKeyCode())); }
+    void OnKeyPress(const IKeyEvent&) override { log.push_back("key press"); }
+    bool AcceptsKey(const IKeyEvent&) override { return accepts; }
+    void OnFocusGained(const IEvent&) override { log.push_back("focus gained"); }
+    void OnFocusLost(const IEvent&) override { log.push_back("focus lost"); }
+
+    bool accepts = true;
+    CLog log;
+};
+
+// Fills one rectangle of its area; hit and opaque only there, so it is transparent.
+class CPatchDrawer : public Zelvo::Graphics::C2DGraphicsBase
+{
+public:
+    CPatchDrawer(const C2DRectangle& patch, const CColor& color) : patch(patch), color(color) {}
+
+    void Draw(Zelvo::Graphics::IDrawSurface& surface, const Zelvo::Graphics::ISimple2DRegion*) override
+    {
+        ++draws;
+        surface.SetFillColor(color);
+        surface.FillRectangle(patch);
+    }
+    bool HitTest(const C2DPoint& p) override
+    {
+        return p.x >= patch.x && p.x < patch.GetRight() && p.y >= patch.y && p.y < patch.GetBottom();
+    }
+    bool IsTransparent() override { return true; }
+
+    C2DRectangle patch;
+    CColor color;
+    int draws = 0;
+};
+
+// A custom widget whose drawable and targets the test sets.
+class CTestWidget : public CCustomWidget
+{
+public:
+    Zelvo::Graphics::I2DGraphics* GetGraphics() override { return graphics; }
+    IMouseTarget& GetMouseTarget() override
+    {
+        return ownTargets ? static_cast<IMouseTarget&>(mouse) : CCustomWidget::GetMouseTarget();
+    }
+    IKeyboardTarget& GetKeyboardTarget() override
+    {
+        return ownTargets ? static_cast<IKeyboardTarget&>(keys) : CCustomWidget::GetKeyboardTarget();
+    }
+    NSView* View() const { return static_cast<NSView*>(GetNativeHandle()); }
+
+    Zelvo::Graphics::I2DGraphics* graphics = nullptr;
+    bool ownTargets = true;
+    CRecordingMouseTarget mouse;
+    CRecordingKeyboardTarget keys;
+};
+
+const int kWindowWidth = 320;
+const int kWindowHeight = 200;
+
+// A borderless window on screen whose content view is adopted as the parent widget.
+class CWindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
+        window = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, kWindowWidth, kWindowHeight)
+                                             styleMask:NSBorderlessWindowMask
+                                               backing:NSBackingStoreBuffered
+                                                 defer:NO];
+        [window setReleasedWhenClosed:NO];
+        [window orderFront:nil];
+        content = AdaptNative([window contentView]);
+        ASSERT_NE(nullptr, content);
+    }
+
+    void TearDown() override
+    {
+        widgets.clear();
+        [window orderOut:nil];
+        [window close];
+        [window release]; // the content view goes, and its adapter with it
+    }
+
+    // A test widget at the area of the content, created.
+    CTestWidget& AddWidget(const C2DRectangle& area, IWidget* parent = nullptr)
+    {
+        widgets.emplace_back(new CTestWidget);
+        CTestWidget& widget = *widgets.back();
+        widget.SetPosition(C2DPoint(area.x, area.y));
+        widget.SetSize(C2DPoint(area.width, area.height));
+        EXPECT_TRUE(widget.CreateInNativeView(parent != nullptr ? *parent : *content));
+        return widget;
+    }
+
+    // The point of the content (toolkit coordinates) in the window's coordinates.
+    static NSPoint At(int x, int y) { return NSMakePoint(x, kWindowHeight - 1 - y); }
+
+    NSEvent* Mouse(NSEventType type, int x, int y, NSInteger clicks = 1)
+    {
+        return [NSEvent mouseEventWithType:type
+                                  location:At(x, y)
+                             modifierFlags:0
+                                 timestamp:0
+                              windowNumber:[window windowNumber]
+                                   context:nil
+                               eventNumber:0
+                                clickCount:clicks
+                                  pressure:1.0f];
+    }
+
+    void Send(NSEvent* event) { [window sendEvent:event]; }
+    void Click(NSEventType down, NSEventType up, int x, int y, NSInteger clicks)
+    {
+        Send(Mouse(down, x, y, clicks));
+        Send(Mouse(up, x, y, clicks));
+    }
+    void MoveTo(int x, int y) { Send(Mouse(NSMouseMoved, x, y, 0)); }
+
+    // Draws the window's views now.
+    void Display()
+    {
+        [[window contentView] setNeedsDisplay:YES];
+        [window display];
+    }
+
+    Zelvo::System::CAutoreleasePool pool;
+    NSWindow* window = nil;
+    IWidget* content = nullptr;
+    std::vector<std::unique_ptr<CTestWidget>> widgets;
+};
+
+// The colour of a captured pixel at toolkit coordinates of the view.
+inline CColor PixelAt(NSBitmapImageRep* capture, int x, int y)
+{
+    NSColor* color = [[capture colorAtX:x y:y] colorUsingColorSpaceName:NSDeviceRGBColorSpace];
+    auto byte = [](double v) { return static_cast<unsigned char>(v * 255.0 + 0.5); };
+    return CColor(byte([color redComponent]), byte([color greenComponent]), byte([color blueComponent]));
+}
+
+} // namespace NativeWidgetsTest
