@@ -353,6 +353,21 @@ TEST_F(NativeWidgets, AdaptNativeGivesEachViewOneWidget)
     delete adapter;
 }
 
+TEST_F(NativeWidgets, ReleasingEveryAdapterGivesTheViewsTheirClassesBack)
+{
+    NSView* plain = [[NSView alloc] initWithFrame:NSMakeRect(0, 0, 50, 50)];
+    [[window contentView] addSubview:plain];
+    [plain release];
+    ASSERT_NE(nullptr, AdaptNative(plain));
+    // What the module's unload does, before its run-time classes go.
+    CObjectAdapterList::GetInstance().ReleaseAll();
+    EXPECT_EQ([NSView class], object_getClass(plain));
+    EXPECT_FALSE(class_respondsToSelector(object_getClass([window contentView]), @selector(CWidgetBase_OnFrameChanged:)));
+    EXPECT_EQ(0, GetAdoptedViewCount());
+    EXPECT_EQ(0, CObjectAdapterList::GetInstance().GetCount());
+    content = nullptr;
+}
+
 TEST_F(NativeWidgets, TheChildIteratorWalksBothWays)
 {
     CTestWidget noView;
