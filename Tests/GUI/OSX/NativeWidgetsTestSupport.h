@@ -1,7 +1,8 @@
 #pragma once
 
 // Shared by the native widget tests: a borderless window on the test display, synthetic events
-// at toolkit coordinates of its content, recording targets and a test drawable.
+// at toolkit coordinates of its content, recording targets and a test drawable. It defines an
+// Objective-C class: include it in one source file of a test program.
 
 #include "Support/CocoaTestSupport.h"
 #include "Zelvo/GUI/OSX/CustomWidget.h"
