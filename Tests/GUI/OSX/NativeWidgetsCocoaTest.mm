@@ -409,6 +409,22 @@ TEST_F(NativeWidgets, TheChildIteratorWalksBothWays)
     EXPECT_TRUE(it->IsEnd());
 }
 
+TEST_F(NativeWidgets, PointsGoToTheScreenThroughTheView)
+{
+    CTestWidget& widget = AddWidget(C2DRectangle(10, 20, 100, 60));
+    C2DPoint point(5, 7);
+    ClientToScreen(widget, point);
+    const C2DPoint origin = widget.GetScreenPosition();
+    EXPECT_EQ(C2DPoint(origin.x + 5, origin.y + 7), point);
+    EXPECT_EQ([window isKeyWindow] == YES, IsInKeyWindow(widget));
+
+    CTestWidget noView;
+    C2DPoint untouched(3, 4);
+    ClientToScreen(noView, untouched);
+    EXPECT_EQ(C2DPoint(3, 4), untouched);
+    EXPECT_FALSE(IsInKeyWindow(noView));
+}
+
 // A window root over a platform window made by the test.
 class CTestWindow : public CWindowRoot
 {
