@@ -357,3 +357,60 @@ TEST(CSkinUIElementsHandler, ResetStateDropsWhatAnAbortedParseLeft)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CSkinUIElementsHandler, LaysTheRootCellOutOnBuildUnlessAskedNotTo)
+{
+    for (bool layout : {true, false})
+    {
+        SCOPED_TRACE(layout);
+        Layout::CGroupLayoutCell root(0, 0, 0, 0, 0, Layout::eVerticalLayout);
+        root.SetAutoLayout(!layout);
+        CDriverFixture fixture;
+        CSkinUIElementsHandler::CHandlerState state;
+        state.cell = &root;
+        fixture.Handler().SetState(state);
+        fixture.Handler().SetLayoutOnBuild(layout);
+        const std::string path = fixture.WriteSkin("<SKIN/>");
+        EXPECT_TRUE(fixture.factory.Parse(path.c_str()));
+        EXPECT_EQ(layout, root.IsAutoLayout());
+    }
+}
+
+TEST(CSkinUIElementsHandler, StatesTakeTheTopsOfTheStacksAndTheLastClosedParent)
+{
+    GUITest::CTestWidget first;
+    GUITest::CTestWidget second;
+    Layout::CGroupLayoutCell group(0, 0, 0, 0, 0, Layout::eVerticalLayout);
+    CDriverFixture fixture;
+    CSkinUIElementsHandler& handler = fixture.Handler();
+    CParent parent;
+    parent.native = &first;
+    handler.PushParent(parent);
+    parent.native = &second;
+    handler.PushParent(parent);
+    handler.PopParent();
+    handler.PushCell(&group);
+    handler.PushTextStyle(handler.GetCurrentFont(), 0x0000ff);
+
+    const CSkinUIElementsHandler::CHandlerState snapshot = handler.SnapshotState();
+    EXPECT_EQ(&first, snapshot.parent.native);
+    EXPECT_EQ(&second, snapshot.lastClosed.native);
+    EXPECT_EQ(&group, snapshot.cell);
+    EXPECT_EQ(0x0000ffu, snapshot.textColor);
+    // The current state itself is untouched by the stacks.
+    const CSkinUIElementsHandler::CHandlerState captured = handler.CaptureState();
+    EXPECT_EQ(nullptr, captured.parent.native);
+    EXPECT_EQ(&second, captured.lastClosed.native);
+
+    // A handler seeded with the snapshot starts where the stacks were.
+    fixture.factory.ResetState();
+    handler.SetState(snapshot);
+    EXPECT_EQ(&first, handler.GetCurrentParent().native);
+    EXPECT_EQ(&group, handler.GetCurrentCell());
+    EXPECT_EQ(&second, handler.GetLastClosed().native);
+    fixture.factory.ResetState();
+}
+
+} // namespace

@@ -37,19 +37,40 @@ void CSkinUIFactory::RegisterSkinHandlers()
 
 bool CSkinUIFactory::PreParse(const char* path)
 {
+    return RunPassOne(path, nullptr, 0);
+}
+
+bool CSkinUIFactory::Parse(const char* path)
+{
+    return RunPasses(path, nullptr, 0);
+}
+
+bool CSkinUIFactory::ParseText(const char* path, const char* text, std::size_t length)
+{
+    preParsed = false;
+    return RunPasses(path, text != nullptr ? text : "", length);
+}
+
+bool CSkinUIFactory::Read(const char* path, const char* text, std::size_t length)
+{
+    return text != nullptr ? parser->ParseText(path, text, length) : parser->Parse(path);
+}
+
+bool CSkinUIFactory::RunPassOne(const char* path, const char* text, std::size_t length)
+{
     preParsed = true;
     parser->Reset();
     parser->SetRootElement(kRoot);
     Log(Core::IMessageLog::eInformation, "Pre-Parsing the model...");
     handler.RegisterModelPassHandlers();
     handler.GetModelBuilder().PushVariables();
-    preParsed = parser->Parse(path);
+    preParsed = Read(path, text, length);
     return preParsed;
 }
 
-bool CSkinUIFactory::Parse(const char* path)
+bool CSkinUIFactory::RunPasses(const char* path, const char* text, std::size_t length)
 {
-    bool parsed = preParsed || PreParse(path);
+    bool parsed = preParsed || RunPassOne(path, text, length);
     if (parsed)
     {
         Log(Core::IMessageLog::eInformation, "Parsing the skin...");
@@ -57,7 +78,7 @@ bool CSkinUIFactory::Parse(const char* path)
         parser->SetRootElement(kRoot);
         RegisterSkinHandlers();
         handler.GetModelBuilder().PushVariables();
-        parsed = parser->Parse(path);
+        parsed = Read(path, text, length);
     }
     if (!parsed)
         Log(Core::IMessageLog::eError, "Fatal error: skin parsing failed");

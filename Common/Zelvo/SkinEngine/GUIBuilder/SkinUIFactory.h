@@ -19,6 +19,8 @@
 
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIElementsHandler.h"
 
+#include <cstddef>
+
 namespace Zelvo {
 namespace SkinEngine {
 
@@ -33,12 +35,18 @@ public:
 
     bool PreParse(const char* path);
     bool Parse(const char* path);
+    // Both passes over text read as the content of path (which need not exist).
+    bool ParseText(const char* path, const char* text, std::size_t length);
     void ResetState();
 
     CSkinUIElementsHandler& GetHandler() { return handler; }
     ISkinWindow& GetWindow() { return *window; }
 
 private:
+    // A null text reads the file.
+    bool RunPassOne(const char* path, const char* text, std::size_t length);
+    bool RunPasses(const char* path, const char* text, std::size_t length);
+    bool Read(const char* path, const char* text, std::size_t length);
     void RegisterSkinHandlers();
     bool OnSkin(const Containers::IConstNamedAttributes& attributes);
     bool OnSkinEnd();
