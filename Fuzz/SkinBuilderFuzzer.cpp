@@ -165,6 +165,12 @@ void FillModel(ISkinModel& model)
 
 } // namespace
 
+// fontconfig keeps its configuration and caches for the life of the process.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > INT_MAX)
