@@ -203,6 +203,29 @@ TEST(CaptureValueWrapper, FollowsTheOwnersGestureEventsEveryTime)
     EXPECT_EQ("begin begin end end ", events.Take());
 }
 
+TEST(CaptureValueWrapper, RelaysTheOwnersGesturesAndKeepsItsOwnWithoutEditOperations)
+{
+    // A view whose own mouse gestures are its capture events, and which offers no edit operations:
+    // the wrapper's gestures are its own, and the owner's are relayed every time.
+    COwner owner;
+    TOwnerParam<int> wrapper(&owner, &COwner::GetCount, &COwner::SetCount, nullptr, nullptr, &owner.changed,
+                             &owner.begin, &owner.end);
+    CEventRecorder events;
+    events.Listen(wrapper.GetBeginCaptureEvent(), "begin");
+    events.Listen(wrapper.GetEndCaptureEvent(), "end");
+    wrapper.BeginCapture();
+    wrapper.BeginCapture();
+    EXPECT_TRUE(wrapper.IsCaptured());
+    owner.begin.Notify();
+    EXPECT_EQ("begin begin ", events.Take());
+    owner.end.Notify();
+    EXPECT_FALSE(wrapper.IsCaptured());
+    wrapper.EndCapture();
+    owner.end.Notify();
+    EXPECT_EQ("end end ", events.Take());
+    EXPECT_EQ(0, owner.grabs + owner.releases);
+}
+
 TEST(CaptureValueWrapper, DisconnectLetsTheOwnerGoFirst)
 {
     auto owner = std::make_unique<COwner>();
@@ -245,6 +268,11 @@ TEST(CaptureValueWrapper, PublishesTextsAndPropertiesOfBaseInterfaces)
     name.GetEditableInfo().SetDefault("nobody");
     name.Disconnect();
     EXPECT_STREQ("nobody", name.GetValue());
+
+    // Without an owner the text is the description's default, "" when it has none.
+    TConstCaptureValueWrapper<COwner, IConstStringInfo, CStringInfo, const char*, CEventProvider> blank(
+        nullptr, &COwner::GetName, nullptr, nullptr, nullptr);
+    EXPECT_STREQ("", blank.GetValue());
 
     // IsEnabled belongs to IConstEnable, a virtual base of IEnable.
     Zelvo::Core::CEnable enable;

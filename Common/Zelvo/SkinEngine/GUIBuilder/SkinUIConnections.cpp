@@ -1,0 +1,104 @@
+#include "Zelvo/SkinEngine/GUIBuilder/SkinUIElementsHandler.h"
+
+#include "Zelvo/DataModel/Controls/ParamViewerConfig.h"
+#include "Zelvo/SkinEngine/ConnectCommands.h"
+
+#include <string>
+
+namespace Zelvo {
+namespace SkinEngine {
+
+namespace {
+
+const char* PrefixedValue(const Containers::IConstNamedAttributes& attributes, const char* prefix, const char* name)
+{
+    if (prefix == nullptr || *prefix == 0)
+        return attributes.GetValue(name);
+    return attributes.GetValue((std::string(prefix) + name).c_str());
+}
+
+} // namespace
+
+template <class Target, class Object>
+void CSkinUIElementsHandler::QueueConnection(Target& target, void (Target::*connect)(Object&), const char* id,
+                                             Object& placeholder)
+{
+    // Without an id there is nothing to look up: the widget keeps its placeholder.
+    if (id == nullptr || *id == 0)
+        return;
+    modelBuilder->AddLinkCommand(
+        new TConnectByRefCommand<Target, Object>(modelBuilder->GetLookupDictionary(), target, connect, id));
+    typedef Core::TArgCommand<Target, Object&> CUnlink;
+    skinUI->AddUnlinkCommand(new Core::TArgCommandWrapper<CUnlink>(CUnlink(&target, connect), placeholder));
+}
+
+void CSkinUIElementsHandler::ConnectParam(Core::TIConnect<IConstParamObject>& target,
+                                          const Containers::IConstNamedAttributes& attributes)
+{
+    IConstParamObject& placeholder = modelBuilder->GetModel().GetNotFoundParam();
+    QueueConnection(target, &Core::TIConnect<IConstParamObject>::Connect, attributes.GetValue("param_id"),
+                    placeholder);
+}
+
+void CSkinUIElementsHandler::ConnectPrefixedParam(Core::TIConnect<IParamObject>& target,
+                                                  const Containers::IConstNamedAttributes& attributes,
+                                                  const char* prefix)
+{
+    QueueConnection(target, &Core::TIConnect<IParamObject>::Connect, PrefixedValue(attributes, prefix, "param_id"),
+                    modelBuilder->GetModel().GetNotFoundParam());
+}
+
+void CSkinUIElementsHandler::ConnectParamInfo(DataModel::Controls::CParamViewerConfig& config,
+                                              const Containers::IConstNamedAttributes& attributes, const char* prefix)
+{
+    QueueConnection(config, &DataModel::Controls::CParamViewerConfig::SetParamInfo,
+                    PrefixedValue(attributes, prefix, "param_info_id"),
+                    modelBuilder->GetModel().GetNotFoundParam().GetInfo());
+}
+
+void CSkinUIElementsHandler::ConnectString(Core::TIConnect<IStringObject>& target,
+                                           const Containers::IConstNamedAttributes& attributes, const char* prefix)
+{
+    QueueConnection(target, &Core::TIConnect<IStringObject>::Connect, PrefixedValue(attributes, prefix, "string_id"),
+                    modelBuilder->GetModel().GetNotFoundString());
+}
+
+void CSkinUIElementsHandler::ConnectConstString(Core::TIConnect<IConstStringObject>& target,
+                                                const Containers::IConstNamedAttributes& attributes,
+                                                const char* prefix)
+{
+    IConstStringObject& placeholder = modelBuilder->GetModel().GetNotFoundString();
+    QueueConnection(target, &Core::TIConnect<IConstStringObject>::Connect,
+                    PrefixedValue(attributes, prefix, "string_id"), placeholder);
+}
+
+void CSkinUIElementsHandler::ConnectPrefixedCurve(Core::TIConnect<IConstCurveObject>& target,
+                                                  const Containers::IConstNamedAttributes& attributes,
+                                                  const char* prefix)
+{
+    IConstCurveObject& placeholder = modelBuilder->GetModel().GetNotFoundCurve();
+    QueueConnection(target, &Core::TIConnect<IConstCurveObject>::Connect,
+                    PrefixedValue(attributes, prefix, "curve_id"), placeholder);
+}
+
+void CSkinUIElementsHandler::ConnectSurface(Core::TIConnect<IConstSurfaceObject>& target,
+                                            const Containers::IConstNamedAttributes& attributes)
+{
+    IConstSurfaceObject& placeholder = modelBuilder->GetModel().GetNotFoundSurface();
+    QueueConnection(target, &Core::TIConnect<IConstSurfaceObject>::Connect, attributes.GetValue("surface_id"),
+                    placeholder);
+}
+
+void CSkinUIElementsHandler::ConnectAction(Core::TIConnect<DataModel::Objects::IConstAction>& target,
+                                           const Containers::IConstNamedAttributes& attributes)
+{
+    // "action" names the action; the older "action_id" serves when it is absent.
+    const char* id = attributes.GetValue("action");
+    if (id == nullptr)
+        id = attributes.GetValue("action_id");
+    QueueConnection(target, &Core::TIConnect<DataModel::Objects::IConstAction>::Connect, id,
+                    modelBuilder->GetModel().GetNotFoundAction());
+}
+
+} // namespace SkinEngine
+} // namespace Zelvo

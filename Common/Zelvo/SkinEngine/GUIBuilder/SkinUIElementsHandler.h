@@ -1,0 +1,292 @@
+#pragma once
+
+// The handlers of the skin's GUI vocabulary: 48 element names (the root "SKIN" belongs to the
+// driver, CSkinUIFactory). For each element the handler reads the attributes, builds a widget,
+// native widget, layout cell or 3D object, places it under the current parent and queues the
+// connections of the widget to model objects named by id. Element handlers that are not written
+// yet accept their element and build nothing.
+//
+// Pass 1 (RegisterModelPassHandlers) only notes the ids the widget elements name, so that the
+// model creates and publishes what the skin uses. Pass 2 (RegisterWidgetHandlers) builds. Every
+// reference by id becomes a deferred connection run when the model is linked (BuildWidgets), with
+// an unlink command given to the skin UI that binds the widget back to the model's placeholder of
+// the same kind when the skin is unloaded. An absent or empty id makes no connection: the widget
+// stays on its placeholder.
+//
+// Six stacks mirror the nesting of the file: layout groups, tables, 3D objects, parent widgets,
+// fonts and text colours; an empty stack answers the value of the current element state. What an
+// element pushes while it opens is taken off when it closes, whether its handler succeeded or not
+// and whatever its children left behind, so every parse ends with the stacks as it found them.
+//
+// Deferred open steps: a widget placed while its parent chain is incomplete queues a command in
+// the open list (the handler itself, or a collection item factory's), which BuildWidgets runs in
+// document order once the model is linked.
+//
+// Main (GUI) thread only; widgets belong to the skin UI, never to the handler.
+
+#include "Zelvo/Containers/NamedAttributes.h"
+#include "Zelvo/Core/Commands.h"
+#include "Zelvo/Core/ConnectablePointer.h"
+#include "Zelvo/Core/IMessageLog.h"
+#include "Zelvo/DataModel/Objects/Action.h"
+#include "Zelvo/SkinEngine/GUIBuilder/SkinUIInterfaces.h"
+#include "Zelvo/SkinEngine/GUIBuilder/SkinUIModelBuilder.h"
+#include "Zelvo/SkinEngine/ModelInterfaces.h"
+#include "Zelvo/SkinEngine/SkinParser.h"
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Zelvo {
+namespace DataModel {
+namespace Controls {
+class CParamViewerConfig;
+}
+} // namespace DataModel
+namespace Graphics {
+class CSharedFont;
+}
+namespace GUI {
+class CResourcesManager;
+class ILightWidget;
+namespace OpenGL {
+class I3DObject;
+}
+} // namespace GUI
+namespace Layout {
+class IGroupLayoutCell;
+class CTableLayoutCell;
+} // namespace Layout
+
+namespace SkinEngine {
+
+// Where the deferred open steps of widgets under construction go.
+class ISkinWidgetOpenList
+{
+public:
+    // key identifies the widget (the pointer its skin UI registers); the list owns the command.
+    virtual void AddOpenWidget(const void* key, Core::ICommand* command) = 0;
+    // Deletes, unrun, the command of the first entry with the key; nothing when there is none.
+    virtual void RemoveOpenWidget(const void* key) = 0;
+    virtual ~ISkinWidgetOpenList() {}
+};
+
+class CSkinUIElementsHandler : public ISkinWidgetOpenList
+{
+public:
+    typedef std::shared_ptr<const Graphics::CSharedFont> CFontHandle;
+
+    // A parent pair: the native widget and the light widget the next widget goes into.
+    struct CParent
+    {
+        GUI::IWidget* native = nullptr;
+        GUI::ILightWidget* light = nullptr;
+    };
+
+    // What the stacks answer while they are empty; copied whole (collections keep one per item).
+    struct CHandlerState
+    {
+        CHandlerState();
+
+        Layout::IGroupLayoutCell* cell = nullptr;
+        // Where the cell inserts its next child (read back and applied with the state).
+        Layout::ILayoutCell* cellPosition = nullptr;
+        Layout::CTableLayoutCell* table = nullptr;
+        Layout::ITableLayoutRow* tableRow = nullptr;
+        CParent parent;
+        CParent lastClosed;
+        GUI::OpenGL::I3DObject* object3D = nullptr;
+        // The default font: the graphics layer's default description, weight 400, no underline.
+        CFontHandle font;
+        // 0x00BBGGRR.
+        std::uint32_t textColor = 0;
+        // False: every widget is wrapped as a native widget.
+        bool lightMode = true;
+    };
+
+    typedef CSkinParser::IStartHandler IElementHandler;
+
+    // log, parser, skinUI and resources are not owned. A parent skin UI (collection items) makes
+    // ids looked up and noted in its model.
+    CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser& parser, ISkinUI& skinUI,
+                           GUI::CResourcesManager* resources, ISkinUI* parentSkinUI);
+    CSkinUIElementsHandler(const CSkinUIElementsHandler&) = delete;
+    CSkinUIElementsHandler& operator=(const CSkinUIElementsHandler&) = delete;
+    ~CSkinUIElementsHandler() override;
+
+    void AddOpenWidget(const void* key, Core::ICommand* command) override;
+    void RemoveOpenWidget(const void* key) override;
+
+    // The model's pass-1 vocabulary, then the noting handlers of the widget elements.
+    void RegisterModelPassHandlers();
+    // The model's pass-2 vocabulary, then the open and close handlers of the 48 element names.
+    void RegisterWidgetHandlers();
+
+    // Null restores the handler itself.
+    void SetOpenList(ISkinWidgetOpenList* list) { openList = list != nullptr ? list : this; }
+    ISkinWidgetOpenList& GetOpenList() { return *openList; }
+    void SetLayoutOnBuild(bool layout) { layoutOnBuild = layout; }
+
+    void SetState(const CHandlerState& state);
+    const CHandlerState& GetState() const { return state; }
+    // The current state, with the handler's last closed pair and the positions read back.
+    CHandlerState CaptureState() const;
+    // The tops of the stacks (the state where one is empty): where a collection is declared.
+    CHandlerState SnapshotState() const;
+    // The model's root-element step for a collection item (empty attributes).
+    bool BeginCollectionItem(const Containers::IConstNamedAttributes& attributes);
+
+    // Deletes the open steps unrun, empties the stacks and clears the model builder. The state
+    // stays.
+    void Clear();
+    // Links the model, lays the state's cell out (when layout on build is set), logs "Building
+    // widgets..." and runs the open steps in order. The link result.
+    bool BuildWidgets();
+
+    // Element bookkeeping, done by the registered commands: what the stacks hold when an element
+    // opens, and the stacks brought back to it when the element of that name closes (elements
+    // opened inside it and never closed are dropped with it).
+    void OpenElement(const char* name);
+    bool CloseElement(const char* name);
+
+    // The current values: the tops of the stacks, or the state's.
+    Layout::IGroupLayoutCell* GetCurrentCell() const;
+    Layout::CTableLayoutCell* GetCurrentTable() const;
+    GUI::OpenGL::I3DObject* GetCurrent3DObject() const;
+    CParent GetCurrentParent() const;
+    CFontHandle GetCurrentFont() const;
+    std::uint32_t GetCurrentTextColor() const;
+    // The parent pair popped last.
+    CParent GetLastClosed() const { return lastClosed; }
+
+    void PushCell(Layout::IGroupLayoutCell* cell);
+    void PushTable(Layout::CTableLayoutCell* table);
+    void Push3DObject(GUI::OpenGL::I3DObject* object);
+    void PushParent(const CParent& parent);
+    void PushTextStyle(const CFontHandle& font, std::uint32_t color);
+    // Each does nothing on an empty stack.
+    void PopParent();
+    void PopStyleAndCell();
+    void PopTable();
+    void Pop3DObject();
+
+    // Deferred connections of a widget part to the model object its id attribute names (prefix +
+    // base name; "action", else "action_id").
+    void ConnectParam(Core::TIConnect<IConstParamObject>& target, const Containers::IConstNamedAttributes& attributes);
+    void ConnectPrefixedParam(Core::TIConnect<IParamObject>& target, const Containers::IConstNamedAttributes& attributes,
+                              const char* prefix);
+    void ConnectParamInfo(DataModel::Controls::CParamViewerConfig& config,
+                          const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    void ConnectString(Core::TIConnect<IStringObject>& target, const Containers::IConstNamedAttributes& attributes,
+                       const char* prefix);
+    void ConnectConstString(Core::TIConnect<IConstStringObject>& target,
+                            const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    void ConnectPrefixedCurve(Core::TIConnect<IConstCurveObject>& target,
+                              const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    void ConnectSurface(Core::TIConnect<IConstSurfaceObject>& target,
+                        const Containers::IConstNamedAttributes& attributes);
+    void ConnectAction(Core::TIConnect<DataModel::Objects::IConstAction>& target,
+                       const Containers::IConstNamedAttributes& attributes);
+
+    // An element name of the vocabulary whose handler is not written yet gets this one (owned)
+    // in its place; the builder's tests use it.
+    void SetPendingElementHandler(const char* name, IElementHandler* handler);
+
+    Core::IMessageLog* GetMessageLog() const { return messageLog; }
+    CSkinParser& GetParser() { return *parser; }
+    ISkinUI& GetSkinUI() { return *skinUI; }
+    ISkinUI* GetParentSkinUI() { return parentSkinUI; }
+    GUI::CResourcesManager* GetResources() { return resources; }
+    ISkinUIModelBuilder& GetModelBuilder() { return *modelBuilder; }
+
+    // Pass-1 noting (each returns true).
+    bool NoteStringId(const Containers::IConstNamedAttributes& attributes);
+    bool NoteParamId(const Containers::IConstNamedAttributes& attributes);
+    bool NoteXYZParamIds(const Containers::IConstNamedAttributes& attributes);
+    bool NoteZoomPadIds(const Containers::IConstNamedAttributes& attributes);
+    bool NoteParamInfoId(const Containers::IConstNamedAttributes& attributes);
+    bool NoteXYZParamInfoIds(const Containers::IConstNamedAttributes& attributes);
+    bool NoteCurveId(const Containers::IConstNamedAttributes& attributes);
+    bool NoteXYCurveIds(const Containers::IConstNamedAttributes& attributes);
+    bool NoteSurfaceId(const Containers::IConstNamedAttributes& attributes);
+    bool NoteActionId(const Containers::IConstNamedAttributes& attributes);
+    bool NoteViewpointIds(const Containers::IConstNamedAttributes& attributes);
+
+    typedef bool (CSkinUIElementsHandler::*OpenMember)(const Containers::IConstNamedAttributes&);
+
+    // How an element closes (what its close handler does beyond restoring the stacks).
+    enum ECloseKind
+    {
+        eNoClose,
+        eWidgetEnd,
+        eLayoutEnd,
+        eTableEnd,
+        eTableRowEnd,
+        eView3DEnd,
+        e3DObjectEnd,
+        eTooltipEnd,
+        eCollectionEnd
+    };
+
+    // One row of the vocabulary. A null open member marks a handler not written yet.
+    struct CElement
+    {
+        const char* name;
+        OpenMember note;
+        OpenMember open;
+        ECloseKind close;
+    };
+    // The 48 rows, in registration order.
+    static const CElement* GetVocabulary(int& count);
+
+private:
+    class CElementStart;
+    class CElementEnd;
+
+    struct COpenElement
+    {
+        std::string name;
+        std::size_t cells, tables, objects3D, parents, styles;
+    };
+
+    struct COpenStep
+    {
+        const void* key;
+        std::unique_ptr<Core::ICommand> command;
+    };
+
+    bool OnPendingElement(const char* name, const Containers::IConstNamedAttributes& attributes);
+    void NotePrefixed(const Containers::IConstNamedAttributes& attributes, const char* const* prefixes,
+                      const char* name);
+    // Queues the connection of id (nothing when it is absent or empty) and the unlink command.
+    template <class Target, class Object>
+    void QueueConnection(Target& target, void (Target::*connect)(Object&), const char* id, Object& placeholder);
+
+    Core::IMessageLog* messageLog;
+    CSkinParser* parser;
+    std::deque<Layout::IGroupLayoutCell*> cells;
+    std::deque<Layout::CTableLayoutCell*> tables;
+    std::deque<GUI::OpenGL::I3DObject*> objects3D;
+    std::deque<CParent> parents;
+    std::deque<CFontHandle> fonts;
+    std::deque<std::uint32_t> colors;
+    CParent lastClosed;
+    std::list<COpenStep> openSteps;
+    std::vector<COpenElement> openElements;
+    GUI::CResourcesManager* resources;
+    ISkinUI* skinUI;
+    ISkinUI* parentSkinUI;
+    std::unique_ptr<ISkinUIModelBuilder> modelBuilder;
+    ISkinWidgetOpenList* openList;
+    bool layoutOnBuild = true;
+    CHandlerState state;
+    std::map<std::string, std::unique_ptr<IElementHandler> > pendingHandlers;
+};
+
+} // namespace SkinEngine
+} // namespace Zelvo

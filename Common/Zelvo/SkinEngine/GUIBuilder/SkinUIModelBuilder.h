@@ -1,0 +1,106 @@
+#pragma once
+
+// What the skin GUI builder needs of the skin model's builder: the model vocabulary of both passes
+// registered on the parser, the ids a skin refers to, the deferred connections run when the model
+// is linked, and the link step itself at the close of the root element. The skin model factory
+// offers all of it; the element handler reaches it only through this interface.
+//
+// CSkinUILinker is the builder the element handler makes for itself: it has no model vocabulary
+// (model elements in a skin are skipped as unknown), notes references in the exposure of the
+// model whose ids the skin names, and links as the model factory does: it logs "Pre-Linking
+// objects (managing dynamic collections)...", "Setting up collections count...", "Linking
+// objects...", "Storing objects information..." and "Cleaning..." as information, runs every
+// queued connection once in queue order (the result is true only when all succeeded), applies the
+// persistent ids and enables the model.
+//
+// Main (GUI) thread only.
+
+#include "Zelvo/Containers/NamedAttributes.h"
+#include "Zelvo/Core/CharString.h"
+#include "Zelvo/Core/Commands.h"
+#include "Zelvo/Core/IMessageLog.h"
+#include "Zelvo/SkinEngine/DynamicObjectsDictionary.h"
+#include "Zelvo/SkinEngine/SkinModel.h"
+#include "Zelvo/SkinEngine/SkinModelExposure.h"
+
+#include <memory>
+#include <vector>
+
+namespace Zelvo {
+namespace SkinEngine {
+
+class CSkinParser;
+
+class ISkinUIModelBuilder
+{
+public:
+    // The model vocabulary of pass 1 and of pass 2, on the parser given at construction.
+    virtual void RegisterPreParseHandlers() = 0;
+    virtual void RegisterParseHandlers() = 0;
+    // Hands the predefined variables to the parser before a pass.
+    virtual void PushVariables() = 0;
+    // Notes the attribute's value as a referenced id; nothing when it is absent.
+    virtual void AddReferenceFromAttribute(const Containers::IConstNamedAttributes& attributes, const char* name) = 0;
+    virtual void AddReference(const char* id) = 0;
+    // Queued for the link step, which runs and destroys it.
+    virtual void AddLinkCommand(Core::TIReturnCommand<bool>* command) = 0;
+    // Made persistent at the link step.
+    virtual void AddPersistentId(const char* id) = 0;
+    // Ids are then looked up and noted in that model (null: the builder's own).
+    virtual void SetSecondaryModel(ISkinModel* model) = 0;
+    // The root element's model attributes.
+    virtual bool OnModel(const Containers::IConstNamedAttributes& attributes) = 0;
+    // Links the model: true when every queued connection succeeded.
+    virtual bool OnModelEnd() = 0;
+    // Destroys what is queued without running it.
+    virtual void Clear() = 0;
+
+    virtual ISkinModel& GetModel() = 0;
+    // Where ids are looked up and noted: those of the secondary model when there is one.
+    virtual const ISkinDynamicObjectsDictionary& GetLookupDictionary() = 0;
+    virtual ISkinModelExposure& GetExposure() = 0;
+    virtual ~ISkinUIModelBuilder() {}
+};
+
+class CSkinUILinker : public ISkinUIModelBuilder
+{
+public:
+    // log and model are not owned.
+    CSkinUILinker(Core::IMessageLog* log, ISkinModel& model);
+    CSkinUILinker(const CSkinUILinker&) = delete;
+    CSkinUILinker& operator=(const CSkinUILinker&) = delete;
+    ~CSkinUILinker() override;
+
+    void RegisterPreParseHandlers() override {}
+    void RegisterParseHandlers() override {}
+    void PushVariables() override {}
+    void AddReferenceFromAttribute(const Containers::IConstNamedAttributes& attributes, const char* name) override;
+    void AddReference(const char* id) override;
+    void AddLinkCommand(Core::TIReturnCommand<bool>* command) override;
+    void AddPersistentId(const char* id) override;
+    void SetSecondaryModel(ISkinModel* model) override { secondaryModel = model; }
+    bool OnModel(const Containers::IConstNamedAttributes& attributes) override;
+    bool OnModelEnd() override;
+    void Clear() override;
+
+    ISkinModel& GetModel() override { return *model; }
+    const ISkinDynamicObjectsDictionary& GetLookupDictionary() override { return LookupModel().GetObjects(); }
+    ISkinModelExposure& GetExposure() override { return *LookupModel().GetExposure(); }
+
+private:
+    ISkinModel& LookupModel() { return secondaryModel != nullptr ? *secondaryModel : *model; }
+    void Log(int type, const char* text);
+
+    Core::IMessageLog* log;
+    ISkinModel* model;
+    ISkinModel* secondaryModel = nullptr;
+    std::vector<std::unique_ptr<Core::TIReturnCommand<bool> > > linkCommands;
+    std::vector<Core::CCharString> persistentIds;
+};
+
+// The model builder of an element handler working on model with parser.
+std::unique_ptr<ISkinUIModelBuilder> CreateSkinUIModelBuilder(Core::IMessageLog* log, CSkinParser& parser,
+                                                              ISkinModel& model);
+
+} // namespace SkinEngine
+} // namespace Zelvo

@@ -1,0 +1,222 @@
+#include "Zelvo/SkinEngine/GUIBuilder/SkinUIElementsHandler.h"
+
+#include <iterator>
+
+namespace Zelvo {
+namespace SkinEngine {
+
+typedef CSkinUIElementsHandler H;
+
+namespace {
+
+// The GUI vocabulary in registration order: the id attributes noted in pass 1, the open handler
+// (null until its element is written) and how the element closes.
+const H::CElement kVocabulary[] = {
+    {"LOAD_FONT", nullptr, nullptr, H::eNoClose},
+    {"COLUMN", nullptr, nullptr, H::eLayoutEnd},
+    {"ROW", nullptr, nullptr, H::eLayoutEnd},
+    {"CELL", nullptr, nullptr, H::eLayoutEnd},
+    {"LAYER_STACK", nullptr, nullptr, H::eLayoutEnd},
+    {"TABLE", nullptr, nullptr, H::eTableEnd},
+    {"TABLE_ROW", nullptr, nullptr, H::eTableRowEnd},
+    {"IMAGE_GROUP_BOX", nullptr, nullptr, H::eWidgetEnd},
+    {"TEXT", &H::NoteStringId, nullptr, H::eWidgetEnd},
+    {"TEXT_FIELD", &H::NoteStringId, nullptr, H::eWidgetEnd},
+    {"TEXT_EDIT_BOX", &H::NoteStringId, nullptr, H::eWidgetEnd},
+    {"IMAGE", nullptr, nullptr, H::eWidgetEnd},
+    {"IMAGE_PARAM_BUTTON", &H::NoteParamId, nullptr, H::eWidgetEnd},
+    {"IMAGE_PARAM_TOGGLE_SWITCH", &H::NoteParamId, nullptr, H::eWidgetEnd},
+    {"INVISIBLE_PARAM_TOGGLE_SWITCH", &H::NoteParamId, nullptr, H::eWidgetEnd},
+    {"IMAGE_PARAM_SLIDER", &H::NoteParamId, nullptr, H::eWidgetEnd},
+    {"IMAGE_PARAM_METER", &H::NoteParamId, nullptr, H::eWidgetEnd},
+    {"IMAGE_PARAM_LINEAR_METER", &H::NoteParamId, nullptr, H::eWidgetEnd},
+    {"IMAGE_PARAM_KNOB", &H::NoteParamId, nullptr, H::eWidgetEnd},
+    {"IMAGE_PARAM_MENU_BUTTON", &H::NoteParamId, nullptr, H::eWidgetEnd},
+    {"INVISIBLE_PARAM_MENU_BUTTON", &H::NoteParamId, nullptr, H::eWidgetEnd},
+    {"XYZ_PARAM_SCRATCH_PAD", &H::NoteXYZParamIds, nullptr, H::eWidgetEnd},
+    {"XYZ_IMAGE_PARAM_JOYSTICK", &H::NoteXYZParamIds, nullptr, H::eWidgetEnd},
+    {"XY_PARAM_PAD", &H::NoteXYZParamIds, nullptr, H::eWidgetEnd},
+    {"XY_ZOOM_SELECT_PAD", &H::NoteZoomPadIds, nullptr, H::eWidgetEnd},
+    {"PARAM_TEXT", &H::NoteParamId, nullptr, H::eWidgetEnd},
+    {"PARAM_TEXT_EDIT_BOX", &H::NoteParamId, nullptr, H::eWidgetEnd},
+    {"INVISIBLE_PARAM_BUTTON", &H::NoteParamId, nullptr, H::eWidgetEnd},
+    {"PARAM_TEXT_CONTROL", &H::NoteParamId, nullptr, H::eWidgetEnd},
+    {"PARAM_TOOLTIP", &H::NoteParamId, nullptr, H::eTooltipEnd},
+    {"TOOLTIP", &H::NoteStringId, nullptr, H::eTooltipEnd},
+    {"RULER", &H::NoteParamInfoId, nullptr, H::eWidgetEnd},
+    {"COLOR_SCALE", &H::NoteParamInfoId, nullptr, H::eWidgetEnd},
+    {"GRID", &H::NoteXYZParamInfoIds, nullptr, H::eWidgetEnd},
+    {"CURVE_GRAPH", &H::NoteCurveId, nullptr, H::eWidgetEnd},
+    {"XY_CURVES_GRAPH", &H::NoteCurveId, nullptr, H::eWidgetEnd},
+    {"CURVE_GRID", &H::NoteCurveId, nullptr, H::eWidgetEnd},
+    {"CURVE_XSCALE", &H::NoteCurveId, nullptr, H::eWidgetEnd},
+    {"CURVE_YSCALE", &H::NoteCurveId, nullptr, H::eWidgetEnd},
+    {"SURFACE_COLORMAP_2DPLOT", &H::NoteSurfaceId, nullptr, H::eWidgetEnd},
+    {"IMAGE_ACTION_BUTTON", &H::NoteActionId, nullptr, H::eWidgetEnd},
+    {"INVISIBLE_ACTION_BUTTON", &H::NoteActionId, nullptr, H::eWidgetEnd},
+    {"VIEW_3D", &H::NoteViewpointIds, nullptr, H::eView3DEnd},
+    {"XY_CURVES_3D", &H::NoteXYCurveIds, nullptr, H::e3DObjectEnd},
+    {"COLOR_SURFACE_3D", &H::NoteSurfaceId, nullptr, H::e3DObjectEnd},
+    {"GRID_3D", &H::NoteXYZParamInfoIds, nullptr, H::e3DObjectEnd},
+    {"COLLECTION", nullptr, nullptr, H::eCollectionEnd},
+    {"FOREACH", nullptr, nullptr, H::eCollectionEnd},
+};
+
+const char* const kXYZ[] = {"x_", "y_", "z_", nullptr};
+const char* const kXY[] = {"x_", "y_", nullptr};
+const char* const kViewpoint[] = {".transform.tx", ".transform.ty", ".transform.tz",
+                                  ".transform.rx", ".transform.ry", ".transform.rz", nullptr};
+
+} // namespace
+
+// Opens the element's stack record (elements with a close handler) and runs its open handler.
+class CSkinUIElementsHandler::CElementStart : public CSkinParser::IStartHandler
+{
+public:
+    CElementStart(CSkinUIElementsHandler& handler, const CElement& element) : handler(&handler), element(&element) {}
+
+    bool Execute(const Containers::IConstNamedAttributes& attributes) override
+    {
+        if (element->close != eNoClose)
+            handler->OpenElement(element->name);
+        if (element->open == nullptr)
+            return handler->OnPendingElement(element->name, attributes);
+        return (handler->*element->open)(attributes);
+    }
+
+private:
+    CSkinUIElementsHandler* handler;
+    const CElement* element;
+};
+
+class CSkinUIElementsHandler::CElementEnd : public CSkinParser::IEndHandler
+{
+public:
+    CElementEnd(CSkinUIElementsHandler& handler, const CElement& element) : handler(&handler), element(&element) {}
+
+    bool Execute() override { return handler->CloseElement(element->name); }
+
+private:
+    CSkinUIElementsHandler* handler;
+    const CElement* element;
+};
+
+const CSkinUIElementsHandler::CElement* CSkinUIElementsHandler::GetVocabulary(int& count)
+{
+    count = static_cast<int>(std::size(kVocabulary));
+    return kVocabulary;
+}
+
+void CSkinUIElementsHandler::RegisterModelPassHandlers()
+{
+    modelBuilder->RegisterPreParseHandlers();
+    for (const CElement& element : kVocabulary)
+        if (element.note != nullptr)
+            parser->RegisterStartHandler(
+                element.name,
+                new Core::TArgReturnCommand<H, bool, const Containers::IConstNamedAttributes&>(this, element.note));
+}
+
+void CSkinUIElementsHandler::RegisterWidgetHandlers()
+{
+    modelBuilder->RegisterParseHandlers();
+    for (const CElement& element : kVocabulary)
+    {
+        parser->RegisterStartHandler(element.name, new CElementStart(*this, element));
+        if (element.close != eNoClose)
+            parser->RegisterEndHandler(element.name, new CElementEnd(*this, element));
+    }
+}
+
+void CSkinUIElementsHandler::SetPendingElementHandler(const char* name, IElementHandler* handler)
+{
+    pendingHandlers[name].reset(handler);
+}
+
+bool CSkinUIElementsHandler::OnPendingElement(const char* name, const Containers::IConstNamedAttributes& attributes)
+{
+    const auto found = pendingHandlers.find(name);
+    return found == pendingHandlers.end() || found->second->Execute(attributes);
+}
+
+void CSkinUIElementsHandler::NotePrefixed(const Containers::IConstNamedAttributes& attributes,
+                                          const char* const* prefixes, const char* name)
+{
+    for (; *prefixes != nullptr; ++prefixes)
+        modelBuilder->AddReferenceFromAttribute(attributes, (std::string(*prefixes) + name).c_str());
+}
+
+bool CSkinUIElementsHandler::NoteStringId(const Containers::IConstNamedAttributes& attributes)
+{
+    modelBuilder->AddReferenceFromAttribute(attributes, "string_id");
+    return true;
+}
+
+bool CSkinUIElementsHandler::NoteParamId(const Containers::IConstNamedAttributes& attributes)
+{
+    modelBuilder->AddReferenceFromAttribute(attributes, "param_id");
+    return true;
+}
+
+bool CSkinUIElementsHandler::NoteXYZParamIds(const Containers::IConstNamedAttributes& attributes)
+{
+    NotePrefixed(attributes, kXYZ, "param_id");
+    return true;
+}
+
+bool CSkinUIElementsHandler::NoteZoomPadIds(const Containers::IConstNamedAttributes& attributes)
+{
+    static const char* const prefixes[] = {"x_", "y_", "x_zoom_", "y_zoom_", "x_offset_", "y_offset_", nullptr};
+    NotePrefixed(attributes, prefixes, "param_id");
+    return true;
+}
+
+bool CSkinUIElementsHandler::NoteParamInfoId(const Containers::IConstNamedAttributes& attributes)
+{
+    modelBuilder->AddReferenceFromAttribute(attributes, "param_info_id");
+    return true;
+}
+
+bool CSkinUIElementsHandler::NoteXYZParamInfoIds(const Containers::IConstNamedAttributes& attributes)
+{
+    NotePrefixed(attributes, kXYZ, "param_info_id");
+    return true;
+}
+
+bool CSkinUIElementsHandler::NoteCurveId(const Containers::IConstNamedAttributes& attributes)
+{
+    modelBuilder->AddReferenceFromAttribute(attributes, "curve_id");
+    return true;
+}
+
+bool CSkinUIElementsHandler::NoteXYCurveIds(const Containers::IConstNamedAttributes& attributes)
+{
+    NotePrefixed(attributes, kXY, "curve_id");
+    return true;
+}
+
+bool CSkinUIElementsHandler::NoteSurfaceId(const Containers::IConstNamedAttributes& attributes)
+{
+    modelBuilder->AddReferenceFromAttribute(attributes, "surface_id");
+    return true;
+}
+
+bool CSkinUIElementsHandler::NoteActionId(const Containers::IConstNamedAttributes& attributes)
+{
+    modelBuilder->AddReferenceFromAttribute(attributes, "action_id");
+    modelBuilder->AddReferenceFromAttribute(attributes, "action");
+    return true;
+}
+
+bool CSkinUIElementsHandler::NoteViewpointIds(const Containers::IConstNamedAttributes& attributes)
+{
+    const char* id = attributes.GetValue("id");
+    if (id == nullptr || *id == 0 || !Containers::IsAttributeEqual(attributes, "persistent_viewpoint", "true"))
+        return true;
+    for (const char* const* suffix = kViewpoint; *suffix != nullptr; ++suffix)
+        modelBuilder->AddReference((std::string(id) + *suffix).c_str());
+    return true;
+}
+
+} // namespace SkinEngine
+} // namespace Zelvo

@@ -1,0 +1,101 @@
+#pragma once
+
+// The skin GUI builder's test kit: a skin window without a view over a real skin data, targets
+// that record what the deferred connections bind them to, and a driver with its parser and log.
+
+#include "Zelvo/CoreUtilities/MemMessageLog.h"
+#include "Zelvo/SkinEngine/GUIBuilder/GUISkinData.h"
+#include "Zelvo/SkinEngine/GUIBuilder/SkinUIFactory.h"
+
+#include "GUI/GUITestSupport.h"
+#include "SkinEngine/SkinTestSupport.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace SkinUITest {
+
+using namespace Zelvo;
+using namespace Zelvo::SkinEngine;
+
+// The window side of a skin: texts and flags stored, every call written to the log by name.
+class CFakeSkinWindow : public GUITest::CTestWidget, public virtual ISkinWindow
+{
+public:
+    explicit CFakeSkinWindow(Core::IMessageLog* log) : skinData(nullptr, nullptr, log) {}
+
+    bool Create(GUI::IWidgetBase&) override { return false; }
+    bool CreateInNativeView(GUI::IWidget&) override { return false; }
+    bool CreateInWindow(GUI::IWindow&) override { return false; }
+
+    void SetAuthor(const char* text) override { Record("author", text); }
+    void SetComment(const char* text) override { Record("comment", text); }
+    void SetName(const char* text) override { Record("name", text); }
+    void SetLanguageVersion(const char* text) override { Record("language", text); }
+    void SetEngineVersion(const char* text) override { Record("engine", text); }
+    void SetShowInfo(bool show) override { Record("info", show ? "1" : "0"); }
+    void SetShowWarnings(bool show) override { Record("warnings", show ? "1" : "0"); }
+    ISkinUI* GetSkinUI() override { return &skinData; }
+    void SetRefreshPriority(int priority) override { Record("priority", std::to_string(priority).c_str()); }
+    bool IsLoaded() override { return false; }
+    Core::IEventProvider* GetLoadedChangedEvent() override { return &loadedChanged; }
+    void SetGraphics(Graphics::I2DGraphics*) override { Record("graphics", ""); }
+
+    std::vector<std::string> calls;
+    CGUISkinData skinData;
+    Core::CEventProvider loadedChanged;
+
+private:
+    void Record(const char* what, const char* text) { calls.push_back(std::string(what) + "=" + (text ? text : "")); }
+};
+
+// A command running a function.
+class CFunctionCommand : public Core::ICommand
+{
+public:
+    explicit CFunctionCommand(std::function<void()> body) : body(std::move(body)) {}
+    void Execute() override { body(); }
+
+private:
+    std::function<void()> body;
+};
+
+// A widget part bound to an object of the model: remembers what it was connected to last.
+template <class T>
+class CRecordingTarget : public Core::TIConnect<T>
+{
+public:
+    void Connect(T& object) override
+    {
+        connected = &object;
+        ++connections;
+    }
+
+    T* connected = nullptr;
+    int connections = 0;
+};
+
+// A driver over a fake window, its parser and its log, and a folder for the skin files.
+class CDriverFixture
+{
+public:
+    CDriverFixture() : parser(&log), window(&log), factory(&log, parser, window, nullptr) {}
+
+    std::string WriteSkin(const std::string& content, const std::string& name = "skin.xml")
+    {
+        return folder.Write(name, content);
+    }
+    CSkinUIElementsHandler& Handler() { return factory.GetHandler(); }
+    CSkinModel& Model() { return window.skinData.GetSkinModel(); }
+    std::vector<std::string> Messages() const { return SkinTest::Messages(log); }
+
+    SkinTest::CTempFolder folder;
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser;
+    CFakeSkinWindow window;
+    CSkinUIFactory factory;
+};
+
+} // namespace SkinUITest
