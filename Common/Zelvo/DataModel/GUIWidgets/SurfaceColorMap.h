@@ -27,8 +27,8 @@ class CGUISurfaceColorMapDrawer : public Graphics::C2DGraphicsBase
 {
 public:
     // Samples in each direction of a map, at most: per pixel and in all.
-    static const int kMaxSamplesPerPixel = 4;
-    static const int kMaxSamples = 2048;
+    static constexpr int kMaxSamplesPerPixel = 4;
+    static constexpr int kMaxSamples = 2048;
 
     // Black to white, sample rate 1. The surface viewer outlives the drawer.
     explicit CGUISurfaceColorMapDrawer(Controls::CSurfaceViewer& viewer);
