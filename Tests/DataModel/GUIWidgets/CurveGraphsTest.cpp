@@ -5,6 +5,7 @@
 
 #include "DataModel/GUIWidgets/GraphTestSupport.h"
 #include "DataModel/GUIWidgets/RecordingDrawSurface.h"
+#include "Graphics/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -510,4 +511,66 @@ TEST(GraphsHostileTest, HostileCountsRatesValuesAndZoomsStayBounded)
             ExpectBounded(surface.calls, w, h, 4 * 16 * (w + h), 4 * 16 * (w + h), setting.name);
         }
     }
+}
+
+// A grid, an anti-aliased curve, a bar graph and two rulers drawn for real into a bitmap, written
+// as "CurveGraphsDemo.png" in the build folder to look at.
+TEST(CurveGraphsDemoTest, DrawsIntoABitmap)
+{
+    CCurve curve([](float x) { return 50.0f + 40.0f * std::sin(x / 10.0f); }, 0, 100, 0, 100);
+    CGUICurveGridViewer grid(curve);
+    CGUICurveViewer line(curve);
+    CGUICurveViewer bars(curve);
+    CGUIXCurveRuler xRuler(curve);
+    CGUIYCurveRuler yRuler(curve);
+    for (Zelvo::DataModel::Controls::CCurveViewer* model :
+         {&grid.GetViewModel(), &xRuler.GetViewModel(), &yRuler.GetViewModel()})
+    {
+        model->GetXConfig().SetPositionCount(11);
+        model->GetYConfig().SetPositionCount(5);
+    }
+    bars.GetViewModel().GetXConfig().SetPositionCount(41);
+    grid.GetGridGraphics().SetColor(CColor(90, 90, 90));
+    grid.GetGridGraphics().SetSubdivColor(CColor(50, 50, 50));
+    grid.GetGridGraphics().SetOriginColor(CColor(160, 160, 160));
+    grid.GetGridGraphics().SetXSubdivCount(1);
+    line.GetCurveGraphics().SetColor(CColor(80, 220, 120));
+    line.GetCurveGraphics().SetAntiAlias(true);
+    bars.GetCurveGraphics().SetColor(CColor(60, 90, 200));
+    bars.GetCurveGraphics().SetBarGraph(true);
+    xRuler.GetRulerGraphics().SetColor(CColor(230, 230, 230));
+    yRuler.GetRulerGraphics().SetColor(CColor(230, 230, 230));
+    for (Zelvo::GUI::CLightWidget* widget : {static_cast<Zelvo::GUI::CLightWidget*>(&grid), static_cast<Zelvo::GUI::CLightWidget*>(&line),
+                                             static_cast<Zelvo::GUI::CLightWidget*>(&bars)})
+        widget->SetSize(C2DPoint(401, 201));
+    xRuler.SetSize(C2DPoint(401, 16));
+    yRuler.SetSize(C2DPoint(40, 201));
+
+    Zelvo::Graphics::CDIBBitmap picture(C2DPoint(470, 240), 32);
+    {
+        const std::unique_ptr<Zelvo::Graphics::IDrawSurface> surface(picture.CreateDrawSurface());
+        surface->SetFillColor(CColor(20, 20, 24));
+        surface->FillRectangle(Zelvo::Core::C2DRectangle(0, 0, 470, 240));
+        surface->SaveState();
+        surface->Translate(C2DPoint(50, 10));
+        for (Zelvo::GUI::CLightWidget* widget : {static_cast<Zelvo::GUI::CLightWidget*>(&grid), static_cast<Zelvo::GUI::CLightWidget*>(&bars),
+                                                 static_cast<Zelvo::GUI::CLightWidget*>(&line)})
+            widget->GetGraphics().Draw(*surface, nullptr);
+        surface->Translate(C2DPoint(0, 205));
+        xRuler.GetGraphics().Draw(*surface, nullptr);
+        surface->RestoreState();
+        surface->Translate(C2DPoint(5, 10));
+        yRuler.GetGraphics().Draw(*surface, nullptr);
+    }
+    // At x = 16 the curve is near its top, 90 of 100: the curve's colour about row 20 of the graph.
+    int greenRow = -1;
+    for (int y = 0; y < 201 && greenRow < 0; ++y)
+    {
+        const CColor c = Zelvo::Graphics::CDIB32BGRIterator::ToColor(
+            Zelvo::Graphics::CDIB32BGRIterator::Read(picture.GetPixels(), 470, 50 + 64, 10 + y));
+        if (c.g > 150 && c.b < 150)
+            greenRow = y;
+    }
+    EXPECT_NEAR(20, greenRow, 2);
+    ASSERT_TRUE(GraphicsTest::SaveBitmapAsPNG(picture, "CurveGraphsDemo.png"));
 }
