@@ -3,6 +3,7 @@
 #include "Zelvo/DataModel/GUIWidgets/GraphSampling.h"
 #include "Zelvo/Graphics/IDrawSurface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zelvo {
@@ -164,7 +165,7 @@ void CGridGraphics::DrawLines(Graphics::IDrawSurface& surface, const CAxisWalk& 
     const int length = walk.Length();
     const double cells = 1.0 / walk.step;
     // Subdivisions are capped with the main lines: all lines of the axis within the count limit.
-    const double maxSubdivisions = std::floor(MaxCount(length) / cells) - 1.0;
+    const double maxSubdivisions = std::floor(MaxCount(length) / std::max(cells, 1.0)) - 1.0;
     if (walk.subdivisions < 0 || maxSubdivisions < 0.0)
         walk.subdivisions = 0;
     else if (walk.subdivisions > maxSubdivisions)
