@@ -6,6 +6,8 @@
 #     Platform/<Name>/ the stand-in ZelvoPlatform<Name>;
 #   - files under PluginsFilters/ link one deliverable's product DSP: PluginsFilters/<Name>/ that
 #     of TesselMixer<Name>, the shared band core (MixerCore/) that of TesselMixerMono;
+#   - files in a folder named OpenGL link the OpenGL objects (ZelvoOpenGL) and, in place of the
+#     platform's gl* functions, the recorder of Tests/Support/GLCallRecorder.cpp;
 #   - files under ZelvoExt/AAXPlugin/ link the AAX adapter with the Mono product behind it, and the
 #     host's code, to drive the adapter in process as a host does; those named *BundlesTest.cpp
 #     also load the three deliverables' bundles (TESSEL_<VARIANT>_BUNDLE names each binary);
@@ -94,6 +96,9 @@ function(zelvo_add_tests root)
         zelvo_compile_as_objective_cxx(${target} SOURCES "${source}")
       endif()
       zelvo_link_framework(${target} ZelvoCocoa)
+    elseif(folder MATCHES "(^|/)OpenGL$")
+      target_sources(${target} PRIVATE "${root}/Support/GLCallRecorder.cpp")
+      zelvo_link_framework(${target} ZelvoOpenGL)
     elseif(extra_library AND TARGET ${extra_library})
       zelvo_link_framework(${target} ${extra_library})
     else()
