@@ -1,8 +1,7 @@
 #pragma once
 
 // The building blocks of the image knob, reused by other parameter widgets:
-//   - CParamKnobGraphics: a film strip per widget state whose frame follows the control's
-//     position (frame = trunc((frames - 1) * position + 0.5));
+//   - CParamKnobGraphics: a film strip per widget state (FilmStripParamGraphics.h);
 //   - CParamKnobMouseControl: vertical or horizontal drag over a pixel range for the whole
 //     travel, the wheel, Option-click or the right button to reset, a double click for the
 //     fine-edit dialog;
@@ -16,52 +15,26 @@
 
 #include "Zelvo/Core/Commands.h"
 #include "Zelvo/DataModel/Controls/ParamControl.h"
+#include "Zelvo/DataModel/GUIWidgets/FilmStripParamGraphics.h"
 #include "Zelvo/DataModel/GUIWidgets/FineEditDialog.h"
 #include "Zelvo/DataModel/GUIWidgets/WidgetStates.h"
 #include "Zelvo/GUI/InputTargets.h"
-#include "Zelvo/Graphics/MultiImageDrawers.h"
 
 namespace Zelvo {
 namespace DataModel {
 namespace GUIWidgets {
 
-class CParamKnobGraphics : public Graphics::C2DGraphicsBase
+// Five strips, one per pushable state.
+class CParamKnobGraphics : public CParamFilmStripGraphics
 {
 public:
-    // Two frames (and two control positions) until SetImagesCount.
-    CParamKnobGraphics(Controls::IParamControl& control, Core::TIConstValue<int>& state);
-    ~CParamKnobGraphics() override;
+    CParamKnobGraphics(Controls::IParamControl& control, Core::TIConstValue<int>& state)
+        : CParamFilmStripGraphics(control, state)
+    {
+    }
 
-    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* clip) override;
-    bool HitTest(const Core::C2DPoint& point) override;
-    bool IsTransparent() override;
-    // The drawer's size and the own size.
-    void SetSize(const Core::C2DPoint& size) override;
-
-    // The frames of each strip, which is also the control's position count; below 1 counts as 1.
-    void SetImagesCount(int count);
-    int GetImagesCount() const { return m_frameCount; }
-    // 1: frames stacked top to bottom; 0: side by side.
-    void SetImageOrientation(int vertical);
-    // The strip of a state (its number is the index); shares are kept, the caller keeps its own.
-    void SetImage(int index, const Graphics::ISharedImage* image, const Graphics::ISharedBitmap* mask);
-    void SetAlphaImage(int index, const Graphics::ISharedImage* image, const Graphics::ISharedBitmap* mask,
-                       unsigned char alpha);
-    // One frame of the largest strip.
-    void FitSizeToImages();
-
-    const Graphics::CMultiFilmStripDrawer& GetDrawer() const { return m_drawer; }
-
-private:
-    void Update();
-    void OnDrawerRedraw(const Core::C2DRectangle& rectangle);
-
-    Controls::IParamControl& m_control;
-    Core::TIConstValue<int>& m_state;
-    Graphics::CMultiFilmStripDrawer m_drawer;
-    int m_frameCount = 2;
-    Core::TCommand<CParamKnobGraphics> m_update;
-    Core::TArgCommand<CParamKnobGraphics, const Core::C2DRectangle&> m_redrawForwarder;
+protected:
+    int GetSlotCount(int) const override { return PushableWidget::eStateCount; }
 };
 
 // The step of one key stroke or wheel notch: one position when the control has positions (fine
