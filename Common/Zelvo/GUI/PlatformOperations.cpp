@@ -96,5 +96,15 @@ Graphics::CColor ColorOfSystemColor(unsigned color)
                             static_cast<unsigned char>(color >> 16 & 0xFF));
 }
 
+Core::C2DPoint GetMouseScreenPosition()
+{
+    return GetGUIPlatformOperations().GetMouseScreenPosition();
+}
+
+void ScreenToClient(void* view, Core::C2DPoint& point)
+{
+    GetGUIPlatformOperations().ScreenToView(view, point);
+}
+
 } // namespace GUI
 } // namespace Zelvo

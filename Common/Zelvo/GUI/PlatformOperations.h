@@ -77,6 +77,8 @@ public:
     virtual void SetViewPosition(void* view, const Core::C2DPoint& position) = 0;
     virtual void MoveViewBy(void* view, const Core::C2DPoint& offset) = 0;
     virtual Core::C2DPoint GetViewScreenPosition(void* view) = 0;
+    // A screen point into the view's own coordinates, in place; nothing without a window.
+    virtual void ScreenToView(void* view, Core::C2DPoint& point) = 0;
     // The frame size, each dimension rounded.
     virtual Core::C2DPoint GetNativeViewSize(void* view) = 0;
     virtual void SetNativeViewSize(void* view, const Core::C2DPoint& size) = 0;
@@ -129,6 +131,8 @@ public:
 
     // A system text colour packed as 0x00BBGGRR (red in the low byte); black for an unknown index.
     virtual unsigned GetSystemTextColor(int index) = 0;
+    // Where the mouse pointer is, on screen.
+    virtual Core::C2DPoint GetMouseScreenPosition() = 0;
 
     virtual ~IGUIPlatformOperations() {}
 };
@@ -157,6 +161,7 @@ public:
     void SetViewPosition(void*, const Core::C2DPoint&) override {}
     void MoveViewBy(void*, const Core::C2DPoint&) override {}
     Core::C2DPoint GetViewScreenPosition(void*) override { return Core::C2DPoint(); }
+    void ScreenToView(void*, Core::C2DPoint&) override {}
     Core::C2DPoint GetNativeViewSize(void*) override { return Core::C2DPoint(); }
     void SetNativeViewSize(void*, const Core::C2DPoint&) override {}
     IWidget* GetWidgetFromView(void*) override { return nullptr; }
@@ -193,6 +198,7 @@ public:
 
     // Black text on a white background.
     unsigned GetSystemTextColor(int index) override { return index == 1 || index == 2 ? 0xFFFFFFu : 0u; }
+    Core::C2DPoint GetMouseScreenPosition() override { return Core::C2DPoint(); }
 };
 
 // Called at load by the platform layer with a set that lives as long as the module; null puts
@@ -220,6 +226,10 @@ void SetCurrentCursor(void* cursor);
 unsigned GetSystemColor(int index);
 // The packed colour as the drawing code's colour.
 Graphics::CColor ColorOfSystemColor(unsigned color);
+// Where the mouse pointer is, on screen.
+Core::C2DPoint GetMouseScreenPosition();
+// A screen point into the view's own coordinates, in place.
+void ScreenToClient(void* view, Core::C2DPoint& point);
 
 } // namespace GUI
 } // namespace Zelvo

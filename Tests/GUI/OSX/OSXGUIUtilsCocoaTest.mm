@@ -6,6 +6,8 @@
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/GUI/PlatformOperations.h"
 
+#import <GNUstepGUI/GSDisplayServer.h>
+
 namespace {
 
 using namespace Zelvo::GUI;
@@ -249,6 +251,36 @@ TEST_F(OSXGUIUtils, ColoursAreReadAsRGBWithRedInTheLowByte)
     }
     EXPECT_EQ(0u, GetSystemTextColor(7));
     EXPECT_NE(GetSystemTextColor(0), GetSystemTextColor(1));
+}
+
+// The portable front-end, through the platform set the layer registered at load.
+TEST_F(OSXGUIUtils, TheFrontEndAnswersWithCocoasColoursMouseAndViews)
+{
+    for (int index : {0, 1, 2, 7})
+        EXPECT_EQ(GetSystemTextColor(index) & 0xFFFFFFu, GetSystemColor(index)) << index;
+    EXPECT_EQ(0xFFFFFFu, GetSystemColor(eTextBackgroundColor));
+
+    // The pointer put at a pixel of the private display, given in Cocoa's bottom-up screen points.
+    const double screenHeight = [[[NSScreen screens] objectAtIndex:0] frame].size.height;
+    [GSCurrentServer() setMouseLocation:NSMakePoint(120, screenHeight - 1 - 80) onScreen:0];
+    const C2DPoint mouse = Zelvo::GUI::GetMouseScreenPosition();
+    EXPECT_EQ(120, mouse.x);
+    EXPECT_EQ(80, mouse.y);
+
+    NSWindow* window = MakeWindow(NSMakeRect(30, screenHeight - 40 - 100, 200, 100));
+    NSView* child = [[[NSView alloc] initWithFrame:NSMakeRect(0, 0, 20, 10)] autorelease];
+    [[window contentView] addSubview:child];
+    SetViewPosition(child, C2DPoint(15, 25));
+    C2DPoint point = GetViewScreenPosition(child);
+    point.x += 3;
+    point.y += 4;
+    ScreenToClient(child, point);
+    EXPECT_EQ(3, point.x);
+    EXPECT_EQ(4, point.y);
+    C2DPoint unchanged(7, 8);
+    ScreenToClient(MakeView(10), unchanged); // no window
+    EXPECT_EQ(7, unchanged.x);
+    EXPECT_EQ(8, unchanged.y);
 }
 
 TEST_F(OSXGUIUtils, CursorIdsMapToStandardCursors)

@@ -139,6 +139,12 @@ protected:
     Zelvo::System::CAutoreleasePool pool;
 };
 
+TEST_F(ThreadInvoker, AnInvokerMadeOnTheMainThreadReadiesFoundationForOtherThreads)
+{
+    COSXThreadInvoker invoker([NSThread mainThread]);
+    EXPECT_TRUE([NSThread isMultiThreaded]);
+}
+
 TEST_F(ThreadInvoker, AnAsynchronousPostFromAnotherThreadRunsOnTheMainThread)
 {
     COSXThreadInvoker invoker([NSThread mainThread]);
@@ -152,9 +158,9 @@ TEST_F(ThreadInvoker, AnAsynchronousPostFromAnotherThreadRunsOnTheMainThread)
     EXPECT_EQ(0, invoker.GetPendingCount());
 }
 
-// Hung once when run alone under a heavy load (a thread Foundation did not make waiting on the
-// main thread while GNUstep turns multi-threaded); kept out of the runs until that is understood.
-TEST_F(ThreadInvoker, DISABLED_ASynchronousPostFromAnotherThreadReturnsAfterItRan)
+// The first post of the process, from a thread Foundation did not start, while the main thread
+// runs its loop for the first time.
+TEST_F(ThreadInvoker, ASynchronousPostFromAnotherThreadReturnsAfterItRan)
 {
     COSXThreadInvoker invoker([NSThread mainThread]);
     CCountingCommand command;

@@ -37,8 +37,11 @@ public:
     void SetImageIndex(int index);
     void SetReverse(bool reverse);
     void SetHorizontal(bool horizontal);
+    bool IsHorizontal() const { return m_horizontal; }
     void SetStartMargin(int margin);
+    int GetStartMargin() const { return m_startMargin; }
     void SetEndMargin(int margin);
+    int GetEndMargin() const { return m_endMargin; }
     // The largest width and height over all images of both catalogs.
     void FitToImages();
 

@@ -1,4 +1,5 @@
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+#include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
 
 #import <AppKit/NSApplication.h>
 #import <Foundation/NSException.h>
@@ -17,6 +18,7 @@ bool LoadApplicationFramework()
         return true;
     if (![NSThread isMainThread])
         return false;
+    PrepareFoundationForOtherThreads();
     // GNUstep ends the process when it cannot open its display: look before it does.
     if (NSApp == nil && !CanOpenDisplay())
         return false;

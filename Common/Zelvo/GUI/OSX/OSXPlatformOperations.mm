@@ -82,6 +82,19 @@ public:
     }
     void SetCurrentCursor(void* cursor) override { Utils::SetCurrentCursor(cursor); }
 
+    // Without the application (no display) the colours are the null set's and the mouse is at (0, 0).
+    unsigned GetSystemTextColor(int index) override
+    {
+        if (!Utils::LoadApplicationFramework())
+            return CNullGUIPlatformOperations::GetSystemTextColor(index);
+        return Utils::GetSystemTextColor(index);
+    }
+    Core::C2DPoint GetMouseScreenPosition() override
+    {
+        return Utils::LoadApplicationFramework() ? Utils::GetMouseScreenPosition() : Core::C2DPoint();
+    }
+    void ScreenToView(void* view, Core::C2DPoint& point) override { Utils::ScreenToView(view, point); }
+
 private:
     // The toolkit's cursor id of each standard cursor.
     static int CursorId(EStandardCursor cursor)

@@ -32,6 +32,13 @@ private:
     std::atomic<void*> thread;
 };
 
+// Readies Foundation for threads it did not start, which post through invokers (or otherwise use
+// Foundation) from then on: switches it to multi-threaded mode and makes the main run loop. Only
+// the main thread can do it, before such a thread starts; elsewhere the call does nothing. Making
+// an invoker on the main thread (the main-thread invoker included) and loading the application
+// do it; calling it again costs nothing.
+void PrepareFoundationForOtherThreads();
+
 // The invoker bound to the main thread, for the whole program (the data model's proxies post to
 // the GUI through it).
 System::IThreadInvoker& GetMainThreadInvoker();

@@ -34,11 +34,41 @@ void AddCallbackMembers(Class cls)
     AddObjCPointerVariable(cls, CallbackVariable, "^{CPostedCommand=^{CPostedCommands}Q}");
 }
 
+// The modes of the run loop's common set on OS X. Named here rather than left to
+// performSelector:onThread:'s default, which GNUstep works out on the posting thread under
+// Foundation's global lock, asking the application class (see PrepareFoundationForOtherThreads).
+NSArray* PostModes()
+{
+    return [NSArray arrayWithObjects:NSDefaultRunLoopMode, NSModalPanelRunLoopMode, NSEventTrackingRunLoopMode, nil];
+}
+
+std::atomic<bool> foundationPrepared(false);
+
 } // namespace
+
+void PrepareFoundationForOtherThreads()
+{
+    if (foundationPrepared.load() || ![NSThread isMainThread])
+        return;
+    System::CAutoreleasePool pool;
+    // Cocoa must know it is multi-threaded before a thread it did not start uses it; starting one
+    // NSThread (it returns at once) is what switches it. Under GNUstep this must also happen before
+    // the other thread exists: its runtime runs a class's first-use set-up (+initialize) under one
+    // process-wide lock, and some set-ups take Foundation's locks (making the first run loop takes
+    // the global one). A thread switching Foundation over, or asking for the main thread's run loop
+    // information, holds those Foundation locks while it meets classes used for the first time, so
+    // a set-up running at the same moment here waits for it while it waits for the set-up, for
+    // ever. So the switch, and the main run loop, are made here while no other thread uses Foundation.
+    if (![NSThread isMultiThreaded])
+        [NSThread detachNewThreadSelector:@selector(class) toTarget:[NSObject class] withObject:nil];
+    [NSRunLoop currentRunLoop];
+    foundationPrepared.store(true);
+}
 
 COSXThreadInvoker::COSXThreadInvoker(void* thread)
     : thread(thread)
 {
+    PrepareFoundationForOtherThreads();
 }
 
 COSXThreadInvoker::~COSXThreadInvoker()
@@ -66,12 +96,11 @@ bool COSXThreadInvoker::Post(CPostedCommand* post, bool wait)
     {
         // GNUstep performs a post to the calling thread at once until the process has a second
         // thread; an asynchronous post must wait for the run loop, as it does on OS X.
-        NSArray* modes = [NSArray arrayWithObjects:NSDefaultRunLoopMode, NSModalPanelRunLoopMode,
-                                                   NSEventTrackingRunLoopMode, nil];
-        [[NSRunLoop currentRunLoop] performSelector:@selector(OnCallback) target:callback argument:nil order:0 modes:modes];
+        [[NSRunLoop currentRunLoop] performSelector:@selector(OnCallback) target:callback argument:nil order:0 modes:PostModes()];
         return true;
     }
-    [callback performSelector:@selector(OnCallback) onThread:target withObject:nil waitUntilDone:(wait ? YES : NO)];
+    [callback performSelector:@selector(OnCallback) onThread:target withObject:nil waitUntilDone:(wait ? YES : NO)
+                        modes:PostModes()];
     return true;
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+// The seam through which parameter widgets open the fine-edit dialog, the small window in which
+// the user types a parameter's value (a knob's double click or E key). The dialogs belong to the
+// native-widget layer, which registers its opener while it loads; until then nothing opens. A
+// control keeps the one dialog it opened and destroys it before it opens another or when it dies,
+// so a dialog must end any gesture it began when it is destroyed. GUI thread only.
+
+#include "Zelvo/Core/Geometry2D.h"
+#include "Zelvo/DataModel/Controls/ParamControl.h"
+
+#include <memory>
+
+namespace Zelvo {
+namespace GUI {
+class ILightWidget;
+}
+
+namespace DataModel {
+namespace GUIWidgets {
+
+class IFineEditDialog
+{
+public:
+    virtual ~IFineEditDialog() {}
+};
+
+class IFineEditDialogOpener
+{
+public:
+    // A dialog editing the control, shown with its top-left corner at the screen point, over the
+    // host window (null when the widget has none); null when it could not be opened. The caller
+    // owns the dialog.
+    virtual IFineEditDialog* Open(Controls::IParamControl& control, void* hostWindow, const Core::C2DPoint& screenPoint) = 0;
+    virtual ~IFineEditDialogOpener() {}
+};
+
+// Null takes the opener away. The opener lives as long as the module.
+void SetFineEditDialogOpener(IFineEditDialogOpener* opener);
+IFineEditDialogOpener* GetFineEditDialogOpener();
+
+// The dialog one control opened, for the widget that hosts the control.
+class CFineEditDialogHolder
+{
+public:
+    // Destroys the dialog opened before, then opens one at the screen point.
+    void Open(GUI::ILightWidget& widget, Controls::IParamControl& control, const Core::C2DPoint& screenPoint);
+    bool IsOpen() const { return m_dialog != nullptr; }
+
+private:
+    std::unique_ptr<IFineEditDialog> m_dialog;
+};
+
+} // namespace GUIWidgets
+} // namespace DataModel
+} // namespace Zelvo

@@ -1,0 +1,237 @@
+#include "Zelvo/DataModel/GUIWidgets/ParamKnob.h"
+
+#include "Zelvo/GUI/LightWidget.h"
+
+namespace Zelvo {
+namespace DataModel {
+namespace GUIWidgets {
+
+float FineFactor(const Controls::IParamControl& control)
+{
+    const int ratio = control.GetFineRatio();
+    return control.IsFineMode() && ratio > 0 ? 1.0f / static_cast<float>(ratio) : 1.0f;
+}
+
+float KnobStep(Controls::IParamControl& control, float pixelRange)
+{
+    const float positions = control.GetVisiblePositionCount();
+    if (positions > 0.0f)
+        // A single position has no neighbour to step to.
+        return positions > 1.0f ? 1.0f / (positions - 1.0f) : 0.0f;
+    if (pixelRange == 0.0f)
+        return 0.0f;
+    return FineFactor(control) / pixelRange;
+}
+
+CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* target, GUI::ILightWidget& widget,
+                                               CPushableWidgetState& state, Controls::IParamControl& control)
+    : CMouseTarget(target), m_widget(widget), m_control(control), m_state(state)
+{
+}
+
+void CParamKnobMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
+{
+    m_control.SetFineMode(event.IsModifierDown(GUI::eModifierShift));
+    if (event.IsModifierDown(GUI::eModifierOption))
+    {
+        m_control.BeginCapture();
+        m_control.ResetToDefault();
+        m_control.EndCapture();
+    }
+    else
+    {
+        m_dragging = true;
+        m_startPosition = m_control.GetPosition();
+        m_start = m_last = event.GetPosition();
+        m_previousFineMode = m_control.IsFineMode();
+        m_control.BeginCapture();
+        m_state.SetPushed(true);
+    }
+    CMouseTarget::OnLeftButtonDown(event);
+}
+
+void CParamKnobMouseControl::OnMouseDrag(const GUI::IMouseEvent& event)
+{
+    if (!m_dragging)
+    {
+        CMouseTarget::OnMouseMove(event);
+        return;
+    }
+    m_control.SetFineMode(event.IsModifierDown(GUI::eModifierShift));
+    const bool fine = m_control.IsFineMode();
+    if (fine != m_previousFineMode)
+    {
+        // Shift pressed or released: the drag goes on from here at the new speed, without a jump.
+        m_start = m_last;
+        m_startPosition = m_control.GetPosition();
+    }
+    const float factor = FineFactor(m_control);
+    const Core::C2DPoint point = event.GetPosition();
+    const int delta = m_horizontal ? point.x - m_start.x : m_start.y - point.y;
+    if (m_pixelRange != 0.0f)
+        m_control.SetPosition(m_startPosition + factor * static_cast<float>(delta) / m_pixelRange);
+    m_last = point;
+    m_previousFineMode = fine;
+    CMouseTarget::OnMouseMove(event);
+}
+
+void CParamKnobMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
+{
+    m_control.SetFineMode(event.IsModifierDown(GUI::eModifierShift));
+    m_dragging = false;
+    m_control.EndCapture();
+    m_state.SetPushed(false);
+    CMouseTarget::OnLeftButtonUp(event);
+}
+
+void CParamKnobMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
+{
+    Core::C2DPoint point = event.GetPosition();
+    GUI::LocalToScreen(m_widget, point);
+    m_dialog.Open(m_widget, m_control, point);
+    CMouseTarget::OnLeftDoubleClick(event);
+}
+
+void CParamKnobMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event)
+{
+    m_control.BeginCapture();
+    m_control.ResetToDefault();
+    CMouseTarget::OnRightButtonDown(event);
+}
+
+void CParamKnobMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event)
+{
+    m_control.EndCapture();
+    CMouseTarget::OnRightButtonUp(event);
+}
+
+void CParamKnobMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
+{
+    m_control.SetFineMode(event.IsModifierDown(GUI::eModifierShift));
+    const float notches = static_cast<float>(event.GetDelta());
+    const float positions = m_control.GetVisiblePositionCount();
+    float delta = 0.0f;
+    if (positions > 0.0f)
+        delta = positions > 1.0f ? notches / (positions - 1.0f) : 0.0f;
+    else if (m_pixelRange != 0.0f)
+        delta = notches / m_pixelRange * FineFactor(m_control);
+    m_control.BeginCapture();
+    m_control.SetPosition(m_control.GetPosition() + delta);
+    m_control.EndCapture();
+    m_control.SetFineMode(false);
+    CMouseTarget::OnMouseWheel(event);
+}
+
+CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::IKeyboardTarget* target, GUI::ILightWidget& widget,
+                                                     Controls::IParamControl& control)
+    : CKeyboardTarget(target), m_widget(widget), m_control(control)
+{
+}
+
+void CParamKnobKeyboardControl::Step(float steps)
+{
+    m_control.BeginCapture();
+    m_control.SetPosition(m_control.GetPosition() + steps * KeyStep());
+}
+
+void CParamKnobKeyboardControl::PageStep(int count)
+{
+    m_control.BeginCapture();
+    m_control.SetPosition(m_control.GetPosition() +
+                          static_cast<float>(count) * (KeyStep() * m_control.GetPageStepRatio()));
+}
+
+void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
+{
+    m_control.SetFineMode(event.IsModifierDown(GUI::eModifierShift));
+    const int strokes = event.GetRepeatCount();
+    switch (event.GetKeyCode())
+    {
+    case GUI::eKeyCharacter:
+        switch (event.GetCharacter())
+        {
+        case '+':
+            Step(static_cast<float>(m_control.IsReverse() ? -strokes : strokes));
+            break;
+        case '-':
+            Step(static_cast<float>(m_control.IsReverse() ? strokes : -strokes));
+            break;
+        case 'D':
+        case 'd':
+            m_control.ResetToDefault();
+            break;
+        case 'E':
+        case 'e':
+        {
+            Core::C2DPoint origin;
+            GUI::LocalToScreen(m_widget, origin);
+            m_dialog.Open(m_widget, m_control, origin);
+            break;
+        }
+        default:
+            break;
+        }
+        break;
+    case GUI::eKeyUp:
+    case GUI::eKeyRight:
+        Step(static_cast<float>(strokes));
+        break;
+    case GUI::eKeyDown:
+    case GUI::eKeyLeft:
+        Step(static_cast<float>(-strokes));
+        break;
+    case GUI::eKeyPageUp:
+        PageStep(strokes);
+        break;
+    case GUI::eKeyPageDown:
+        PageStep(-strokes);
+        break;
+    default:
+        break;
+    }
+    CKeyboardTarget::OnKeyDown(event);
+}
+
+void CParamKnobKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
+{
+    m_control.SetFineMode(event.IsModifierDown(GUI::eModifierShift));
+    if (AcceptsKey(event))
+        m_control.EndCapture();
+    CKeyboardTarget::OnKeyUp(event);
+}
+
+bool CParamKnobKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event)
+{
+    switch (event.GetKeyCode())
+    {
+    case GUI::eKeyShift:
+    case GUI::eKeyUp:
+    case GUI::eKeyDown:
+    case GUI::eKeyLeft:
+    case GUI::eKeyRight:
+    case GUI::eKeyPageUp:
+    case GUI::eKeyPageDown:
+        return true;
+    case GUI::eKeyCharacter:
+        switch (event.GetCharacter())
+        {
+        case '+':
+        case '-':
+        case 'D':
+        case 'E':
+        case 'd':
+        case 'e':
+            return true;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return CKeyboardTarget::AcceptsKey(event);
+}
+
+} // namespace GUIWidgets
+} // namespace DataModel
+} // namespace Zelvo

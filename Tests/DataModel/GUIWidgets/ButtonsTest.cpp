@@ -1,0 +1,434 @@
+#include "Zelvo/DataModel/GUIWidgets/ActionButtons.h"
+#include "Zelvo/DataModel/GUIWidgets/MenuButtons.h"
+#include "Zelvo/DataModel/GUIWidgets/ParamButtons.h"
+#include "Zelvo/DataModel/GUIWidgets/PopupMenu.h"
+
+#include "DataModel/GUIWidgets/SkinWidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace SkinWidgetTest;
+using namespace Zelvo::DataModel::GUIWidgets;
+using Zelvo::DataModel::Objects::CAction;
+using Zelvo::GUI::eKeyDown;
+using Zelvo::GUI::eKeyLeft;
+using Zelvo::GUI::eKeyPageDown;
+using Zelvo::GUI::eKeyPageUp;
+using Zelvo::GUI::eKeyReturn;
+using Zelvo::GUI::eKeyRight;
+using Zelvo::GUI::eKeySpace;
+using Zelvo::GUI::eKeyUp;
+
+const C2DPoint Size(20, 10);
+
+// A 20 x 10 widget hosted on its own; the parameter 0..1 at 0, default 0.5.
+template <class TWidget>
+struct CButtonFixture
+{
+    CButtonFixture() : param(0.0f, 1.0f, 0.0f), widget(param), hosted(widget)
+    {
+        param.GetParamInfo().SetDefault(0.5f);
+        widget.SetSize(Size);
+        widget.SetFocus(true);
+        param.beginCalls = param.endCalls = 0;
+    }
+    void Enter() { hosted.tree.mouse.OnMouseMove(Release(5, 5)); }
+    void Click() { hosted.Click(5, 5); }
+
+    CTestParam param;
+    TWidget widget;
+    CHosted hosted;
+};
+
+typedef CButtonFixture<CGUIInvisibleParamButton> CParamButton;
+
+TEST(ParamButton, EachClickStepsToTheNextPosition)
+{
+    const struct
+    {
+        bool loop;
+        int positions;
+        float from;
+        std::vector<float> after;
+    } cases[] = {
+        {true, 3, 0.0f, {0.5f, 1.0f, 0.0f}},
+        {false, 3, 0.0f, {0.5f, 1.0f, 1.0f}},
+        {true, 3, 0.74f, {1.0f}}, // position index 1 (1.48 + 0.5)
+        {true, 2, 0.0f, {1.0f, 0.0f}},
+        {true, -1, 0.3f, {0.3f, 0.3f}}, // no positions: never stepped
+        {true, 1, 0.0f, {0.0f}},        // one position: never stepped
+    };
+    for (const auto& c : cases)
+    {
+        CParamButton b;
+        b.widget.SetLoop(c.loop);
+        b.widget.GetControl().SetPositionCount(c.positions);
+        b.param.SetValue(c.from);
+        b.param.beginCalls = b.param.endCalls = 0;
+        b.Enter();
+        for (float expected : c.after)
+        {
+            b.Click();
+            EXPECT_FLOAT_EQ(expected, b.param.GetValue()) << c.positions << " positions from " << c.from;
+        }
+        EXPECT_EQ(static_cast<int>(c.after.size()), b.param.beginCalls); // one gesture per click
+        EXPECT_TRUE(GesturesClosed(b.param));
+    }
+}
+
+TEST(ParamButton, ADoubleClickStepsTwiceAndKeysStepOnceAtKeyUp)
+{
+    CParamButton b;
+    b.widget.GetControl().SetPositionCount(5);
+    b.Enter();
+    b.hosted.DoubleClick(5, 5);
+    EXPECT_FLOAT_EQ(0.5f, b.param.GetValue());
+    EXPECT_TRUE(GesturesClosed(b.param));
+
+    for (auto code : {eKeyReturn, eKeyUp, eKeyDown, eKeyLeft, eKeyRight, eKeyPageUp, eKeyPageDown})
+    {
+        b.param.SetValue(0.0f);
+        const CKeyEvent key(code);
+        ASSERT_TRUE(b.hosted.tree.keyboard.AcceptsKey(key)) << code;
+        b.hosted.tree.keyboard.OnKeyDown(key);
+        b.hosted.tree.keyboard.OnKeyDown(key); // held: repeats do not step
+        EXPECT_FLOAT_EQ(0.0f, b.param.GetValue()) << code;
+        EXPECT_TRUE(b.param.IsCaptured());
+        b.hosted.tree.keyboard.OnKeyUp(key);
+        EXPECT_FLOAT_EQ(0.25f, b.param.GetValue()) << code;
+        EXPECT_TRUE(GesturesClosed(b.param));
+    }
+    EXPECT_FALSE(b.hosted.tree.keyboard.AcceptsKey(CKeyEvent(eKeySpace)));
+    EXPECT_FALSE(b.hosted.tree.keyboard.AcceptsKey(CKeyEvent('D')));
+    const int gestures = b.param.beginCalls;
+    b.hosted.Key(CKeyEvent('d'));
+    EXPECT_FLOAT_EQ(0.5f, b.param.GetValue());
+    EXPECT_EQ(gestures, b.param.beginCalls); // no gesture
+}
+
+TEST(ParamButton, LeavingWhileHeldEndsTheGestureAndComingBackStartsAnother)
+{
+    CParamButton b;
+    b.widget.GetControl().SetPositionCount(3);
+    b.Enter();
+    auto& mouse = b.hosted.tree.mouse;
+    mouse.OnLeftButtonDown(Press(5, 5));
+    mouse.OnMouseDrag(Press(40, 5)); // out
+    EXPECT_FALSE(b.param.IsCaptured());
+    EXPECT_FALSE(b.widget.GetState().IsPushed());
+    mouse.OnMouseDrag(Press(6, 5)); // back
+    EXPECT_TRUE(b.param.IsCaptured());
+    EXPECT_EQ(PushableWidget::ePushed, b.widget.GetState().GetValue());
+    mouse.OnLeftButtonUp(Release(6, 5));
+    EXPECT_FLOAT_EQ(0.5f, b.param.GetValue());
+    EXPECT_EQ(2, b.param.beginCalls);
+
+    // A release outside steps nothing.
+    mouse.OnLeftButtonDown(Press(5, 5));
+    mouse.OnMouseDrag(Press(40, 5));
+    mouse.OnLeftButtonUp(Release(40, 5));
+    EXPECT_FLOAT_EQ(0.5f, b.param.GetValue());
+    EXPECT_TRUE(GesturesClosed(b.param));
+
+    // Disabled while held: letting go still ends the gesture.
+    b.Enter();
+    mouse.OnLeftButtonDown(Press(5, 5));
+    b.widget.SetEnabled(false);
+    mouse.OnLeftButtonUp(Release(5, 5));
+    EXPECT_TRUE(GesturesClosed(b.param));
+    EXPECT_FALSE(b.widget.GetState().IsPushed());
+}
+
+TEST(ParamButton, ResetsByOptionClickRightButtonAndD)
+{
+    CParamButton b;
+    b.widget.GetControl().SetPositionCount(3);
+    b.Enter();
+    b.hosted.Click(5, 5, kOption);
+    EXPECT_FLOAT_EQ(0.5f, b.param.GetValue());
+    EXPECT_EQ(1, b.param.beginCalls);
+    b.param.SetValue(1.0f);
+    b.hosted.tree.mouse.OnRightButtonDown(RightPress(5, 5));
+    EXPECT_FLOAT_EQ(0.5f, b.param.GetValue());
+    EXPECT_TRUE(b.param.IsCaptured());
+    b.hosted.tree.mouse.OnRightButtonUp(Release(5, 5));
+    EXPECT_TRUE(GesturesClosed(b.param));
+}
+
+typedef CButtonFixture<CGUIInvisibleParamToggleSwitch> CToggle;
+
+TEST(ToggleSwitch, IsOnExactlyWhileHeld)
+{
+    CToggle t;
+    t.Enter();
+    auto& mouse = t.hosted.tree.mouse;
+    mouse.OnLeftButtonDown(Press(5, 5));
+    EXPECT_FLOAT_EQ(1.0f, t.param.GetValue());
+    EXPECT_TRUE(t.param.IsCaptured());
+    mouse.OnMouseDrag(Press(40, 5)); // leaving while held: off
+    EXPECT_FLOAT_EQ(0.0f, t.param.GetValue());
+    EXPECT_FALSE(t.param.IsCaptured());
+    mouse.OnMouseDrag(Press(5, 5)); // back, held: on again, a new gesture
+    EXPECT_FLOAT_EQ(1.0f, t.param.GetValue());
+    EXPECT_EQ(2, t.param.beginCalls);
+    mouse.OnMouseDrag(Press(40, 5));
+    mouse.OnLeftButtonUp(Release(40, 5)); // released outside: stays off
+    mouse.OnMouseMove(Release(5, 5));
+    EXPECT_FLOAT_EQ(0.0f, t.param.GetValue());
+    EXPECT_TRUE(GesturesClosed(t.param));
+
+    t.param.beginCalls = t.param.endCalls = 0;
+    t.hosted.DoubleClick(5, 5); // two cycles
+    EXPECT_EQ(2, t.param.beginCalls);
+    EXPECT_FLOAT_EQ(0.0f, t.param.GetValue());
+    EXPECT_TRUE(GesturesClosed(t.param));
+
+    const CKeyEvent key(eKeyReturn);
+    t.hosted.tree.keyboard.OnKeyDown(key);
+    EXPECT_FLOAT_EQ(1.0f, t.param.GetValue());
+    t.hosted.tree.keyboard.OnKeyUp(key);
+    EXPECT_FLOAT_EQ(0.0f, t.param.GetValue());
+    EXPECT_FALSE(t.hosted.tree.keyboard.AcceptsKey(CKeyEvent(eKeySpace)));
+}
+
+typedef CButtonFixture<CGUIInvisibleParamButton> CInvisible;
+
+TEST(InvisibleWidgets, AreHitOverTheirWholeRectangleAndDrawNothing)
+{
+    CInvisible b;
+    EXPECT_TRUE(b.widget.HitTest(C2DPoint(19, 9)));
+    EXPECT_FALSE(b.widget.HitTest(C2DPoint(20, 9)));
+    EXPECT_FALSE(b.widget.HitTest(C2DPoint(19, 10)));
+    EXPECT_TRUE(b.widget.IsTransparent());
+    GraphicsTest::CRecordingSurface surface;
+    b.widget.GetGraphics().Draw(surface, nullptr);
+    EXPECT_TRUE(surface.calls.empty());
+}
+
+// Counts the runs of an enabled action.
+class CCountingCommand : public Zelvo::Core::ICommand
+{
+public:
+    void Execute() override { ++runs; }
+    int runs = 0;
+};
+
+struct CActionFixture
+{
+    CActionFixture() : action(&command, 0), button(action), hosted(button)
+    {
+        button.SetSize(Size);
+        button.SetFocus(true);
+    }
+
+    CCountingCommand command;
+    CAction action;
+    CGUIInvisibleActionButton button;
+    CHosted hosted;
+};
+
+TEST(ActionButton, RunsOnAReleaseOverItOrOnReturnUp)
+{
+    CActionFixture a;
+    auto& mouse = a.hosted.tree.mouse;
+    mouse.OnMouseMove(Release(5, 5));
+    mouse.OnLeftButtonDown(Press(5, 5));
+    EXPECT_EQ(PushableWidget::ePushed, a.button.GetState().GetValue());
+    EXPECT_EQ(0, a.command.runs);
+    mouse.OnLeftButtonUp(Release(5, 5));
+    EXPECT_EQ(1, a.command.runs);
+
+    mouse.OnLeftButtonDown(Press(5, 5));
+    mouse.OnMouseDrag(Press(40, 5));
+    mouse.OnLeftButtonUp(Release(40, 5)); // outside: nothing
+    EXPECT_EQ(1, a.command.runs);
+
+    mouse.OnMouseMove(Release(5, 5));
+    mouse.OnLeftButtonDown(Press(5, 5));
+    mouse.OnMouseDrag(Press(40, 5));
+    mouse.OnMouseDrag(Press(5, 5)); // back in: pushed again
+    EXPECT_EQ(PushableWidget::ePushed, a.button.GetState().GetValue());
+    mouse.OnLeftButtonUp(Release(5, 5));
+    EXPECT_EQ(2, a.command.runs);
+
+    a.hosted.DoubleClick(5, 5);
+    EXPECT_EQ(4, a.command.runs);
+
+    mouse.OnMouseLeave(Release(40, 40));
+    const CKeyEvent key(eKeyReturn);
+    a.hosted.tree.keyboard.OnKeyDown(key);
+    a.hosted.tree.keyboard.OnKeyDown(key);
+    EXPECT_EQ(4, a.command.runs);
+    a.hosted.tree.keyboard.OnKeyUp(key);
+    EXPECT_EQ(5, a.command.runs);
+    for (auto code : {eKeySpace, eKeyUp, Zelvo::GUI::eKeyEscape})
+        EXPECT_FALSE(a.hosted.tree.keyboard.AcceptsKey(CKeyEvent(code))) << code;
+}
+
+TEST(ActionButton, FollowsTheEnabledFlagOfTheConnectedAction)
+{
+    CCountingCommand otherCommand;
+    CAction other(&otherCommand, 0); // outlives the button connected to it
+    CActionFixture a;
+    a.action.SetEnabled(false);
+    EXPECT_FALSE(a.button.IsEnabled());
+    EXPECT_EQ(PushableWidget::eDisabled, a.button.GetState().GetValue());
+    a.hosted.tree.keyboard.OnKeyDown(CKeyEvent(eKeyReturn));
+    a.hosted.tree.keyboard.OnKeyUp(CKeyEvent(eKeyReturn));
+    EXPECT_EQ(0, a.command.runs);
+    a.action.SetEnabled(true);
+    EXPECT_TRUE(a.button.IsEnabled());
+    EXPECT_EQ(PushableWidget::eFocus, a.button.GetState().GetValue()); // not left pushed
+
+    other.SetEnabled(false);
+    a.button.GetAction().Connect(other);
+    EXPECT_FALSE(a.button.IsEnabled());
+    a.action.SetEnabled(false);
+    a.action.SetEnabled(true); // the old action no longer counts
+    EXPECT_FALSE(a.button.IsEnabled());
+    other.SetEnabled(true);
+    EXPECT_TRUE(a.button.IsEnabled());
+    a.hosted.tree.keyboard.OnKeyDown(CKeyEvent(eKeyReturn));
+    a.hosted.tree.keyboard.OnKeyUp(CKeyEvent(eKeyReturn));
+    EXPECT_EQ(1, otherCommand.runs);
+    EXPECT_EQ(0, a.command.runs);
+}
+
+// A menu that records what it was given and answers a scripted choice.
+class CScriptedMenus : public IPopupMenuFactory
+{
+public:
+    class CMenu : public IPopupMenu
+    {
+    public:
+        explicit CMenu(CScriptedMenus& owner) : owner(owner) {}
+        ~CMenu() override
+        {
+            for (auto* action : owned)
+                delete action;
+        }
+        void AddActionItem(Zelvo::DataModel::Objects::IConstAction* action, bool own) override
+        {
+            owner.entries.push_back(action->GetInfo().GetName());
+            if (own)
+                owned.push_back(action);
+        }
+        void CheckItem(int index, bool checked) override
+        {
+            if (checked)
+                owner.checked = index;
+        }
+        int TrackPopup(Zelvo::GUI::IWidget&, const C2DPoint& point) override
+        {
+            owner.point = point;
+            owner.capturedWhileShown = owner.param != nullptr && owner.param->IsCaptured();
+            return owner.choice;
+        }
+        CScriptedMenus& owner;
+        std::vector<Zelvo::DataModel::Objects::IConstAction*> owned;
+    };
+
+    IPopupMenu* CreatePopupMenu() override
+    {
+        entries.clear();
+        checked = -1;
+        return new CMenu(*this);
+    }
+
+    std::vector<std::string> entries;
+    int checked = -1;
+    int choice = -1;
+    C2DPoint point;
+    const CTestParam* param = nullptr;
+    bool capturedWhileShown = false;
+};
+
+struct CMenuFixture : CButtonFixture<CGUIInvisibleParamDropDownList>
+{
+    CMenuFixture()
+    {
+        menus.param = &param;
+        SetPopupMenuFactory(&menus);
+        Enter();
+    }
+    ~CMenuFixture() { SetPopupMenuFactory(nullptr); }
+    void Positions(int count)
+    {
+        widget.GetDropDownAction().GetControl().SetPositionCount(count);
+        param.beginCalls = param.endCalls = 0;
+    }
+
+    CScriptedMenus menus;
+};
+
+TEST(MenuButton, ShowsOneEntryPerPositionAndSetsTheChosenOne)
+{
+    CMenuFixture m;
+    m.Positions(5);
+    m.param.SetValue(0.62f);
+    m.menus.choice = 4;
+    m.Click();
+    EXPECT_EQ(5u, m.menus.entries.size());
+    EXPECT_EQ("0.00", m.menus.entries.front().substr(0, 4));
+    EXPECT_EQ(2, m.menus.checked); // 2.48 + 0.5
+    EXPECT_EQ(C2DPoint(20, 0), m.menus.point); // the top-right corner
+    EXPECT_TRUE(m.menus.capturedWhileShown);
+    EXPECT_FLOAT_EQ(1.0f, m.param.GetValue());
+    EXPECT_EQ(1, m.param.beginCalls);
+    EXPECT_TRUE(GesturesClosed(m.param));
+
+    m.menus.choice = -1; // dismissed
+    m.Click();
+    EXPECT_FLOAT_EQ(1.0f, m.param.GetValue());
+    EXPECT_EQ(2, m.param.beginCalls);
+    EXPECT_TRUE(GesturesClosed(m.param));
+}
+
+TEST(MenuButton, OneEntryIsPositionZeroAndAnUnboundedCountIsCapped)
+{
+    CMenuFixture m;
+    m.Positions(1);
+    m.param.SetValue(0.7f);
+    m.menus.choice = 0;
+    m.Click();
+    EXPECT_EQ(1u, m.menus.entries.size());
+    EXPECT_EQ(0, m.menus.checked);
+    EXPECT_FLOAT_EQ(0.0f, m.param.GetValue());
+
+    m.Positions(100000); // a float parameter's "positions_count"
+    m.menus.choice = MaxMenuEntries - 1;
+    m.Click();
+    EXPECT_EQ(static_cast<std::size_t>(MaxMenuEntries), m.menus.entries.size());
+    EXPECT_FLOAT_EQ(1.0f, m.param.GetValue());
+
+    m.Positions(-1); // no positions: no menu, no gesture
+    m.menus.entries.clear();
+    m.Click();
+    EXPECT_TRUE(m.menus.entries.empty());
+    EXPECT_EQ(0, m.param.beginCalls);
+}
+
+TEST(MenuButton, ARightClickResetsInOneGestureAndDWithout)
+{
+    CMenuFixture m;
+    m.Positions(5);
+    m.param.SetValue(1.0f);
+    m.hosted.tree.mouse.OnRightButtonDown(RightPress(5, 5));
+    m.hosted.tree.mouse.OnRightButtonUp(Release(5, 5));
+    EXPECT_FLOAT_EQ(0.5f, m.param.GetValue());
+    EXPECT_EQ(1, m.param.beginCalls);
+    EXPECT_TRUE(GesturesClosed(m.param));
+    m.param.SetValue(1.0f);
+    m.hosted.Key(CKeyEvent('D'));
+    EXPECT_FLOAT_EQ(0.5f, m.param.GetValue());
+    EXPECT_EQ(1, m.param.beginCalls);
+    EXPECT_TRUE(m.menus.entries.empty()); // no menu on a right click or a key
+}
+
+} // namespace
