@@ -33,7 +33,8 @@ class Joystick : public ::testing::Test
 protected:
     Joystick()
         : x(0.0f, 1.0f, 0.5f), y(0.0f, 1.0f, 0.5f), z(0.0f, 1.0f, 0.5f), joystick(x, y, z),
-          handle(MakeSharedImage(21, 21, [](int px, int py) { return px > 5 && px < 15 && py > 5 && py < 15 ? 0u : 0xFF2040A0u; })),
+          handle(MakeSharedImage(21, 21,
+                                 [](int px, int py) { return px > 5 && px < 15 && py > 5 && py < 15 ? 0u : 0xFF2040A0u; })),
           hosted(joystick)
     {
         for (int state = 0; state < PushableWidget::eStateCount; ++state)

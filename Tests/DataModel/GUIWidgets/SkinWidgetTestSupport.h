@@ -133,7 +133,8 @@ public:
         CFakeDialogs& owner;
     };
 
-    Zelvo::DataModel::GUIWidgets::IFineEditDialog* Open(Zelvo::DataModel::Controls::IParamControl&, void* window, const C2DPoint& point) override
+    Zelvo::DataModel::GUIWidgets::IFineEditDialog* Open(Zelvo::DataModel::Controls::IParamControl&, void* window,
+                                                        const C2DPoint& point) override
     {
         ++opened;
         lastWindow = window;

@@ -45,7 +45,10 @@ public:
     void SetPieceAlphaImage(int index, const Graphics::ISharedImage* image, const Graphics::ISharedBitmap* mask,
                             unsigned char alpha);
 
-    Core::C2DRectangle GetPieceRectangle(int index) const { return Core::C2DRectangle(m_positions[index], m_sizes[index]); }
+    Core::C2DRectangle GetPieceRectangle(int index) const
+    {
+        return Core::C2DRectangle(m_positions[index], m_sizes[index]);
+    }
     bool HasGaps() const;
 
 private:
