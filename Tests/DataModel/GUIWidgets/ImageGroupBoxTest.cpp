@@ -2,6 +2,8 @@
 
 #include "DataModel/GUIWidgets/SkinWidgetTestSupport.h"
 
+#include "Zelvo/Graphics/ImageOperations.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +119,25 @@ TEST_F(GroupBox, SettingAPieceRepaintsTheBoxAndTakesNoMouseByDefault)
     graphics.SetPieceImage(9, images[0].get(), nullptr); // ignored
     EXPECT_EQ(1, listener.redrawEvents);
     EXPECT_FALSE(box.IsMouseSensitive());
+}
+
+TEST_F(GroupBox, AMouseSensitiveBoxIsHitOnlyWhereAPieceIsVisible)
+{
+    // A centre whose top-left quarter is clear, tiled over the box.
+    const std::unique_ptr<ISharedImage> centre(
+        MakeSharedImage(10, 10, [](int px, int py) { return px < 5 && py < 5 ? 0u : 0xFF808080u; }));
+    const std::unique_ptr<Zelvo::Graphics::ISharedBitmap> mask(Zelvo::Graphics::CreateAlphaMask(*centre));
+    auto& graphics = box.GetBoxGraphics();
+    graphics.SetPieceImage(Box::eCenter, centre.get(), mask.get());
+    box.SetSize(C2DPoint(40, 40));
+    box.SetMouseSensitive(true);
+    const struct
+    {
+        int x, y;
+        bool hit;
+    } cases[] = {{2, 2, false}, {7, 7, true}, {12, 12, false}, {17, 3, true}, {39, 39, true}, {40, 10, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.hit, box.GetGraphics().HitTest(C2DPoint(c.x, c.y))) << c.x << ", " << c.y;
 }
 
 } // namespace

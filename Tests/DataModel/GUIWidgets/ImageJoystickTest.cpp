@@ -2,6 +2,8 @@
 
 #include "DataModel/GUIWidgets/SkinWidgetTestSupport.h"
 
+#include "Zelvo/Graphics/ImageOperations.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -35,10 +37,10 @@ protected:
         : x(0.0f, 1.0f, 0.5f), y(0.0f, 1.0f, 0.5f), z(0.0f, 1.0f, 0.5f), joystick(x, y, z),
           handle(MakeSharedImage(21, 21,
                                  [](int px, int py) { return px > 5 && px < 15 && py > 5 && py < 15 ? 0u : 0xFF2040A0u; })),
-          hosted(joystick)
+          mask(Zelvo::Graphics::CreateAlphaMask(*handle)), hosted(joystick)
     {
         for (int state = 0; state < PushableWidget::eStateCount; ++state)
-            Graphics().SetImage(state, handle.get(), nullptr);
+            Graphics().SetImage(state, handle.get(), mask.get());
         for (auto* control : {&joystick.GetXControl(), &joystick.GetYControl()})
             control->SetPositionCount(-1);
         Graphics().SetHMargin(10);
@@ -52,6 +54,7 @@ protected:
     CTestParam z;
     CGUIImageParamJoystick joystick;
     std::unique_ptr<Zelvo::Graphics::ISharedImage> handle;
+    std::unique_ptr<Zelvo::Graphics::ISharedBitmap> mask;
     CHosted hosted;
 };
 
@@ -76,9 +79,10 @@ TEST_F(Joystick, TheHandleCentreTravelsOverTheInsetArea)
     EXPECT_EQ(0xFF2040A0u, GraphicsTest::Word(pixels, 200, 20, 20));
     EXPECT_EQ(0u, GraphicsTest::Word(pixels, 200, 21, 21));
     EXPECT_EQ(0u, GraphicsTest::Word(pixels, 200, 10, 10)); // the ring's hole
-    // Only the handle hits.
+    // Only the handle's visible pixels hit.
     EXPECT_TRUE(Graphics().HitTest(C2DPoint(2, 2)));
     EXPECT_TRUE(Graphics().HitTest(C2DPoint(20, 20)));
+    EXPECT_FALSE(Graphics().HitTest(C2DPoint(10, 10)));
     EXPECT_FALSE(Graphics().HitTest(C2DPoint(21, 21)));
     EXPECT_FALSE(Graphics().HitTest(C2DPoint(100, 50)));
 }
