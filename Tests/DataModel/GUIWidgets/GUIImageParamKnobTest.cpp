@@ -225,32 +225,6 @@ TEST_F(IntegerKnob, RefusesFineMode)
     EXPECT_FALSE(knob.GetControl().IsFineMode());
 }
 
-// Counts the dialogs opened and closed.
-class CFakeDialogs : public IFineEditDialogOpener
-{
-public:
-    class CDialog : public IFineEditDialog
-    {
-    public:
-        explicit CDialog(CFakeDialogs& owner) : owner(owner) {}
-        ~CDialog() override { ++owner.closed; }
-        CFakeDialogs& owner;
-    };
-
-    IFineEditDialog* Open(Zelvo::DataModel::Controls::IParamControl&, void* window, const C2DPoint& point) override
-    {
-        ++opened;
-        lastWindow = window;
-        lastPoint = point;
-        return new CDialog(*this);
-    }
-
-    int opened = 0;
-    int closed = 0;
-    void* lastWindow = nullptr;
-    C2DPoint lastPoint;
-};
-
 TEST_F(KnobTest, ADoubleClickReplacesTheDialogAndLeavesNoGestureOpen)
 {
     static CFakeDialogs dialogs; // outlives the knob, which closes the last dialog

@@ -4,6 +4,7 @@
 // wheel and key events with modifiers, a widget hosted in a fake light-widget host, and film
 // strips of plain colour.
 
+#include "Zelvo/DataModel/GUIWidgets/FineEditDialog.h"
 #include "Zelvo/GUI/LightWidgetInput.h"
 
 #include "DataModel/ParamTestHelpers.h"
@@ -119,5 +120,32 @@ inline ::testing::AssertionResult GesturesClosed(const CTestParam& param)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << param.beginCalls << " begins, " << param.endCalls << " ends";
 }
+
+// Counts the dialogs opened and closed.
+class CFakeDialogs : public Zelvo::DataModel::GUIWidgets::IFineEditDialogOpener
+{
+public:
+    class CDialog : public Zelvo::DataModel::GUIWidgets::IFineEditDialog
+    {
+    public:
+        explicit CDialog(CFakeDialogs& owner) : owner(owner) {}
+        ~CDialog() override { ++owner.closed; }
+        CFakeDialogs& owner;
+    };
+
+    Zelvo::DataModel::GUIWidgets::IFineEditDialog* Open(Zelvo::DataModel::Controls::IParamControl&, void* window,
+                                                        const C2DPoint& point) override
+    {
+        ++opened;
+        lastWindow = window;
+        lastPoint = point;
+        return new CDialog(*this);
+    }
+
+    int opened = 0;
+    int closed = 0;
+    void* lastWindow = nullptr;
+    C2DPoint lastPoint;
+};
 
 } // namespace SkinWidgetTest

@@ -200,11 +200,10 @@ void CParamKnobKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
     CKeyboardTarget::OnKeyUp(event);
 }
 
-bool CParamKnobKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event)
+bool IsParamEditKey(const GUI::IKeyEvent& event)
 {
     switch (event.GetKeyCode())
     {
-    case GUI::eKeyShift:
     case GUI::eKeyUp:
     case GUI::eKeyDown:
     case GUI::eKeyLeft:
@@ -223,12 +222,17 @@ bool CParamKnobKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event)
         case 'e':
             return true;
         default:
-            break;
+            return false;
         }
-        break;
     default:
-        break;
+        return false;
     }
+}
+
+bool CParamKnobKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event)
+{
+    if (event.GetKeyCode() == GUI::eKeyShift || IsParamEditKey(event))
+        return true;
     return CKeyboardTarget::AcceptsKey(event);
 }
 

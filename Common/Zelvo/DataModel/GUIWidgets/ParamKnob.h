@@ -42,6 +42,8 @@ protected:
 float KnobStep(Controls::IParamControl& control, float pixelRange);
 // 1 / fine ratio while the control is in fine mode, else 1.
 float FineFactor(const Controls::IParamControl& control);
+// The keys that edit a parameter: arrows, page keys, "+", "-", "D" (reset) and "E" (fine edit).
+bool IsParamEditKey(const GUI::IKeyEvent& event);
 
 class CParamKnobMouseControl : public GUI::CMouseTarget
 {
