@@ -6,8 +6,8 @@
 #     Platform/<Name>/ the stand-in ZelvoPlatform<Name>;
 #   - files under PluginsFilters/ link one deliverable's product DSP: PluginsFilters/<Name>/ that
 #     of TesselMixer<Name>, the shared band core (MixerCore/) that of TesselMixerMono;
-#   - files under ZelvoExt/AAXPlugin/ link the AAX adapter with the Mono product behind it, and the
-#     host's code, to drive the adapter in process as a host does; those named *BundlesTest.cpp
+#   - files under ZelvoExt/AAXPlugin/ link the AAX adapter with the Mono product behind it, the
+#     Cocoa library and the host's code, to drive the adapter in process as a host does; those named *BundlesTest.cpp
 #     also load the three deliverables' bundles (TESSEL_<VARIANT>_BUNDLE names each binary);
 #   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
