@@ -16,6 +16,7 @@ int RunRender(const std::vector<std::string>& arguments);
 int RunState(const std::vector<std::string>& arguments);
 int RunValidate(const std::vector<std::string>& arguments);
 int RunSignal(const std::vector<std::string>& arguments);
+int RunEditor(const std::vector<std::string>& arguments);
 void PrintUsage(std::FILE* stream);
 
 // Reports a usage error with a pointer to --help; returns the usage exit status.

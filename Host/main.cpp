@@ -50,6 +50,11 @@ void PrintUsage(std::FILE* stream)
         "  signal OUT.wav [--seconds N] [--rate HZ] [--channels N]\n"
         "      Writes a test signal to render: white noise for the first half, then a sine\n"
         "      sweep from 20 Hz to 20 kHz (default 6 s at 48000 Hz, 1 channel).\n"
+        "  editor BUNDLE [-p NAME=VALUE]... [--screenshot FILE.png [--after MS]]\n"
+        "      Opens the effect's editor in a window of its size, titled with the product\n"
+        "      name, until the window is closed. With --screenshot it draws the editor after\n"
+        "      MS milliseconds (default 500), writes it as PNG and ends. Needs an X display\n"
+        "      (xvfb-run -a gives one).\n"
         "  --help\n"
         "      Prints this text.\n"
         "\n"
@@ -90,5 +95,7 @@ int main(int argc, char** argv)
         return RunValidate(arguments);
     if (command == "signal")
         return RunSignal(arguments);
+    if (command == "editor")
+        return RunEditor(arguments);
     return UsageError("there is no command " + command);
 }

@@ -8,8 +8,8 @@
 #     of TesselMixer<Name>, the shared band core (MixerCore/) that of TesselMixerMono;
 #   - files in a folder named OpenGL link the OpenGL objects (ZelvoOpenGL) and, in place of the
 #     platform's gl* functions, the recorder of Tests/Support/GLCallRecorder.cpp;
-#   - files under ZelvoExt/AAXPlugin/ link the AAX adapter with the Mono product behind it, and the
-#     host's code, to drive the adapter in process as a host does; those named *BundlesTest.cpp
+#   - files under ZelvoExt/AAXPlugin/ link the AAX adapter with the Mono product behind it, the
+#     Cocoa library and the host's code, to drive the adapter in process as a host does; those named *BundlesTest.cpp
 #     also load the three deliverables' bundles (TESSEL_<VARIANT>_BUNDLE names each binary);
 #   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
@@ -78,8 +78,16 @@ function(zelvo_add_tests root)
         set(extra_library "TesselMixerMonoDSP")
       endif()
     endif()
+    if(stem MATCHES "CocoaTest$")
+      target_sources(${target} PRIVATE "${root}/Support/CocoaTestEnvironment.cpp")
+      if(source MATCHES "\\.mm$")
+        # The precompiled GoogleTest headers are C++ ones: an Objective-C++ file includes its own.
+        set_source_files_properties("${source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        zelvo_compile_as_objective_cxx(${target} SOURCES "${source}")
+      endif()
+    endif()
     if(folder MATCHES "^ZelvoExt/AAXPlugin")
-      zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP)
+      zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoCocoa)
       target_link_libraries(${target} PRIVATE TesselHostCore)
       if(stem MATCHES "BundlesTest$")
         target_compile_definitions(${target} PRIVATE
@@ -89,12 +97,6 @@ function(zelvo_add_tests root)
         add_dependencies(${target} TesselMixerMono TesselMixerDual TesselMixerStereo)
       endif()
     elseif(stem MATCHES "CocoaTest$")
-      target_sources(${target} PRIVATE "${root}/Support/CocoaTestEnvironment.cpp")
-      if(source MATCHES "\\.mm$")
-        # The precompiled GoogleTest headers are C++ ones: an Objective-C++ file includes its own.
-        set_source_files_properties("${source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-        zelvo_compile_as_objective_cxx(${target} SOURCES "${source}")
-      endif()
       zelvo_link_framework(${target} ZelvoCocoa)
     elseif(folder MATCHES "(^|/)OpenGL$")
       target_sources(${target} PRIVATE "${root}/Support/GLCallRecorder.cpp")

@@ -9,11 +9,17 @@
 // size of the record it was given. Built with TESSEL_TEST_CRASH it aborts on a silent block. Built
 // with TESSEL_TEST_LEAKY it smooths its output with a one-pole filter that keeps whatever it is fed,
 // so one non-finite input sample spoils every sample after it: sound otherwise.
+//
+// Its editor is the framework's editor bridge over a GUI of known picture (GainEditorGUI.h), which
+// the parameter object offers as custom data 'igui'.
 
 #include "AAX/Descriptions.h"
 #include "AAX/EffectGUI.h"
 #include "AAX/EffectParameters.h"
 #include "AAX/MIDI.h"
+#include "GainEditorGUI.h"
+#include "ZelvoExt/AAXPlugin/PluginGUI.h"
+#include "ZelvoExt/AAXPlugin/PluginParameters.h"
 
 #include "Zelvo/CoreUtilities/ModuleFileName.h"
 
@@ -185,6 +191,18 @@ class CGainParameters : public AAX_CEffectParameters
 public:
     static AAX_IEffectParameters* Create() { return new CGainParameters(); }
 
+    AAX_Result GetCustomData(AAX_CTypeID block, uint32_t size, void* data, uint32_t* written) override
+    {
+        if (block != ZelvoExt::AAXPlugin::kPluginGUIDataID)
+            return AAX_CEffectParameters::GetCustomData(block, size, data, written);
+        Zelvo::Audio::Plugin::IPluginGUI* address = &gui;
+        if (written == nullptr || data == nullptr || size != sizeof address)
+            return AAX_ERROR_NULL_OBJECT;
+        std::memcpy(data, &address, sizeof address);
+        *written = sizeof address;
+        return AAX_SUCCESS;
+    }
+
     AAX_Result GetNumberOfChunks(int32_t* count) override
     {
         const AAX_Result result = AAX_CEffectParameters::GetNumberOfChunks(count);
@@ -303,21 +321,7 @@ private:
 
     CGainRenderer renderer;
     std::string keptText;
-};
-
-class CGainEditor : public AAX_CEffectGUI
-{
-public:
-    static AAX_IEffectGUI* Create() { return new CGainEditor(); }
-
-    AAX_Result GetViewSize(AAX_Point* size) override
-    {
-        if (size == nullptr)
-            return AAX_ERROR_NULL_OBJECT;
-        size->vert = 100.0f;
-        size->horz = 200.0f;
-        return AAX_SUCCESS;
-    }
+    TesselTest::CGainEditorGUI gui;
 };
 
 void RenderGain(void* const instancesBegin[], const void* instancesEnd)
@@ -365,7 +369,7 @@ AAX_Result GetEffectDescriptions(AAX_ICollection* collection)
         collection->AddPackageName(name);
     }
     effect->AddProcPtr(reinterpret_cast<void*>(&CGainParameters::Create), AAX_eProcPtrID_EffectParameters);
-    effect->AddProcPtr(reinterpret_cast<void*>(&CGainEditor::Create), AAX_eProcPtrID_EffectGUI);
+    effect->AddProcPtr(reinterpret_cast<void*>(&ZelvoExt::AAXPlugin::CAAXPluginGUI::Create), AAX_eProcPtrID_EffectGUI);
     const AAX_Result described = DescribeComponent(*component);
     if (described != AAX_SUCCESS)
         return described;

@@ -272,3 +272,63 @@ private:
 };
 
 } // namespace CocoaTest
+
+// Runs an action once from a timer that fires in every run-loop mode a test waits in (default,
+// modal panel, menu tracking), so that it reaches a modal run or a tracked menu started after it.
+@interface ZelvoTestTimedAction : NSObject
+{
+@public
+    std::function<void()>* action;
+    bool fired;
+}
+- (void)fire:(NSTimer*)sender;
+@end
+
+@implementation ZelvoTestTimedAction
+- (void)fire:(NSTimer*)sender
+{
+    (void)sender;
+    if (fired)
+        return;
+    fired = true;
+    (*action)();
+}
+@end
+
+namespace CocoaTest {
+
+class CTimedAction
+{
+public:
+    CTimedAction(std::function<void()> run, double seconds) : action(std::move(run))
+    {
+        Zelvo::System::CAutoreleasePool pool;
+        target = [[ZelvoTestTimedAction alloc] init];
+        target->action = &action;
+        timer = [[NSTimer alloc] initWithFireDate:[NSDate dateWithTimeIntervalSinceNow:seconds]
+                                         interval:seconds
+                                           target:target
+                                         selector:@selector(fire:)
+                                         userInfo:nil
+                                          repeats:NO];
+        for (NSString* mode : {NSDefaultRunLoopMode, NSModalPanelRunLoopMode, NSEventTrackingRunLoopMode})
+            [[NSRunLoop currentRunLoop] addTimer:timer forMode:mode];
+    }
+    ~CTimedAction()
+    {
+        [timer invalidate];
+        [timer release];
+        [target release];
+    }
+    CTimedAction(const CTimedAction&) = delete;
+    CTimedAction& operator=(const CTimedAction&) = delete;
+
+    bool Fired() const { return target->fired; }
+
+private:
+    std::function<void()> action;
+    ZelvoTestTimedAction* target;
+    NSTimer* timer;
+};
+
+} // namespace CocoaTest

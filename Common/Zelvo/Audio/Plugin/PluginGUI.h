@@ -1,13 +1,18 @@
 #pragma once
 
 // The plug-in GUI as the plug-in layer sees it: an object the internals own, connect to the
-// instance and delete, whose own state is the "GUI" entry of the saved state.
+// instance and delete, whose own state is the "GUI" entry of the saved state. The host's editor
+// opens it in a native parent view (a Cocoa view), shows and hides it, reads its size and follows
+// that size through its size-changed event. Main thread only.
 //
 // CHeadlessPluginGUI is a GUI without a window and without state of its own: it keeps the
-// connections it was given and writes and reads nothing. It serves where no editor exists (tests,
-// hosts that never open one) and until a skin-based GUI is built.
+// connections it was given, writes and reads nothing, opens no view and has the size (0, 0). It
+// serves where no editor exists (tests, hosts that never open one) and until a skin-based GUI is
+// built.
 
 #include "Zelvo/Audio/Plugin/PluginGUIConnections.h"
+#include "Zelvo/Core/EventProvider.h"
+#include "Zelvo/Core/Geometry2D.h"
 #include "Zelvo/Serialization/DataStreams.h"
 
 namespace Zelvo {
@@ -20,6 +25,18 @@ public:
     // The record is the internals'; the GUI copies what it keeps. Null drops every reference
     // taken from an earlier record.
     virtual void Connect(const IPluginGUIConnections* connections) = 0;
+
+    // Creates the GUI's view in the parent view, or moves the existing view there; true when a
+    // parent was given.
+    virtual bool Open(void* parentView) = 0;
+    // Stops following its own size and destroys its view.
+    virtual void Close() = 0;
+    virtual void SetVisible(bool visible) = 0;
+    // Width and height in pixels.
+    virtual Core::C2DPoint GetSize() = 0;
+    // The GUI's native view; null while it is not open.
+    virtual void* GetNativeHandle() = 0;
+    virtual Core::IEventProvider& GetSizeChangedEvent() = 0;
 };
 
 class CHeadlessPluginGUI : public virtual IPluginGUI
@@ -35,11 +52,20 @@ public:
     // Reads nothing; true.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
+    // No view: false, and the size stays (0, 0).
+    bool Open(void*) override { return false; }
+    void Close() override {}
+    void SetVisible(bool) override {}
+    Core::C2DPoint GetSize() override { return Core::C2DPoint(); }
+    void* GetNativeHandle() override { return nullptr; }
+    Core::IEventProvider& GetSizeChangedEvent() override { return sizeChanged; }
+
     // Every entry null while not connected.
     const IPluginGUIConnections& GetConnections() const { return connections; }
 
 private:
     CGUIConnections connections;
+    Core::CEventProvider sizeChanged;
 };
 
 } // namespace Plugin

@@ -1,0 +1,90 @@
+#pragma once
+
+// Modal dialogs over the system's open and save panels: created on the stack, given a title, the
+// allowed file types (extensions without dot; none allows any file), a default extension and an
+// initial path, run once with DoModal. A confirmed dialog hands back a new[] UTF-8 path the caller
+// delete[]s.
+//
+// The initial path is normalised (backslashes become "/", repeated "/" collapse) and split at its
+// last "/" into the folder the panel opens in and the file name it proposes. A chosen name whose
+// last path component has no "." gains the default extension; a name with one keeps what the user
+// typed. Main thread only; DoModal blocks until the panel closes. The header is plain C++.
+
+#include "Zelvo/Core/CharString.h"
+
+namespace Zelvo {
+namespace GUI {
+
+class IWidget;
+
+namespace Dialogs {
+
+class CFileDialog
+{
+public:
+    CFileDialog(const CFileDialog&) = delete;
+    CFileDialog& operator=(const CFileDialog&) = delete;
+    // Releases the file types.
+    virtual ~CFileDialog();
+
+    // Null gives the panel no title.
+    void SetTitle(const char* title);
+    // The description is not shown on this platform. A null extension is ignored.
+    void AddFileType(const char* description, const char* extension);
+    // Without the dot.
+    void SetDefaultExtension(const char* extension);
+    // Null forgets the initial path.
+    void SetInitialPath(const char* path);
+    // The parent is not used on this platform. True when the user confirmed; path then holds the
+    // chosen path (new[]), else null.
+    bool DoModal(IWidget* parent, char** path);
+
+    // The path with the default extension added when its last component has no ".".
+    static Core::CCharString CompletePath(const char* chosen, const char* defaultExtension);
+
+protected:
+    // panel: a new NSOpenPanel or NSSavePanel, owned (released by the derived destructor).
+    explicit CFileDialog(void* panel);
+
+    // Runs the panel in the start folder with the proposed file; true when it was confirmed.
+    virtual bool RunPanel() = 0;
+    // What the confirmed panel holds.
+    virtual Core::CCharString GetChosenPath();
+    // The folder to start in and the file name to propose.
+    void GetStartFolderAndFile(Core::CCharString& folder, Core::CCharString& file) const;
+
+    void* GetPanel() const { return m_panel; }
+    // An NSArray of the file types, or null for any file.
+    void* GetFileTypes() const { return m_fileTypes; }
+
+private:
+    void* m_panel;
+    void* m_fileTypes = nullptr; // NSMutableArray, owned
+    Core::CCharString m_initialFolder;
+    Core::CCharString m_initialPath;
+    Core::CCharString m_defaultExtension;
+};
+
+class CFileOpenDialog : public CFileDialog
+{
+public:
+    CFileOpenDialog();
+    ~CFileOpenDialog() override;
+
+protected:
+    bool RunPanel() override;
+};
+
+class CFileSaveDialog : public CFileDialog
+{
+public:
+    CFileSaveDialog();
+    ~CFileSaveDialog() override;
+
+protected:
+    bool RunPanel() override;
+};
+
+} // namespace Dialogs
+} // namespace GUI
+} // namespace Zelvo

@@ -1,0 +1,186 @@
+#include "Zelvo/GUI/OSX/FileDialogs.h"
+
+#include "Zelvo/CoreUtilities/FilePath.h"
+#include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+#include "Zelvo/System/Cocoa/AutoreleasePool.h"
+
+#import <AppKit/AppKit.h>
+
+#include <cstring>
+#include <memory>
+
+namespace Zelvo {
+namespace GUI {
+namespace Dialogs {
+
+namespace {
+
+NSSavePanel* AsPanel(void* panel)
+{
+    return static_cast<NSSavePanel*>(panel);
+}
+
+// An autoreleased string ("" for an empty text).
+NSString* String(const Core::CCharString& text)
+{
+    NSString* string = [NSString stringWithUTF8String:text.GetString() != nullptr ? text.GetString() : ""];
+    return string != nil ? string : @"";
+}
+
+// Taking a new[] text over.
+Core::CCharString Take(char* text)
+{
+    Core::CCharString taken;
+    taken.Attach(text);
+    return taken;
+}
+
+void* CreatePanel(Class cls)
+{
+    if (!OSXGUIUtils::LoadApplicationFramework())
+        return nullptr;
+    const System::CAutoreleasePool pool;
+    return [[cls alloc] init];
+}
+
+} // namespace
+
+CFileDialog::CFileDialog(void* panel) : m_panel(panel)
+{
+}
+
+CFileDialog::~CFileDialog()
+{
+    [static_cast<NSMutableArray*>(m_fileTypes) release];
+}
+
+void CFileDialog::SetTitle(const char* title)
+{
+    const System::CAutoreleasePool pool;
+    [AsPanel(m_panel) setTitle:title != nullptr ? [NSString stringWithUTF8String:title] : nil];
+}
+
+void CFileDialog::AddFileType(const char*, const char* extension)
+{
+    if (extension == nullptr)
+        return;
+    const System::CAutoreleasePool pool;
+    NSString* type = [NSString stringWithUTF8String:extension];
+    if (type == nil)
+        return;
+    if (m_fileTypes == nullptr)
+        m_fileTypes = [[NSMutableArray alloc] initWithCapacity:3];
+    [static_cast<NSMutableArray*>(m_fileTypes) addObject:type];
+}
+
+void CFileDialog::SetDefaultExtension(const char* extension)
+{
+    m_defaultExtension.Assign(extension != nullptr ? extension : "");
+}
+
+void CFileDialog::SetInitialPath(const char* path)
+{
+    if (path == nullptr)
+    {
+        m_initialPath = Core::CCharString();
+        return;
+    }
+    CoreUtilities::CFilePath normalized(path);
+    normalized.Normalize();
+    m_initialPath.Attach(normalized.Detach());
+}
+
+void CFileDialog::GetStartFolderAndFile(Core::CCharString& folder, Core::CCharString& file) const
+{
+    folder.Assign(m_initialFolder);
+    file.Assign(m_initialPath);
+    if (folder.GetLength() == 0 && m_initialPath.GetLength() > 0)
+    {
+        const CoreUtilities::CFilePath path(m_initialPath.GetString());
+        folder = Take(path.GetFolder());
+        file = Take(path.GetFileName());
+    }
+}
+
+Core::CCharString CFileDialog::GetChosenPath()
+{
+    const char* chosen = [[AsPanel(m_panel) filename] UTF8String];
+    return Core::CCharString(chosen != nullptr ? chosen : "");
+}
+
+Core::CCharString CFileDialog::CompletePath(const char* chosen, const char* defaultExtension)
+{
+    Core::CCharString path(chosen != nullptr ? chosen : "");
+    if (defaultExtension == nullptr || *defaultExtension == '\0')
+        return path;
+    // Only the name counts: "/home/john.doe/bright" has no extension.
+    const CoreUtilities::CFilePath file(path.GetString());
+    const Core::CCharString name = Take(file.GetFileName());
+    if (name.GetLength() > 0 && std::strchr(name.GetString(), '.') == nullptr)
+    {
+        path.Append(".");
+        path.Append(defaultExtension);
+    }
+    return path;
+}
+
+bool CFileDialog::DoModal(IWidget*, char** path)
+{
+    if (path == nullptr)
+        return false;
+    *path = nullptr;
+    const System::CAutoreleasePool pool;
+    [AsPanel(m_panel) setTreatsFilePackagesAsDirectories:YES];
+    if (!RunPanel())
+        return false;
+    Core::CCharString chosen = CompletePath(GetChosenPath().GetString(), m_defaultExtension.GetString());
+    *path = chosen.Detach();
+    return true;
+}
+
+CFileOpenDialog::CFileOpenDialog() : CFileDialog(CreatePanel([NSOpenPanel class]))
+{
+}
+
+CFileOpenDialog::~CFileOpenDialog()
+{
+    [AsPanel(GetPanel()) release];
+}
+
+bool CFileOpenDialog::RunPanel()
+{
+    NSOpenPanel* panel = static_cast<NSOpenPanel*>(GetPanel());
+    if (panel == nil)
+        return false;
+    Core::CCharString folder;
+    Core::CCharString file;
+    GetStartFolderAndFile(folder, file);
+    return [panel runModalForDirectory:String(folder)
+                                  file:String(file)
+                                 types:static_cast<NSArray*>(GetFileTypes())] == NSOKButton;
+}
+
+CFileSaveDialog::CFileSaveDialog() : CFileDialog(CreatePanel([NSSavePanel class]))
+{
+}
+
+CFileSaveDialog::~CFileSaveDialog()
+{
+    [AsPanel(GetPanel()) release];
+}
+
+bool CFileSaveDialog::RunPanel()
+{
+    NSSavePanel* panel = AsPanel(GetPanel());
+    if (panel == nil)
+        return false;
+    Core::CCharString folder;
+    Core::CCharString file;
+    GetStartFolderAndFile(folder, file);
+    [panel setAllowedFileTypes:static_cast<NSArray*>(GetFileTypes())];
+    return [panel runModalForDirectory:String(folder) file:String(file)] == NSOKButton;
+}
+
+} // namespace Dialogs
+} // namespace GUI
+} // namespace Zelvo

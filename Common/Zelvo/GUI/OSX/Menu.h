@@ -1,0 +1,105 @@
+#pragma once
+
+// Native menus over NSMenu. Each menu has one item target (an object of a run-time class) that
+// every item it can choose sends its action to; the target finds the item's index and calls the
+// menu's OnItemSelected with it. CMenu executes the chosen item's action; CPopupMenu also
+// remembers the index and is shown with TrackPopup, which returns when the user has chosen or
+// dismissed: the index of the chosen top-level item, or -1 (a choice inside a sub-menu reaches
+// the sub-menu, not the pop-up).
+//
+// An item of an action follows the action's enabled state while the menu lives. ClearItems
+// empties the menu: a cleared menu has no item left to choose. Menus are short-lived and main
+// thread only. The header is plain C++.
+
+#include "Zelvo/Core/Commands.h"
+#include "Zelvo/Core/Geometry2D.h"
+#include "Zelvo/Core/Ownership.h"
+#include "Zelvo/GUI/Menu.h"
+
+#include <string>
+#include <vector>
+
+namespace Zelvo {
+namespace GUI {
+
+class IWidget;
+
+class CMenuBase : public virtual IMenu
+{
+public:
+    explicit CMenuBase(const char* title);
+    CMenuBase(const CMenuBase&) = delete;
+    CMenuBase& operator=(const CMenuBase&) = delete;
+    ~CMenuBase() override;
+
+    const char* GetTitle() override;
+    void AddActionItem(DataModel::Objects::IConstAction* action, int ownership) override;
+    void AddTextItem(const char* text) override;
+    void AddSeparator() override;
+    void AddSubMenu(IMenu* subMenu, int ownership) override;
+    void ClearItems(bool recursive) override;
+    void CheckItem(int index, bool on) override;
+    void* GetNativeMenu() override { return m_menu; }
+
+    // index: of the chosen native item.
+    virtual void OnItemSelected(int index) = 0;
+
+    // The action of the item at index as a command; null for a text item, a separator, a
+    // sub-menu or an index out of range.
+    Core::ICommand* GetItemCommand(int index);
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
+
+    // What the menu keeps for an action item or a sub-menu item.
+    class CItemData
+    {
+    public:
+        CItemData(CMenuBase& owner, int index, DataModel::Objects::IConstAction* action, int actionOwnership,
+                  IMenu* subMenu, int subMenuOwnership);
+        CItemData(const CItemData&) = delete;
+        CItemData& operator=(const CItemData&) = delete;
+        ~CItemData();
+
+        DataModel::Objects::IConstAction* GetAction() { return m_action.GetObject(); }
+        IMenu* GetSubMenu() { return m_subMenu.GetObject(); }
+        void OnActionEnabledChanged();
+
+    private:
+        Core::TOwnership<DataModel::Objects::IConstAction> m_action;
+        Core::TOwnership<IMenu> m_subMenu;
+        Core::TCommand<CItemData> m_enabledListener;
+        int m_index;
+        CMenuBase& m_owner;
+    };
+
+private:
+    void* m_menu;   // NSMenu, owned
+    void* m_target; // item target, owned
+    Core::TArgCommand<CMenuBase, int> m_selectionCommand;
+    std::vector<CItemData*> m_items; // one entry per native item, null for texts and separators
+    std::string m_title;
+};
+
+// A titled menu, for sub-menus.
+class CMenu : public CMenuBase
+{
+public:
+    explicit CMenu(const char* title) : CMenuBase(title) {}
+    void OnItemSelected(int index) override;
+};
+
+class CPopupMenu : public CMenuBase
+{
+public:
+    CPopupMenu() : CMenuBase("") {}
+    void OnItemSelected(int index) override;
+    // Shows the menu at a screen point (top-left origin) over the widget's view and returns when
+    // the menu closes: the chosen top-level item's index, or -1.
+    virtual int TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint);
+    int GetSelectedIndex() const { return m_selected; }
+
+private:
+    int m_selected = -1;
+};
+
+} // namespace GUI
+} // namespace Zelvo

@@ -1,0 +1,205 @@
+#include "Zelvo/GUI/OSX/Menu.h"
+
+#include "Zelvo/DataModel/Objects/Action.h"
+#include "Zelvo/GUI/GUIInterfaces.h"
+#include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+#include "Zelvo/System/Cocoa/AutoreleasePool.h"
+
+#import <AppKit/AppKit.h>
+
+namespace Zelvo {
+namespace GUI {
+
+namespace {
+
+NSMenu* AsMenu(void* menu)
+{
+    return static_cast<NSMenu*>(menu);
+}
+
+NSMenuItem* ItemAt(void* menu, int index)
+{
+    NSMenu* native = AsMenu(menu);
+    if (index < 0 || index >= [native numberOfItems])
+        return nil;
+    return [native itemAtIndex:index];
+}
+
+// Cocoa tracks a pop-up menu inside performClickWithFrame:inView:; GNUstep shows it and returns.
+// Until it closes, the events go on in the tracking mode, so that the call still returns only
+// after the choice.
+void WaitWhileShown(NSMenu* menu)
+{
+    if (![menu respondsToSelector:@selector(menuRepresentation)])
+        return;
+    NSWindow* window = [[menu menuRepresentation] window];
+    while (window != nil && [window isVisible])
+    {
+        const System::CAutoreleasePool pool;
+        NSEvent* event = [NSApp nextEventMatchingMask:NSAnyEventMask
+                                            untilDate:[NSDate dateWithTimeIntervalSinceNow:0.05]
+                                               inMode:NSEventTrackingRunLoopMode
+                                              dequeue:YES];
+        if (event != nil)
+            [NSApp sendEvent:event];
+    }
+}
+
+} // namespace
+
+CMenuBase::CItemData::CItemData(CMenuBase& owner, int index, DataModel::Objects::IConstAction* action,
+                                int actionOwnership, IMenu* subMenu, int subMenuOwnership)
+    : m_action(action, actionOwnership), m_subMenu(subMenu, subMenuOwnership),
+      m_enabledListener(this, &CItemData::OnActionEnabledChanged), m_index(index), m_owner(owner)
+{
+    if (action != nullptr)
+        action->GetEnabledEventProvider().AddListener(&m_enabledListener);
+}
+
+CMenuBase::CItemData::~CItemData()
+{
+    if (DataModel::Objects::IConstAction* action = m_action.GetObject())
+        action->GetEnabledEventProvider().RemoveListener(&m_enabledListener);
+}
+
+void CMenuBase::CItemData::OnActionEnabledChanged()
+{
+    if (NSMenuItem* item = ItemAt(m_owner.GetNativeMenu(), m_index))
+        [item setEnabled:m_action.GetObject()->IsEnabled() ? YES : NO];
+}
+
+CMenuBase::CMenuBase(const char* title) : m_selectionCommand(this, &CMenuBase::OnItemSelected)
+{
+    const System::CAutoreleasePool pool;
+    NSMenu* menu = [[NSMenu alloc] init];
+    [menu setAutoenablesItems:NO];
+    m_menu = menu;
+    m_target = OSXGUIUtils::CreateMenuItemTarget(&m_selectionCommand, menu);
+    NSString* text = static_cast<NSString*>(OSXGUIUtils::CreateNSString(title));
+    [menu setTitle:text];
+    [text release];
+}
+
+CMenuBase::~CMenuBase()
+{
+    ClearItems(false);
+    [AsMenu(m_menu) release];
+    OSXGUIUtils::ReleaseTarget(m_target);
+}
+
+const char* CMenuBase::GetTitle()
+{
+    const char* title = [[AsMenu(m_menu) title] UTF8String];
+    m_title = title != nullptr ? title : "";
+    return m_title.c_str();
+}
+
+void CMenuBase::AddActionItem(DataModel::Objects::IConstAction* action, int ownership)
+{
+    if (action == nullptr)
+        return;
+    const System::CAutoreleasePool pool;
+    NSString* title = static_cast<NSString*>(OSXGUIUtils::CreateNSString(action->GetInfo().GetName()));
+    NSMenuItem* item = [AsMenu(m_menu) addItemWithTitle:title action:@selector(menuItemSelected:) keyEquivalent:@""];
+    [item setTarget:static_cast<id>(m_target)];
+    [title release];
+    m_items.push_back(new CItemData(*this, GetItemCount(), action, ownership, nullptr, 0));
+    [item setEnabled:action->IsEnabled() ? YES : NO];
+}
+
+void CMenuBase::AddTextItem(const char* text)
+{
+    const System::CAutoreleasePool pool;
+    NSString* title = static_cast<NSString*>(OSXGUIUtils::CreateNSString(text));
+    NSMenuItem* item = [AsMenu(m_menu) addItemWithTitle:title action:@selector(menuItemSelected:) keyEquivalent:@""];
+    [item setTarget:static_cast<id>(m_target)];
+    [title release];
+    m_items.push_back(nullptr);
+}
+
+void CMenuBase::AddSeparator()
+{
+    [AsMenu(m_menu) addItem:[NSMenuItem separatorItem]];
+    m_items.push_back(nullptr);
+}
+
+void CMenuBase::AddSubMenu(IMenu* subMenu, int ownership)
+{
+    if (subMenu == nullptr)
+        return;
+    const System::CAutoreleasePool pool;
+    NSString* title = static_cast<NSString*>(OSXGUIUtils::CreateNSString(subMenu->GetTitle()));
+    NSMenuItem* item = [AsMenu(m_menu) addItemWithTitle:title action:nullptr keyEquivalent:@""];
+    [AsMenu(m_menu) setSubmenu:AsMenu(subMenu->GetNativeMenu()) forItem:item];
+    [title release];
+    m_items.push_back(new CItemData(*this, GetItemCount(), nullptr, 0, subMenu, ownership));
+}
+
+void CMenuBase::ClearItems(bool recursive)
+{
+    for (CItemData* record : m_items)
+    {
+        if (record == nullptr)
+            continue;
+        if (recursive && record->GetSubMenu() != nullptr)
+            record->GetSubMenu()->ClearItems(true);
+        delete record;
+    }
+    m_items.clear();
+    // The native items would still reach the records by index.
+    NSMenu* menu = AsMenu(m_menu);
+    while ([menu numberOfItems] > 0)
+        [menu removeItemAtIndex:[menu numberOfItems] - 1];
+}
+
+void CMenuBase::CheckItem(int index, bool on)
+{
+    if (NSMenuItem* item = ItemAt(m_menu, index))
+        [item setState:on ? NSOnState : NSOffState];
+}
+
+Core::ICommand* CMenuBase::GetItemCommand(int index)
+{
+    if (index < 0 || index >= GetItemCount() || m_items[index] == nullptr)
+        return nullptr;
+    return m_items[index]->GetAction();
+}
+
+void CMenu::OnItemSelected(int index)
+{
+    if (Core::ICommand* command = GetItemCommand(index))
+        command->Execute();
+}
+
+void CPopupMenu::OnItemSelected(int index)
+{
+    if (Core::ICommand* command = GetItemCommand(index))
+        command->Execute();
+    m_selected = index;
+}
+
+int CPopupMenu::TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint)
+{
+    m_selected = -1;
+    void* view = widget.GetNativeHandle();
+    NSView* native = static_cast<NSView*>(view);
+    if (native == nil)
+        return -1;
+    const System::CAutoreleasePool pool;
+    Core::C2DPoint point = screenPoint;
+    OSXGUIUtils::ScreenToView(view, point);
+    const NSRect frame = OSXGUIUtils::RectToView(view, Core::C2DRectangle(point.x, point.y, 10, 10));
+    NSPopUpButtonCell* cell = [[NSPopUpButtonCell alloc] initTextCell:@"" pullsDown:NO];
+    [cell setAltersStateOfSelectedItem:NO];
+    [cell setAutoenablesItems:NO];
+    [cell setMenu:AsMenu(GetNativeMenu())];
+    if ([AsMenu(GetNativeMenu()) numberOfItems] > 0)
+        [cell selectItemAtIndex:0];
+    [cell performClickWithFrame:frame inView:native];
+    WaitWhileShown(AsMenu(GetNativeMenu()));
+    [cell release];
+    return m_selected;
+}
+
+} // namespace GUI
+} // namespace Zelvo

@@ -1,0 +1,198 @@
+#include "Zelvo/GUI/OSX/Window.h"
+
+#include "Zelvo/GUI/LightWidget.h"
+#include "Zelvo/GUI/OSX/NativeEvents.h"
+#include "Zelvo/GUI/OSX/ObjCClasses.h"
+#include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+#include "Zelvo/System/Cocoa/AutoreleasePool.h"
+
+#import <AppKit/AppKit.h>
+
+#include <algorithm>
+
+namespace Zelvo {
+namespace GUI {
+
+using Private::COSXNativeBoolReturnEvent;
+using Private::COSXNativeEvent;
+using Private::COSXNativeNSEvent;
+
+namespace {
+
+const char* const WindowVariable = "m_GUIWindowBaseMember";
+
+NSWindow* AsWindow(void* handle)
+{
+    return CastObjCObject(handle, [NSWindow class]);
+}
+
+} // namespace
+
+CWindow::CWindow() : m_eventsHandler(this), m_keyboardTarget(this)
+{
+}
+
+bool CWindow::DoCreate(IWidgetBase& parent)
+{
+    auto* light = dynamic_cast<ILightWidget*>(&parent);
+    IWidget* host = light != nullptr ? light->GetHost() : nullptr;
+    if (host == nullptr)
+        return false;
+    MoveBy(light->GetPositionInNativeView());
+    return CreateInNativeView(*host);
+}
+
+bool CWindow::DoCreateInWindow(IWindow& parent)
+{
+    return CreateWindow(parent.GetNativeHandle());
+}
+
+bool CWindow::DoCreateInNativeView(IWidget& parent)
+{
+    return CreateWindow(parent.GetNativeWindow());
+}
+
+void* CWindow::CreateNativeClass(void* superclass, const char* fullName)
+{
+    Class cls = static_cast<Class>(CWindowBase::CreateNativeClass(superclass, fullName));
+    AddObjCPointerVariable(cls, WindowVariable, "^{CWindowBase=}");
+    return cls;
+}
+
+bool CWindow::CreateNativeWindow(void* parent, void* superclass, const char* namePart, unsigned long styleMask)
+{
+    if (!OSXGUIUtils::LoadApplicationFramework())
+        return false;
+    const System::CAutoreleasePool pool;
+    if (GetNativeHandle() != nullptr)
+        DestroyNative();
+    const Core::C2DPoint position = GetCreationPosition();
+    const Core::C2DPoint requested = GetCreationSize();
+    const Core::C2DPoint size(std::max(requested.x, 1), std::max(requested.y, 1));
+    Class cls = static_cast<Class>(GetNativeClass(superclass, namePart));
+    if (cls == Nil)
+        return false;
+    const NSRect frame = OSXGUIUtils::RectToScreen(OSXGUIUtils::GetMainScreen(), Core::C2DRectangle(position, size));
+    const NSRect content = [NSWindow contentRectForFrameRect:frame styleMask:styleMask];
+    NSWindow* window = [CreateObjCInstance(cls) initWithContentRect:content
+                                                          styleMask:styleMask
+                                                            backing:NSBackingStoreBuffered
+                                                              defer:YES];
+    if (window == nil)
+        return false;
+    OSXGUIUtils::SetWindowBackPointer(window, this);
+    [window setAutorecalculatesKeyViewLoop:YES];
+    if (NSWindow* parentWindow = AsWindow(parent))
+    {
+        [window setParentWindow:parentWindow];
+        if ([window level] < [parentWindow level])
+            [window setLevel:[parentWindow level]];
+    }
+    // What the root holds goes to the new window once the handle is set.
+    const Core::CCharString title(GetTitle());
+    const bool visible = IsVisible();
+    const float opacity = GetOpacity();
+    SetNativeHandle(window);
+    SetInvokerThread([NSThread currentThread]);
+    if (!GetWidgetEventsTarget().OnCreate(Private::COSXOpenEvent(Core::C2DRectangle(position, size))))
+    {
+        // Refused: the window goes at once, without telling anybody.
+        OSXGUIUtils::SetWindowBackPointer(window, nullptr);
+        ForgetNativeWindow();
+        [window setReleasedWhenClosed:NO];
+        OSXGUIUtils::CloseWindow(window);
+        [window release];
+        return false;
+    }
+    AttachNativeObservers();
+    [window setReleasedWhenClosed:YES];
+    [window recalculateKeyViewLoop];
+    GetDefaultButtonManager().SetDefaultButton(GetDefaultButtonManager().GetDefaultButton());
+    OSXGUIUtils::EnableWindow(window, IsEnabled());
+    OSXGUIUtils::ShowWindow(window, visible);
+    OSXGUIUtils::SetWindowTitle(window, title.GetString());
+    OSXGUIUtils::SetWindowAlpha(window, opacity);
+    return GetNativeHandle() != nullptr;
+}
+
+bool CWindow::CreatePanel(void* parentWindow)
+{
+    if (!CreateNativeWindow(parentWindow, [NSPanel class], "CWindow", NSTitledWindowMask | NSUtilityWindowMask))
+        return false;
+    NSWindow* window = AsWindow(GetNativeHandle());
+    for (NSWindowButton kind : {NSWindowZoomButton, NSWindowMiniaturizeButton})
+        [[window standardWindowButton:kind] setHidden:YES];
+    [window setParentWindow:nil];
+    return true;
+}
+
+bool CWindow::CreateTitledWindow(void* parentWindow)
+{
+    return CreateNativeWindow(parentWindow, [NSWindow class], "CWindow", NSTitledWindowMask | NSClosableWindowMask);
+}
+
+void CWindow::RunModal()
+{
+    const System::CAutoreleasePool pool;
+    NSWindow* window = AsWindow(GetNativeHandle());
+    if (window == nil)
+        return;
+    m_modal = true;
+    [window retain];
+    [NSApp runModalForWindow:window];
+    m_modal = false;
+    [window release];
+}
+
+void CWindow::Center(IWindow& window)
+{
+    [AsWindow(window.GetNativeHandle()) center];
+}
+
+void CWindow::OnNativeDestroy(const COSXNativeEvent& event)
+{
+    GetWidgetEventsTarget().OnDestroy(event);
+    CWindowBase::OnNativeDestroy(event);
+}
+
+void CWindow::ProcessNativeEvent(const COSXNativeNSEvent& event)
+{
+    NSEvent* native = event.GetEvent();
+    if (native == nil || [native type] != NSKeyDown)
+    {
+        CallDefaultProc(event);
+        return;
+    }
+    const Private::COSXKeyEvent key(event);
+    if (key.GetKeyCode() == eKeyEscape && IsCloseOnEscape())
+        DestroyNative();
+    else
+        CallDefaultProc(event);
+}
+
+void CWindow::OnCanBecomeKeyWindow(const COSXNativeBoolReturnEvent& event)
+{
+    event.SetResult(YES);
+}
+
+void CWindow::OnClose()
+{
+    if (!m_modal)
+        return;
+    [NSApp stopModal];
+    // The modal loop looks at the request after its next event: a close that no event brought
+    // (a timer, the program itself) must not wait for the user to move the mouse.
+    [NSApp postEvent:[NSEvent otherEventWithType:NSApplicationDefined
+                                        location:NSMakePoint(0, 0)
+                                   modifierFlags:0
+                                       timestamp:0
+                                    windowNumber:0
+                                         context:nil
+                                         subtype:0
+                                           data1:0
+                                           data2:0]
+             atStart:NO];
+}
+
+} // namespace GUI
+} // namespace Zelvo

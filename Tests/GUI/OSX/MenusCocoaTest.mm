@@ -1,0 +1,193 @@
+// Native menus: items of actions that follow their enabled state, check marks, ownership, and
+// pop-up menus tracked for real on the test display, chosen or dismissed from a timer.
+
+#include "Support/CocoaTestSupport.h"
+#include "Zelvo/DataModel/Objects/Action.h"
+#include "Zelvo/GUI/OSX/CustomWidget.h"
+#include "Zelvo/GUI/OSX/Menu.h"
+#include "Zelvo/GUI/OSX/WidgetAdapter.h"
+
+#include <memory>
+
+namespace {
+
+using namespace Zelvo::GUI;
+using Zelvo::Core::C2DPoint;
+using Zelvo::DataModel::Objects::CAction;
+
+// Counts its executions and reports its death.
+class CCountingCommand : public virtual Zelvo::Core::ICommand
+{
+public:
+    explicit CCountingCommand(int& count) : count(count) {}
+    void Execute() override { ++count; }
+
+private:
+    int& count;
+};
+
+class CNamedAction : public CAction
+{
+public:
+    CNamedAction(const char* name, int& executions, bool* died = nullptr)
+        : CAction(new CCountingCommand(executions), 1), died(died)
+    {
+        GetActionInfo().SetName(name);
+    }
+    ~CNamedAction() override
+    {
+        if (died != nullptr)
+            *died = true;
+    }
+
+private:
+    bool* died;
+};
+
+NSMenu* Native(IMenu& menu)
+{
+    return static_cast<NSMenu*>(menu.GetNativeMenu());
+}
+
+// Ends the tracking of the pop-up menu that is showing.
+void EndTracking(IMenu& menu)
+{
+    NSMenu* native = Native(menu);
+    if ([native respondsToSelector:@selector(cancelTracking)])
+        [native performSelector:@selector(cancelTracking)];
+    else
+        [native close]; // GNUstep's way
+}
+
+class Menus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
+        window = [[NSWindow alloc] initWithContentRect:NSMakeRect(60, 60, 300, 200)
+                                             styleMask:NSTitledWindowMask
+                                               backing:NSBackingStoreBuffered
+                                                 defer:NO];
+        [window setReleasedWhenClosed:NO];
+        [window orderFront:nil];
+        content = AdaptNative([window contentView]);
+        ASSERT_NE(nullptr, content);
+    }
+    void TearDown() override
+    {
+        [window close];
+        [window release];
+    }
+
+    // Tracks the menu over the content; the action runs from a timer while it shows.
+    int Track(CPopupMenu& menu, std::function<void()> whileShown)
+    {
+        bool watchdogFired = false;
+        CocoaTest::CTimedAction action(std::move(whileShown), 0.3);
+        CocoaTest::CTimedAction watchdog([&] {
+            watchdogFired = true;
+            EndTracking(menu);
+        }, CocoaTest::DefaultTimeoutSeconds);
+        const int chosen = menu.TrackPopup(*content, C2DPoint(content->GetScreenPosition().x + 20, content->GetScreenPosition().y + 20));
+        EXPECT_TRUE(action.Fired());
+        EXPECT_FALSE(watchdogFired);
+        return chosen;
+    }
+
+    NSWindow* window = nil;
+    IWidget* content = nullptr;
+};
+
+TEST_F(Menus, ItemsFollowTheirActionsEnabledState)
+{
+    int runs = 0;
+    CNamedAction action("Copy", runs);
+    CMenu menu("Edit");
+    menu.AddTextItem("Header");
+    menu.AddActionItem(&action, 0);
+    EXPECT_STREQ("Edit", menu.GetTitle());
+    NSMenuItem* item = [Native(menu) itemAtIndex:1];
+    EXPECT_STREQ("Copy", [[item title] UTF8String]);
+    EXPECT_TRUE([item isEnabled]);
+    action.SetEnabled(false);
+    EXPECT_FALSE([item isEnabled]);
+    action.SetEnabled(true);
+    EXPECT_TRUE([item isEnabled]);
+}
+
+TEST_F(Menus, OwnedActionsDieWithTheMenuAndClearedMenusChooseNothing)
+{
+    int runs = 0;
+    bool ownedDied = false;
+    bool keptDied = false;
+    CNamedAction* kept = new CNamedAction("Kept", runs, &keptDied);
+    {
+        CMenu menu("File");
+        menu.AddActionItem(new CNamedAction("Owned", runs, &ownedDied), 1);
+        menu.AddActionItem(kept, 0);
+    }
+    EXPECT_TRUE(ownedDied);
+    EXPECT_FALSE(keptDied);
+
+    CMenu menu("Again");
+    menu.AddActionItem(kept, 0);
+    menu.ClearItems(false);
+    EXPECT_EQ(0, [Native(menu) numberOfItems]);
+    EXPECT_EQ(0, menu.GetItemCount());
+    menu.OnItemSelected(0);
+    EXPECT_EQ(0, runs);
+    kept->SetEnabled(false); // no listener left on the action
+    delete kept;
+}
+
+TEST_F(Menus, ChoosingAPopupItemRunsItsActionAndReturnsItsIndex)
+{
+    int copies = 0;
+    int pastes = 0;
+    CPopupMenu menu;
+    menu.AddActionItem(new CNamedAction("Copy", copies), 1);
+    menu.AddSeparator();
+    menu.AddTextItem("Just text");
+    menu.AddActionItem(new CNamedAction("Paste", pastes), 1);
+    menu.CheckItem(3, true);
+    const int chosen = Track(menu, [&] {
+        [Native(menu) performActionForItemAtIndex:0];
+        EndTracking(menu);
+    });
+    EXPECT_EQ(0, chosen);
+    EXPECT_EQ(1, copies);
+    EXPECT_EQ(0, pastes);
+    EXPECT_EQ(NSOnState, [[Native(menu) itemAtIndex:3] state]) << "the check mark stays";
+    EXPECT_EQ(NSOffState, [[Native(menu) itemAtIndex:0] state]);
+
+    const int text = Track(menu, [&] {
+        [Native(menu) performActionForItemAtIndex:2];
+        EndTracking(menu);
+    });
+    EXPECT_EQ(2, text) << "a text item is reported by its index";
+}
+
+TEST_F(Menus, ASubMenuChoiceRunsItsActionWhileThePopupReturnsNone)
+{
+    int runs = 0;
+    CPopupMenu menu;
+    CMenu sub("More");
+    sub.AddActionItem(new CNamedAction("Deep", runs), 1);
+    menu.AddTextItem("Top");
+    menu.AddSubMenu(&sub, 0);
+    EXPECT_STREQ("More", [[[Native(menu) itemAtIndex:1] title] UTF8String]);
+    EXPECT_EQ(nullptr, menu.GetItemCommand(1));
+    const int chosen = Track(menu, [&] {
+        [Native(sub) performActionForItemAtIndex:0];
+        EndTracking(menu);
+    });
+    EXPECT_EQ(-1, chosen);
+    EXPECT_EQ(1, runs);
+
+    const int dismissed = Track(menu, [&] { EndTracking(menu); });
+    EXPECT_EQ(-1, dismissed);
+    EXPECT_EQ(1, runs);
+}
+
+} // namespace
