@@ -62,7 +62,7 @@ const int kMaxItemModelNesting = 8;
 // those a later count change builds with everything nested in them. Each item replays its
 // collection's content through a parser of its own, whose work is bounded separately; this bounds
 // their sum.
-const int kMaxModelObjects = 65536;
+const int kMaxModelObjects = 8192;
 
 } // namespace SkinLimits
 } // namespace SkinEngine

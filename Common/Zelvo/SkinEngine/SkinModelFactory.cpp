@@ -51,7 +51,7 @@ bool CModelBuildBudget::Charge()
         --remaining;
         return true;
     }
-    Report("Cannot create more model objects: a model and the items of its collections create at most 65536 "
+    Report("Cannot create more model objects: a model and the items of its collections create at most 8192 "
            "objects; the rest are left out.");
     return false;
 }
