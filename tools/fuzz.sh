@@ -48,6 +48,7 @@ targets=(
   "PNGLoaderFuzzer|seeds-png|-|65536|-"
   "SkinParserFuzzer|seeds-skin|skin.dict|16384|-close_fd_mask=2 -timeout=30"
   "ModelStateFuzzer|seeds-model-state|model-state.dict|16384|-"
+  "ModelFactoryFuzzer|seeds-model-factory|model.dict|16384|-close_fd_mask=2 -timeout=30"
 )
 
 selected=("$@")
