@@ -117,6 +117,22 @@ TEST_F(SkinModelFactoryTest, PassOneDecidesWhatPassTwoCreates)
     }
 }
 
+TEST_F(SkinModelFactoryTest, PassOneNotesTheIdsOfItemsAsPatterns)
+{
+    // The FOREACH names the collection's items through its source variable: pass 1 notes
+    // bands[*].gain, so every item creates its gain, and nothing else of its content.
+    ASSERT_TRUE(Load("<COLLECTION id=\"bands\" count=\"2\" item_name=\"band\">"
+                     "<PARAM id=\"$band$.gain\"/><PARAM id=\"$band$.unused\"/></COLLECTION>"
+                     "<FOREACH id=\"views\" collection_id=\"bands\">"
+                     "<PARAM id=\"$item_id$.copy\"/><PARAM_LINK from=\"$bands_item_id$.gain\" to=\"$item_id$.copy\"/>"
+                     "</FOREACH>",
+                     true));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    for (const char* id : {"bands[0].gain", "bands[1].gain", "views[0].copy", "views[1].copy"})
+        EXPECT_TRUE(Has(id)) << id;
+    EXPECT_FALSE(Has("bands[0].unused"));
+}
+
 TEST_F(SkinModelFactoryTest, ParameterRangesAndEnumerations)
 {
     ASSERT_TRUE(Load("<PARAM id=\"mode\" type=\"enumeration\" enum_values=\"Off;Low;High\"/>"

@@ -12,6 +12,7 @@
 
 #include "Zelvo/Core/IMessageLog.h"
 #include "Zelvo/SkinEngine/DynamicObjectsDictionary.h"
+#include "Zelvo/SkinEngine/SkinLimits.h"
 
 #include <set>
 
@@ -25,6 +26,8 @@ public:
 
     // Counts one object; false once the bound is reached (reported once per build).
     bool Charge();
+    // The whole bound again, for a new load.
+    void Restart();
     // Brackets a build: the outermost one starts with the whole bound.
     void BeginBuild();
     void EndBuild() { --builds; }
@@ -39,7 +42,7 @@ public:
 
 private:
     Core::IMessageLog* log;
-    int remaining = 0;
+    int remaining = SkinLimits::kMaxModelObjects;
     int builds = 0;
     bool reported = false;
     std::set<const Runtime::IDynamicObject*> itemObjects;

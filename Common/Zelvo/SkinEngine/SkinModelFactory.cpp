@@ -56,12 +56,16 @@ bool CModelBuildBudget::Charge()
     return false;
 }
 
-void CModelBuildBudget::BeginBuild()
+void CModelBuildBudget::Restart()
 {
-    if (builds++ > 0)
-        return;
     remaining = SkinLimits::kMaxModelObjects;
     reported = false;
+}
+
+void CModelBuildBudget::BeginBuild()
+{
+    if (builds++ == 0)
+        Restart();
 }
 
 void CModelBuildBudget::Report(const char* message)
@@ -529,8 +533,7 @@ bool CSkinModelFactory::OnModel(const IAttributes& attributes)
     if (nesting == 0 && !budget->IsBuilding())
     {
         budget->SetMessageLog(log);
-        budget->BeginBuild();
-        budget->EndBuild();
+        budget->Restart();
     }
     const int refreshTime = Containers::GetIntAttribute(attributes, "refresh_time_ms", -1);
     ISkinDynamicObjectsDictionary& objects = model->GetObjects();
