@@ -102,6 +102,7 @@ TEST(SkinModelFactoryHostileTest, HostileModelsLoadAndGoCleanly)
                         "<FOREACH collection_id=\"p;s\"><PARAM id=\"$item_id$.q\"/></FOREACH>"
                         "<FORMULA_PARAM id=\"f\" formula=\"s+c(1)+k(1,2)\"/>"
                         "<PARAM_LINK from=\"p\" to=\"k[0].p\"/>"},
+        {"collection left open", "<COLLECTION id=\"c\" count=\"2\"><FOREACH collection_id=\"c\"><PARAM id=\"p\"/>"},
         {"ids twice", "<PARAM id=\"p\" persistent=\"true\" exposed=\"true\"/><PARAM id=\"p\"/><STRING id=\"p\"/>"
                       "<COLLECTION id=\"p\" count=\"2\"><PARAM id=\"p\"/></COLLECTION>"
                       "<PERSISTENT_PARAMS param_ids=\"p;p;;\"/>"},

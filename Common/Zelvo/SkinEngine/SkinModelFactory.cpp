@@ -348,6 +348,7 @@ void CSkinModelFactory::Clear()
     preLinkCommands.clear();
     countCommands.clear();
     linkCommands.clear();
+    recordedCollections.clear();
 }
 
 bool CSkinModelFactory::ExposeEnabledParam(Core::IEnable& object, const IAttributes& attributes, const char* prefix)
@@ -502,7 +503,9 @@ bool CSkinModelFactory::PreIdLists(const IAttributes& attributes)
 
 bool CSkinModelFactory::PreCollection(const IAttributes& attributes)
 {
-    parser->StartRecordingContent(new Containers::CNamedAttributes(attributes));
+    // The copy stays the factory's: a parse that stops before the element ends never hands it back.
+    recordedCollections.emplace_back(new Containers::CNamedAttributes(attributes));
+    parser->StartRecordingContent(recordedCollections.back().get());
     return true;
 }
 
@@ -510,7 +513,14 @@ bool CSkinModelFactory::PreCollectionEnd()
 {
     void* userData = nullptr;
     std::unique_ptr<IParsedTemplate> content(parser->StopRecordingContent(&userData));
-    std::unique_ptr<Containers::CNamedAttributes> attributes(static_cast<Containers::CNamedAttributes*>(userData));
+    std::unique_ptr<Containers::CNamedAttributes> attributes;
+    for (std::size_t i = 0; i < recordedCollections.size(); ++i)
+        if (recordedCollections[i].get() == userData)
+        {
+            attributes = std::move(recordedCollections[i]);
+            recordedCollections.erase(recordedCollections.begin() + i);
+            break;
+        }
     if (content == nullptr || attributes == nullptr)
         return true;
     const std::string itemName = ValueOr(*attributes, "item_name", "item_id");

@@ -223,6 +223,8 @@ private:
     std::vector<std::unique_ptr<ILinkCommand> > preLinkCommands;
     std::vector<std::unique_ptr<Core::ICommand> > countCommands;
     std::vector<std::unique_ptr<ILinkCommand> > linkCommands;
+    // The attributes of the pass-1 collections being recorded, innermost last.
+    std::vector<std::unique_ptr<Containers::CNamedAttributes> > recordedCollections;
     Core::CCharString persistentIds;
     Core::CCharString exposedIds;
     Core::IMessageLog* log;
