@@ -49,6 +49,7 @@ targets=(
   "SkinParserFuzzer|seeds-skin|skin.dict|16384|-close_fd_mask=2 -timeout=30"
   "ModelStateFuzzer|seeds-model-state|model-state.dict|16384|-"
   "SkinBuilderFuzzer|seeds-skin-builder|skin-builder.dict|16384|-close_fd_mask=2 -timeout=30"
+  "ModelFactoryFuzzer|seeds-model-factory|model.dict|16384|-close_fd_mask=2 -timeout=30"
 )
 
 selected=("$@")

@@ -54,6 +54,16 @@ const int kMaxExposurePatternLength = 256;
 // as referenced only when it was noted exactly.
 const int kMaxPatternMatchedIdLength = 1024;
 
+// Item models built inside item models: a collection written in a collection's content, and so
+// on. Each level multiplies the items one count change builds.
+const int kMaxItemModelNesting = 8;
+
+// Elements a model load handles and items it builds, counting the items of its collections and
+// those a later count change builds with everything nested in them. Each item replays its
+// collection's content through a parser of its own, whose work is bounded separately; this bounds
+// their sum.
+const int kMaxModelObjects = 8192;
+
 } // namespace SkinLimits
 } // namespace SkinEngine
 } // namespace Zelvo

@@ -105,6 +105,9 @@ public:
     // A folder besides the root file's from which inclusions and file attributes may read (the
     // product's data folder).
     void AllowFolder(const char* folder);
+    const std::vector<Core::CCharString>& GetAllowedFolders() const { return allowedFolders; }
+    // The folder of the file being parsed ("" outside a parse).
+    const char* GetRootFolder() const { return rootFolder.GetString(); }
 
     // Reads the file and everything it includes; false when anything went wrong.
     bool Parse(const char* path);

@@ -65,6 +65,8 @@ public:
 
     const Info& GetInfo() const override { return info; }
     Info& GetInfo() override { return info; }
+    // For the creator, who names the object.
+    CInfo& GetEditableInfo() { return info; }
     const F& GetValue() const override { return history; }
     Core::IEventProvider& GetValueChangedEvent() override { return valueChanged; }
 

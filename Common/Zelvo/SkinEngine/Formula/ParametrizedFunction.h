@@ -25,8 +25,9 @@
 #include "Zelvo/Math/MathInterfaces.h"
 #include "Zelvo/Math/Proxies.h"
 
+#include <map>
 #include <memory>
-#include <unordered_map>
+#include <string>
 #include <vector>
 
 // The constant node of each kind of formula.
@@ -115,10 +116,10 @@ public:
     }
 
 private:
+    // Ordered with a transparent comparison, so that a lookup by a C string builds no key: setting
+    // a constant parameter allocates nothing.
     template <class Node>
-    using TParameterMap = std::unordered_map<Zelvo::Core::CCharString, std::vector<Node*>,
-                                             Zelvo::CoreUtilities::CCharStringHash,
-                                             Zelvo::CoreUtilities::CCharStringEquals>;
+    using TParameterMap = std::map<std::string, std::vector<Node*>, std::less<> >;
 
     // The nodes of a name; null for a null or unknown name and for a name without nodes.
     template <class Node>
@@ -126,7 +127,7 @@ private:
     {
         if (name == nullptr)
             return nullptr;
-        const auto found = map.find(Zelvo::Core::CCharString(name));
+        const auto found = map.find(name);
         if (found == map.end() || found->second.empty())
             return nullptr;
         return &found->second;
