@@ -55,7 +55,9 @@ class CTextDrawer;
 class IFontDescription;
 } // namespace Graphics
 namespace GUI {
+class CLightWidget;
 class CResourcesManager;
+class ICursor;
 class ILightWidget;
 namespace OpenGL {
 class I3DObject;
@@ -235,6 +237,21 @@ public:
     GUI::CWidgetLayoutCell* CreateWidgetCell(GUI::IWidget& widget, const Containers::IConstNamedAttributes& attributes,
                                              const Core::C2DPoint& size, bool autoWidth, bool autoHeight, bool useSize);
 
+    // Widget placement. A light widget goes, as a light child, into the current light parent
+    // (the skin keeps it) with its own cell, and becomes the parent of the elements inside it.
+    // Widgets that must be wrapped in a native host (no light parent, light mode off,
+    // "system_widget") are refused until the skin window provides hosts.
+    bool AddWidget(GUI::CLightWidget* widget, const Containers::IConstNamedAttributes& attributes,
+                   bool mouseSensitiveByDefault, const Core::C2DPoint& size, bool autoWidth, bool autoHeight,
+                   bool layout);
+    bool ApplyLightWidgetAttributes(GUI::ILightWidget& widget, const Containers::IConstNamedAttributes& attributes);
+    bool ApplyNativeWidgetAttributes(GUI::IWidget& widget, const Containers::IConstNamedAttributes& attributes);
+    // The element's "cursor" (a standard cursor after "system::", else a file), or null; the
+    // caller deletes it.
+    GUI::ICursor* LoadCursor(const Containers::IConstNamedAttributes& attributes);
+    // The standard cursor id of a name, or -1.
+    static int FindSystemCursor(const char* name);
+
     // An element name of the vocabulary whose handler is not written yet gets this one (owned)
     // in its place; the builder's tests use it.
     void SetPendingElementHandler(const char* name, IElementHandler* handler);
@@ -302,6 +319,9 @@ private:
         std::unique_ptr<Core::ICommand> command;
     };
 
+    // What light and native widgets share: cursor, visibility, focus, enabled state, opacity
+    // and the published properties.
+    bool ApplyWidgetBaseAttributes(GUI::IWidgetBase& widget, const Containers::IConstNamedAttributes& attributes);
     template <class Cell, class Widget>
     Cell* CreateCell(Widget& widget, const Containers::IConstNamedAttributes& attributes, const Core::C2DPoint& size,
                      bool autoWidth, bool autoHeight, bool useSize);
