@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace Zelvo {
 namespace SkinEngine {
@@ -58,6 +61,22 @@ inline float ReadPercentFraction(const Containers::IConstNamedAttributes& attrib
 inline float ReadFlex(const Containers::IConstNamedAttributes& attributes, const char* name)
 {
     return Bounded(Containers::GetFloatAttribute(attributes, name, 0.0f), 0.0f, kMaxFlex, 0.0f);
+}
+
+// An opacity: "50%" is 0.5 and "0.5" too, within 0 to 1; a text without a number gives 100% or
+// 1; NaN when the number read is not a number.
+inline float ReadOpacity(const char* value)
+{
+    const bool percent = std::strchr(value, '%') != nullptr;
+    char* end = nullptr;
+    float opacity = std::strtof(value, &end);
+    if (end == value)
+        opacity = percent ? 100.0f : 1.0f;
+    if (std::isnan(opacity))
+        return opacity;
+    if (percent)
+        opacity /= 100.0f;
+    return std::clamp(opacity, 0.0f, 1.0f);
 }
 
 } // namespace SkinNumbers

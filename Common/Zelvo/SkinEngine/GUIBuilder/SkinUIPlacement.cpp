@@ -5,6 +5,7 @@
 #include "Zelvo/GUI/LightWidget.h"
 #include "Zelvo/GUI/LightWidgetLayoutCell.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIElementsHandler.h"
+#include "Zelvo/SkinEngine/GUIBuilder/SkinUINumbers.h"
 #include "Zelvo/SkinEngine/GUIBuilder/WidgetProperties.h"
 
 #include <cmath>
@@ -22,21 +23,6 @@ const char* const kSystemCursors[] = {"normal", "hand",          "cross", "wait"
                                       "size_v", "size_up_left", "size_up_right", "no", "working", "Ibeam", "open_hand"};
 
 const char kSystemPrefix[] = "system::";
-
-// "50%" is 0.5, "0.5" too; within 0 to 1. NaN when the value does not parse.
-float ReadOpacity(const char* value)
-{
-    char* end = nullptr;
-    const bool percent = std::strchr(value, '%') != nullptr;
-    float number = std::strtof(value, &end);
-    if (end == value)
-        number = percent ? 100.0f : 1.0f;
-    if (std::isnan(number))
-        return number;
-    if (percent)
-        number /= 100.0f;
-    return number < 0.0f ? 0.0f : number > 1.0f ? 1.0f : number;
-}
 
 } // namespace
 
@@ -97,7 +83,7 @@ bool CSkinUIElementsHandler::ApplyWidgetBaseAttributes(GUI::IWidgetBase& widget,
     const char* opacity = attributes.GetValue("opacity");
     if (opacity != nullptr && *opacity != 0)
     {
-        const float value = ReadOpacity(opacity);
+        const float value = SkinNumbers::ReadOpacity(opacity);
         if (!std::isnan(value))
             widget.SetOpacity(value);
     }
