@@ -7,5 +7,6 @@
 // anti-aliasing switch. Glyphs are not hinted.
 
 #include <CoreText/CTFont.h>
+#include <CoreText/CTFontManager.h>
 #include <CoreText/CTLine.h>
 #include <CoreText/CTStringAttributes.h>

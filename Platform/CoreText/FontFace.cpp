@@ -10,6 +10,7 @@
 #include FT_BBOX_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -113,6 +114,32 @@ public:
         return choice.face != nullptr;
     }
 
+    // Fonts chosen before stay as they are; new choices see the change.
+    bool AddFile(const std::string& path)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str())) != FcTrue)
+            return false;
+        m_addedFiles.push_back(path);
+        m_choices.clear();
+        return true;
+    }
+
+    // fontconfig forgets only all application fonts at once: the others are added again.
+    bool RemoveFile(const std::string& path)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto found = std::find(m_addedFiles.begin(), m_addedFiles.end(), path);
+        if (found == m_addedFiles.end())
+            return false;
+        m_addedFiles.erase(found);
+        FcConfigAppFontClear(nullptr);
+        for (const std::string& file : m_addedFiles)
+            FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()));
+        m_choices.clear();
+        return true;
+    }
+
 private:
     CFontRegistry()
     {
@@ -182,6 +209,8 @@ private:
     FT_Library m_library = nullptr;
     std::map<std::pair<std::string, int>, std::unique_ptr<CFontFace>> m_faces;
     std::map<std::pair<std::string, CTFontSymbolicTraits>, CFontChoice> m_choices;
+    // Registered by the application, in order; a file registered twice is listed twice.
+    std::vector<std::string> m_addedFiles;
 };
 
 } // namespace
@@ -246,6 +275,16 @@ const CGlyph& CFontFace::GetGlyph(unsigned index)
 bool ChooseFont(const std::string& family, CTFontSymbolicTraits traits, CFontChoice& choice)
 {
     return CFontRegistry::Get().Choose(family, traits, choice);
+}
+
+bool AddFontFile(const std::string& path)
+{
+    return CFontRegistry::Get().AddFile(path);
+}
+
+bool RemoveFontFile(const std::string& path)
+{
+    return CFontRegistry::Get().RemoveFile(path);
 }
 
 } // namespace ZelvoPlatform

@@ -246,5 +246,14 @@ TEST(FontTest, TheDefaultFontIsTheInterfaceFontAcquiredOnce)
     EXPECT_NE(nullptr, font.GetNativeFont());
     EXPECT_EQ(1, CFontManager::GetInstance()->GetUseCount(font));
     EXPECT_EQ(&GetDefaultFontDescription(), static_cast<const IFontDescription*>(&font));
-    EXPECT_FALSE(LoadFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+}
+
+TEST(FontFiles, OnlyFilesHoldingAFontLoad)
+{
+    EXPECT_TRUE(LoadFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    UnloadFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    EXPECT_FALSE(LoadFontFile("/nonexistent/font.ttf"));
+    EXPECT_FALSE(LoadFontFile("/etc/hostname"));
+    EXPECT_FALSE(LoadFontFile(""));
+    EXPECT_FALSE(LoadFontFile(nullptr));
 }

@@ -3,6 +3,8 @@
 #include "Zelvo/Graphics/FontManager.h"
 #include "Zelvo/Graphics/NativeFont.h"
 
+#include <ApplicationServices/ApplicationServices.h>
+
 namespace Zelvo {
 namespace Graphics {
 
@@ -189,13 +191,34 @@ const IFontDescription& GetDefaultFontDescription()
     return GetDefaultFont();
 }
 
-bool LoadFontFile(const char*)
+namespace {
+
+// Registers or unregisters the fonts of the file at path for this process.
+bool ChangeFontFile(const char* path, bool (*change)(CFURLRef, CTFontManagerScope, CFErrorRef*))
 {
-    return false;
+    if (path == nullptr || *path == 0)
+        return false;
+    CFStringRef text = CFStringCreateWithCString(nullptr, path, kCFStringEncodingUTF8);
+    CFURLRef url = text != nullptr ? CFURLCreateWithFileSystemPath(nullptr, text, kCFURLPOSIXPathStyle, false)
+                                   : nullptr;
+    const bool changed = url != nullptr && change(url, kCTFontManagerScopeProcess, nullptr);
+    if (url != nullptr)
+        CFRelease(url);
+    if (text != nullptr)
+        CFRelease(text);
+    return changed;
 }
 
-void UnloadFontFile(const char*)
+} // namespace
+
+bool LoadFontFile(const char* path)
 {
+    return ChangeFontFile(path, &CTFontManagerRegisterFontsForURL);
+}
+
+void UnloadFontFile(const char* path)
+{
+    ChangeFontFile(path, &CTFontManagerUnregisterFontsForURL);
 }
 
 } // namespace Graphics

@@ -93,8 +93,8 @@ private:
 const IFont& GetDefaultFont();
 const IFontDescription& GetDefaultFontDescription();
 
-// Font files cannot be registered on this platform: loading reports failure and unloading does
-// nothing.
+// The families of a font file, available by name to the fonts made afterwards, for this process;
+// false when the file holds no font. Each load is undone by one unload of the same path.
 bool LoadFontFile(const char* path);
 void UnloadFontFile(const char* path);
 

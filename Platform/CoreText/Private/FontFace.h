@@ -77,6 +77,11 @@ struct CFontChoice
 // family when none is close); false when no scalable face can be opened.
 bool ChooseFont(const std::string& family, CTFontSymbolicTraits traits, CFontChoice& choice);
 
+// The font files of a file added to (or removed from) what fontconfig chooses from; false when it
+// holds no font (or was not added).
+bool AddFontFile(const std::string& path);
+bool RemoveFontFile(const std::string& path);
+
 const char* const kDefaultFontFamily = "DejaVu Sans";
 
 } // namespace ZelvoPlatform

@@ -27,6 +27,7 @@
 #include "Zelvo/Containers/NamedAttributes.h"
 #include "Zelvo/Core/Commands.h"
 #include "Zelvo/Core/ConnectablePointer.h"
+#include "Zelvo/Core/Geometry2D.h"
 #include "Zelvo/Core/IMessageLog.h"
 #include "Zelvo/DataModel/Objects/Action.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIInterfaces.h"
@@ -50,9 +51,13 @@ class CParamViewerConfig;
 } // namespace DataModel
 namespace Graphics {
 class CSharedFont;
-}
+class CTextDrawer;
+class IFontDescription;
+} // namespace Graphics
 namespace GUI {
+class CLightWidget;
 class CResourcesManager;
+class ICursor;
 class ILightWidget;
 namespace OpenGL {
 class I3DObject;
@@ -60,8 +65,15 @@ class I3DObject;
 } // namespace GUI
 namespace Layout {
 class IGroupLayoutCell;
+class CGroupLayoutCell;
 class CTableLayoutCell;
+class ILayoutCell;
+class ILayoutOptions;
 } // namespace Layout
+namespace GUI {
+class CLightWidgetLayoutCell;
+class CWidgetLayoutCell;
+} // namespace GUI
 
 namespace SkinEngine {
 
@@ -193,6 +205,53 @@ public:
     void ConnectAction(Core::TIConnect<DataModel::Objects::IConstAction>& target,
                        const Containers::IConstNamedAttributes& attributes);
 
+    // Text styles. PushTextStyle pushes one font (the current one with the element's font
+    // attributes applied) and one colour ("text_color", else the current one).
+    bool PushTextStyle(const Containers::IConstNamedAttributes& attributes);
+    static void ApplyFontAttributes(Graphics::IFontDescription& font, const Containers::IConstNamedAttributes& attributes);
+    // The current font and colour, a transparent background and the element's text format.
+    bool ApplyTextLayout(Graphics::CTextDrawer& drawer, const Containers::IConstNamedAttributes& attributes);
+    // 0 solid (also absent or unknown), 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot.
+    static int ParsePenStyle(const Containers::IConstNamedAttributes& attributes, const char* name);
+    bool OnLoadFont(const Containers::IConstNamedAttributes& attributes);
+
+    // Layout elements: group cells, tables and their rows.
+    bool OnRow(const Containers::IConstNamedAttributes& attributes);
+    bool OnColumn(const Containers::IConstNamedAttributes& attributes);
+    bool OnLayerStack(const Containers::IConstNamedAttributes& attributes);
+    bool OnCell(const Containers::IConstNamedAttributes& attributes);
+    bool OnTable(const Containers::IConstNamedAttributes& attributes);
+    bool OnTableRow(const Containers::IConstNamedAttributes& attributes);
+    bool OpenLayoutGroup(const Containers::IConstNamedAttributes& attributes, int type);
+    // Adds the cell (owned) to the current group with the element's options and pushes it.
+    bool OpenLayoutCell(Layout::IGroupLayoutCell& cell, const Containers::IConstNamedAttributes& attributes);
+    bool ReadLayoutOptions(Layout::ILayoutOptions* options, const Containers::IConstNamedAttributes& attributes);
+    bool ReadCellAttributes(Layout::IGroupLayoutCell& cell, const Containers::IConstNamedAttributes& attributes);
+    bool ReadGroupCellAttributes(Layout::CGroupLayoutCell& cell, const Containers::IConstNamedAttributes& attributes);
+    // A widget's own cell, placed and pushed like a group, publishing "<id>.visible" when the skin
+    // refers to it; null when a step failed (the cell then already belongs to its group).
+    GUI::CLightWidgetLayoutCell* CreateLightWidgetCell(GUI::ILightWidget& widget,
+                                                       const Containers::IConstNamedAttributes& attributes,
+                                                       const Core::C2DPoint& size, bool autoWidth, bool autoHeight,
+                                                       bool useSize);
+    GUI::CWidgetLayoutCell* CreateWidgetCell(GUI::IWidget& widget, const Containers::IConstNamedAttributes& attributes,
+                                             const Core::C2DPoint& size, bool autoWidth, bool autoHeight, bool useSize);
+
+    // Widget placement. A light widget goes, as a light child, into the current light parent
+    // (the skin keeps it) with its own cell, and becomes the parent of the elements inside it.
+    // Widgets that must be wrapped in a native host (no light parent, light mode off,
+    // "system_widget") are refused until the skin window provides hosts.
+    bool AddWidget(GUI::CLightWidget* widget, const Containers::IConstNamedAttributes& attributes,
+                   bool mouseSensitiveByDefault, const Core::C2DPoint& size, bool autoWidth, bool autoHeight,
+                   bool layout);
+    bool ApplyLightWidgetAttributes(GUI::ILightWidget& widget, const Containers::IConstNamedAttributes& attributes);
+    bool ApplyNativeWidgetAttributes(GUI::IWidget& widget, const Containers::IConstNamedAttributes& attributes);
+    // The element's "cursor" (a standard cursor after "system::", else a file), or null; the
+    // caller deletes it.
+    GUI::ICursor* LoadCursor(const Containers::IConstNamedAttributes& attributes);
+    // The standard cursor id of a name, or -1.
+    static int FindSystemCursor(const char* name);
+
     // An element name of the vocabulary whose handler is not written yet gets this one (owned)
     // in its place; the builder's tests use it.
     void SetPendingElementHandler(const char* name, IElementHandler* handler);
@@ -260,6 +319,12 @@ private:
         std::unique_ptr<Core::ICommand> command;
     };
 
+    // What light and native widgets share: cursor, visibility, focus, enabled state, opacity
+    // and the published properties.
+    bool ApplyWidgetBaseAttributes(GUI::IWidgetBase& widget, const Containers::IConstNamedAttributes& attributes);
+    template <class Cell, class Widget>
+    Cell* CreateCell(Widget& widget, const Containers::IConstNamedAttributes& attributes, const Core::C2DPoint& size,
+                     bool autoWidth, bool autoHeight, bool useSize);
     bool OnPendingElement(const char* name, const Containers::IConstNamedAttributes& attributes);
     void NotePrefixed(const Containers::IConstNamedAttributes& attributes, const char* const* prefixes,
                       const char* name);

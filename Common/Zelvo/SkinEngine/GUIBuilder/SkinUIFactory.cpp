@@ -1,11 +1,22 @@
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIFactory.h"
 
+#include "Zelvo/SkinEngine/GUIBuilder/SkinUINumbers.h"
+#include "Zelvo/DataModel/Objects/EnumToText.h"
+#include "Zelvo/DataModel/Objects/ParamValueToText.h"
+#include "Zelvo/SkinEngine/PublishedProperties.h"
+
+#include <cmath>
+
 namespace Zelvo {
 namespace SkinEngine {
 
 namespace {
+
 const char* const kRoot = "SKIN";
-}
+// The skin language this engine reads.
+const char* const kEngineVersion = "1.8";
+
+} // namespace
 
 CSkinUIFactory::CSkinUIFactory(Core::IMessageLog* log, CSkinParser& parser, ISkinWindow& window,
                                GUI::CResourcesManager* resources)
@@ -89,7 +100,72 @@ bool CSkinUIFactory::RunPasses(const char* path, const char* text, std::size_t l
 bool CSkinUIFactory::OnSkin(const Containers::IConstNamedAttributes& attributes)
 {
     handler.OpenElement(kRoot);
-    return handler.GetModelBuilder().OnModel(attributes);
+    bool result = handler.GetModelBuilder().OnModel(attributes);
+    handler.PushTextStyle(attributes);
+
+    window->SetShowInfo(Containers::IsAttributeEqual(attributes, "show_info", "true"));
+    window->SetShowWarnings(!Containers::IsAttributeEqual(attributes, "show_warnings", "false"));
+    window->SetName(attributes.GetValue("name"));
+    window->SetAuthor(attributes.GetValue("author"));
+    window->SetComment(attributes.GetValue("comment"));
+    window->SetEngineVersion(kEngineVersion);
+    window->SetLanguageVersion(attributes.GetValue("language_version"));
+    if (attributes.GetValue("refresh_priority") != nullptr)
+        window->SetRefreshPriority(Containers::IsAttributeEqual(attributes, "refresh_priority", "normal") ? 1
+                                   : Containers::IsAttributeEqual(attributes, "refresh_priority", "high") ? 2
+                                                                                                         : 0);
+
+    CSkinUIElementsHandler::CHandlerState state = handler.GetState();
+    state.lightMode = !Containers::IsAttributeEqual(attributes, "light_mode", "false");
+    handler.SetState(state);
+
+    float opacity = 1.0f;
+    const char* opacityText = attributes.GetValue("window.opacity");
+    if (opacityText != nullptr && *opacityText != 0)
+    {
+        opacity = SkinNumbers::ReadOpacity(opacityText);
+        // A reading that is not a number ends as 1.
+        if (std::isnan(opacity))
+            opacity = 1.0f;
+        window->SetOpacity(opacity);
+    }
+    result = PublishWindowProperties(opacity) && result;
+    return result;
+}
+
+bool CSkinUIFactory::PublishWindowProperties(float opacity)
+{
+    typedef DataModel::Objects::IConstParamInfo IInfo;
+    typedef DataModel::Objects::CParamInfo CInfo;
+    ISkinUIModelBuilder& builder = handler.GetModelBuilder();
+    bool result = true;
+    if (const int flags = builder.GetExposure().GetParamFlags("window.opacity"))
+    {
+        auto* wrapper = new DataModel::TCaptureValueWrapper<GUI::IObject, IInfo, CInfo, float, float,
+                                                          Core::IEventProvider>(
+            window, &GUI::IObject::GetOpacity, &GUI::IObject::SetOpacity, nullptr, nullptr, nullptr, nullptr, nullptr);
+        CInfo& info = wrapper->GetEditableInfo();
+        info.SetName("Window Opacity");
+        info.SetMin(0.0f);
+        info.SetMax(1.0f);
+        info.SetDefault(opacity);
+        info.SetType(DataModel::Objects::eParamTypeFloat);
+        info.SetValueToText(new DataModel::Objects::CParamValueToText("%.2f", false, "{value}"), 1);
+        result = builder.GetModel().RegisterParam("window.opacity", wrapper, flags, 1);
+    }
+    if (const int flags = builder.GetExposure().GetParamFlags("window.loaded"))
+    {
+        auto* wrapper = new DataModel::TConstCaptureValueWrapper<ISkinWindow, IInfo, CInfo, bool, Core::IEventProvider>(
+            window, &ISkinWindow::IsLoaded, window->GetLoadedChangedEvent(), nullptr, nullptr);
+        CInfo& info = wrapper->GetEditableInfo();
+        info.SetName("Window Loaded");
+        info.SetMin(0.0f);
+        info.SetMax(1.0f);
+        info.SetType(DataModel::Objects::eParamTypeBoolean);
+        info.SetValueToText(new DataModel::Objects::CEnumToText("Not loaded;Loaded", 0), 1);
+        result = builder.GetModel().RegisterParam("window.loaded", wrapper, flags, 1) && result;
+    }
+    return result;
 }
 
 bool CSkinUIFactory::OnSkinEnd()

@@ -50,6 +50,9 @@ private:
     void RegisterSkinHandlers();
     bool OnSkin(const Containers::IConstNamedAttributes& attributes);
     bool OnSkinEnd();
+    // "window.opacity" (writable, default opacity) and "window.loaded" (read-only), each when the
+    // skin refers to it.
+    bool PublishWindowProperties(float opacity);
     void Log(int type, const char* text);
 
     Core::IMessageLog* log;

@@ -12,13 +12,13 @@ namespace {
 // The GUI vocabulary in registration order: the id attributes noted in pass 1, the open handler
 // (null until its element is written) and how the element closes.
 const H::CElement kVocabulary[] = {
-    {"LOAD_FONT", nullptr, nullptr, H::eNoClose},
-    {"COLUMN", nullptr, nullptr, H::eLayoutEnd},
-    {"ROW", nullptr, nullptr, H::eLayoutEnd},
-    {"CELL", nullptr, nullptr, H::eLayoutEnd},
-    {"LAYER_STACK", nullptr, nullptr, H::eLayoutEnd},
-    {"TABLE", nullptr, nullptr, H::eTableEnd},
-    {"TABLE_ROW", nullptr, nullptr, H::eTableRowEnd},
+    {"LOAD_FONT", nullptr, &H::OnLoadFont, H::eNoClose},
+    {"COLUMN", nullptr, &H::OnColumn, H::eLayoutEnd},
+    {"ROW", nullptr, &H::OnRow, H::eLayoutEnd},
+    {"CELL", nullptr, &H::OnCell, H::eLayoutEnd},
+    {"LAYER_STACK", nullptr, &H::OnLayerStack, H::eLayoutEnd},
+    {"TABLE", nullptr, &H::OnTable, H::eTableEnd},
+    {"TABLE_ROW", nullptr, &H::OnTableRow, H::eTableRowEnd},
     {"IMAGE_GROUP_BOX", nullptr, nullptr, H::eWidgetEnd},
     {"TEXT", &H::NoteStringId, nullptr, H::eWidgetEnd},
     {"TEXT_FIELD", &H::NoteStringId, nullptr, H::eWidgetEnd},

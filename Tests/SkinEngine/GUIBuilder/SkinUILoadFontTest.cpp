@@ -1,0 +1,91 @@
+// LOAD_FONT in a process whose fontconfig knows only DejaVu Sans (a configuration file of its
+// own, set before anything asks for a font): a font file beside the skin makes its family
+// available by name until the skin goes; a file outside the skin's folder, a missing one or one
+// that holds no font fails the skin.
+
+#include "SkinEngine/GUIBuilder/SkinUITestSupport.h"
+
+#include <ApplicationServices/ApplicationServices.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace SkinUITest;
+
+// The family fontconfig gives for the name.
+std::string FamilyFor(const char* name)
+{
+    CFStringRef text = CFStringCreateWithCString(nullptr, name, kCFStringEncodingUTF8);
+    CTFontRef font = CTFontCreateWithName(text, 12, nullptr);
+    CFRelease(text);
+    if (font == nullptr)
+        return std::string();
+    CFStringRef family = CTFontCopyFamilyName(font);
+    char buffer[256] = {};
+    CFStringGetCString(family, buffer, sizeof(buffer), kCFStringEncodingUTF8);
+    CFRelease(family);
+    CFRelease(font);
+    return buffer;
+}
+
+void UseOnlyDejaVuSans(const SkinTest::CTempFolder& folder)
+{
+    std::filesystem::create_directories(folder.Path("fonts"));
+    std::filesystem::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", folder.Path("fonts/DejaVuSans.ttf"));
+    const std::string configuration = folder.Write(
+        "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + folder.Path("fonts") + "</dir>\n<cachedir>" +
+                          folder.Path("cache") + "</cachedir>\n</fontconfig>\n");
+    ASSERT_EQ(0, setenv("FONTCONFIG_FILE", configuration.c_str(), 1));
+}
+
+TEST(CSkinUILoadFont, AFontBesideTheSkinIsAvailableWhileTheSkinIsLoaded)
+{
+    SkinTest::CTempFolder configuration;
+    UseOnlyDejaVuSans(configuration);
+    ASSERT_EQ("DejaVu Sans", FamilyFor("FreeSerif"));
+
+    {
+        CDriverFixture fixture;
+        std::filesystem::create_directories(fixture.folder.Path("skin/fonts"));
+        std::filesystem::copy_file("/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
+                                   fixture.folder.Path("skin/fonts/FreeSerif.ttf"));
+        const std::string path = fixture.WriteSkin("<SKIN><LOAD_FONT file=\"fonts/FreeSerif.ttf\"/></SKIN>", "skin/a.xml");
+        EXPECT_TRUE(fixture.factory.Parse(path.c_str()));
+        EXPECT_EQ("FreeSerif", FamilyFor("FreeSerif"));
+        fixture.window.skinData.Clear();
+        EXPECT_EQ("DejaVu Sans", FamilyFor("FreeSerif"));
+    }
+
+    struct CCase
+    {
+        const char* element;
+        const char* message;
+    };
+    const CCase refused[] = {
+        {"<LOAD_FONT file=\"../FreeSans.ttf\"/>", nullptr},
+        {"<LOAD_FONT file=\"missing.ttf\"/>", "Could not load font "},
+        {"<LOAD_FONT file=\"a.xml\"/>", "Could not load font "},
+        {"<LOAD_FONT/>", "Cannot load font. \"file\" attribute missing."},
+    };
+    for (const CCase& test : refused)
+    {
+        CDriverFixture fixture;
+        std::filesystem::copy_file("/usr/share/fonts/truetype/freefont/FreeSans.ttf",
+                                   fixture.folder.Path("FreeSans.ttf"));
+        const std::string path = fixture.WriteSkin(std::string("<SKIN>") + test.element + "</SKIN>", "skin/a.xml");
+        EXPECT_FALSE(fixture.factory.Parse(path.c_str())) << test.element;
+        EXPECT_EQ("DejaVu Sans", FamilyFor("FreeSans")) << test.element;
+        bool logged = test.message == nullptr;
+        for (const std::string& message : fixture.Messages())
+            logged = logged || message.find(std::string("E: ") + test.message) == 0;
+        EXPECT_TRUE(logged) << test.element;
+    }
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// Widgets placed by the skin: light children of their light parent with their own cells, the
+// attributes every widget accepts, cursors by name, and the properties they publish.
+
+#include "Zelvo/GUI/LightWidgetLayoutCell.h"
+#include "Zelvo/Layout/GroupLayoutCell.h"
+
+#include "GUI/LightWidgetTestSupport.h"
+#include "SkinEngine/GUIBuilder/SkinUITestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace SkinUITest;
+using Containers::CNamedAttributes;
+using SkinTest::Attributes;
+using LightWidgetTest::CBoxWidget;
+
+// A skin whose root is a light widget in a root column.
+class CPlacementFixture : public CDriverFixture
+{
+public:
+    CPlacementFixture() : rootCell(0, 0, 0, 0, 0, Layout::eVerticalLayout), root(GUITest::C2DRectangle(0, 0, 200, 100))
+    {
+        CSkinUIElementsHandler::CHandlerState state;
+        state.cell = &rootCell;
+        state.parent.light = &root;
+        Handler().SetState(state);
+    }
+    ~CPlacementFixture() { window.skinData.Clear(); }
+
+    CBoxWidget* Add(const CNamedAttributes& attributes, bool expected = true)
+    {
+        auto* widget = new CBoxWidget(GUITest::C2DRectangle(0, 0, 20, 10));
+        Handler().OpenElement("IMAGE");
+        EXPECT_EQ(expected, Handler().AddWidget(widget, attributes, true, Core::C2DPoint(20, 10), false, false, true));
+        return widget;
+    }
+    void Close() { Handler().CloseElement("IMAGE"); }
+
+    Layout::CGroupLayoutCell rootCell;
+    CBoxWidget root;
+};
+
+TEST(CSkinUIPlacement, ALightWidgetBecomesALightChildWithItsOwnCell)
+{
+    CPlacementFixture fixture;
+    CBoxWidget* outer = fixture.Add(Attributes({{"mouse_sensitive", "false"}}));
+    EXPECT_EQ(&fixture.root, outer->GetParent());
+    EXPECT_EQ(outer, fixture.Handler().GetCurrentParent().light);
+    EXPECT_EQ(nullptr, fixture.Handler().GetCurrentParent().native);
+    EXPECT_FALSE(outer->IsMouseSensitive());
+    auto* outerCell = dynamic_cast<GUI::CLightWidgetLayoutCell*>(fixture.Handler().GetCurrentCell());
+    ASSERT_NE(nullptr, outerCell);
+    EXPECT_TRUE(fixture.rootCell.HoldsInSubtree(*outerCell));
+
+    CBoxWidget* inner = fixture.Add(Attributes({}));
+    EXPECT_EQ(outer, inner->GetParent());
+    EXPECT_TRUE(inner->IsMouseSensitive());
+    EXPECT_TRUE(outerCell->HoldsInSubtree(*fixture.Handler().GetCurrentCell()));
+    fixture.Close();
+    fixture.Close();
+    EXPECT_EQ(&fixture.root, fixture.Handler().GetCurrentParent().light);
+}
+
+TEST(CSkinUIPlacement, WidgetsThatNeedANativeHostAreRefusedAndKeptByTheSkin)
+{
+    CPlacementFixture fixture;
+    fixture.Add(Attributes({{"system_widget", "true"}}), false);
+    fixture.Close();
+    CSkinUIElementsHandler::CHandlerState state = fixture.Handler().GetState();
+    state.lightMode = false;
+    fixture.Handler().SetState(state);
+    fixture.Add(Attributes({}), false);
+    fixture.Close();
+}
+
+TEST(CSkinUIPlacement, CommonAttributes)
+{
+    struct CCase
+    {
+        CNamedAttributes attributes;
+        float opacity;
+        bool visible, enabled;
+    };
+    const CCase cases[] = {
+        {Attributes({{"opacity", "50%"}}), 0.5f, true, true},
+        {Attributes({{"opacity", "2"}}), 1.0f, true, true},
+        {Attributes({{"opacity", "-3"}}), 0.0f, true, true},
+        {Attributes({{"opacity", ""}}), 0.25f, true, true},
+        {Attributes({{"opacity", "nan"}}), 0.25f, true, true},
+        {Attributes({{"visible", "false"}, {"enabled", "false"}}), 0.25f, false, false},
+        {Attributes({{"visible", "no"}, {"enabled", "no"}}), 0.25f, true, true},
+    };
+    for (const CCase& test : cases)
+    {
+        CPlacementFixture fixture;
+        CBoxWidget widget(GUITest::C2DRectangle(0, 0, 10, 10));
+        widget.SetOpacity(0.25f);
+        EXPECT_TRUE(fixture.Handler().ApplyLightWidgetAttributes(widget, test.attributes));
+        EXPECT_FLOAT_EQ(test.opacity, widget.GetOpacity()) << SkinTest::FormatAttributes(test.attributes);
+        EXPECT_EQ(test.visible, widget.IsVisible()) << SkinTest::FormatAttributes(test.attributes);
+        EXPECT_EQ(test.enabled, widget.IsEnabled()) << SkinTest::FormatAttributes(test.attributes);
+    }
+}
+
+TEST(CSkinUIPlacement, SystemCursorsByName)
+{
+    const std::pair<const char*, int> cases[] = {{"normal", 0},   {"wait", 3},   {"up", 4},          {"size_h", 6},
+                                                 {"no", 10},      {"Ibeam", 12}, {"open_hand", 13}, {"busy", -1},
+                                                 {"ibeam", -1}};
+    for (const auto& test : cases)
+        EXPECT_EQ(test.second, CSkinUIElementsHandler::FindSystemCursor(test.first)) << test.first;
+
+    CPlacementFixture fixture;
+    EXPECT_EQ(nullptr, fixture.Handler().LoadCursor(Attributes({{"cursor", "system::busy"}})));
+    EXPECT_EQ(nullptr, fixture.Handler().LoadCursor(Attributes({{"cursor", ""}})));
+    const std::vector<std::string> messages = fixture.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ("W: 'busy': unknown system cursor. Using default cursor instead.", messages.back());
+}
+
+TEST(CSkinUIPlacement, PublishesReferencedWidgetProperties)
+{
+    CPlacementFixture fixture;
+    for (const char* name : {"knob.opacity", "knob.enabled", "knob.visible"})
+        fixture.Model().GetExposure()->AddReference(name);
+    CBoxWidget* knob = fixture.Add(Attributes({{"id", "knob"}, {"opacity", "50%"}}));
+    fixture.Close();
+    IParamObject* opacity = GetParameterObject(fixture.Model().GetObjects(), "knob.opacity", false);
+    ASSERT_NE(nullptr, opacity);
+    EXPECT_FLOAT_EQ(0.5f, opacity->GetValue());
+    opacity->SetValue(0.75f);
+    EXPECT_FLOAT_EQ(0.75f, knob->GetOpacity());
+    IParamObject* enabled = GetParameterObject(fixture.Model().GetObjects(), "knob.enabled", false);
+    ASSERT_NE(nullptr, enabled);
+    enabled->SetValue(0.0f);
+    EXPECT_FALSE(knob->IsEnabled());
+    EXPECT_NE(nullptr, GetParameterObject(fixture.Model().GetObjects(), "knob.visible", false));
+    EXPECT_EQ(nullptr, GetParameterObject(fixture.Model().GetObjects(), "knob.focus", false));
+}
+
+} // namespace
