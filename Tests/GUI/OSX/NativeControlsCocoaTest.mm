@@ -8,6 +8,7 @@
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
 #include "Zelvo/GUI/OSX/Buttons.h"
 #include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
+#include "Zelvo/GUI/OSX/NativeFont.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
 #include "Zelvo/GUI/OSX/ScrollablePane.h"
 #include "Zelvo/GUI/OSX/TabWidget.h"
@@ -317,6 +318,26 @@ TEST_F(TextEditBox, CommandAloneSelectsAllAndOtherModifiersGoToTheField)
         EXPECT_EQ(c.handled ? 0u : 9u, [Editor() selectedRange].location);
         EXPECT_EQ(c.handled ? 9u : 0u, [Editor() selectedRange].length);
     }
+}
+
+TEST_F(TextEditBox, LookSettersReachTheField)
+{
+    box->SetTextColor(CColor(255, 0, 0));
+    box->SetBackgroundColor(CColor(0, 0, 255));
+    box->SetBordered(false);
+    NSColor* text = [[Field() textColor] colorUsingColorSpaceName:NSCalibratedRGBColorSpace];
+    NSColor* background = [[Field() backgroundColor] colorUsingColorSpaceName:NSCalibratedRGBColorSpace];
+    EXPECT_DOUBLE_EQ(1.0, [text redComponent]);
+    EXPECT_DOUBLE_EQ(1.0, [background blueComponent]);
+    EXPECT_FALSE([Field() isBordered]);
+
+    // A face Cocoa does not know gives the system font of the size.
+    Zelvo::Graphics::CFont font;
+    font.SetFace("No Such Face");
+    font.SetHeight(20);
+    box->SetFont(font);
+    EXPECT_DOUBLE_EQ(15.0, [[Field() font] pointSize]);
+    EXPECT_NE(nullptr, Zelvo::GUI::OSXGUIUtils::GetNSFont(&font));
 }
 
 // A test widget that reports its destruction.
