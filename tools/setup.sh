@@ -13,7 +13,7 @@ packages=(
   gnustep-devel gobjc++
   xvfb xauth xdg-utils libx11-dev
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
-  libgl-dev libglu1-mesa-dev
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libsndfile1-dev
 )
 

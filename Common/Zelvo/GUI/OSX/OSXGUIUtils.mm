@@ -516,7 +516,12 @@ void InvalidateViewRect(void* view, const Core::C2DRectangle& rectangle)
 bool ViewHitTest(void* view, const Core::C2DPoint& point)
 {
     NSView* v = AsView(view);
-    return v != nil && [v hitTest:PointToViewIfUnflipped(v, point)] != nil;
+    if (v == nil)
+        return false;
+    // hitTest: takes a point of the superview's coordinates.
+    const NSPoint inView = PointToViewIfUnflipped(v, point);
+    NSView* parent = [v superview];
+    return [v hitTest:(parent != nil ? [v convertPoint:inView toView:parent] : inView)] != nil;
 }
 
 Core::C2DPoint GetViewPosition(void* view)

@@ -1,0 +1,237 @@
+// The OpenGL viewer: the wheel, the rotation setters and gestures on a widget without a window,
+// then a real view in a real window under the test display (GNUstep's GL context over Mesa's
+// software renderer): the GL strings, a drag that rotates, a Control-drag that pans, a right click
+// that resets, and the default scene read back and written to "OpenGLDefaultScene.png" in the
+// build folder for a person to look at.
+
+#include "GUI/GUITestSupport.h"
+#include "GUI/OSX/NativeWidgetsTestSupport.h"
+#include "Zelvo/GUI/OSX/OpenGLWidget.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace NativeWidgetsTest;
+using GUITest::CCounter;
+using GUITest::CFakeMouseEvent;
+using Zelvo::GUI::OpenGL::COpenGLWidget;
+
+class CWheel : public IMouseWheelEvent
+{
+public:
+    CWheel(int delta, bool shift) : delta(delta), shift(shift) {}
+    const INativeEvent& GetNativeEvent() const override { return native; }
+    int GetDelta() const override { return delta; }
+    bool IsModifierDown(int modifier) const override { return shift && modifier == eModifierShift; }
+
+    int delta;
+    bool shift;
+    Zelvo::GUI::Private::CDummyEvent native;
+};
+
+TEST(OpenGLWidget, TheWheelMovesAlongZWithinItsRange)
+{
+    const struct
+    {
+        float from;
+        int delta;
+        bool shift;
+        float expected;
+    } cases[] = {
+        {-0.2f, 1, false, -0.5f}, {-0.2f, 1, true, -0.23f}, {-0.2f, -1, false, 0.0f},
+        {-9.9f, 1, false, -10.0f}, {-0.2f, 0, false, -0.2f}, {-5.0f, -3, false, -4.1f},
+    };
+    COpenGLWidget widget;
+    for (const auto& c : cases)
+    {
+        widget.SetPositionZ(c.from);
+        CCounter begins(widget.GetCapture().GetBeginCaptureEvent());
+        CCounter ends(widget.GetCapture().GetEndCaptureEvent());
+        widget.GetMouseTarget().OnMouseWheel(CWheel(c.delta, c.shift));
+        EXPECT_NEAR(c.expected, widget.GetPositionZ(), 1e-6f) << c.from << " by " << c.delta;
+        EXPECT_EQ(1, begins.count);
+        EXPECT_EQ(1, ends.count);
+    }
+    // The setters themselves are not clamped.
+    widget.SetPositionZ(-20.0f);
+    EXPECT_EQ(-20.0f, widget.GetPositionZ());
+}
+
+TEST(OpenGLWidget, RotationsAreGivenInDegreesAndSettersNotifyRealChanges)
+{
+    COpenGLWidget widget;
+    CCounter rotated(widget.GetRotationXEvent());
+    widget.SetRotationX(90.0f);
+    EXPECT_NEAR(90.0f, widget.GetRotationX(), 1e-4f);
+    EXPECT_EQ(1, rotated.count);
+    widget.SetRotationX(90.0f);
+    widget.SetRotationX(NAN);
+    EXPECT_EQ(1, rotated.count);
+    EXPECT_NEAR(90.0f, widget.GetRotationX(), 1e-4f);
+
+    CCounter moved(widget.GetPositionYEvent());
+    widget.SetScaleY(2.0f);
+    EXPECT_EQ(2.0f, widget.GetScaleY());
+    EXPECT_EQ(0, moved.count);
+
+    // A reset notifies all six events, changed or not.
+    std::vector<std::unique_ptr<CCounter>> counters;
+    for (Zelvo::Core::CEventProvider* event :
+         {&widget.GetPositionXEvent(), &widget.GetPositionYEvent(), &widget.GetPositionZEvent(),
+          &widget.GetRotationXEvent(), &widget.GetRotationYEvent(), &widget.GetRotationZEvent()})
+        counters.emplace_back(new CCounter(*event));
+    widget.SetHomeRotationY(45.0f);
+    widget.SetHomePositionZ(-6.0f);
+    widget.ResetView();
+    for (const auto& counter : counters)
+        EXPECT_EQ(1, counter->count);
+    EXPECT_NEAR(0.0f, widget.GetRotationX(), 1e-6f);
+    EXPECT_NEAR(45.0f, widget.GetRotationY(), 1e-4f);
+    EXPECT_EQ(-6.0f, widget.GetPositionZ());
+}
+
+class OpenGLView : public CWindowFixture
+{
+protected:
+    COpenGLWidget& AddViewer(const C2DRectangle& area)
+    {
+        viewer.reset(new COpenGLWidget);
+        viewer->SetPosition(C2DPoint(area.x, area.y));
+        viewer->SetSize(C2DPoint(area.width, area.height));
+        EXPECT_TRUE(viewer->CreateInNativeView(*content));
+        Display(); // binds the context to the view
+        return *viewer;
+    }
+
+    NSEvent* MouseWith(NSEventType type, int x, int y, NSUInteger flags)
+    {
+        return [NSEvent mouseEventWithType:type
+                                  location:At(x, y)
+                             modifierFlags:flags
+                                 timestamp:0
+                              windowNumber:[window windowNumber]
+                                   context:nil
+                               eventNumber:0
+                                clickCount:1
+                                  pressure:1.0f];
+    }
+
+    void Drag(int fromX, int fromY, int toX, int toY, NSUInteger flags = 0)
+    {
+        Send(MouseWith(NSLeftMouseDown, fromX, fromY, flags));
+        Send(MouseWith(NSLeftMouseDragged, (fromX + toX) / 2, (fromY + toY) / 2, flags));
+        Send(MouseWith(NSLeftMouseDragged, toX, toY, flags));
+        Send(MouseWith(NSLeftMouseUp, toX, toY, flags));
+    }
+
+    void TearDown() override
+    {
+        viewer.reset();
+        CWindowFixture::TearDown();
+    }
+
+    std::unique_ptr<COpenGLWidget> viewer;
+};
+
+TEST_F(OpenGLView, TheContextReportsItsRenderer)
+{
+    COpenGLWidget& widget = AddViewer(C2DRectangle(10, 10, 200, 150));
+    ASSERT_TRUE(widget.HasContext());
+    EXPECT_STRNE("", widget.GetVendor());
+    EXPECT_STRNE("", widget.GetVersion());
+    EXPECT_STRNE("", widget.GetRenderer());
+    std::printf("GL: %s / %s / %s\n", widget.GetVendor(), widget.GetRenderer(), widget.GetVersion());
+}
+
+TEST_F(OpenGLView, ADragRotatesAControlDragPansAndARightClickResets)
+{
+    COpenGLWidget& widget = AddViewer(C2DRectangle(10, 10, 200, 150));
+    widget.SetPositionZ(-6.0f);
+    CCounter rotatedX(widget.GetRotationXEvent());
+    CCounter rotatedY(widget.GetRotationYEvent());
+    CCounter begins(widget.GetCapture().GetBeginCaptureEvent());
+    CCounter ends(widget.GetCapture().GetEndCaptureEvent());
+
+    // A horizontal drag turns about the vertical axis.
+    Drag(60, 85, 140, 85);
+    EXPECT_GT(std::fabs(widget.GetRotationY()), 10.0f);
+    EXPECT_NEAR(0.0f, widget.GetRotationX(), 1.0f);
+    EXPECT_EQ(2, rotatedY.count) << "one per drag step";
+    EXPECT_EQ(2, rotatedX.count);
+    EXPECT_EQ(1, begins.count);
+    EXPECT_EQ(1, ends.count);
+
+    // With Control the object follows the pointer in its plane instead.
+    const float rotationY = widget.GetRotationY();
+    Drag(60, 85, 140, 45, NSControlKeyMask);
+    EXPECT_GT(widget.GetPositionX(), 0.5f);
+    EXPECT_GT(widget.GetPositionY(), 0.5f) << "upwards on screen is +y";
+    EXPECT_EQ(rotationY, widget.GetRotationY());
+
+    std::vector<std::unique_ptr<CCounter>> counters;
+    for (Zelvo::Core::CEventProvider* event :
+         {&widget.GetPositionXEvent(), &widget.GetPositionYEvent(), &widget.GetPositionZEvent(),
+          &widget.GetRotationXEvent(), &widget.GetRotationYEvent(), &widget.GetRotationZEvent()})
+        counters.emplace_back(new CCounter(*event));
+    Send(MouseWith(NSRightMouseDown, 100, 85, 0));
+    Send(MouseWith(NSRightMouseUp, 100, 85, 0));
+    for (const auto& counter : counters)
+        EXPECT_EQ(1, counter->count);
+    EXPECT_EQ(0.0f, widget.GetPositionX());
+    EXPECT_EQ(0.0f, widget.GetRotationY());
+}
+
+TEST_F(OpenGLView, AViewOnePixelWideIgnoresDrags)
+{
+    COpenGLWidget& widget = AddViewer(C2DRectangle(10, 10, 1, 150));
+    CCounter rotated(widget.GetRotationYEvent());
+    Drag(10, 20, 10, 120);
+    EXPECT_EQ(0, rotated.count);
+    EXPECT_EQ(0.0f, widget.GetRotationX());
+}
+
+TEST_F(OpenGLView, TheDefaultSceneIsDrawnAndWrittenForAPerson)
+{
+    const int width = 240, height = 160;
+    COpenGLWidget& widget = AddViewer(C2DRectangle(0, 0, width, height));
+    widget.SetPositionZ(-7.0f);
+    widget.SetRotationX(20.0f);
+    widget.SetRotationY(-30.0f);
+    ASSERT_TRUE(widget.MakeCurrent());
+    widget.RenderGL();
+    glFinish();
+    std::vector<unsigned char> pixels(width * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    widget.ClearCurrent();
+
+    NSBitmapImageRep* image = [[NSBitmapImageRep alloc] initWithBitmapDataPlanes:nullptr
+                                                                      pixelsWide:width
+                                                                      pixelsHigh:height
+                                                                   bitsPerSample:8
+                                                                 samplesPerPixel:4
+                                                                        hasAlpha:YES
+                                                                        isPlanar:NO
+                                                                  colorSpaceName:NSDeviceRGBColorSpace
+                                                                     bytesPerRow:width * 4
+                                                                    bitsPerPixel:32];
+    // GL rows run bottom-up.
+    for (int y = 0; y < height; ++y)
+    {
+        unsigned char* row = [image bitmapData] + y * width * 4;
+        std::copy_n(&pixels[(height - 1 - y) * width * 4], width * 4, row);
+        for (int x = 0; x < width; ++x)
+            row[x * 4 + 3] = 255;
+    }
+    EXPECT_EQ(CColor(0, 0, 0), PixelAt(image, 2, 2)) << "the background is clear";
+    int lit = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 0 ? 1 : 0;
+    EXPECT_GT(lit, width * height / 10) << "the pyramid and the cube cover part of the view";
+    EXPECT_TRUE(CocoaTest::WriteStackedPNG({image}, "OpenGLDefaultScene.png"));
+    [image release];
+}
+
+} // namespace
