@@ -90,30 +90,11 @@ public:
 
 private:
     // The followers' running state in local variables during a block.
-    struct CRun
+    struct CRun : Zelvo::Audio::DSP::Algorithm::TMeterChannelRun<float>
     {
-        explicit CRun(const CStripMeters& meters)
-            : level(meters.peak.LoadChannel(0)), held(meters.hold.LoadChannel(0)), maximum(meters.peak.GetMax(0))
-        {
-        }
-
-        void Step(const CStripMeters& meters, float sample)
-        {
-            meters.peak.Step(level, sample);
-            maximum = level.envelope > maximum ? level.envelope : maximum;
-            meters.hold.Step(held, level.envelope);
-        }
-
-        void Store(CStripMeters& meters) const
-        {
-            meters.peak.StoreChannel(0, level);
-            meters.peak.StoreMax(0, maximum);
-            meters.hold.StoreChannel(0, held);
-        }
-
-        CPeakFollower::CChannel level;
-        CHoldFollower::CChannel held;
-        float maximum;
+        explicit CRun(const CStripMeters& meters) : TMeterChannelRun(meters.peak, meters.hold, 0) {}
+        void Step(const CStripMeters& meters, float sample) { TMeterChannelRun::Step(meters.peak, meters.hold, sample); }
+        void Store(CStripMeters& meters) const { TMeterChannelRun::Store(meters.peak, meters.hold, 0); }
     };
 
     CPeakFollower peak;
