@@ -226,11 +226,9 @@ __attribute__((always_inline)) inline void RunSplitLanes(const CLaneJob& job)
             band[k] = active.Contains(k) ? &job.band[k][(c - k) * kChunk] : nullptr;
         }
         split.LoadLanes(0, job.count, signal, AllPassLane(job.count, 0));
-        split.Run(kChunk);
-        split.RoundRows(kChunk);
+        split.Run(kChunk, true);
         // The second low-passes take the first ones' outputs where they are.
-        low.RunOn(split.GetRows(), kChunk);
-        low.RoundOn(split.GetRows(), kChunk);
+        low.RunOn(split.GetRows(), kChunk, true);
         split.ReadLanes(0, job.count, band);
         // The allpasses' outputs take the place of the remainder they were made of, which then
         // loses the band.
@@ -296,8 +294,7 @@ __attribute__((always_inline)) inline void RunSumLanes(const CLaneJob& job)
         for (int j = 0; j < job.count; ++j)
             partial[j] = active.Contains(j) ? &job.signal[(c - j) * kChunk] : nullptr;
         lanes.LoadLanes(0, job.compensated, partial);
-        lanes.Run(kChunk);
-        lanes.RoundRows(kChunk);
+        lanes.Run(kChunk, true);
         // The compensations' outputs take the place of the partial sums they were made of.
         lanes.ReadLanes(0, job.compensated, partial);
         for (int j = active.first; j <= active.last; ++j)

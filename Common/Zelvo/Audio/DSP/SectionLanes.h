@@ -64,21 +64,26 @@ public:
     };
     CRows GetRows() { return CRows{values.data(), rowStride}; }
 
-    // Rows 0 .. frames - 1 (at most kRows) through every lane's cascade, in place. Inlined, without
-    // vector arguments or results, so that it takes the instruction set of its caller.
-    __attribute__((always_inline)) void Run(int frames) { RunOn(GetRows(), frames); }
+    // Rows 0 .. frames - 1 (at most kRows) through every lane's cascade, in place; with round,
+    // the outputs written to the rows are rounded to single precision and flushed like a sample
+    // between stages (FlushSubnormal), kept in double: what a cascade's caller makes of its
+    // output (the states keep what the cascades computed). Inlined, without vector arguments or results, so that it takes the
+    // instruction set of its caller.
+    __attribute__((always_inline)) void Run(int frames, bool round) { RunOn(GetRows(), frames, round); }
 
     // The same on the rows of another set of lanes whose first lanes match these (lanes beyond
     // them in these vectors pass through identity sections: a rounded value is left as it is).
-    __attribute__((always_inline)) void RunOn(CRows rows, int frames)
+    __attribute__((always_inline)) void RunOn(CRows rows, int frames, bool round)
     {
+        if (stageCount == 0 && round)
+            RoundOn(rows, frames);
         for (int v = 0; v < vectorCount; v += kGroup)
         {
             switch (vectorCount - v)
             {
-            case 1: RunGroup<1>(rows, v, frames); break;
-            case 2: RunGroup<2>(rows, v, frames); break;
-            default: RunGroup<kGroup>(rows, v, frames); break;
+            case 1: RunGroup<1>(rows, v, frames, round); break;
+            case 2: RunGroup<2>(rows, v, frames, round); break;
+            default: RunGroup<kGroup>(rows, v, frames, round); break;
             }
         }
     }
@@ -125,7 +130,7 @@ public:
         }
     }
 
-    // The opposite of LoadLanes for values that RoundRows rounded: targets[i][0 .. kRows - 1]
+    // The opposite of LoadLanes for values that a run rounded: targets[i][0 .. kRows - 1]
     // takes lane first + i, in single precision; a null target takes nothing.
     __attribute__((always_inline)) void ReadLanes(int first, int count, float* const* targets)
     {
@@ -159,11 +164,21 @@ public:
         }
     }
 
-    // Every row value rounded to single precision and flushed like a sample between stages
-    // (FlushSubnormal), kept in double: what a cascade's caller makes of its output.
-    __attribute__((always_inline)) void RoundRows(int frames) { RoundOn(GetRows(), frames); }
+private:
+    typedef double CVector __attribute__((vector_size(32)));
+    typedef long long CVectorBits __attribute__((vector_size(32)));
+    typedef float CFloats __attribute__((vector_size(16)));
+    typedef int CFloatBits __attribute__((vector_size(16)));
 
-    // The same for the values of these lanes' vectors in the rows of another set of lanes.
+    // To single precision, flushed (exponent bits all zero give +0), and back to double.
+    __attribute__((always_inline)) static void Round(CVector& x)
+    {
+        const CFloatBits bits = (CFloatBits)__builtin_convertvector(x, CFloats);
+        const CFloatBits keep = (bits & 0x7F800000) != 0;
+        x = __builtin_convertvector((CFloats)(bits & keep), CVector);
+    }
+
+    // The values of these lanes' vectors in the rows, rounded (Round).
     __attribute__((always_inline)) void RoundOn(CRows rows, int frames)
     {
         for (int t = 0; t < frames; ++t)
@@ -173,21 +188,11 @@ public:
             {
                 CVector x;
                 std::memcpy(&x, row + v * kWidth, sizeof x);
-                const CFloats f = __builtin_convertvector(x, CFloats);
-                const CFloatBits bits = (CFloatBits)f;
-                // Exponent bits all zero: zero or subnormal, to +0.
-                const CFloatBits keep = (bits & 0x7F800000) != 0;
-                x = __builtin_convertvector((CFloats)(bits & keep), CVector);
+                Round(x);
                 std::memcpy(row + v * kWidth, &x, sizeof x);
             }
         }
     }
-
-private:
-    typedef double CVector __attribute__((vector_size(32)));
-    typedef long long CVectorBits __attribute__((vector_size(32)));
-    typedef float CFloats __attribute__((vector_size(16)));
-    typedef int CFloatBits __attribute__((vector_size(16)));
 
     // Aligned for AVX2 loads also where the default target aligns such vectors to 16 bytes only.
     struct alignas(32) CPacked
@@ -203,7 +208,7 @@ private:
 
     // Vectors first .. first + V - 1 through every stage, F stages at a time.
     template <int V>
-    __attribute__((always_inline)) void RunGroup(CRows rows, int first, int frames)
+    __attribute__((always_inline)) void RunGroup(CRows rows, int first, int frames, bool round)
     {
         constexpr int most = kFusedStages / V > 0 ? kFusedStages / V : 1;
         int j = 0;
@@ -212,10 +217,10 @@ private:
             const int fused = stageCount - j < most ? stageCount - j : most;
             switch (fused)
             {
-            case 1: RunStages<V, 1>(rows, first, j, frames); break;
-            case 2: RunStages<V, (most >= 2 ? 2 : 1)>(rows, first, j, frames); break;
-            case 3: RunStages<V, (most >= 3 ? 3 : 1)>(rows, first, j, frames); break;
-            default: RunStages<V, (most >= 4 ? 4 : 1)>(rows, first, j, frames); break;
+            case 1: RunStages<V, 1>(rows, first, j, frames, round && j + fused == stageCount); break;
+            case 2: RunStages<V, (most >= 2 ? 2 : 1)>(rows, first, j, frames, round && j + fused == stageCount); break;
+            case 3: RunStages<V, (most >= 3 ? 3 : 1)>(rows, first, j, frames, round && j + fused == stageCount); break;
+            default: RunStages<V, (most >= 4 ? 4 : 1)>(rows, first, j, frames, round && j + fused == stageCount); break;
             }
             j += fused;
         }
@@ -224,7 +229,7 @@ private:
     // Stages stage .. stage + F - 1 of vectors first .. first + V - 1 over the rows, each sample
     // through the F stages in turn, with the states in local variables.
     template <int V, int F>
-    __attribute__((always_inline)) void RunStages(CRows rows, int first, int stage, int frames)
+    __attribute__((always_inline)) void RunStages(CRows rows, int first, int stage, int frames, bool round)
     {
         const CPacked* section[F][V];
         CVector x1[F][V], x2[F][V], y1[F][V], y2[F][V];
@@ -264,6 +269,8 @@ private:
                     y1[f][v] = y;
                     x = y;
                 }
+                if (round)
+                    Round(x);
                 std::memcpy(row + v * kWidth, &x, sizeof x);
             }
         }
