@@ -203,8 +203,8 @@ private:
 
     // The most vectors whose states one pass keeps in registers, and the most vector stages
     // (vectors times stages) it runs together.
-    static constexpr int kGroup = 3;
-    static constexpr int kFusedStages = 4;
+    static constexpr int kGroup = 2;
+    static constexpr int kFusedStages = 2;
 
     // Vectors first .. first + V - 1 through every stage, F stages at a time.
     template <int V>
