@@ -133,9 +133,9 @@ protected:
 
     // Whether any band (or the given band) was updated since the last UpdateOutputs, which clears
     // the marks after rebuilding the band responses.
-    // After every band filter of a block ran, before the silencing fades: for an owner whose
-    // band filters leave work to be done for all bands together (their outputs are as the
-    // filters left them).
+    // After every band filter of a block ran (Process and ProcessSilence, also while stopped),
+    // before the silencing fades: for an owner whose band filters leave work to be done for all
+    // bands together (their outputs are as the filters left them, valid until the next block).
     virtual void FinishBands(int /*frames*/) {}
 
     bool AreParametersUpdated() const { return parametersUpdated; }
@@ -572,6 +572,8 @@ bool TMultibandFromFilterBase<TBandFilter>::ProcessSilence(const CProcessBlock& 
             bypassManagers[static_cast<CIndex>(i)].ProcessSilence(bandFilters[static_cast<CIndex>(i)], bandBlock);
             bandFaders[static_cast<CIndex>(i)].Advance(block.frames);
         }
+        // The band filters' silent paths may have left work for all bands too.
+        FinishBands(block.frames);
         if (block.outputs != nullptr)
             ClearStreams(*block.outputs);
         return false;
