@@ -34,7 +34,162 @@ std::int64_t FollowerTail(int holdLength, int releaseLength)
     return static_cast<std::int64_t>(holdLength > 0 ? holdLength : 0) + fall;
 }
 
+typedef float CLevels __attribute__((vector_size(16)));
+typedef int CCounts __attribute__((vector_size(16)));
+
+// TPeakEnvelopeFollower's channel state and settings, one follower per lane.
+struct CFollowerLanes
+{
+    CLevels attack;
+    CLevels release;
+    CCounts holdLength;
+    CLevels envelope;
+    CCounts holdCounter;
+    CCounts clip;
+
+    template <class TFollower>
+    void Load(int lane, const TFollower& follower)
+    {
+        const typename TFollower::CChannel state = follower.LoadChannel(0);
+        attack[lane] = follower.GetAttackCoefficient();
+        release[lane] = follower.GetReleaseCoefficient();
+        holdLength[lane] = follower.GetHoldTime();
+        envelope[lane] = state.envelope;
+        holdCounter[lane] = state.holdCounter;
+        clip[lane] = state.clip ? -1 : 0;
+    }
+
+    template <class TFollower>
+    void Store(int lane, TFollower& follower) const
+    {
+        follower.StoreChannel(0, typename TFollower::CChannel{envelope[lane], holdCounter[lane], clip[lane] != 0});
+    }
+
+    // TPeakEnvelopeFollower::Step in every lane: the same operations in the same order.
+    void Step(CLevels x)
+    {
+        const CLevels a = (CLevels)((CCounts)x & 0x7FFFFFFF);
+        const CLevels attacked = (envelope - a) * attack + a;
+        const CLevels released = (envelope - a) * release + a;
+        const CCounts rising = a > envelope;
+        const CCounts holding = holdCounter < holdLength;
+        const CLevels next = rising ? attacked : (holding ? envelope : released);
+        holdCounter = rising ? CCounts{} : (holding ? holdCounter + 1 : holdCounter);
+        const CLevels one = {1.0f, 1.0f, 1.0f, 1.0f};
+        clip = clip | (a > one);
+        // FlushSubnormal: exponent bits all zero give +0.
+        const CCounts bits = (CCounts)next;
+        envelope = (CLevels)(bits & ((bits & 0x7FFFFFFF) >= 0x00800000));
+    }
+};
+
 } // namespace
+
+void CStripMeters::MeterNoted()
+{
+    if (noted.samples == nullptr)
+        return;
+    const CNoted block = noted;
+    noted = CNoted();
+    CRun run(*this);
+    for (int t = 0; t < block.frames; ++t)
+        run.Step(*this, block.samples[t * block.stride]);
+    run.Store(*this);
+}
+
+template <int V>
+void CStripMeters::MeterLanes(CStripMeters* const* lane, int lanes, int frames)
+{
+    static const float silence = 0.0f;
+    CFollowerLanes peak[V] = {};
+    CFollowerLanes hold[V] = {};
+    CLevels maximum[V] = {};
+    const float* samples[V * kWidth];
+    int strides[V * kWidth];
+    for (int l = 0; l < V * kWidth; ++l)
+    {
+        samples[l] = l < lanes ? lane[l]->noted.samples : &silence;
+        strides[l] = l < lanes ? lane[l]->noted.stride : 0;
+        if (l < lanes)
+        {
+            peak[l / kWidth].Load(l % kWidth, lane[l]->peak);
+            hold[l / kWidth].Load(l % kWidth, lane[l]->hold);
+            maximum[l / kWidth][l % kWidth] = lane[l]->peak.GetMax(0);
+        }
+    }
+    for (int t = 0; t < frames; ++t)
+    {
+        for (int v = 0; v < V; ++v)
+        {
+            const int l = v * kWidth;
+            const CLevels x = {samples[l][t * strides[l]], samples[l + 1][t * strides[l + 1]],
+                               samples[l + 2][t * strides[l + 2]], samples[l + 3][t * strides[l + 3]]};
+            peak[v].Step(x);
+            maximum[v] = peak[v].envelope > maximum[v] ? peak[v].envelope : maximum[v];
+            hold[v].Step(peak[v].envelope);
+        }
+    }
+    for (int l = 0; l < lanes; ++l)
+    {
+        peak[l / kWidth].Store(l % kWidth, lane[l]->peak);
+        lane[l]->peak.StoreMax(0, maximum[l / kWidth][l % kWidth]);
+        hold[l / kWidth].Store(l % kWidth, lane[l]->hold);
+        lane[l]->noted = CNoted();
+    }
+}
+
+void CStripMeters::MeterDeferred(CStripMeters* const* meters, int count)
+{
+    CStripMeters* lane[kLanes];
+    int lanes = 0;
+    int frames = 0;
+    for (int i = 0; i <= count; ++i)
+    {
+        // Meters with a block as long as the first one's go into the lanes; the others alone.
+        CStripMeters* const meter = i < count ? meters[i] : nullptr;
+        if (meter != nullptr && meter->noted.samples != nullptr)
+        {
+            if (lanes == 0)
+                frames = meter->noted.frames;
+            if (meter->noted.frames == frames)
+                lane[lanes++] = meter;
+            else
+                meter->MeterNoted();
+        }
+        if (lanes < kLanes && i < count)
+            continue;
+        // One or two meters run faster side by side in scalar registers than in idle lanes.
+        if (lanes == 1)
+        {
+            lane[0]->MeterNoted();
+        }
+        else if (lanes == 2)
+        {
+            const CNoted first = lane[0]->noted;
+            const CNoted second = lane[1]->noted;
+            lane[0]->noted = CNoted();
+            lane[1]->noted = CNoted();
+            CRun firstRun(*lane[0]);
+            CRun secondRun(*lane[1]);
+            for (int t = 0; t < frames; ++t)
+            {
+                firstRun.Step(*lane[0], first.samples[t * first.stride]);
+                secondRun.Step(*lane[1], second.samples[t * second.stride]);
+            }
+            firstRun.Store(*lane[0]);
+            secondRun.Store(*lane[1]);
+        }
+        else if (lanes > 0 && lanes <= kWidth)
+        {
+            MeterLanes<1>(lane, lanes, frames);
+        }
+        else if (lanes > 0)
+        {
+            MeterLanes<kVectors>(lane, lanes, frames);
+        }
+        lanes = 0;
+    }
+}
 
 float MeterLevelTodB(float level)
 {

@@ -52,9 +52,15 @@ public:
         hold.ProcessFrame(&envelope);
     }
 
-    // Process for frames samples, stride apart.
+    // Process for frames samples, stride apart; while deferring, only noted (see SetDeferred).
     void ProcessBlock(const float* samples, int stride, int frames)
     {
+        if (deferred)
+        {
+            MeterNoted();
+            noted = CNoted{samples, stride, frames};
+            return;
+        }
         CRun run(*this);
         for (int t = 0; t < frames; ++t)
             run.Step(*this, samples[t * stride]);
@@ -65,6 +71,12 @@ public:
     static void ProcessBlocks(CStripMeters& first, const float* firstSamples, int firstStride, CStripMeters& second,
                               const float* secondSamples, int secondStride, int frames)
     {
+        if (first.deferred || second.deferred)
+        {
+            first.ProcessBlock(firstSamples, firstStride, frames);
+            second.ProcessBlock(secondSamples, secondStride, frames);
+            return;
+        }
         CRun firstRun(first);
         CRun secondRun(second);
         for (int t = 0; t < frames; ++t)
@@ -75,6 +87,18 @@ public:
         firstRun.Store(first);
         secondRun.Store(second);
     }
+
+    // For an owner that runs the strips of many bands: while deferring, ProcessBlock notes its
+    // block instead of metering it, and MeterDeferred meters the noted blocks of many meters side
+    // by side (each meter's values exactly as ProcessBlock's). The noted samples must stay as
+    // they are until then; a block noted over another meters the other first. Off by default and
+    // in copies; turning it off drops a noted block.
+    void SetDeferred(bool on)
+    {
+        deferred = on;
+        noted = CNoted();
+    }
+    static void MeterDeferred(CStripMeters* const* meters, int count);
 
     // Samples the readings need to fall past the -60 dB floor: the larger over both followers of
     // hold + 3.5 release lengths (a 70 dB fall).
@@ -90,34 +114,36 @@ public:
 
 private:
     // The followers' running state in local variables during a block.
-    struct CRun
+    struct CRun : Zelvo::Audio::DSP::Algorithm::TMeterChannelRun<float>
     {
-        explicit CRun(const CStripMeters& meters)
-            : level(meters.peak.LoadChannel(0)), held(meters.hold.LoadChannel(0)), maximum(meters.peak.GetMax(0))
-        {
-        }
-
-        void Step(const CStripMeters& meters, float sample)
-        {
-            meters.peak.Step(level, sample);
-            maximum = level.envelope > maximum ? level.envelope : maximum;
-            meters.hold.Step(held, level.envelope);
-        }
-
-        void Store(CStripMeters& meters) const
-        {
-            meters.peak.StoreChannel(0, level);
-            meters.peak.StoreMax(0, maximum);
-            meters.hold.StoreChannel(0, held);
-        }
-
-        CPeakFollower::CChannel level;
-        CHoldFollower::CChannel held;
-        float maximum;
+        explicit CRun(const CStripMeters& meters) : TMeterChannelRun(meters.peak, meters.hold, 0) {}
+        void Step(const CStripMeters& meters, float sample) { TMeterChannelRun::Step(meters.peak, meters.hold, sample); }
+        void Store(CStripMeters& meters) const { TMeterChannelRun::Store(meters.peak, meters.hold, 0); }
     };
+
+    // A block noted while deferring.
+    struct CNoted
+    {
+        const float* samples = nullptr;
+        int stride = 0;
+        int frames = 0;
+    };
+
+    // The noted block on its own, if any.
+    void MeterNoted();
+    // The noted blocks (frames long) of lanes meters in V vectors of the lanes of four.
+    template <int V>
+    static void MeterLanes(CStripMeters* const* lane, int lanes, int frames);
+
+    // Four meters make one SSE2 vector; two vectors run side by side.
+    static constexpr int kWidth = 4;
+    static constexpr int kVectors = 2;
+    static constexpr int kLanes = kWidth * kVectors;
 
     CPeakFollower peak;
     CHoldFollower hold;
+    bool deferred = false;
+    CNoted noted;
 };
 
 // A level from 0.001 to 1 in dB (-60 to 0), clamped.

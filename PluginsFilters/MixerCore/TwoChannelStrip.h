@@ -29,6 +29,13 @@ public:
     IDirtyFlags& GetCurvesDirty() override { return curveFlags; }
 
     const CStripMeters& GetMeters(int channel) const { return meters[channel]; }
+    // The strip's meters, for an owner that meters many strips together; returns their count.
+    int ListMeters(CStripMeters** list)
+    {
+        list[0] = &meters[0];
+        list[1] = &meters[1];
+        return 2;
+    }
 
 protected:
     // Copies of the descriptions.

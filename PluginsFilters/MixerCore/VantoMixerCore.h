@@ -15,6 +15,8 @@
 // total when any band was updated or any strip's curve it sums changed. The first update after
 // construction, and after values set from outside a block, flags every curve.
 
+#include "MixerCore/StripMeters.h"
+
 #include "Zelvo/Audio/DSP/MultibandFromFilterBase.h"
 #include "Zelvo/Audio/DSP/TodBFunction.h"
 #include "Zelvo/Math/FunctionsAggregates.h"
@@ -41,6 +43,19 @@ const Zelvo::DataModel::Objects::IConstProductInfo& GetMixerCoreProductInfo();
 // band curves (y default -60 dB), over 20 to 22000 Hz and -60 to 60 dB.
 void CreateMixerCoreCurvesInfo(int totalCount, int bandCurveCount, Zelvo::Audio::DSP::CCurvesInfoCollection& info);
 
+// The meters of a strip that lists them (ListMeters); none for other band filters.
+template <class TStrip>
+auto ListStripMeters(TStrip& strip, CStripMeters** list, int) -> decltype(strip.ListMeters(list))
+{
+    return strip.ListMeters(list);
+}
+
+template <class TStrip>
+int ListStripMeters(TStrip&, CStripMeters**, long)
+{
+    return 0;
+}
+
 template <class TBandFilter>
 class TVantoMixerCore : public Zelvo::Audio::DSP::TMultibandFromFilterBase<TBandFilter>
 {
@@ -54,11 +69,12 @@ public:
         : Zelvo::Audio::DSP::IFilter(), CBase(config.multiband), bandCurves(config.bandCurves),
           totalCurves(config.totalCurves), curveFlags(CurveCount()), bandProducts(ProductCount(bandCurves)),
           totalProducts(ProductCount(totalCurves)), totalSums(totalCurves.size()), compositions(CurveCount()),
-          updatedBands(static_cast<std::size_t>(BandCount()))
+          updatedBands(static_cast<std::size_t>(BandCount())), bandMeters(kMetersPerStrip * static_cast<std::size_t>(BandCount()))
     {
         CreateMixerCoreCurvesInfo(static_cast<int>(totalCurves.size()), BandCount() * static_cast<int>(bandCurves.size()),
                                   this->curvesInfo);
         ConnectCurves();
+        DeferMeters();
     }
 
     // The copy's functions are its own, wired to its own band filters and responses.
@@ -66,9 +82,10 @@ public:
         : Zelvo::Audio::DSP::IFilter(), CBase(other), bandCurves(other.bandCurves), totalCurves(other.totalCurves),
           curveFlags(other.curveFlags), bandProducts(ProductCount(bandCurves)),
           totalProducts(ProductCount(totalCurves)), totalSums(totalCurves.size()), compositions(CurveCount()),
-          updatedBands(static_cast<std::size_t>(BandCount()))
+          updatedBands(static_cast<std::size_t>(BandCount())), bandMeters(kMetersPerStrip * static_cast<std::size_t>(BandCount()))
     {
         ConnectCurves();
+        DeferMeters();
     }
 
     TVantoMixerCore& operator=(const TVantoMixerCore&) = delete;
@@ -81,8 +98,30 @@ public:
     Zelvo::Audio::DSP::IFilter::IDirtyFlags& GetCurvesDirty() override { return curveFlags; }
     void UpdateOutputs() override;
 
+protected:
+    // The meters of the bands in use, all together.
+    void FinishBands(int /*frames*/) override
+    {
+        int count = 0;
+        for (int band = 0; band < this->GetActiveBandCount(); ++band)
+            count += ListStripMeters(this->GetBandFilter(band), &bandMeters[static_cast<std::size_t>(count)], 0);
+        CStripMeters::MeterDeferred(bandMeters.data(), count);
+    }
+
 private:
+    static constexpr std::size_t kMetersPerStrip = 2;
+
     int BandCount() const { return this->GetBandCount(); }
+    // The strips meter their blocks when FinishBands runs: one loop for every band's meters.
+    void DeferMeters()
+    {
+        for (int band = 0; band < BandCount(); ++band)
+        {
+            const int count = ListStripMeters(this->GetBandFilter(band), bandMeters.data(), 0);
+            for (int i = 0; i < count; ++i)
+                bandMeters[static_cast<std::size_t>(i)]->SetDeferred(true);
+        }
+    }
     int CurveCount() const
     {
         return static_cast<int>(totalCurves.size()) + BandCount() * static_cast<int>(bandCurves.size());
@@ -120,6 +159,8 @@ private:
     Zelvo::Audio::DSP::Algorithm::CTodBFunction todB;
     // The base's band marks, read before its UpdateOutputs clears them.
     std::vector<unsigned char> updatedBands;
+    // Room for every strip's meters (FinishBands).
+    std::vector<CStripMeters*> bandMeters;
 };
 
 template <class TBandFilter>

@@ -42,6 +42,12 @@ public:
     // The linear gain applied to the next sample.
     float GetGain() const { return gain[0]; }
     const CStripMeters& GetMeters() const { return meters; }
+    // The strip's meters, for an owner that meters many strips together; returns their count.
+    int ListMeters(CStripMeters** list)
+    {
+        list[0] = &meters;
+        return 1;
+    }
 
 protected:
     void OnInitialize(const Zelvo::Audio::DSP::CInitOptions& options, double rate) override;

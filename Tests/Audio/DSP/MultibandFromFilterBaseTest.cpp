@@ -95,8 +95,10 @@ TEST(MultibandFromFilterBaseTest, UnityBandsSumToAFlatResponseForEveryBandCountA
 // However the core orders its loops and whichever instruction set its lanes use, every filter
 // sees the same values in the same order as in the plain tree that runs one filter over the whole
 // block at a time: the outputs are identical. Slopes differ from crossover to crossover in some
-// cases (cascades of different depths share lanes); blocks of 7 and 37 are too short for the
-// lanes with many bands, 333 and 512 run mostly in them.
+// cases (cascades of different depths share lanes). The lanes run chunks of 16 samples: blocks
+// of 7 have none, 16 exactly one, 17 one and a sample left, 37, 100 and 333 several and a rest,
+// 512 a whole number; with every band count from 1 to 7, the wavefront of chunks is shorter and
+// longer than the number of crossovers.
 TEST(MultibandFromFilterBaseTest, OutputIsBitIdenticalToThePlainPassByPassTree)
 {
     const std::vector<float> input = Noise(4096, 11);
@@ -107,11 +109,11 @@ TEST(MultibandFromFilterBaseTest, OutputIsBitIdenticalToThePlainPassByPassTree)
     for (ELaneInstructions set : sets)
     {
         ASSERT_TRUE(SetLaneInstructions(set));
-        for (int bands : {1, 2, 3, 5, 7})
+        for (int bands : {1, 2, 3, 4, 5, 6, 7})
         {
             for (const std::vector<int>& slopeSet : slopeSets)
             {
-                for (int blockLength : {512, 333, 37, 7})
+                for (int blockLength : {512, 333, 100, 37, 17, 16, 7})
                 {
                     CCoreFixture fixture;
                     fixture.values[0] = static_cast<float>(bands);

@@ -119,20 +119,6 @@ CCursor Cursor(const IAudioStream& stream)
     return CCursor{const_cast<float*>(stream.GetData()), stream.GetStride()};
 }
 
-// Steps 0 .. frames + stages - 2 of a wavefront of `stages` stages over frames samples: at step
-// tau, stage k takes sample tau - k, so that it reads what stage k - 1 wrote one step before.
-template <class TStage>
-void RunWavefront(int stages, int frames, TStage stage)
-{
-    for (int tau = 0; tau < frames + stages - 1; ++tau)
-    {
-        const int first = tau - frames + 1 > 0 ? tau - frames + 1 : 0;
-        const int last = tau < stages - 1 ? tau : stages - 1;
-        for (int k = first; k <= last; ++k)
-            stage(k, tau - k);
-    }
-}
-
 // The stages a cascade takes in a lane: its sections and its first-order stage.
 int LaneStages(const CCrossoverBank::CCascade& cascade)
 {
@@ -161,22 +147,28 @@ std::atomic<int>& LaneInstructions()
     return instructions;
 }
 
-// How many samples each crossover (or summing stage) of a wavefront runs behind the one before
-// it in the lanes: what crossover k makes reaches crossover k + 1 this many steps later, so that
-// its latency (the second low-pass after the first, then the next crossover) does not hold up
-// every step.
-const int kLag = 4;
+// A wavefront runs in chunks of kChunk samples: at step c, crossover (or summing stage) k takes
+// chunk c - k, which crossover k - 1 finished at the step before. The stages of one step do not
+// wait for each other, so they share the lanes; a stage takes part from its first chunk to its
+// last and its lanes are cleared (giving zeros) before and after.
+const int kChunk = Algorithm::CSectionLanes::kRows;
 
-// The first sample that crossover (or stage) k of count takes in the middle of a wavefront.
-inline int MiddleStart(int count, int k)
+// The stages k of count that have a chunk at step c of a wavefront over `chunks` chunks.
+struct CActive
 {
-    return kLag * (count - 1 - k);
-}
+    CActive(int c, int chunks, int count)
+        : first(c - chunks + 1 > 0 ? c - chunks + 1 : 0), last(c < count - 1 ? c : count - 1)
+    {
+    }
 
-// The middle of a wavefront, when every stage has a sample to take: at step i stage k (a
-// crossover that splits band k off the signal, or a summing stage that adds band k + 1 to it)
-// takes sample MiddleStart(count, k) + i.
-struct CMiddle
+    bool Contains(int k) const { return k >= first && k <= last; }
+
+    int first;
+    int last;
+};
+
+// The lanes' share of a split or a sum: every sample of chunks 0 .. chunks - 1 of the signal.
+struct CLaneJob
 {
     CCrossoverBank* bank;
     int count;
@@ -185,49 +177,78 @@ struct CMiddle
     // The remainder being split, or the partial sum.
     CContiguous signal;
     const CContiguous* band;
-    int steps;
+    int chunks;
 };
 
-__attribute__((always_inline)) inline void RunSplitMiddle(const CMiddle& job)
+// The split lanes hold the first low-passes in lanes 0 .. count - 1 and the allpasses after them,
+// so that the low-passes' outputs keep their lane numbers in the second low-passes' lanes.
+int AllPassLane(int count, int k)
 {
-    Algorithm::CSectionLanes& split = job.bank->GetSplitLanes();
-    Algorithm::CSectionLanes& low = job.bank->GetLowLanes();
-    double* const a = split.GetValues();
-    double* const b = low.GetValues();
-    float allPass[kMaxWavefront];
-    for (int i = 0; i < job.steps; ++i)
+    return count + k;
+}
+
+void LoadCrossover(CCrossoverBank& bank, int count, int k)
+{
+    const CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
+    bank.GetSplitLanes().Load(k, c.lowPass1);
+    bank.GetSplitLanes().Load(AllPassLane(count, k), c.allPass);
+    bank.GetLowLanes().Load(k, c.lowPass2);
+}
+
+void StoreCrossover(CCrossoverBank& bank, int count, int k)
+{
+    CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
+    Algorithm::CSectionLanes& split = bank.GetSplitLanes();
+    Algorithm::CSectionLanes& low = bank.GetLowLanes();
+    split.Store(k, c.lowPass1);
+    split.Store(AllPassLane(count, k), c.allPass);
+    low.Store(k, c.lowPass2);
+    split.ClearLane(k);
+    split.ClearLane(AllPassLane(count, k));
+    low.ClearLane(k);
+}
+
+__attribute__((always_inline)) inline void RunSplitLanes(const CLaneJob& job)
+{
+    CCrossoverBank& bank = *job.bank;
+    Algorithm::CSectionLanes& split = bank.GetSplitLanes();
+    Algorithm::CSectionLanes& low = bank.GetLowLanes();
+    float* signal[kMaxWavefront];
+    float* band[kMaxWavefront];
+    for (int c = 0; c < job.chunks + job.count - 1; ++c)
     {
+        const CActive active(c, job.chunks, job.count);
+        if (c < job.count)
+            LoadCrossover(bank, job.count, c);
         for (int k = 0; k < job.count; ++k)
         {
-            const double x = job.signal[MiddleStart(job.count, k) + i];
-            a[2 * k] = x;
-            a[2 * k + 1] = x;
+            signal[k] = active.Contains(k) ? &job.signal[(c - k) * kChunk] : nullptr;
+            band[k] = active.Contains(k) ? &job.band[k][(c - k) * kChunk] : nullptr;
         }
-        split.Step();
-        for (int k = 0; k < job.count; ++k)
-        {
-            b[k] = FlushSubnormal(static_cast<float>(a[2 * k]));
-            allPass[k] = FlushSubnormal(static_cast<float>(a[2 * k + 1]));
-        }
-        low.Step();
-        for (int k = 0; k < job.count; ++k)
-        {
-            const int t = MiddleStart(job.count, k) + i;
-            const float lowBand = FlushSubnormal(static_cast<float>(b[k]));
-            job.band[k][t] = lowBand;
-            job.signal[t] = FlushSubnormal(allPass[k] - lowBand);
-        }
+        split.LoadLanes(0, job.count, signal, AllPassLane(job.count, 0));
+        split.Run(kChunk, true);
+        // The second low-passes take the first ones' outputs where they are.
+        low.RunOn(split.GetRows(), kChunk, true);
+        split.ReadLanes(0, job.count, band);
+        // The allpasses' outputs take the place of the remainder they were made of, which then
+        // loses the band.
+        split.ReadLanes(AllPassLane(job.count, 0), job.count, signal);
+        for (int k = active.first; k <= active.last; ++k)
+            for (int t = 0; t < kChunk; ++t)
+                signal[k][t] = FlushSubnormal(signal[k][t] - band[k][t]);
+        if (c - active.first == job.chunks - 1)
+            StoreCrossover(bank, job.count, active.first);
     }
 }
 
-__attribute__((target("avx2"))) void RunSplitMiddleAvx2(const CMiddle& job)
+__attribute__((target("avx2"))) void RunSplitLanesAvx2(const CLaneJob& job)
 {
-    RunSplitMiddle(job);
+    RunSplitLanes(job);
 }
 
-void RunSplitMiddleSse2(const CMiddle& job)
+void RunSplitLanesSse2(const CLaneJob& job)
 {
-    RunSplitMiddle(job);
+    RunSplitLanes(job);
 }
 
 // Shapes the lanes for a split of count crossovers; false when they do not fit.
@@ -236,84 +257,69 @@ bool ConfigureSplitLanes(CCrossoverBank& bank, int count)
     int stages = 0;
     for (int k = 0; k < count; ++k)
         stages = LaneStages(bank.GetCrossover(k).lowPass1) > stages ? LaneStages(bank.GetCrossover(k).lowPass1) : stages;
-    return bank.GetSplitLanes().Configure(2 * count, stages) && bank.GetLowLanes().Configure(count, stages);
-}
-
-void LoadSplitLanes(CCrossoverBank& bank, int count)
-{
-    for (int k = 0; k < count; ++k)
-    {
-        const CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
-        bank.GetSplitLanes().Load(2 * k, c.lowPass1);
-        bank.GetSplitLanes().Load(2 * k + 1, c.allPass);
-        bank.GetLowLanes().Load(k, c.lowPass2);
-    }
-}
-
-void StoreSplitLanes(CCrossoverBank& bank, int count)
-{
-    for (int k = 0; k < count; ++k)
-    {
-        CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
-        bank.GetSplitLanes().Store(2 * k, c.lowPass1);
-        bank.GetSplitLanes().Store(2 * k + 1, c.allPass);
-        bank.GetLowLanes().Store(k, c.lowPass2);
-    }
+    return bank.GetSplitLanes().Configure(AllPassLane(count, count), stages) &&
+           bank.GetLowLanes().Configure(count, stages);
 }
 
 void SplitBandsOfChannel(CCrossoverBank& bank, int count, CCursor remainder, const CCursor* band, int frames)
 {
     const auto split = [&](int k, int t) { remainder[t] = SplitSample(bank.GetCrossover(k), remainder[t], band[k][t]); };
-    const int steps = frames - MiddleStart(count, 0);
+    const int chunks = frames / kChunk;
     CContiguous contiguous[kMaxWavefront];
-    if (steps <= 0 || !Contiguous(remainder, band, count, contiguous) || !ConfigureSplitLanes(bank, count))
+    int done = 0;
+    if (chunks > 0 && Contiguous(remainder, band, count, contiguous) && ConfigureSplitLanes(bank, count))
     {
-        RunWavefront(count, frames, split);
-        return;
+        const CLaneJob job{&bank, count, 0, CContiguous{remainder.data}, contiguous, chunks};
+        if (GetLaneInstructions() == ELaneInstructions::eAvx2)
+            RunSplitLanesAvx2(job);
+        else
+            RunSplitLanesSse2(job);
+        done = chunks * kChunk;
     }
-    // Before the middle, crossover k takes the samples before its start on its own; after it,
-    // the samples it is behind crossover 0.
     for (int k = 0; k < count; ++k)
-        for (int t = 0; t < MiddleStart(count, k); ++t)
-            split(k, t);
-    LoadSplitLanes(bank, count);
-    const CMiddle job{&bank, count, 0, CContiguous{remainder.data}, contiguous, steps};
-    if (GetLaneInstructions() == ELaneInstructions::eAvx2)
-        RunSplitMiddleAvx2(job);
-    else
-        RunSplitMiddleSse2(job);
-    StoreSplitLanes(bank, count);
-    for (int k = 0; k < count; ++k)
-        for (int t = frames - kLag * k; t < frames; ++t)
+        for (int t = done; t < frames; ++t)
             split(k, t);
 }
 
-__attribute__((always_inline)) inline void RunSumMiddle(const CMiddle& job)
+__attribute__((always_inline)) inline void RunSumLanes(const CLaneJob& job)
 {
-    Algorithm::CSectionLanes& lanes = job.bank->GetCompensationLanes();
-    double* const c = lanes.GetValues();
-    for (int i = 0; i < job.steps; ++i)
+    CCrossoverBank& bank = *job.bank;
+    Algorithm::CSectionLanes& lanes = bank.GetCompensationLanes();
+    float* partial[kMaxWavefront];
+    for (int c = 0; c < job.chunks + job.count - 1; ++c)
     {
-        for (int j = 0; j < job.compensated; ++j)
-            c[j] = job.signal[MiddleStart(job.count, j) + i];
-        lanes.Step();
+        const CActive active(c, job.chunks, job.count);
+        if (c < job.compensated)
+            lanes.Load(c, bank.GetCompensation(c));
         for (int j = 0; j < job.count; ++j)
+            partial[j] = active.Contains(j) ? &job.signal[(c - j) * kChunk] : nullptr;
+        lanes.LoadLanes(0, job.compensated, partial);
+        lanes.Run(kChunk, true);
+        // The compensations' outputs take the place of the partial sums they were made of.
+        lanes.ReadLanes(0, job.compensated, partial);
+        for (int j = active.first; j <= active.last; ++j)
         {
-            const int t = MiddleStart(job.count, j) + i;
-            const float aligned = j < job.compensated ? FlushSubnormal(static_cast<float>(c[j])) : job.signal[t];
-            job.signal[t] = FlushSubnormal(aligned + job.band[j + 1][t]);
+            const float* const added = &job.band[j + 1][(c - j) * kChunk];
+            for (int t = 0; t < kChunk; ++t)
+                partial[j][t] = FlushSubnormal(partial[j][t] + added[t]);
+        }
+        const int ending = active.first;
+        if (c - ending == job.chunks - 1 && ending < job.compensated)
+        {
+            lanes.Store(ending, bank.GetCompensation(ending));
+            lanes.ClearLane(ending);
         }
     }
 }
 
-__attribute__((target("avx2"))) void RunSumMiddleAvx2(const CMiddle& job)
+__attribute__((target("avx2"))) void RunSumLanesAvx2(const CLaneJob& job)
 {
-    RunSumMiddle(job);
+    RunSumLanes(job);
 }
 
-void RunSumMiddleSse2(const CMiddle& job)
+void RunSumLanesSse2(const CLaneJob& job)
 {
-    RunSumMiddle(job);
+    RunSumLanes(job);
 }
 
 void AddBandsOfChannel(CCrossoverBank& bank, int count, CCursor partial, const CCursor* band, int frames)
@@ -330,28 +336,21 @@ void AddBandsOfChannel(CCrossoverBank& bank, int count, CCursor partial, const C
     int depth = 0;
     for (int j = 0; j < compensated; ++j)
         depth = LaneStages(bank.GetCompensation(j)) > depth ? LaneStages(bank.GetCompensation(j)) : depth;
-    const int steps = frames - MiddleStart(stages, 0);
+    const int chunks = frames / kChunk;
     CContiguous contiguous[kMaxWavefront + 1];
-    if (stages <= 0 || steps <= 0 || !Contiguous(partial, band, count, contiguous) ||
-        !bank.GetCompensationLanes().Configure(compensated, depth))
+    int done = 0;
+    if (stages > 0 && chunks > 0 && Contiguous(partial, band, count, contiguous) &&
+        bank.GetCompensationLanes().Configure(compensated, depth))
     {
-        RunWavefront(stages, frames, add);
-        return;
+        const CLaneJob job{&bank, stages, compensated, CContiguous{partial.data}, contiguous, chunks};
+        if (GetLaneInstructions() == ELaneInstructions::eAvx2)
+            RunSumLanesAvx2(job);
+        else
+            RunSumLanesSse2(job);
+        done = chunks * kChunk;
     }
     for (int j = 0; j < stages; ++j)
-        for (int t = 0; t < MiddleStart(stages, j); ++t)
-            add(j, t);
-    for (int j = 0; j < compensated; ++j)
-        bank.GetCompensationLanes().Load(j, bank.GetCompensation(j));
-    const CMiddle job{&bank, stages, compensated, CContiguous{partial.data}, contiguous, steps};
-    if (GetLaneInstructions() == ELaneInstructions::eAvx2)
-        RunSumMiddleAvx2(job);
-    else
-        RunSumMiddleSse2(job);
-    for (int j = 0; j < compensated; ++j)
-        bank.GetCompensationLanes().Store(j, bank.GetCompensation(j));
-    for (int j = 0; j < stages; ++j)
-        for (int t = frames - kLag * j; t < frames; ++t)
+        for (int t = done; t < frames; ++t)
             add(j, t);
 }
 

@@ -109,8 +109,8 @@ public:
     int GetTailSize() const;
 
     // The lanes SplitBands and AddBands run the crossovers and compensations in: the first
-    // low-passes and allpasses of every crossover (lanes 2 k and 2 k + 1), the second low-passes
-    // (lane k) and the compensations (lane k).
+    // low-passes (lane k of count crossovers) and the allpasses (lane count + k), the second
+    // low-passes (lane k, run on the first ones' rows) and the compensations (lane k).
     Algorithm::CSectionLanes& GetSplitLanes() { return splitLanes; }
     Algorithm::CSectionLanes& GetLowLanes() { return lowLanes; }
     Algorithm::CSectionLanes& GetCompensationLanes() { return compensationLanes; }
@@ -169,10 +169,10 @@ bool SetLaneInstructions(ELaneInstructions instructions);
 
 // SplitBand for bands 0 .. count - 1 with steady coefficients (no ramp): band k goes to *bands[k],
 // the remainder of the bands above them stays in work. The results are those of SplitBand for
-// each band in turn, but the crossovers run as a wavefront: while crossover k filters sample t,
-// crossover k + 1 filters a sample a few before it, which crossover k finished some steps before.
-// Those steps do not wait for each other, so all crossovers' filters share vector lanes
-// (CSectionLanes); the first and last samples of a block, blocks too short for a wavefront and
+// each band in turn, but the crossovers run as a wavefront of chunks of 16 samples: while
+// crossover k filters one chunk, crossover k + 1 filters the chunk before it, which crossover k
+// finished at the step before. The crossovers of one step do not wait for each other, so all
+// their filters share vector lanes (CSectionLanes); the samples after the last whole chunk and
 // trees of fewer than three crossovers (whose lanes would mostly idle) run filter by filter.
 void SplitBands(CCrossoverBanks banks, int channels, int count, IAudioStreams& work, IAudioStreams* const* bands,
                 int frames);

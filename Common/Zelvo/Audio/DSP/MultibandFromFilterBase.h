@@ -133,6 +133,11 @@ protected:
 
     // Whether any band (or the given band) was updated since the last UpdateOutputs, which clears
     // the marks after rebuilding the band responses.
+    // After every band filter of a block ran (Process and ProcessSilence, also while stopped),
+    // before the silencing fades: for an owner whose band filters leave work to be done for all
+    // bands together (their outputs are as the filters left them, valid until the next block).
+    virtual void FinishBands(int /*frames*/) {}
+
     bool AreParametersUpdated() const { return parametersUpdated; }
     bool IsBandUpdated(int band) const { return updatedBands[static_cast<CIndex>(band)] != 0; }
 
@@ -543,8 +548,10 @@ void TMultibandFromFilterBase<TBandFilter>::Process(const CProcessBlock& block)
     {
         UpdateBandVariations(i, block.variations);
         bypassManagers[static_cast<CIndex>(i)].Process(bandFilters[static_cast<CIndex>(i)], BandBlock(block, i));
-        FadeBand(i, block.frames);
     }
+    FinishBands(block.frames);
+    for (int i = 0; i < activeBands; ++i)
+        FadeBand(i, block.frames);
     MixBands(*block.outputs, block.frames);
 }
 
@@ -565,6 +572,8 @@ bool TMultibandFromFilterBase<TBandFilter>::ProcessSilence(const CProcessBlock& 
             bypassManagers[static_cast<CIndex>(i)].ProcessSilence(bandFilters[static_cast<CIndex>(i)], bandBlock);
             bandFaders[static_cast<CIndex>(i)].Advance(block.frames);
         }
+        // The band filters' silent paths may have left work for all bands too.
+        FinishBands(block.frames);
         if (block.outputs != nullptr)
             ClearStreams(*block.outputs);
         return false;
@@ -592,8 +601,10 @@ bool TMultibandFromFilterBase<TBandFilter>::ProcessSilence(const CProcessBlock& 
             manager.Process(bandFilters[static_cast<CIndex>(i)], bandBlock);
             produced = true;
         }
-        FadeBand(i, block.frames);
     }
+    FinishBands(block.frames);
+    for (int i = 0; i < activeBands; ++i)
+        FadeBand(i, block.frames);
     MixBands(*block.outputs, block.frames);
     bool resting = true;
     for (CCrossoverBank* bank : bankPointers)

@@ -207,6 +207,38 @@ private:
     Core::TDynamicVector<T, Core::CStepGrowthStrategy, Core::TMemoryCopier> maxima;
 };
 
+// The two followers of a meter on one channel, their running state in local variables during a
+// block: stage 1 (peak, with its maximum) takes each sample, stage 2 (hold) follows stage 1's
+// envelope. The values are those of ProcessFrame on stage 1 and then on stage 2, frame by frame.
+template <class T>
+class TMeterChannelRun
+{
+public:
+    TMeterChannelRun(const TMemPeakEnvelopeFollower<T>& peak, const TPeakEnvelopeFollower<T>& hold, int channel)
+        : level(peak.LoadChannel(channel)), held(hold.LoadChannel(channel)), maximum(peak.GetMax(channel))
+    {
+    }
+
+    void Step(const TMemPeakEnvelopeFollower<T>& peak, const TPeakEnvelopeFollower<T>& hold, T sample)
+    {
+        peak.Step(level, sample);
+        maximum = level.envelope > maximum ? level.envelope : maximum;
+        hold.Step(held, level.envelope);
+    }
+
+    void Store(TMemPeakEnvelopeFollower<T>& peak, TPeakEnvelopeFollower<T>& hold, int channel) const
+    {
+        peak.StoreChannel(channel, level);
+        peak.StoreMax(channel, maximum);
+        hold.StoreChannel(channel, held);
+    }
+
+private:
+    typename TPeakEnvelopeFollower<T>::CChannel level;
+    typename TPeakEnvelopeFollower<T>::CChannel held;
+    T maximum;
+};
+
 } // namespace Algorithm
 } // namespace DSP
 } // namespace Audio

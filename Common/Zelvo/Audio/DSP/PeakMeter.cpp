@@ -78,8 +78,7 @@ const float kSilence = 0.0f;
 
 CPeakMeter::CPeakMeter(const CPeakMeterConfig& config)
     : processInfo(std::max(config.channelCount, 0), 0), peakFollower(config.channelCount),
-      holdFollower(config.channelCount), channelData(peakFollower.GetChannelsCount()),
-      channelStrides(peakFollower.GetChannelsCount()), frame(peakFollower.GetChannelsCount()),
+      holdFollower(config.channelCount),
       floor(config.floor), ceiling(config.ceiling), maxCeiling(config.maxCeiling),
       outputValues(eOutputsPerChannel * peakFollower.GetChannelsCount())
 {
@@ -89,8 +88,7 @@ CPeakMeter::CPeakMeter(const CPeakMeterConfig& config)
 
 CPeakMeter::CPeakMeter(const CPeakMeter& other)
     : IFilter(), CBaseCoreDSPFilter(other), processInfo(other.processInfo), peakFollower(other.peakFollower),
-      holdFollower(other.holdFollower), channelData(other.channelData), channelStrides(other.channelStrides),
-      frame(other.frame), clipResetState(other.clipResetState), maxResetState(other.maxResetState),
+      holdFollower(other.holdFollower), clipResetState(other.clipResetState), maxResetState(other.maxResetState),
       floor(other.floor), ceiling(other.ceiling), maxCeiling(other.maxCeiling), outputValues(other.outputValues)
 {
 }
@@ -187,26 +185,19 @@ void CPeakMeter::ProcessStreams(const IAudioStreams& inputs, IAudioStreams&, int
     // Times change once per block, at the block's start values.
     if (variations != nullptr && variations->GetCount() > 0)
         SetInputParamsValues(variations->GetVariation(0));
-
+    // Channel after channel, the followers' states in local variables: the same values as frame
+    // after frame, without the memory traffic.
     for (int c = 0; c < channels; ++c)
     {
         const IAudioStream& stream = inputs.GetAt(c);
-        channelData[c] = stream.GetData();
-        channelStrides[c] = stream.GetStride();
-        if (channelData[c] == nullptr)
-        {
-            channelData[c] = &kSilence;
-            channelStrides[c] = 0;
-        }
-    }
-    for (int i = 0; i < frames; ++i)
-    {
-        for (int c = 0; c < channels; ++c)
-            frame[c] = channelData[c][i * channelStrides[c]];
-        peakFollower.ProcessFrame(frame.GetData());
-        for (int c = 0; c < channels; ++c)
-            frame[c] = peakFollower.GetEnvelope(c);
-        holdFollower.ProcessFrame(frame.GetData());
+        const float* samples = stream.GetData();
+        const int stride = samples != nullptr ? stream.GetStride() : 0;
+        if (samples == nullptr)
+            samples = &kSilence;
+        Algorithm::TMeterChannelRun<float> run(peakFollower, holdFollower, c);
+        for (int i = 0; i < frames; ++i)
+            run.Step(peakFollower, holdFollower, samples[i * stride]);
+        run.Store(peakFollower, holdFollower, c);
     }
 }
 

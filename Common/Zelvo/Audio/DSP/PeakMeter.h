@@ -91,11 +91,6 @@ private:
     CProcessInfo processInfo;
     Algorithm::TMemPeakEnvelopeFollower<float> peakFollower;
     Algorithm::TPeakEnvelopeFollower<float> holdFollower;
-    // The frame walker: each channel's samples and stride in the current block, one sample per
-    // channel of the current frame.
-    Core::TDynamicVector<const float*, Core::CStepGrowthStrategy, Core::TMemoryCopier> channelData;
-    Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TMemoryCopier> channelStrides;
-    Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> frame;
     bool clipResetState = false;
     bool maxResetState = false;
     float floor;

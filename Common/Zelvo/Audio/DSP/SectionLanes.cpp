@@ -1,5 +1,7 @@
 #include "Zelvo/Audio/DSP/SectionLanes.h"
 
+#include <algorithm>
+
 namespace Zelvo {
 namespace Audio {
 namespace DSP {
@@ -8,7 +10,7 @@ namespace Algorithm {
 CSectionLanes::CSectionLanes(int lanes, int stages)
     : laneCapacity(lanes > 0 ? lanes : 0), stageCapacity(stages > 0 ? stages : 0),
       sections(static_cast<std::size_t>(((laneCapacity + kWidth - 1) / kWidth) * stageCapacity)),
-      values(static_cast<std::size_t>(((laneCapacity + kWidth - 1) / kWidth) * kWidth), 0.0)
+      values(static_cast<std::size_t>(kRows * ((laneCapacity + kWidth - 1) / kWidth + 1) * kWidth), 0.0)
 {
 }
 
@@ -19,18 +21,19 @@ bool CSectionLanes::Configure(int lanes, int stages)
     laneCount = lanes;
     vectorCount = (lanes + kWidth - 1) / kWidth;
     stageCount = stages;
-    // Lanes beyond the count pass zeros through identity sections.
+    rowLength = vectorCount * kWidth;
+    rowStride = rowLength + kWidth;
+    // Lanes beyond the count pass zeros through identity sections; the others wait for Load.
     for (int j = 0; j < stageCount; ++j)
-        for (int l = laneCount; l < vectorCount * kWidth; ++l)
+        for (int l = 0; l < rowLength; ++l)
         {
             CPacked& s = Section(j, l);
             const int i = l % kWidth;
-            s.b0[i] = 1.0;
+            s.b0[i] = l < laneCount ? 0.0 : 1.0;
             s.b1[i] = s.b2[i] = s.a1[i] = s.a2[i] = 0.0;
             s.x1[i] = s.x2[i] = s.y1[i] = s.y2[i] = 0.0;
         }
-    for (int l = 0; l < vectorCount * kWidth; ++l)
-        values[static_cast<std::size_t>(l)] = 0.0;
+    std::fill(values.begin(), values.begin() + kRows * rowStride, 0.0);
     return true;
 }
 
@@ -93,6 +96,16 @@ void CSectionLanes::Store(int lane, CCascade& cascade) const
         CCascade::CFirstOrderStage& s = cascade.GetFirstOrderStage();
         s.x1 = p.x1[i];
         s.y1 = p.y1[i];
+    }
+}
+
+void CSectionLanes::ClearLane(int lane)
+{
+    const int i = lane % kWidth;
+    for (int j = 0; j < stageCount; ++j)
+    {
+        CPacked& p = Section(j, lane);
+        p.x1[i] = p.x2[i] = p.y1[i] = p.y2[i] = 0.0;
     }
 }
 
