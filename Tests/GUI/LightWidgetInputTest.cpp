@@ -173,6 +173,21 @@ TEST(LightWidgetInputTest, HitTestIsStrictlyInsideAndTopFirst)
     EXPECT_EQ(nullptr, HitTestLightWidgets(t.root, C2DPoint(40, 40)));
 }
 
+// A root that does not stand at the host's origin: the hit test and the delivery both take its
+// position into account, so the widget under the pointer is the one that gets the event.
+TEST(LightWidgetInputTest, ARootAwayFromTheHostsOriginIsHitWhereItIsDrawn)
+{
+    CRoutingTree t;
+    t.root.SetPosition(C2DPoint(30, 20));
+    EXPECT_EQ(t.a, HitTestLightWidgetsFromHost(t.root, C2DPoint(85, 75)));
+    EXPECT_EQ(nullptr, HitTestLightWidgetsFromHost(t.root, C2DPoint(35, 25))); // A's old place
+
+    t.tree.mouse.OnLeftButtonDown(At(35, 25, kLeft));
+    t.tree.mouse.OnLeftButtonUp(At(35, 25));
+    t.tree.mouse.OnLeftButtonDown(At(85, 75, kLeft));
+    EXPECT_EQ((std::vector<std::string>{"A LeftButtonDown 45,45", "A FocusGained"}), t.log);
+}
+
 TEST(LightWidgetInputTest, AWidgetRemovedWhileFocusedCapturedAndHoveredLeavesNoTrace)
 {
     CRoutingTree t;

@@ -104,11 +104,19 @@ ILightWidget* HitTestLightWidgets(ILightWidget& widget, const Core::C2DPoint& po
     return widget.IsEnabled() && widget.IsMouseSensitive() && widget.HitTest(point) ? &widget : nullptr;
 }
 
+ILightWidget* HitTestLightWidgetsFromHost(ILightWidget& root, const Core::C2DPoint& pointInHost)
+{
+    const Core::C2DPoint origin = root.GetPosition();
+    const Core::C2DPoint inRoot(CoreUtilities::TruncateToInt(static_cast<double>(pointInHost.x) - origin.x),
+                                CoreUtilities::TruncateToInt(static_cast<double>(pointInHost.y) - origin.y));
+    return HitTestLightWidgets(root, inRoot);
+}
+
 // CLightWidgetsMouseTarget
 
 ILightWidget* CLightWidgetsMouseTarget::HitTest(const IMouseEvent& event)
 {
-    return HitTestLightWidgets(m_root, event.GetPosition());
+    return HitTestLightWidgetsFromHost(m_root, event.GetPosition());
 }
 
 ILightWidget* CLightWidgetsMouseTarget::CaptureOrHit(const IMouseEvent& event)

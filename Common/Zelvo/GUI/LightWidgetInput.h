@@ -51,6 +51,10 @@ private:
 // disabled or insensitive widget does not stop the search in its children.
 ILightWidget* HitTestLightWidgets(ILightWidget& widget, const Core::C2DPoint& point);
 
+// The same for a point in the host's coordinates: the root may stand anywhere in its host, and the
+// search runs in the root's own coordinates, as events are delivered.
+ILightWidget* HitTestLightWidgetsFromHost(ILightWidget& root, const Core::C2DPoint& pointInHost);
+
 // The host's mouse target: routes into the tree of the root, positions taken in the host's
 // coordinates.
 class CLightWidgetsMouseTarget : public IMouseTarget

@@ -47,7 +47,7 @@ ICursor* CLightWidgetAdapter::GetCursor()
 
 bool CLightWidgetAdapter::HitTestPoint(const Core::C2DPoint& point)
 {
-    return IsMouseSensitive() && HitTestLightWidgets(*m_root, point) != nullptr;
+    return IsMouseSensitive() && HitTestLightWidgetsFromHost(*m_root, point) != nullptr;
 }
 
 void CLightWidgetAdapter::OnSize(const ISizeEvent& event)
