@@ -1,88 +1,52 @@
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIModelBuilder.h"
 
-#include <string>
+#include "Zelvo/SkinEngine/SkinModelFactory.h"
+
 
 namespace Zelvo {
 namespace SkinEngine {
 
-CSkinUILinker::CSkinUILinker(Core::IMessageLog* log, ISkinModel& model) : log(log), model(&model) {}
+namespace {
 
-CSkinUILinker::~CSkinUILinker()
+// A skin's model part is read by the model factory itself: its elements, references, queued
+// connections and link step are the factory's.
+class CSkinUIModelFactoryBuilder : public ISkinUIModelBuilder
 {
-    Clear();
-}
-
-void CSkinUILinker::AddReferenceFromAttribute(const Containers::IConstNamedAttributes& attributes, const char* name)
-{
-    if (const char* value = attributes.GetValue(name))
-        AddReference(value);
-}
-
-void CSkinUILinker::AddReference(const char* id)
-{
-    GetExposure().AddReference(id);
-}
-
-void CSkinUILinker::AddLinkCommand(Core::TIReturnCommand<bool>* command)
-{
-    linkCommands.emplace_back(command);
-}
-
-void CSkinUILinker::AddPersistentId(const char* id)
-{
-    persistentIds.push_back(Core::CCharString(id));
-}
-
-bool CSkinUILinker::OnModel(const Containers::IConstNamedAttributes&)
-{
-    return true;
-}
-
-bool CSkinUILinker::OnModelEnd()
-{
-    bool result = true;
-    Log(Core::IMessageLog::eInformation, "Pre-Linking objects (managing dynamic collections)...");
-    Log(Core::IMessageLog::eInformation, "Setting up collections count...");
-    Log(Core::IMessageLog::eInformation, "Linking objects...");
-    // A command may queue further ones while it runs: they run in the same step.
-    for (std::size_t i = 0; i < linkCommands.size(); ++i)
+public:
+    CSkinUIModelFactoryBuilder(Core::IMessageLog* log, CSkinParser& parser, ISkinModel& model)
+        : factory(log, parser, model, nullptr)
     {
-        std::unique_ptr<Core::TIReturnCommand<bool> > command(linkCommands[i].release());
-        result = command->Execute() && result;
     }
-    linkCommands.clear();
-    Log(Core::IMessageLog::eInformation, "Storing objects information...");
-    for (const Core::CCharString& id : persistentIds)
+
+    void RegisterPreParseHandlers() override { factory.RegisterPreParseHandlers(); }
+    void RegisterParseHandlers() override { factory.RegisterParseHandlers(); }
+    void PushVariables() override { factory.PushVariables(); }
+    void AddReferenceFromAttribute(const Containers::IConstNamedAttributes& attributes, const char* name) override
     {
-        bool made = model->MakePersistent(id.GetString(), true);
-        if (made && secondaryModel != nullptr)
-            made = secondaryModel->MakePersistent(id.GetString(), true);
-        if (!made)
-            Log(Core::IMessageLog::eWarning,
-                (std::string(id.GetString()) + ": cannot make object persistent (already persistent or unknown object).")
-                    .c_str());
+        factory.AddReferenceFromAttribute(attributes, name);
     }
-    Log(Core::IMessageLog::eInformation, "Cleaning...");
-    Clear();
-    model->SetEnabled(true);
-    return result;
-}
+    void AddReference(const char* id) override { factory.GetExposure().AddReference(id != nullptr ? id : ""); }
+    void AddLinkCommand(Core::TIReturnCommand<bool>* command) override { factory.AddLinkCommand(command); }
+    void AddPersistentId(const char* id) override { factory.AddPersistentId(id); }
+    void SetSecondaryModel(ISkinModel* model) override { factory.SetSecondaryModel(model); }
+    bool OnModel(const Containers::IConstNamedAttributes& attributes) override { return factory.OnModel(attributes); }
+    bool OnModelEnd() override { return factory.OnModelEnd(); }
+    void Clear() override { factory.Clear(); }
 
-void CSkinUILinker::Clear()
-{
-    linkCommands.clear();
-    persistentIds.clear();
-}
+    ISkinModel& GetModel() override { return factory.GetModel(); }
+    const ISkinDynamicObjectsDictionary& GetLookupDictionary() override { return factory.GetLookupDictionary(); }
+    ISkinModelExposure& GetExposure() override { return factory.GetExposure(); }
 
-void CSkinUILinker::Log(int type, const char* text)
-{
-    if (log != nullptr)
-        log->AddMessage(type, text, 0);
-}
+private:
+    CSkinModelFactory factory;
+};
 
-std::unique_ptr<ISkinUIModelBuilder> CreateSkinUIModelBuilder(Core::IMessageLog* log, CSkinParser&, ISkinModel& model)
+} // namespace
+
+std::unique_ptr<ISkinUIModelBuilder> CreateSkinUIModelBuilder(Core::IMessageLog* log, CSkinParser& parser,
+                                                              ISkinModel& model)
 {
-    return std::unique_ptr<ISkinUIModelBuilder>(new CSkinUILinker(log, model));
+    return std::unique_ptr<ISkinUIModelBuilder>(new CSkinUIModelFactoryBuilder(log, parser, model));
 }
 
 } // namespace SkinEngine

@@ -5,13 +5,8 @@
 // is linked, and the link step itself at the close of the root element. The skin model factory
 // offers all of it; the element handler reaches it only through this interface.
 //
-// CSkinUILinker is the builder the element handler makes for itself: it has no model vocabulary
-// (model elements in a skin are skipped as unknown), notes references in the exposure of the
-// model whose ids the skin names, and links as the model factory does: it logs "Pre-Linking
-// objects (managing dynamic collections)...", "Setting up collections count...", "Linking
-// objects...", "Storing objects information..." and "Cleaning..." as information, runs every
-// queued connection once in queue order (the result is true only when all succeeded), applies the
-// persistent ids and enables the model.
+// CreateSkinUIModelBuilder gives the skin model factory behind this interface, so a skin's model
+// elements build their objects and its link step runs the queued connections.
 //
 // Main (GUI) thread only.
 
@@ -60,42 +55,6 @@ public:
     virtual const ISkinDynamicObjectsDictionary& GetLookupDictionary() = 0;
     virtual ISkinModelExposure& GetExposure() = 0;
     virtual ~ISkinUIModelBuilder() {}
-};
-
-class CSkinUILinker : public ISkinUIModelBuilder
-{
-public:
-    // log and model are not owned.
-    CSkinUILinker(Core::IMessageLog* log, ISkinModel& model);
-    CSkinUILinker(const CSkinUILinker&) = delete;
-    CSkinUILinker& operator=(const CSkinUILinker&) = delete;
-    ~CSkinUILinker() override;
-
-    void RegisterPreParseHandlers() override {}
-    void RegisterParseHandlers() override {}
-    void PushVariables() override {}
-    void AddReferenceFromAttribute(const Containers::IConstNamedAttributes& attributes, const char* name) override;
-    void AddReference(const char* id) override;
-    void AddLinkCommand(Core::TIReturnCommand<bool>* command) override;
-    void AddPersistentId(const char* id) override;
-    void SetSecondaryModel(ISkinModel* model) override { secondaryModel = model; }
-    bool OnModel(const Containers::IConstNamedAttributes& attributes) override;
-    bool OnModelEnd() override;
-    void Clear() override;
-
-    ISkinModel& GetModel() override { return *model; }
-    const ISkinDynamicObjectsDictionary& GetLookupDictionary() override { return LookupModel().GetObjects(); }
-    ISkinModelExposure& GetExposure() override { return *LookupModel().GetExposure(); }
-
-private:
-    ISkinModel& LookupModel() { return secondaryModel != nullptr ? *secondaryModel : *model; }
-    void Log(int type, const char* text);
-
-    Core::IMessageLog* log;
-    ISkinModel* model;
-    ISkinModel* secondaryModel = nullptr;
-    std::vector<std::unique_ptr<Core::TIReturnCommand<bool> > > linkCommands;
-    std::vector<Core::CCharString> persistentIds;
 };
 
 // The model builder of an element handler working on model with parser.
