@@ -2,16 +2,21 @@
 // laid out, its background drawn by a light-widget host, its model thread running), refused opens,
 // the window's opacity, context clicks, undo snapshots per gesture, the saved state, the threaded
 // timer, and the fixture skin captured to "SkinWindow.png" in the build folder for a person to
-// look at: a 240 x 160 skin tiled with a 16-pixel blue and orange checker.
+// look at: a 240 x 160 skin tiled with a 16-pixel blue and orange checker. Then the placement of
+// native widgets, wrapped light widgets and tooltips by the element handler in a real window.
 
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
 #include "Zelvo/GUI/MessageBoxes.h"
 #include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
+#include "Zelvo/GUI/OSX/TextEditBox.h"
+#include "Zelvo/GUI/OSX/Tooltip.h"
 #include "Zelvo/GUI/PlatformOperations.h"
+#include "Zelvo/Layout/GroupLayoutCell.h"
 #include "Zelvo/Serialization/MemDataObject.h"
 #include "Zelvo/Serialization/UndoHistory.h"
 #include "Zelvo/SkinEngine/GUIBuilder/OSX/GUISkinWindow.h"
 
+#include "GUI/LightWidgetTestSupport.h"
 #include "Graphics/GraphicsTestSupport.h"
 #include "SkinEngine/SkinTestSupport.h"
 
@@ -342,4 +347,100 @@ TEST_F(SkinWindow, AHighPrioritySkinRunsOnTheTimingThreadAndClosesCleanly)
     }
 }
 
+// An element handler whose skin starts in a row filling the test window's content.
+class SkinPlacement : public CWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        CWindowFixture::SetUp();
+        Zelvo::SkinEngine::CSkinUIElementsHandler::CHandlerState state;
+        state.cell = &row;
+        state.parent.native = content;
+        handler.SetState(state);
+    }
+
+    void TearDown() override
+    {
+        handler.Clear();
+        skinData.Clear();
+        CWindowFixture::TearDown();
+    }
+
+    static NSUInteger IndexIn(NSView* parent, void* view) { return [[parent subviews] indexOfObject:(NSView*)view]; }
+
+    Zelvo::CoreUtilities::CMemMessageLog log;
+    Zelvo::SkinEngine::CSkinParser parser{&log};
+    Zelvo::SkinEngine::CGUISkinData skinData{nullptr, nullptr, &log};
+    Zelvo::SkinEngine::CSkinUIElementsHandler handler{&log, parser, skinData, nullptr, nullptr};
+    Zelvo::Layout::CGroupLayoutCell row{0, 0, 0, 0, 0, Zelvo::Layout::eHorizontalLayout};
+};
+
+TEST_F(SkinPlacement, EditBoxesOpenInDocumentOrderWithTheirDefaultSize)
+{
+    auto* first = new Widgets::CTextEditBox;
+    auto* second = new Widgets::CTextEditBox;
+    handler.OpenElement("TEXT_EDIT_BOX");
+    EXPECT_TRUE(handler.ApplyEditBoxAttributes(first, SkinTest::Attributes({{"show_edges", "false"}})));
+    EXPECT_EQ(static_cast<IWidget*>(first), handler.GetCurrentParent().native);
+    handler.CloseElement("TEXT_EDIT_BOX");
+    handler.OpenElement("TEXT_EDIT_BOX");
+    EXPECT_TRUE(handler.ApplyEditBoxAttributes(second, SkinTest::Attributes({{"width", "60"}})));
+    handler.CloseElement("TEXT_EDIT_BOX");
+    EXPECT_EQ(nullptr, first->GetNativeHandle());
+
+    handler.BuildWidgets();
+    NSView* parent = [window contentView];
+    ASSERT_NE(nullptr, first->GetNativeHandle());
+    ASSERT_NE(nullptr, second->GetNativeHandle());
+    EXPECT_LT(IndexIn(parent, first->GetNativeHandle()), IndexIn(parent, second->GetNativeHandle()));
+    EXPECT_EQ(C2DPoint(100, 20), first->GetSize());
+    EXPECT_EQ(C2DPoint(60, 20), second->GetSize());
+    EXPECT_EQ(C2DPoint(100, 0), second->GetPosition());
+}
+
+TEST_F(SkinPlacement, ASystemWidgetInALightParentOpensInAHostOfItsOwnWithItsCursor)
+{
+    auto* root = new LightWidgetTest::CBoxWidget(C2DRectangle(0, 0, 200, 100));
+    CLightWidgetAdapter parentHost(root, true);
+    parentHost.SetPosition(C2DPoint(20, 20));
+    ASSERT_TRUE(parentHost.CreateInNativeView(*content));
+    Zelvo::SkinEngine::CSkinUIElementsHandler::CHandlerState state = handler.GetState();
+    state.parent.native = nullptr;
+    state.parent.light = root;
+    handler.SetState(state);
+
+    auto* knob = new LightWidgetTest::CBoxWidget(C2DRectangle(0, 0, 50, 30));
+    handler.OpenElement("IMAGE");
+    EXPECT_TRUE(handler.AddWidget(knob, SkinTest::Attributes({{"system_widget", "true"}, {"cursor", "system::hand"}}),
+                                  true, C2DPoint(50, 30), false, false, true));
+    auto* host = dynamic_cast<CLightWidgetAdapter*>(handler.GetCurrentParent().native);
+    ASSERT_NE(nullptr, host);
+    EXPECT_EQ(static_cast<ILightWidget*>(knob), &host->GetRootWidget());
+    handler.CloseElement("IMAGE");
+
+    handler.BuildWidgets();
+    NSView* parentView = static_cast<NSView*>(parentHost.GetNativeHandle());
+    ASSERT_NE(nullptr, host->GetNativeHandle());
+    EXPECT_EQ(parentView, [static_cast<NSView*>(host->GetNativeHandle()) superview]);
+    ASSERT_NE(nullptr, knob->GetCursor());
+    EXPECT_NE(nullptr, knob->GetCursor()->GetNativeCursor());
+    handler.Clear();
+    skinData.Clear(); // the host goes before the parent host
+}
+
+TEST_F(SkinPlacement, ATooltipOpensOnTheCurrentParentWithItsOwnStyle)
+{
+    auto* tooltip = new Widgets::CTooltip;
+    tooltip->SetText("gain");
+    skinData.AddWidget(tooltip);
+    handler.PushTextStyle(SkinTest::Attributes({{"font_size", "40"}}));
+    handler.ApplyTooltipStyle(*tooltip, SkinTest::Attributes({{"font_size", "9"}, {"delay_ms", "200"}}));
+    handler.OpenWindowInParent(*tooltip);
+    EXPECT_EQ(nullptr, tooltip->GetAreaView());
+    handler.BuildWidgets();
+    EXPECT_EQ(static_cast<void*>([window contentView]), tooltip->GetAreaView());
+}
+
 } // namespace
+
