@@ -316,6 +316,38 @@ TEST_F(SkinWindow, TheStateTravelsInVersionTwoDocuments)
     EXPECT_FALSE(skin->DeSerialize(empty));
 }
 
+// Documents before version 2 kept the state's entries at the window's own level.
+TEST_F(SkinWindow, ALegacyDocumentRestoresTheStateFromItsOwnLevel)
+{
+    const std::string path = Write("<SKIN><PARAM id=\"gain\" max=\"10\" persistent=\"true\"/></SKIN>");
+    ASSERT_TRUE(Open(path));
+    Zelvo::SkinEngine::CSkinModel& model = skin->GetSkinData().GetSkinModel();
+    GetParameterObject(model.GetObjects(), "gain", false)->SetValue(5.0f);
+    Zelvo::SkinEngine::CSkinModel::CState state;
+    model.GetState(state);
+    Zelvo::Serialization::CMemDataObject legacy;
+    ASSERT_TRUE(state.Serialize(legacy));
+    legacy.WriteInt("version", 1);
+
+    CGUISkinWindow other;
+    EXPECT_TRUE(other.DeSerialize(legacy));
+    ASSERT_TRUE(other.Open(*content, path.c_str(), true));
+    EXPECT_FLOAT_EQ(5.0f, GetParameterObject(other.GetSkinData().GetSkinModel().GetObjects(), "gain", false)->GetValue());
+}
+
+// A change of a persistent value is announced from a posted command, never inside the change.
+TEST_F(SkinWindow, APersistentChangeIsAnnouncedLater)
+{
+    ASSERT_TRUE(Open(Write("<SKIN><PARAM id=\"gain\" max=\"10\" persistent=\"true\"/></SKIN>")));
+    int announced = 0;
+    CCallCommand count([&] { ++announced; });
+    skin->GetSkinStateChangedEvent().AddListener(&count);
+    GetParameterObject(skin->GetSkinData().GetSkinModel().GetObjects(), "gain", false)->SetValue(2.0f);
+    EXPECT_EQ(0, announced);
+    EXPECT_TRUE(CocoaTest::RunUntil([&] { return announced > 0; }));
+    skin->GetSkinStateChangedEvent().RemoveListener(&count);
+}
+
 TEST_F(SkinWindow, SystemModeTakesTheSkinsCursorAndBackground)
 {
     ASSERT_TRUE(Open(Write("<SKIN light_mode=\"false\" cursor=\"system::hand\" background_color=\"#1e3cc8\" "
