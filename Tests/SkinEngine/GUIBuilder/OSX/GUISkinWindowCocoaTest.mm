@@ -358,6 +358,17 @@ TEST_F(SkinWindow, SystemModeTakesTheSkinsCursorAndBackground)
     Display();
     NSBitmapImageRep* capture = CocoaTest::CaptureView([window contentView]);
     EXPECT_EQ(kBlue, PixelAt(capture, 50, 25));
+
+    // A stretched image covers the whole window the layout made: its four squares are 50 x 25.
+    ASSERT_TRUE(Open(Write("<SKIN light_mode=\"false\" background_image=\"checker.png\" stretch=\"true\" "
+                           "width=\"100\" height=\"50\"/>")));
+    EXPECT_EQ(C2DPoint(100, 50), skin->GetSize());
+    Display();
+    capture = CocoaTest::CaptureView([window contentView]);
+    EXPECT_EQ(kBlue, PixelAt(capture, 10, 10));
+    EXPECT_EQ(kOrange, PixelAt(capture, 70, 10));
+    EXPECT_EQ(kOrange, PixelAt(capture, 10, 40));
+    EXPECT_EQ(kBlue, PixelAt(capture, 90, 40));
 }
 
 // The threaded timer clocks the model thread of a "high" skin; closing while its ticks are posted

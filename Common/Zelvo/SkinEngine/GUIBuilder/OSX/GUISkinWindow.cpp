@@ -23,6 +23,14 @@ CGUISkinWindow::CEventsTarget::CEventsTarget(CGUISkinWindow& window, GUI::IWidge
 {
 }
 
+void CGUISkinWindow::CEventsTarget::OnSize(const GUI::ISizeEvent& event)
+{
+    GUI::CWidgetEventsTarget::OnSize(event);
+    // The background covers the whole window, whatever size the skin's layout gives it.
+    if (window.background != nullptr)
+        window.background->SetSize(window.GetSize());
+}
+
 CGUISkinWindow::CGUISkinWindow()
     : skinStateCommand(this, &CGUISkinWindow::OnModelStateChanged),
       editedCommand(this, &CGUISkinWindow::MarkEdited),
@@ -187,10 +195,8 @@ void CGUISkinWindow::SetRefreshPriority(int priority)
     if (priority == skinData.GetRefreshPriority())
         return;
     skinData.SetRefreshPriority(priority);
-    timerSerializer.SetEnabled(false);
     timerSerializer.SetProvider(priority == 1 || priority == 2 ? static_cast<System::ITimerProvider*>(&threadedTimer)
                                                                : &GetTimerProvider());
-    timerSerializer.SetEnabled(true);
 }
 
 void CGUISkinWindow::SetGraphics(Graphics::I2DGraphics* graphics)

@@ -123,6 +123,7 @@ private:
     {
     public:
         CEventsTarget(CGUISkinWindow& window, GUI::IWidgetEventsTarget& builtIn);
+        void OnSize(const GUI::ISizeEvent& event) override;
         bool OnCreate(const GUI::IWindowCreateEvent& event) override { return window.OnCreate(event); }
         void OnDestroy(const GUI::IEvent& event) override { window.OnDestroy(event); }
         void OnMovedToWindow(const GUI::IEvent& event) override { window.OnMovedToWindow(event); }
