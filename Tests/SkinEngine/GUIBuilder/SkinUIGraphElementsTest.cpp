@@ -262,4 +262,28 @@ TEST(CSkinUIGraphElements, ColourDisplaysAndARefusedPublication)
     EXPECT_NE(nullptr, again);
 }
 
+TEST(CSkinUIGraphElements, HostileNumbersAreBoundedWhereTheyAreRead)
+{
+    CGraphFixture fixture;
+    auto* graph = fixture.Build<CGUICurveViewer>(
+        "CURVE_GRAPH", &H::OnCurveGraph,
+        Attributes({{"width", "99999999999"}, {"height", "-7"}, {"sample_rate", "1e9"}, {"x_zoom", "1e30"},
+                    {"x_positions_count", "2147483648"}}));
+    ASSERT_NE(nullptr, graph);
+    EXPECT_EQ(Core::C2DPoint(16384, 0), graph->GetGraphics().GetSize());
+    graph->GetGraphics().SetSize(Core::C2DPoint(16384, 20));
+    EXPECT_LE(Draw(graph->GetGraphics()).size(), 16u);
+
+    auto* ruler = fixture.Build<CGUIRuler>(
+        "RULER", &H::OnRuler, Attributes({{"margin", "-99999999999"}, {"positions_count", "2147483647"}, {"width", "50"}}));
+    ASSERT_NE(nullptr, ruler);
+    EXPECT_LE(Draw(ruler->GetGraphics(), {"text"}).size(), 50u) << "at most a label per pixel";
+
+    auto* xy = fixture.Build<CXYCurvesViewer>(
+        "XY_CURVES_GRAPH", &H::OnXyCurvesGraph,
+        Attributes({{"positions_count", "2147483647"}, {"width", "30"}, {"height", "20"}}));
+    ASSERT_NE(nullptr, xy);
+    EXPECT_LE(Draw(xy->GetGraphics(), {"points", "pointsF"}).size(), 1u);
+}
+
 } // namespace

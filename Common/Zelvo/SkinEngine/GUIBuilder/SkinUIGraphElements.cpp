@@ -12,7 +12,9 @@
 #include "Zelvo/DataModel/GUIWidgets/SurfaceColorMap.h"
 #include "Zelvo/DataModel/GUIWidgets/XYCurvesViewer.h"
 #include "Zelvo/Graphics/Font.h"
+#include "Zelvo/SkinEngine/GUIBuilder/SkinUIColors.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIElementsHandler.h"
+#include "Zelvo/SkinEngine/GUIBuilder/SkinUINumbers.h"
 #include "Zelvo/SkinEngine/GUIBuilder/WidgetProperties.h"
 #include "Zelvo/SkinEngine/PublishedProperties.h"
 
@@ -22,6 +24,8 @@ namespace Zelvo {
 namespace SkinEngine {
 
 using Containers::IConstNamedAttributes;
+using SkinColors::ReadColor;
+using SkinColors::Unpacked;
 using Containers::IsAttributeEqual;
 using namespace DataModel::GUIWidgets;
 using DataModel::Objects::eParamTypeBoolean;
@@ -44,24 +48,13 @@ std::string Prefixed(const char* prefix, const char* name)
     return std::string(prefix != nullptr ? prefix : "") + name;
 }
 
-Graphics::CColor Unpacked(std::uint32_t packed)
-{
-    return Graphics::CColor(static_cast<unsigned char>(packed & 0xFF), static_cast<unsigned char>((packed >> 8) & 0xFF),
-                            static_cast<unsigned char>((packed >> 16) & 0xFF));
-}
-
-Graphics::CColor ReadColor(const IConstNamedAttributes& attributes, const char* name, const Graphics::CColor& fallback)
-{
-    return Graphics::CColor(
-        Containers::GetColorAttribute(attributes, name, Containers::CRGBColor{fallback.r, fallback.g, fallback.b}));
-}
-
-// "width" and "height", -1 (the default) leaving the dimension to the layout.
+// "width" and "height" (within the builder's size bounds), -1 (the default) leaving the dimension
+// to the layout.
 struct CElementSize
 {
     explicit CElementSize(const IConstNamedAttributes& attributes)
-        : width(Containers::GetIntAttribute(attributes, "width", -1)),
-          height(Containers::GetIntAttribute(attributes, "height", -1)),
+        : width(SkinNumbers::ReadSize(attributes, "width", -1)),
+          height(SkinNumbers::ReadSize(attributes, "height", -1)),
           size(width == -1 ? 0 : width, height == -1 ? 0 : height)
     {
     }
@@ -278,7 +271,7 @@ bool CSkinUIElementsHandler::OnCurveXscale(const IConstNamedAttributes& attribut
     CGUIRulerGraphics& graphics = widget->GetRulerGraphics();
     result = ReadValueFormat(graphics.GetLabelText().GetValueToText(), attributes) && result;
     graphics.SetColor(ReadColor(attributes, "color", Unpacked(GetCurrentTextColor())));
-    graphics.SetMargin(Containers::GetIntAttribute(attributes, "h_margin", 0));
+    graphics.SetMargin(SkinNumbers::ReadOffset(attributes, "h_margin", 0));
     graphics.SetTextCentered(IsAttributeEqual(attributes, "text_h_align", "center"));
     graphics.SetFont(*GetCurrentFont());
     const CElementSize size(attributes);
@@ -295,7 +288,7 @@ bool CSkinUIElementsHandler::OnCurveYscale(const IConstNamedAttributes& attribut
     CGUIRulerGraphics& graphics = widget->GetRulerGraphics();
     ReadValueFormat(graphics.GetLabelText().GetValueToText(), attributes);
     graphics.SetColor(ReadColor(attributes, "color", Unpacked(GetCurrentTextColor())));
-    graphics.SetMargin(Containers::GetIntAttribute(attributes, "v_margin", 0));
+    graphics.SetMargin(SkinNumbers::ReadOffset(attributes, "v_margin", 0));
     graphics.SetTextCentered(IsAttributeEqual(attributes, "text_v_align", "center"));
     graphics.SetFont(*GetCurrentFont());
     const CElementSize size(attributes);
@@ -313,11 +306,11 @@ bool CSkinUIElementsHandler::OnRuler(const IConstNamedAttributes& attributes)
     CGUIRulerGraphics& graphics = widget->GetRulerGraphics();
     ReadValueFormat(graphics.GetLabelText().GetValueToText(), attributes);
     graphics.SetColor(ReadColor(attributes, "color", Unpacked(GetCurrentTextColor())));
-    const int margin = Containers::GetIntAttribute(attributes, "margin", 0);
+    const int margin = SkinNumbers::ReadOffset(attributes, "margin", 0);
     const bool vertical = IsAttributeEqual(attributes, "orientation", "vertical");
     if (vertical)
         graphics.SetVertical(true);
-    graphics.SetMargin(Containers::GetIntAttribute(attributes, vertical ? "v_margin" : "h_margin", margin));
+    graphics.SetMargin(SkinNumbers::ReadOffset(attributes, vertical ? "v_margin" : "h_margin", margin));
     graphics.SetTextCentered(IsAttributeEqual(attributes, vertical ? "text_v_align" : "text_h_align", "center"));
     graphics.SetFont(*GetCurrentFont());
     graphics.FitHeightToLabel();
