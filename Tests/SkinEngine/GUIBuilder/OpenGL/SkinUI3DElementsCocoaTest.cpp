@@ -128,6 +128,25 @@ TEST(CSkinUI3DElements, SharedAttributesAndTheirPublications)
     EXPECT_FLOAT_EQ(1.0f, shown->GetOpacity());
 }
 
+TEST(CSkinUI3DElements, OpacitiesOutsideTheirRangeAreBroughtIntoIt)
+{
+    const struct
+    {
+        const char* opacity;
+        const char* position;
+        float expectedOpacity;
+    } cases[] = {{"nan", "inf", 1.0f}, {"7", "-inf", 1.0f}, {"-2", "nan", 0.0f}, {"0.25", "1e39", 0.25f}};
+    C3DFixture fixture;
+    for (const auto& c : cases)
+    {
+        auto* grid = fixture.Open<C3DGrid>("GRID_3D", &H::OnGrid3D,
+                                           Attributes({{"opacity", c.opacity}, {"x_position", c.position}}));
+        ASSERT_NE(nullptr, grid);
+        fixture.Close("GRID_3D");
+        EXPECT_EQ(c.expectedOpacity, grid->GetOpacity()) << c.opacity;
+    }
+}
+
 TEST(CSkinUI3DElements, DrawStylesAndTheirPublication)
 {
     const std::pair<const char*, int> styles[] = {{"points", 0}, {"wireframe", 1}, {"solid", 2},

@@ -7,6 +7,7 @@
 #include "Zelvo/GUI/OpenGL/3DObject.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIColors.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIElementsHandler.h"
+#include "Zelvo/SkinEngine/GUIBuilder/SkinUINumbers.h"
 #include "Zelvo/SkinEngine/PublishedProperties.h"
 
 #include <string>
@@ -80,11 +81,13 @@ int CSkinUIElementsHandler::ReadDrawStyle(const IConstNamedAttributes& attribute
 
 bool CSkinUIElementsHandler::Apply3DObjectAttributes(I3DObject& object, const IConstNamedAttributes& attributes)
 {
-    object.SetOpacity(Containers::GetFloatAttribute(attributes, "opacity", 1.0f));
+    // The opacity is the alpha of the object's colours.
+    object.SetOpacity(
+        SkinNumbers::Bounded(Containers::GetFloatAttribute(attributes, "opacity", 1.0f), 0.0f, 1.0f, 1.0f));
     object.SetVisible(!Containers::IsAttributeEqual(attributes, "visible", "false"));
-    object.SetPosition(Containers::GetFloatAttribute(attributes, "x_position", 0.0f),
-                       Containers::GetFloatAttribute(attributes, "y_position", 0.0f),
-                       Containers::GetFloatAttribute(attributes, "z_position", 0.0f));
+    object.SetPosition(SkinNumbers::ReadFinite(attributes, "x_position", 0.0f),
+                       SkinNumbers::ReadFinite(attributes, "y_position", 0.0f),
+                       SkinNumbers::ReadFinite(attributes, "z_position", 0.0f));
     CPropertyPublisher publisher(modelBuilder->GetModel(), modelBuilder->GetExposure());
     const CPropertyPublisher::CDescription opacity = {DataModel::Objects::eParamTypeFloat, 0.0f, 1.0f,
                                                       object.GetOpacity(), nullptr, nullptr};
