@@ -12,7 +12,8 @@
 #   - files under PluginsFilters/ link one deliverable's product DSP: PluginsFilters/<Name>/ that
 #     of TesselMixer<Name>, the shared band core (MixerCore/) that of TesselMixerMono;
 #   - files in a folder named OpenGL link the OpenGL objects (ZelvoOpenGL) and, in place of the
-#     platform's gl* functions, the recorder of Tests/Support/GLCallRecorder.cpp;
+#     platform's gl* functions, the recorder of Tests/Support/GLCallRecorder.cpp; *CocoaTest files
+#     below such a folder link the real OpenGL view and the skin's 3D elements (ZelvoSkinGUI3D);
 #   - files under ZelvoExt/AAXPlugin/ link the AAX adapter with the Mono product behind it, the
 #     Cocoa library and the host's code, to drive the adapter in process as a host does; those
 #     named *BundlesTest.cpp make <Folder>_BundlesTests, which also load the three deliverables'
@@ -127,6 +128,8 @@ function(zelvo_add_tests root)
           TESSEL_STEREO_BUNDLE="$<TARGET_FILE:TesselMixerStereo>")
         add_dependencies(${target} TesselMixerMono TesselMixerDual TesselMixerStereo)
       endif()
+    elseif(target MATCHES "_CocoaTests$" AND folder MATCHES "(^|/)OpenGL(/|$)")
+      zelvo_link_framework(${target} ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow ZelvoCocoa)
     elseif(target MATCHES "_CocoaTests$")
       zelvo_link_framework(${target} ZelvoSkinWindow ZelvoCocoa)
     elseif(folder MATCHES "(^|/)OpenGL$")
