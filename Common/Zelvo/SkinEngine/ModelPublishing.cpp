@@ -162,8 +162,10 @@ private:
         published.erase(position);
         // The target's pointer is cleared on its own thread, where this request runs.
         consumer->InvokeAsync(NewCommand([targetModel, name] {
-                                  if (*targetModel != nullptr)
-                                      (*targetModel)->RemoveObject(name.c_str());
+                                  if (*targetModel == nullptr)
+                                      return;
+                                  for (const char* face : {"", ".info", ".x_info", ".y_info", ".z_info"})
+                                      (*targetModel)->RemoveObject((name + face).c_str());
                               }),
                               true);
     }
@@ -226,6 +228,9 @@ private:
             if (query != &ISkinModelExposure::GetStringFlags)
                 flags = referenced;
         }
+        // Limits derived here would listen to the source's description on this thread; the
+        // source's own limit objects are published through proxies of their own instead.
+        flags &= eExposeObject | eExposeInfo;
         TWithdrawableProxy<Proxy>* proxy = new TWithdrawableProxy<Proxy>(*face, *consumer, *sourceInvoker);
         ISkinModel* model = target;
         made.name = name;

@@ -32,7 +32,11 @@ bool ImportExposedObjects(ISkinModel& target, ISkinModel& source, const ISkinMod
 // On the target model's thread, whose invoker is the target's GetThreadInvoker; the source's
 // GetThreadInvoker reaches the source thread. With an exposure, a name it does not refer to is
 // skipped and the others are registered with its flags (strings with 7); without one everything
-// is published with flags 7. A writable face wins over the read-only one of the same kind. True
+// is published with flags 7. A writable face wins over the read-only one of the same kind. The
+// target derives the object itself and its descriptions from those flags, but no ".default",
+// ".min" or ".max": such limits would listen on this thread to a description of the source thread.
+// The source's own limit objects (published in the source beside their parameter) are published
+// through proxies of their own under the same names. True
 // when every registration attempted succeeded (also when none was attempted); false as well when
 // either model has no thread invoker or the source thread could not run the request.
 bool ExposeModelThroughMTProxies(ISkinModel& target, ISkinModel& source, const ISkinModelExposure* exposure);

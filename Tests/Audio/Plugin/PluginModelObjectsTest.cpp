@@ -227,6 +227,26 @@ TEST_F(PluginModelObjectsTest, AWriteFromTheModelReachesTheHostParameter)
     EXPECT_EQ(12.5f, instance.hostInputs.GetAt(2).GetValue());
 }
 
+TEST_F(PluginModelObjectsTest, AnExclusiveGroupOverInputsKeepsOneOn)
+{
+    ASSERT_TRUE(Load("<PARAM id=\"exclusive\" type=\"boolean\" max=\"1\" default=\"1\"/>"
+                     "<PARAM_MULTI_LINK id=\"group\" from=\"dsp.input1;dsp.input2;dsp.input3\" "
+                     "to=\"dsp.input1;dsp.input2;dsp.input3\" mux_function=\"-max\" trigger_min=\"1\"/>"
+                     "<PARAM_LINK from=\"exclusive\" to=\"group.enabled\"/>"))
+        << Errors();
+    for (int i = 1; i <= 3; ++i)
+        instance.hostInputs.GetAt(i).SetValue(0.0f);
+    timers.Tick();
+    instance.hostInputs.GetAt(2).SetValue(1.0f);
+    timers.Tick();
+    instance.hostInputs.GetAt(3).SetValue(1.0f);
+    timers.Tick();
+    // The others get -1, which a host parameter keeps inside its range: off.
+    EXPECT_EQ((std::vector<float>{-1.0f, -1.0f, 1.0f}), (std::vector<float>{instance.hostInputs.GetAt(1).GetValue(),
+                                                                         instance.hostInputs.GetAt(2).GetValue(),
+                                                                         instance.hostInputs.GetAt(3).GetValue()}));
+}
+
 TEST_F(PluginModelObjectsTest, AFileWhoseFirstPassFailsGetsNoPluginObjects)
 {
     const std::string text = "<MODEL><PARAM_LINK from=\"dsp.input1\"";

@@ -19,10 +19,11 @@
 namespace PluginTest {
 
 // The host's output parameters: values the test sets, seen read-only by the plug-in.
-class CHostOutputs : public Zelvo::Audio::Plugin::IPluginOutputParams
+template <class Params>
+class THostOutputs : public Zelvo::Audio::Plugin::IPluginOutputParams
 {
 public:
-    explicit CHostOutputs(const Zelvo::Containers::IConstVector<Zelvo::DataModel::Objects::IConstParamInfo>& infos)
+    explicit THostOutputs(const Zelvo::Containers::IConstVector<Zelvo::DataModel::Objects::IConstParamInfo>& infos)
         : params(infos)
     {
     }
@@ -32,8 +33,10 @@ public:
     Zelvo::Audio::Plugin::IPluginInputParam& Writable(int index) { return params.GetAt(index); }
 
 private:
-    CHostParams params;
+    Params params;
 };
+
+typedef THostOutputs<CHostParams> CHostOutputs;
 
 // An instance of the fake DSP (6 inputs, 3 outputs, 1 curve, 1 text) connected to host
 // parameters; its model file is whatever the data folder holds when it is connected.
@@ -46,6 +49,8 @@ struct CModelInstance
           hostOutputs(internals.GetOutputParamsInfo())
     {
     }
+    // The host adapter's order: the model and the GUI let go of the host's parameters first.
+    ~CModelInstance() { internals.Disconnect(); }
     void Connect() { internals.Connect(&hostInputs, &hostOutputs); }
     Zelvo::Audio::Plugin::CAudioPluginModel& Model() { return internals.GetPluginModel(); }
 
