@@ -24,7 +24,7 @@ TEST(PluginModelAutomationTest, AModelWriteReachesTheHostAsAutomation)
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path) << "<MODEL id=\"tessel\"><PARAM_LINK from=\"dsp.input1\" to=\"dsp.input2\"/></MODEL>";
 
-    AdapterTest::CProbeFilter* probe = nullptr;
+    CProbeFilter* probe = nullptr;
     AdapterTest::CInstance instance(AdapterTest::ProbeProduct(probe, 1, 1, 2));
     ASSERT_EQ(AAX_SUCCESS, instance.initResult);
     Zelvo::Audio::Plugin::CAudioPluginModel& model = instance.effect->GetInternals().GetPluginModel();
