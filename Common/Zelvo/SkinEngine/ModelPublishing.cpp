@@ -4,6 +4,7 @@
 #include "Zelvo/DataModel/ObjectMTProxy.h"
 #include "Zelvo/System/ThreadInvoker.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,25 +87,8 @@ struct CMadeProxy
     std::string name;
     IWithdrawable* withdrawable = nullptr;
     // Registers the proxy in the target, which takes it; false when refused.
-    std::unique_ptr<Core::TIReturnCommand<bool> > registration;
+    std::function<bool()> registration;
 };
-
-template <class F>
-class TLambdaReturnCommand : public Core::TIReturnCommand<bool>
-{
-public:
-    explicit TLambdaReturnCommand(F function) : function(std::move(function)) {}
-    bool Execute() override { return function(); }
-
-private:
-    F function;
-};
-
-template <class F>
-Core::TIReturnCommand<bool>* NewRegistration(F function)
-{
-    return new TLambdaReturnCommand<F>(std::move(function));
-}
 
 // The objects of one publication, by source id, and the listener on the source dictionary's
 // removed event. The target owns it and disconnects it before it destroys the proxies; until
@@ -235,10 +219,10 @@ private:
         ISkinModel* model = target;
         made.name = name;
         made.withdrawable = proxy;
-        made.registration.reset(NewRegistration([model, proxy, name, flags] {
+        made.registration = [model, proxy, name, flags] {
             Registered* registered = proxy;
             return RegisterProxy(*model, name.c_str(), registered, flags);
-        }));
+        };
         return true;
     }
 
@@ -324,7 +308,7 @@ bool ExposeModelThroughMTProxies(ISkinModel& target, ISkinModel& source, const I
 
     bool result = true;
     for (CMadeProxy& proxy : made)
-        result = proxy.registration->Execute() && result;
+        result = proxy.registration() && result;
     target.AddDisconnect(publication.release(), 1);
     return result;
 }
