@@ -50,6 +50,7 @@ targets=(
   "ModelStateFuzzer|seeds-model-state|model-state.dict|16384|-"
   "SkinBuilderFuzzer|seeds-skin-builder|skin-builder.dict|16384|-close_fd_mask=2 -timeout=30"
   "ModelFactoryFuzzer|seeds-model-factory|model.dict|16384|-close_fd_mask=2 -timeout=30"
+  "PluginModelFuzzer|seeds-plugin-model|model.dict|16384|-close_fd_mask=2 -timeout=30"
 )
 
 selected=("$@")

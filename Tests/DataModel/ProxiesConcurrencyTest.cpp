@@ -8,6 +8,7 @@
 #include "Zelvo/System/MessageLoop.h"
 
 #include "DataModel/ParamTestHelpers.h"
+#include "System/PumpedInvoker.h"
 #include "System/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,66 +31,7 @@ namespace {
 const int kRounds = 20;
 const int kChangesPerRound = 200;
 
-// The consumer thread of the tests is the test's own: postings from any thread wait in a queue
-// until the test pumps them.
-class CPumpedInvoker : public Zelvo::System::IThreadInvoker
-{
-public:
-    ~CPumpedInvoker() override { Pump(); }
-
-    // Only the consumer itself may wait for its own thread: the proxies never ask anything else.
-    bool InvokeSync(ICommand* command, bool owned) override
-    {
-        if (std::this_thread::get_id() != consumerThread)
-            return false;
-        Run(command, owned);
-        return true;
-    }
-
-    bool InvokeAsync(ICommand* command, bool owned) override
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        posts.push_back({command, owned});
-        return true;
-    }
-
-    // Runs what is queued, including what running it queues; returns how many ran.
-    int Pump()
-    {
-        int count = 0;
-        for (;;)
-        {
-            CPost post;
-            {
-                std::lock_guard<std::mutex> guard(lock);
-                if (posts.empty())
-                    return count;
-                post = posts.front();
-                posts.pop_front();
-            }
-            Run(post.command, post.owned);
-            ++count;
-        }
-    }
-
-private:
-    struct CPost
-    {
-        ICommand* command = nullptr;
-        bool owned = false;
-    };
-
-    static void Run(ICommand* command, bool owned)
-    {
-        command->Execute();
-        if (owned)
-            delete command;
-    }
-
-    std::thread::id consumerThread = std::this_thread::get_id();
-    std::mutex lock;
-    std::deque<CPost> posts;
-};
+using ZelvoTest::CPumpedInvoker;
 
 // The objects of the source side, made and changed on the source loop only.
 struct CSourceObjects

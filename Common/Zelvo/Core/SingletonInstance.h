@@ -52,6 +52,16 @@ public:
         return acquired ? Acquire() : nullptr;
     }
 
+    // How many holders count now, whatever thread they are on.
+    static int GetUserCount()
+    {
+        CShared& shared = Shared();
+        shared.lock.Lock();
+        const int count = shared.count;
+        shared.lock.Unlock();
+        return count;
+    }
+
 protected:
     virtual T* Create() { return new T(); }
 

@@ -74,6 +74,7 @@ CMTProxyChannel::CMTProxyChannel(System::IThreadInvoker& consumerInvoker, System
       source(&sourceInvoker),
       captured(false),
       pendingCaptured(false),
+      detached(false),
       sourceCapture(nullptr),
       sourceValueChanged(nullptr),
       valueListener(nullptr),
@@ -123,6 +124,13 @@ void CMTProxyChannel::Disconnect()
     if (!RunOnSource([this] { RemoveListeners(); }))
         RemoveListeners();
     sourceCapture = nullptr;
+}
+
+void CMTProxyChannel::DetachFromSource()
+{
+    if (detached.exchange(true, std::memory_order_relaxed) || sourceCapture == nullptr)
+        return;
+    RemoveListeners();
 }
 
 void CMTProxyChannel::AddListeners()

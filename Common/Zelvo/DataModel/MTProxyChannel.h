@@ -55,12 +55,22 @@ public:
     // cannot run commands any more, so that the source never calls into a dead proxy).
     void Disconnect();
 
+    // Source thread, when the source is about to go while the proxy lives on: removes the
+    // listeners for good. The source is not touched again: later requests for the source thread
+    // (writes, gestures, Disconnect) do nothing there.
+    void DetachFromSource();
+
     // Consumer thread: runs function on the source thread and returns after it ran; false when
-    // it could not run. The function may refer to the caller's locals.
+    // it could not run. The function may refer to the caller's locals. It is skipped once the
+    // channel was detached from its source.
     template <class F>
     bool RunOnSource(F function)
     {
-        TFunctionCommand<F> command(function);
+        auto unlessDetached = [this, &function] {
+            if (!detached.load(std::memory_order_relaxed))
+                function();
+        };
+        TFunctionCommand<decltype(unlessDetached)> command(unlessDetached);
         return RunCommandOnSource(command);
     }
 
@@ -114,6 +124,8 @@ private:
     std::atomic<bool> captured;
     // Written by the source thread, read by both.
     std::atomic<bool> pendingCaptured;
+    // Source thread only.
+    std::atomic<bool> detached;
     Core::IConstCapture* sourceCapture;
     Core::IEventProvider* sourceValueChanged;
     Core::ICommand* valueListener;

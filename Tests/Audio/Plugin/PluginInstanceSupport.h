@@ -110,11 +110,13 @@ private:
     const Zelvo::Audio::DSP::ILegacyPresets* presets;
 };
 
-// A host parameter over a copy of its description; it keeps every value it is given.
-class CHostParam : public Zelvo::Audio::Plugin::IPluginInputParam, public Zelvo::Core::CCapture
+// A host parameter over a copy of its description; it keeps every value it is given. The
+// concurrency tests keep the value in an atomic and notify under a lock, as the host adapter does.
+template <class Value, class Event>
+class THostParam : public Zelvo::Audio::Plugin::IPluginInputParam, public Zelvo::Core::CCapture
 {
 public:
-    explicit CHostParam(const Zelvo::DataModel::Objects::IConstParamInfo& description)
+    explicit THostParam(const Zelvo::DataModel::Objects::IConstParamInfo& description)
         : info(description), value(description.GetDefault())
     {
     }
@@ -131,18 +133,21 @@ public:
 
 private:
     Zelvo::DataModel::Objects::CParamInfo info;
-    float value;
-    Zelvo::Core::CEventProvider changed;
+    Value value;
+    Event changed;
 };
 
+typedef THostParam<float, Zelvo::Core::CEventProvider> CHostParam;
+
 // One host parameter per entry of the instance's input list, at its default.
-class CHostParams : public Zelvo::Audio::Plugin::IPluginInputParams
+template <class Param>
+class THostParams : public Zelvo::Audio::Plugin::IPluginInputParams
 {
 public:
-    explicit CHostParams(const Zelvo::Containers::IConstVector<Zelvo::DataModel::Objects::IConstParamInfo>& infos)
+    explicit THostParams(const Zelvo::Containers::IConstVector<Zelvo::DataModel::Objects::IConstParamInfo>& infos)
     {
         for (int i = 0; i < infos.GetCount(); ++i)
-            params.push_back(std::make_unique<CHostParam>(infos.GetAt(i)));
+            params.push_back(std::make_unique<Param>(infos.GetAt(i)));
     }
 
     int GetCount() const override { return static_cast<int>(params.size()); }
@@ -161,8 +166,10 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<CHostParam>> params;
+    std::vector<std::unique_ptr<Param>> params;
 };
+
+typedef THostParams<CHostParam> CHostParams;
 
 // The folders the next CFolderPaths takes: the static settings build their paths without
 // arguments.

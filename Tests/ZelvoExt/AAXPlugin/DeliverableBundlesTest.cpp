@@ -2,6 +2,8 @@
 // values that hold from the first sample, input samples that are not finite, and the meters of
 // bands that leave use.
 
+#include "LoadedDeliverable.h"
+
 #include "Host/Session.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +20,6 @@
 namespace {
 
 using TesselHost::CHostInstance;
-
-const double kRate = 48000.0;
 
 struct SBundle
 {
@@ -52,32 +52,7 @@ CSignal Noise(int channels, int frames)
     return signal;
 }
 
-class CLoadedDeliverable
-{
-public:
-    explicit CLoadedDeliverable(const SBundle& bundle)
-    {
-        std::string error;
-        if (loaded.Load(bundle.path, error))
-            description = TesselHost::FirstEffect(loaded, error);
-        EXPECT_NE(nullptr, description) << error;
-    }
-
-    // Null (with a failure) when the bundle did not load.
-    std::unique_ptr<CHostInstance> NewInstance()
-    {
-        std::string error;
-        std::unique_ptr<CHostInstance> instance;
-        if (description != nullptr)
-            instance = TesselHost::CreateInstance(*description, kRate, error);
-        EXPECT_NE(nullptr, instance) << error;
-        return instance;
-    }
-
-private:
-    TesselHost::CLoadedBundle loaded;
-    const TesselHost::SEffectDescription* description = nullptr;
-};
+using AdapterTest::CLoadedDeliverable;
 
 const AAX_IParameter* Named(CHostInstance& instance, const std::string& name)
 {
@@ -129,7 +104,7 @@ TEST(DeliverableBundlesTest, ValuesSetBeforeTheFirstBlockHoldFromItsFirstSample)
 {
     for (const SBundle& bundle : kBundles)
     {
-        CLoadedDeliverable loaded(bundle);
+        CLoadedDeliverable loaded(bundle.path);
         for (const int blockSize : {1, 64, 8192})
         {
             SCOPED_TRACE(std::string(bundle.name) + ", blocks of " + std::to_string(blockSize));
@@ -174,7 +149,7 @@ TEST(DeliverableBundlesTest, ValuesSetBeforeTheFirstBlockHoldFromItsFirstSample)
 // At its defaults the Dual mixer keeps its two channels apart from the first sample on.
 TEST(DeliverableBundlesTest, DualKeepsItsChannelsApartFromTheFirstSample)
 {
-    CLoadedDeliverable loaded(kBundles[1]);
+    CLoadedDeliverable loaded(kBundles[1].path);
     for (const int blockSize : {1, 64, 8192})
     {
         std::unique_ptr<CHostInstance> instance = loaded.NewInstance();
@@ -216,7 +191,7 @@ TEST(DeliverableBundlesTest, InputSamplesThatAreNotFiniteAreReadAsZero)
         const SBundle& bundle = kBundles[c.bundle];
         SCOPED_TRACE(std::string(bundle.name) + ", channel " + std::to_string(c.channel) + ", blocks of "
                      + std::to_string(c.blockSize));
-        CLoadedDeliverable loaded(bundle);
+        CLoadedDeliverable loaded(bundle.path);
         std::unique_ptr<CHostInstance> zeroed = loaded.NewInstance();
         std::unique_ptr<CHostInstance> spoiled = loaded.NewInstance();
         ASSERT_TRUE(zeroed && spoiled);
@@ -254,7 +229,7 @@ TEST(DeliverableBundlesTest, BandsThatLeaveUseReadTheMeterFloor)
             return name;
         };
         SCOPED_TRACE(c.pattern);
-        CLoadedDeliverable loaded(kBundles[c.bundle]);
+        CLoadedDeliverable loaded(kBundles[c.bundle].path);
         std::unique_ptr<CHostInstance> instance = loaded.NewInstance();
         ASSERT_TRUE(instance);
         const CSignal input = Noise(instance->InputChannelCount(), 2048);

@@ -1,23 +1,43 @@
 #pragma once
 
 // The plug-in model of one instance: a skin model read from the data folder's "model.model" that
-// wires the model file's own objects to the instance's parameters, outputs and MIDI settings and
-// keeps working while the editor is closed; its persistent values travel with the saved state
-// as the "model" entry. The internals own it, connect it and save and restore it; the editor
-// reaches its skin models through the GUI connections.
+// wires the model file's own objects to the instance's parameters, outputs and MIDI settings
+// (PluginModelObjects.h) and keeps working while the editor is closed; its persistent values
+// travel with the saved state as the "model" entry. A second file, "shared.model", is read once
+// for all instances of the bundle; the main model reaches its exposed objects under its name.
+// The internals own the model, connect it and save and restore it; the editor reaches its skin
+// models through the GUI connections and publishes them on its own thread
+// (ExposeModelThroughMTProxies).
 //
-// This build reads no model file: connected or not, an instance runs without a model, as one
-// whose data folder holds none. It keeps a copy of the connections, saves nothing and reads
-// nothing, and its two skin models are null.
+// Threads: every skin model of every instance lives on one message-loop thread of the bundle,
+// started by the first model that has a file to load and stopped when the last such model is
+// destroyed; the skin models poll the plug-in with that thread's timers. Connect, Serialize,
+// DeSerialize and the destructor run their work there and wait for it (at once when called on
+// that thread), so they must not be called while holding a lock that the thread's ticks take,
+// such as the instance's output lock. The shared models are listed in a registry that only that
+// thread touches. The two events fire on that thread.
+//
+// Failures: without a model file the instance runs without a model and the thread is not
+// started for it; a file that does not parse without errors is discarded and the instance runs
+// without a model. Either is reported once per process and path on the standard error stream,
+// and the messages of the failed load stay readable here (GetLoadMessages).
 
 #include "Zelvo/Audio/Plugin/PluginGUIConnections.h"
+#include "Zelvo/Core/CharString.h"
+#include "Zelvo/Core/Commands.h"
 #include "Zelvo/Core/EventProvider.h"
+#include "Zelvo/Core/SingletonInstance.h"
 #include "Zelvo/Serialization/DataStreams.h"
+#include "Zelvo/System/CriticalSection.h"
 #include "Zelvo/System/MTEventProvider.h"
+#include "Zelvo/System/MessageLoop.h"
+
+#include <string>
 
 namespace Zelvo {
 namespace SkinEngine {
 class ISkinModel;
+class CSkinModel;
 } // namespace SkinEngine
 namespace Audio {
 namespace Plugin {
@@ -33,7 +53,7 @@ public:
     virtual const SkinEngine::ISkinModel* GetSharedModel() const = 0;
     // Fired when a writable plug-in object or a persistent object of the models changes.
     virtual Core::IEventProvider& GetChangeEvent() = 0;
-    // The same for the changes that belong in the undo history.
+    // The same for the changes that belong in the undo history: not for trigger parameters.
     virtual Core::IEventProvider& GetStateChangeEvent() = 0;
     virtual ~IAudioPluginModel() {}
 };
@@ -41,34 +61,74 @@ public:
 class CAudioPluginModel : public virtual IAudioPluginModel, public virtual Serialization::ISerializable
 {
 public:
-    CAudioPluginModel() = default;
+    typedef Core::TSingletonInstance<System::CMessageLoopThread, System::CCriticalSection> CThreadHandle;
+
+    CAudioPluginModel();
     CAudioPluginModel(const CAudioPluginModel&) = delete;
     CAudioPluginModel& operator=(const CAudioPluginModel&) = delete;
+    // Unloads what is still held, then lets go of the thread.
+    ~CAudioPluginModel() override;
 
-    SkinEngine::ISkinModel* GetModel() override { return nullptr; }
-    const SkinEngine::ISkinModel* GetModel() const override { return nullptr; }
-    SkinEngine::ISkinModel* GetSharedModel() override { return nullptr; }
-    const SkinEngine::ISkinModel* GetSharedModel() const override { return nullptr; }
+    SkinEngine::ISkinModel* GetModel() override;
+    const SkinEngine::ISkinModel* GetModel() const override;
+    SkinEngine::ISkinModel* GetSharedModel() override { return sharedModel; }
+    const SkinEngine::ISkinModel* GetSharedModel() const override { return sharedModel; }
     Core::IEventProvider& GetChangeEvent() override { return changed; }
     Core::IEventProvider& GetStateChangeEvent() override { return stateChanged; }
 
-    // Without a model nothing is written; true.
+    // The main model's state as the child named after the model ("model" when its name is empty
+    // or cannot name an entry). Without a model nothing is written and the result is true;
+    // otherwise the write's result.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
-    // Without a model nothing is read; true.
+    // Applies that child when it is found and read whole; otherwise the model keeps its state.
+    // True.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     // New[] copies of the data path's model files, empty while no data path is connected.
     void GetModelFilePath(char*& path) const;
     void GetSharedModelFilePath(char*& path) const;
 
-    // Copies the record's entries; null clears them.
+    // Copies the record's entries, takes the shared model once and (re)loads the main model;
+    // null unloads both and clears the entries.
     void Connect(const IPluginGUIConnections* connections);
     const IPluginGUIConnections& GetConnections() const { return connections; }
 
+    // The messages of the last load that discarded a model, one a line; empty otherwise.
+    std::string GetLoadMessages() const { return loadMessages; }
+    // How many models of the bundle hold the shared model this one holds (0 without one).
+    int GetSharedModelUseCount();
+    // The bundle's message-loop thread while this model holds it, else null.
+    System::CMessageLoopThread* GetThread() { return thread.GetInstance(); }
+    // How many models of the bundle hold the thread: it runs while this is above 0.
+    static int GetThreadUserCount() { return CThreadHandle::GetUserCount(); }
+
 private:
+    // Runs function on the loop thread, acquiring it first, and waits.
+    template <class F>
+    void RunOnThread(F function) const;
+
+    void LoadModelOnThread();
+    void LoadSharedModelOnThread();
+    void UnloadModelOnThread();
+    void ReleaseSharedModelOnThread();
+    SkinEngine::CSkinModel* CreateSkinModel() const;
+    const char* StateKey() const;
+    void Report(const std::string& path, const std::string& text);
+
+    void OnChange() { changed.Notify(); }
+    void OnStateChange() { stateChanged.Notify(); }
+
+    SkinEngine::CSkinModel* model = nullptr;
+    SkinEngine::ISkinModel* sharedModel = nullptr;
     CGUIConnections connections;
+    mutable CThreadHandle thread;
+    Core::CCharString modelFile;
+    Core::CCharString sharedModelFile;
+    std::string loadMessages;
     System::CMTEventProvider changed;
+    Core::TCommand<CAudioPluginModel> changeForwarder;
     System::CMTEventProvider stateChanged;
+    Core::TCommand<CAudioPluginModel> stateChangeForwarder;
 };
 
 } // namespace Plugin

@@ -1,0 +1,317 @@
+#include "Zelvo/SkinEngine/ModelPublishing.h"
+
+#include "Zelvo/DataModel/CaptureValueMTProxy.h"
+#include "Zelvo/DataModel/ObjectMTProxy.h"
+#include "Zelvo/System/ThreadInvoker.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Zelvo {
+namespace SkinEngine {
+
+namespace {
+
+std::string FullName(const ISkinModel& source, const char* id)
+{
+    std::string name(source.GetName());
+    if (!name.empty())
+        name += ".";
+    return name + id;
+}
+
+// The (name, object) pairs of a dictionary, taken in one walk.
+std::vector<std::pair<std::string, Runtime::IDynamicObject*> > Entries(const ISkinDynamicObjectsDictionary& dictionary)
+{
+    std::vector<std::pair<std::string, Runtime::IDynamicObject*> > entries;
+    std::unique_ptr<Containers::IConstValueIterator<const char*> > ids(dictionary.CreateIdIterator());
+    for (ids->GoToFirst(); !ids->IsEnd(); ids->GoToNext())
+    {
+        if (Runtime::IDynamicObject* object = dictionary.Get(ids->GetValue()))
+            entries.emplace_back(ids->GetValue(), object);
+    }
+    return entries;
+}
+
+template <class F>
+class TLambdaCommand : public Core::ICommand
+{
+public:
+    explicit TLambdaCommand(F function) : function(std::move(function)) {}
+    void Execute() override { function(); }
+
+private:
+    F function;
+};
+
+template <class F>
+Core::ICommand* NewCommand(F function)
+{
+    return new TLambdaCommand<F>(std::move(function));
+}
+
+template <class F>
+bool RunSync(System::IThreadInvoker& invoker, F function)
+{
+    TLambdaCommand<F> command(std::move(function));
+    return invoker.InvokeSync(&command, false);
+}
+
+// A multi-thread proxy that can leave its source on the source thread, when the source object is
+// about to go.
+class IWithdrawable
+{
+public:
+    virtual void DetachFromSource() = 0;
+    virtual ~IWithdrawable() {}
+};
+
+template <class Proxy>
+class TWithdrawableProxy : public Proxy, public IWithdrawable
+{
+public:
+    template <class Source>
+    TWithdrawableProxy(Source& source, System::IThreadInvoker& consumer, System::IThreadInvoker& sourceInvoker)
+        : Proxy(source, consumer, sourceInvoker)
+    {
+    }
+    void DetachFromSource() override { this->channel.DetachFromSource(); }
+};
+
+// One proxy made on the source thread, waiting for its registration on the target thread.
+struct CMadeProxy
+{
+    std::string name;
+    IWithdrawable* withdrawable = nullptr;
+    // Registers the proxy in the target, which takes it; false when refused.
+    std::function<bool()> registration;
+};
+
+// The objects of one publication, by source id, and the listener on the source dictionary's
+// removed event. The target owns it and disconnects it before it destroys the proxies; until
+// then it lives on both threads: the map and the listener are the source thread's, the target
+// pointer the target thread's.
+class CMTPublication : public Core::IDisconnect
+{
+public:
+    CMTPublication(ISkinModel& target, ISkinModel& source)
+        : target(std::make_shared<ISkinModel*>(&target)),
+          consumer(target.GetThreadInvoker()),
+          source(&source),
+          removedListener(this, &CMTPublication::OnSourceRemoved)
+    {
+    }
+    ~CMTPublication() override { Disconnect(); }
+
+    // Source thread.
+    void Listen() { source->GetObjects().GetRemovedEvent().AddListener(&removedListener); }
+    void Note(const std::string& sourceId, const std::string& name, IWithdrawable* proxy)
+    {
+        published[sourceId] = {name, proxy};
+    }
+
+    // Target thread.
+    void Disconnect() override
+    {
+        if (source == nullptr)
+            return;
+        ISkinModel* model = source;
+        if (!RunSync(*model->GetThreadInvoker(), [this, model] {
+                model->GetObjects().GetRemovedEvent().RemoveListener(&removedListener);
+            }))
+            model->GetObjects().GetRemovedEvent().RemoveListener(&removedListener);
+        source = nullptr;
+        *target = nullptr;
+    }
+
+private:
+    struct CEntry
+    {
+        std::string name;
+        IWithdrawable* proxy;
+    };
+
+    // Source thread, while the entry is still found and its object alive.
+    void OnSourceRemoved(ISkinDynamicObjectsDictionary::Entry& entry)
+    {
+        auto position = published.find(entry.id != nullptr ? entry.id : "");
+        if (position == published.end())
+            return;
+        position->second.proxy->DetachFromSource();
+        std::shared_ptr<ISkinModel*> targetModel = target;
+        std::string name = position->second.name;
+        published.erase(position);
+        // The target's pointer is cleared on its own thread, where this request runs.
+        consumer->InvokeAsync(NewCommand([targetModel, name] {
+                                  if (*targetModel == nullptr)
+                                      return;
+                                  for (const char* face : {"", ".info", ".x_info", ".y_info", ".z_info"})
+                                      (*targetModel)->RemoveObject((name + face).c_str());
+                              }),
+                              true);
+    }
+
+    std::shared_ptr<ISkinModel*> target;
+    System::IThreadInvoker* consumer;
+    ISkinModel* source;
+    std::map<std::string, CEntry> published;
+    Core::TArgCommand<CMTPublication, ISkinDynamicObjectsDictionary::Entry&> removedListener;
+};
+
+// Makes the proxy for the first of the eight faces an object answers.
+class CProxyMaker
+{
+public:
+    CProxyMaker(ISkinModel& target, System::IThreadInvoker& consumer, System::IThreadInvoker& sourceInvoker,
+                const ISkinModelExposure* exposure)
+        : target(&target), consumer(&consumer), sourceInvoker(&sourceInvoker), exposure(exposure)
+    {
+    }
+
+    // False when the object answers none of the faces; made.registration stays null also when
+    // the exposure does not refer to the name.
+    bool Make(Runtime::IDynamicObject& object, const std::string& name, CMadeProxy& made)
+    {
+        using namespace DataModel;
+        using namespace DataModel::Objects;
+        return TryMake<ISurfaceObject, CCaptureSurfaceMTProxy, ModelTypes::ISurfaceProxy>(
+                   object, name, made, &ISkinModelExposure::GetSurfaceFlags) ||
+               TryMake<IConstSurfaceObject, CConstCaptureSurfaceMTProxy, ModelTypes::IConstSurfaceProxy>(
+                   object, name, made, &ISkinModelExposure::GetSurfaceFlags) ||
+               TryMake<ICurveObject, CCaptureCurveMTProxy, ModelTypes::ICurveProxy>(
+                   object, name, made, &ISkinModelExposure::GetCurveFlags) ||
+               TryMake<IConstCurveObject, CConstCaptureCurveMTProxy, ModelTypes::IConstCurveProxy>(
+                   object, name, made, &ISkinModelExposure::GetCurveFlags) ||
+               TryMake<IParamObject, CCaptureParamMTProxy, ModelTypes::IParamProxy>(
+                   object, name, made, &ISkinModelExposure::GetParamFlags) ||
+               TryMake<IConstParamObject, CConstCaptureParamMTProxy, ModelTypes::IConstParamProxy>(
+                   object, name, made, &ISkinModelExposure::GetParamFlags) ||
+               TryMake<IStringObject, CCaptureStringMTProxy, ModelTypes::IStringProxy>(
+                   object, name, made, &ISkinModelExposure::GetStringFlags) ||
+               TryMake<IConstStringObject, CConstCaptureStringMTProxy, ModelTypes::IConstStringProxy>(
+                   object, name, made, &ISkinModelExposure::GetStringFlags);
+    }
+
+private:
+    template <class Face, class Proxy, class Registered>
+    bool TryMake(Runtime::IDynamicObject& object, const std::string& name, CMadeProxy& made,
+                 int (ISkinModelExposure::*query)(const char*) const)
+    {
+        Face* face = GetFacet<Face>(object);
+        if (face == nullptr)
+            return false;
+        int flags = 7;
+        if (exposure != nullptr)
+        {
+            const int referenced = (exposure->*query)(name.c_str());
+            if (referenced == 0)
+                return true;
+            if (query != &ISkinModelExposure::GetStringFlags)
+                flags = referenced;
+        }
+        // Limits derived here would listen to the source's description on this thread; the
+        // source's own limit objects are published through proxies of their own instead.
+        flags &= eExposeObject | eExposeInfo;
+        TWithdrawableProxy<Proxy>* proxy = new TWithdrawableProxy<Proxy>(*face, *consumer, *sourceInvoker);
+        ISkinModel* model = target;
+        made.name = name;
+        made.withdrawable = proxy;
+        made.registration = [model, proxy, name, flags] {
+            Registered* registered = proxy;
+            return RegisterProxy(*model, name.c_str(), registered, flags);
+        };
+        return true;
+    }
+
+    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::ISurfaceProxy* proxy, int flags)
+    {
+        return model.RegisterSurface(name, proxy, flags, 1);
+    }
+    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::IConstSurfaceProxy* proxy, int flags)
+    {
+        return model.RegisterSurface(name, proxy, flags, 1);
+    }
+    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::ICurveProxy* proxy, int flags)
+    {
+        return model.RegisterCurve(name, proxy, flags, 1);
+    }
+    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::IConstCurveProxy* proxy, int flags)
+    {
+        return model.RegisterCurve(name, proxy, flags, 1);
+    }
+    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::IParamProxy* proxy, int flags)
+    {
+        return model.RegisterParam(name, proxy, flags, 1);
+    }
+    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::IConstParamProxy* proxy, int flags)
+    {
+        return model.RegisterParam(name, proxy, flags, 1);
+    }
+    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::IStringProxy* proxy, int flags)
+    {
+        return model.RegisterString(name, proxy, flags, 1);
+    }
+    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::IConstStringProxy* proxy, int flags)
+    {
+        return model.RegisterString(name, proxy, flags, 1);
+    }
+
+    ISkinModel* target;
+    System::IThreadInvoker* consumer;
+    System::IThreadInvoker* sourceInvoker;
+    const ISkinModelExposure* exposure;
+};
+
+} // namespace
+
+bool ImportExposedObjects(ISkinModel& target, ISkinModel& source, const ISkinModelExposure* exposure)
+{
+    bool result = true;
+    for (const auto& entry : Entries(source.GetExposedObjects()))
+    {
+        const std::string name = FullName(source, entry.first.c_str());
+        if (exposure != nullptr && exposure->GetCurveFlags(name.c_str()) == 0)
+            continue;
+        result = target.GetObjects().Add(name.c_str(), entry.second, 0) && result;
+    }
+    return result;
+}
+
+bool ExposeModelThroughMTProxies(ISkinModel& target, ISkinModel& source, const ISkinModelExposure* exposure)
+{
+    System::IThreadInvoker* consumer = target.GetThreadInvoker();
+    System::IThreadInvoker* sourceInvoker = source.GetThreadInvoker();
+    if (consumer == nullptr || sourceInvoker == nullptr)
+        return false;
+
+    std::unique_ptr<CMTPublication> publication(new CMTPublication(target, source));
+    std::vector<CMadeProxy> made;
+    CProxyMaker maker(target, *consumer, *sourceInvoker, exposure);
+    // One request: the source's dictionary cannot change between the walk and the connections,
+    // and the removed listener is in place before the source runs anything else.
+    const bool ran = RunSync(*sourceInvoker, [&] {
+        for (const auto& entry : Entries(source.GetObjects()))
+        {
+            CMadeProxy proxy;
+            if (!maker.Make(*entry.second, FullName(source, entry.first.c_str()), proxy) || !proxy.registration)
+                continue;
+            publication->Note(entry.first, proxy.name, proxy.withdrawable);
+            made.push_back(std::move(proxy));
+        }
+        publication->Listen();
+    });
+    if (!ran)
+        return false;
+
+    bool result = true;
+    for (CMadeProxy& proxy : made)
+        result = proxy.registration() && result;
+    target.AddDisconnect(publication.release(), 1);
+    return result;
+}
+
+} // namespace SkinEngine
+} // namespace Zelvo
