@@ -108,7 +108,7 @@ public:
                 {
                     CFloats f;
                     std::memcpy(&f, from[i] + t, sizeof f);
-                    lane[i] = __builtin_convertvector(f, CVector);
+                    Widen(f, lane[i]);
                 }
                 // Four samples of four lanes into four rows.
                 const CVectorBits evens = {0, 4, 2, 6};
@@ -175,7 +175,14 @@ private:
     {
         const CFloatBits bits = (CFloatBits)__builtin_convertvector(x, CFloats);
         const CFloatBits keep = (bits & 0x7F800000) != 0;
-        x = __builtin_convertvector((CFloats)(bits & keep), CVector);
+        Widen((CFloats)(bits & keep), x);
+    }
+
+    // Element by element rather than __builtin_convertvector, which GCC lowers to two half-width
+    // conversions and a shuffle even where one AVX conversion does it.
+    __attribute__((always_inline)) static void Widen(CFloats f, CVector& x)
+    {
+        x = CVector{f[0], f[1], f[2], f[3]};
     }
 
     // The values of these lanes' vectors in the rows, rounded (Round).
@@ -260,8 +267,10 @@ private:
                     const CVector sum =
                         ((((x2[f][v] * s.b2) + (x1[f][v] * s.b1)) + (y1[f][v] * s.a1)) + (y2[f][v] * s.a2)) + x * s.b0;
                     // FlushStageOutput in each lane: below 2^-1021 in magnitude (signed zeros too) gives +0.
+                    // Those are the values whose exponent field is 0 or 1: a test on the bits spares
+                    // the recursion a floating-point comparison.
                     const CVectorBits bits = (CVectorBits)sum;
-                    const CVectorBits tiny = (CVector)(bits & 0x7FFFFFFFFFFFFFFFLL) < 0x1p-1021;
+                    const CVectorBits tiny = (bits & 0x7FE0000000000000LL) == 0;
                     const CVector y = (CVector)(bits & ~tiny);
                     x2[f][v] = x1[f][v];
                     x1[f][v] = x;
