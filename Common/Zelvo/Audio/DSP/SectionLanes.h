@@ -69,22 +69,42 @@ public:
     // between stages (FlushSubnormal), kept in double: what a cascade's caller makes of its
     // output (the states keep what the cascades computed). Inlined, without vector arguments or results, so that it takes the
     // instruction set of its caller.
-    __attribute__((always_inline)) void Run(int frames, bool round) { RunOn(GetRows(), frames, round); }
+    //
+    // Bit v of idle marks vector v (lanes 4 v .. 4 v + 3) as idle: every lane of it has zero state
+    // and zero input in these rows, or passes its rows through unchanged. An idle vector's rows
+    // then keep their values, which is what running it would give, without the cost.
+    __attribute__((always_inline)) void Run(int frames, bool round, unsigned idle = 0)
+    {
+        RunOn(GetRows(), frames, round, idle);
+    }
 
     // The same on the rows of another set of lanes whose first lanes match these (lanes beyond
     // them in these vectors pass through identity sections: a rounded value is left as it is).
-    __attribute__((always_inline)) void RunOn(CRows rows, int frames, bool round)
+    __attribute__((always_inline)) void RunOn(CRows rows, int frames, bool round, unsigned idle = 0)
     {
         if (stageCount == 0 && round)
             RoundOn(rows, frames);
-        for (int v = 0; v < vectorCount; v += kGroup)
+        int v = 0;
+        while (v < vectorCount)
         {
-            switch (vectorCount - v)
+            if ((idle >> v & 1u) != 0)
             {
-            case 1: RunGroup<1>(rows, v, frames, round); break;
-            case 2: RunGroup<2>(rows, v, frames, round); break;
-            default: RunGroup<kGroup>(rows, v, frames, round); break;
+                ++v;
+                continue;
             }
+            int end = v + 1;
+            while (end < vectorCount && (idle >> end & 1u) == 0)
+                ++end;
+            for (; v < end; v += kGroup)
+            {
+                switch (end - v)
+                {
+                case 1: RunGroup<1>(rows, v, frames, round); break;
+                case 2: RunGroup<2>(rows, v, frames, round); break;
+                default: RunGroup<kGroup>(rows, v, frames, round); break;
+                }
+            }
+            v = end;
         }
     }
 
