@@ -15,9 +15,11 @@ TLightWidgetHostMaker& RegisteredMaker()
 
 } // namespace
 
-void SetLightWidgetHostMaker(TLightWidgetHostMaker maker)
+TLightWidgetHostMaker SetLightWidgetHostMaker(TLightWidgetHostMaker maker)
 {
+    const TLightWidgetHostMaker previous = RegisteredMaker();
     RegisteredMaker() = maker;
+    return previous;
 }
 
 ICreatableWidget* CreateLightWidgetHost(ILightWidget* root, bool owned)

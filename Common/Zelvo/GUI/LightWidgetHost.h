@@ -15,8 +15,9 @@ class ILightWidget;
 // root is not null; owned: the host deletes the root. The caller owns the host.
 typedef ICreatableWidget* (*TLightWidgetHostMaker)(ILightWidget* root, bool owned);
 
-// Called at load by the platform layer; null removes the maker (tests).
-void SetLightWidgetHostMaker(TLightWidgetHostMaker maker);
+// Called at load by the platform layer; null removes the maker (tests). Returns the maker it
+// replaces, so that a test can put the platform's back.
+TLightWidgetHostMaker SetLightWidgetHostMaker(TLightWidgetHostMaker maker);
 
 // A new host of the root, or null when no maker is registered (the root is then not taken).
 ICreatableWidget* CreateLightWidgetHost(ILightWidget* root, bool owned);

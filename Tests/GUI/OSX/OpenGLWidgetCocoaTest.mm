@@ -6,9 +6,8 @@
 
 #include "GUI/GUITestSupport.h"
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
+#include "GUI/OpenGL/OSX/GLViewCapture.h"
 #include "Zelvo/GUI/OSX/OpenGLWidget.h"
-
-#include <GL/gl.h>
 
 #include <cmath>
 
@@ -200,36 +199,10 @@ TEST_F(OpenGLView, TheDefaultSceneIsDrawnAndWrittenForAPerson)
     widget.SetPositionZ(-7.0f);
     widget.SetRotationX(20.0f);
     widget.SetRotationY(-30.0f);
-    ASSERT_TRUE(widget.MakeCurrent());
-    widget.RenderGL();
-    glFinish();
-    std::vector<unsigned char> pixels(width * height * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    widget.ClearCurrent();
-
-    NSBitmapImageRep* image = [[NSBitmapImageRep alloc] initWithBitmapDataPlanes:nullptr
-                                                                      pixelsWide:width
-                                                                      pixelsHigh:height
-                                                                   bitsPerSample:8
-                                                                 samplesPerPixel:4
-                                                                        hasAlpha:YES
-                                                                        isPlanar:NO
-                                                                  colorSpaceName:NSDeviceRGBColorSpace
-                                                                     bytesPerRow:width * 4
-                                                                    bitsPerPixel:32];
-    // GL rows run bottom-up.
-    for (int y = 0; y < height; ++y)
-    {
-        unsigned char* row = [image bitmapData] + y * width * 4;
-        std::copy_n(&pixels[(height - 1 - y) * width * 4], width * 4, row);
-        for (int x = 0; x < width; ++x)
-            row[x * 4 + 3] = 255;
-    }
+    NSBitmapImageRep* image = GLViewTest::RenderAndCapture(widget, width, height);
+    ASSERT_NE(nil, image);
     EXPECT_EQ(CColor(0, 0, 0), PixelAt(image, 2, 2)) << "the background is clear";
-    int lit = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4)
-        lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 0 ? 1 : 0;
-    EXPECT_GT(lit, width * height / 10) << "the pyramid and the cube cover part of the view";
+    EXPECT_GT(GLViewTest::CountLit(image), width * height / 10) << "the pyramid and the cube cover part of the view";
     EXPECT_TRUE(CocoaTest::WriteStackedPNG({image}, "OpenGLDefaultScene.png"));
     [image release];
 }

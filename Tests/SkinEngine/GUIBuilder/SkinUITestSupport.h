@@ -82,16 +82,17 @@ private:
     }
 };
 
-// Makes test hosts for the skin's wrapped widgets while it lives (there is no platform layer).
+// Makes test hosts for the skin's wrapped widgets while it lives, then puts back the maker it
+// found (the platform layer's in programs that link one).
 class CTestHostMaker
 {
 public:
     CTestHostMaker()
     {
         made = nullptr;
-        GUI::SetLightWidgetHostMaker(&Make);
+        previous = GUI::SetLightWidgetHostMaker(&Make);
     }
-    ~CTestHostMaker() { GUI::SetLightWidgetHostMaker(nullptr); }
+    ~CTestHostMaker() { GUI::SetLightWidgetHostMaker(previous); }
     CTestHostMaker(const CTestHostMaker&) = delete;
     CTestHostMaker& operator=(const CTestHostMaker&) = delete;
 
@@ -106,6 +107,9 @@ private:
 public:
     // The host made last (the skin owns it), or null.
     static inline CTestLightWidgetHost* made = nullptr;
+
+private:
+    GUI::TLightWidgetHostMaker previous;
 };
 
 // A command running a function.

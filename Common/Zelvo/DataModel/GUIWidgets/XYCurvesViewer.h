@@ -49,6 +49,9 @@ public:
     void SetPositionsCount(int count);
 
     EGraphStyle GetGraphStyle() const { return m_graphStyle; }
+    // The published form of the style: 1 curve, any other number dots.
+    int GetGraphStyleNumber() const { return m_graphStyle; }
+    void SetGraphStyleNumber(int style) { SetGraphStyle(style == eCurve ? eCurve : eDots); }
     bool GetAntiAlias() const { return m_antiAlias; }
     int GetPositionsCount() const { return m_positionsCount; }
     // (zoom of the x view model's y axis - 1) x width; the y view model's y axis and the height.

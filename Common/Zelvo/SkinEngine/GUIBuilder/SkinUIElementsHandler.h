@@ -47,6 +47,12 @@ namespace Zelvo {
 namespace DataModel {
 namespace Controls {
 class CParamViewerConfig;
+class ICurveViewer;
+class IParamViewerConfig;
+class ISurfaceViewer;
+} // namespace Controls
+namespace Objects {
+class CParamValueToText;
 }
 } // namespace DataModel
 namespace Graphics {
@@ -297,6 +303,43 @@ public:
     // The standard cursor id of a name, or -1.
     static int FindSystemCursor(const char* name);
 
+    // How a widget maps values to positions: the axis attributes of a view configuration (prefix +
+    // "positions_count", "response_curve", "reverse", "zoom", "offset", "zoom_positions",
+    // "scale", with <id>.<prefix>positions_count, zoom and offset published); those of a curve
+    // view model's x and y axes (prefix + "x_", prefix + "y_") with "orientation" and
+    // <id>.<prefix>orientation; those of a surface view model's x, y and z axes.
+    bool ApplyAxisAttributes(DataModel::Controls::IParamViewerConfig& configuration,
+                             const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ApplyCurveAxisAttributes(DataModel::Controls::ICurveViewer& viewer,
+                                  const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ApplySurfaceAxisAttributes(DataModel::Controls::ISurfaceViewer& viewer,
+                                    const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    // "value_format", "content", "value_suffix", "significant_digits".
+    bool ReadValueFormat(DataModel::Objects::CParamValueToText& formatter,
+                         const Containers::IConstNamedAttributes& attributes);
+
+    // Graphs: curves, XY curves, grids, rulers, the colour scale and the surface colour map.
+    bool OnCurveGraph(const Containers::IConstNamedAttributes& attributes);
+    bool OnXyCurvesGraph(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveGrid(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveXscale(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveYscale(const Containers::IConstNamedAttributes& attributes);
+    bool OnGrid(const Containers::IConstNamedAttributes& attributes);
+    bool OnRuler(const Containers::IConstNamedAttributes& attributes);
+    bool OnColorScale(const Containers::IConstNamedAttributes& attributes);
+    bool OnSurfaceColormap2DPlot(const Containers::IConstNamedAttributes& attributes);
+
+    // The 3D view and its objects (written in the library of the OpenGL view, which registers
+    // them at load with RegisterOptionalElement).
+    bool OnView3D(const Containers::IConstNamedAttributes& attributes);
+    bool OnXyCurves3D(const Containers::IConstNamedAttributes& attributes);
+    bool OnColorSurface3D(const Containers::IConstNamedAttributes& attributes);
+    bool OnGrid3D(const Containers::IConstNamedAttributes& attributes);
+    // "opacity", "visible", the position and <id>.opacity, <id>.visible of any 3D object.
+    bool Apply3DObjectAttributes(GUI::OpenGL::I3DObject& object, const Containers::IConstNamedAttributes& attributes);
+    // prefix + "draw_style": 0 "points", 1 "wireframe", anything else 2 (solid).
+    static int ReadDrawStyle(const Containers::IConstNamedAttributes& attributes, const char* prefix);
+
     // An element name of the vocabulary whose handler is not written yet gets this one (owned)
     // in its place; the builder's tests use it.
     void SetPendingElementHandler(const char* name, IElementHandler* handler);
@@ -347,6 +390,9 @@ public:
     };
     // The 48 rows, in registration order.
     static const CElement* GetVocabulary(int& count);
+    // Gives an element of the vocabulary whose handler lives in a library a program may leave out
+    // its open handler; called at load. Without it the element is accepted and builds nothing.
+    static void RegisterOptionalElement(const char* name, OpenMember open);
 
 private:
     class CElementStart;

@@ -63,6 +63,13 @@ inline float ReadFlex(const Containers::IConstNamedAttributes& attributes, const
     return Bounded(Containers::GetFloatAttribute(attributes, name, 0.0f), 0.0f, kMaxFlex, 0.0f);
 }
 
+// A coordinate or factor: the default when the value is absent, does not parse or is not finite.
+inline float ReadFinite(const Containers::IConstNamedAttributes& attributes, const char* name, float defaultValue)
+{
+    const float value = Containers::GetFloatAttribute(attributes, name, defaultValue);
+    return std::isfinite(value) ? value : defaultValue;
+}
+
 // An opacity: "50%" is 0.5 and "0.5" too, within 0 to 1; a text without a number gives 100% or
 // 1; NaN when the number read is not a number.
 inline float ReadOpacity(const char* value)

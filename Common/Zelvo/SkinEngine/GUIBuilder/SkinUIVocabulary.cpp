@@ -1,6 +1,8 @@
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIElementsHandler.h"
 
 #include <iterator>
+#include <map>
+#include <string>
 
 namespace Zelvo {
 namespace SkinEngine {
@@ -43,15 +45,15 @@ const H::CElement kVocabulary[] = {
     {"PARAM_TEXT_CONTROL", &H::NoteParamId, nullptr, H::eWidgetEnd},
     {"PARAM_TOOLTIP", &H::NoteParamId, nullptr, H::eTooltipEnd},
     {"TOOLTIP", &H::NoteStringId, nullptr, H::eTooltipEnd},
-    {"RULER", &H::NoteParamInfoId, nullptr, H::eWidgetEnd},
-    {"COLOR_SCALE", &H::NoteParamInfoId, nullptr, H::eWidgetEnd},
-    {"GRID", &H::NoteXYZParamInfoIds, nullptr, H::eWidgetEnd},
-    {"CURVE_GRAPH", &H::NoteCurveId, nullptr, H::eWidgetEnd},
-    {"XY_CURVES_GRAPH", &H::NoteCurveId, nullptr, H::eWidgetEnd},
-    {"CURVE_GRID", &H::NoteCurveId, nullptr, H::eWidgetEnd},
-    {"CURVE_XSCALE", &H::NoteCurveId, nullptr, H::eWidgetEnd},
-    {"CURVE_YSCALE", &H::NoteCurveId, nullptr, H::eWidgetEnd},
-    {"SURFACE_COLORMAP_2DPLOT", &H::NoteSurfaceId, nullptr, H::eWidgetEnd},
+    {"RULER", &H::NoteParamInfoId, &H::OnRuler, H::eWidgetEnd},
+    {"COLOR_SCALE", &H::NoteParamInfoId, &H::OnColorScale, H::eWidgetEnd},
+    {"GRID", &H::NoteXYZParamInfoIds, &H::OnGrid, H::eWidgetEnd},
+    {"CURVE_GRAPH", &H::NoteCurveId, &H::OnCurveGraph, H::eWidgetEnd},
+    {"XY_CURVES_GRAPH", &H::NoteCurveId, &H::OnXyCurvesGraph, H::eWidgetEnd},
+    {"CURVE_GRID", &H::NoteCurveId, &H::OnCurveGrid, H::eWidgetEnd},
+    {"CURVE_XSCALE", &H::NoteCurveId, &H::OnCurveXscale, H::eWidgetEnd},
+    {"CURVE_YSCALE", &H::NoteCurveId, &H::OnCurveYscale, H::eWidgetEnd},
+    {"SURFACE_COLORMAP_2DPLOT", &H::NoteSurfaceId, &H::OnSurfaceColormap2DPlot, H::eWidgetEnd},
     {"IMAGE_ACTION_BUTTON", &H::NoteActionId, nullptr, H::eWidgetEnd},
     {"INVISIBLE_ACTION_BUTTON", &H::NoteActionId, nullptr, H::eWidgetEnd},
     {"VIEW_3D", &H::NoteViewpointIds, nullptr, H::eView3DEnd},
@@ -61,6 +63,19 @@ const H::CElement kVocabulary[] = {
     {"COLLECTION", nullptr, &H::OnCollection, H::eCollectionEnd},
     {"FOREACH", nullptr, &H::OnForeach, H::eCollectionEnd},
 };
+
+// The open handlers registered at load by optional libraries, by element name.
+std::map<std::string, H::OpenMember>& OptionalElements()
+{
+    static std::map<std::string, H::OpenMember> elements;
+    return elements;
+}
+
+H::OpenMember FindOptionalElement(const char* name)
+{
+    const auto found = OptionalElements().find(name);
+    return found != OptionalElements().end() ? found->second : nullptr;
+}
 
 const char* const kXYZ[] = {"x_", "y_", "z_", nullptr};
 const char* const kXY[] = {"x_", "y_", nullptr};
@@ -79,9 +94,10 @@ public:
     {
         if (element->close != eNoClose)
             handler->OpenElement(element->name);
-        if (element->open == nullptr)
+        const OpenMember open = element->open != nullptr ? element->open : FindOptionalElement(element->name);
+        if (open == nullptr)
             return handler->OnPendingElement(element->name, attributes);
-        return (handler->*element->open)(attributes);
+        return (handler->*open)(attributes);
     }
 
 private:
@@ -109,6 +125,11 @@ const CSkinUIElementsHandler::CElement* CSkinUIElementsHandler::GetVocabulary(in
 {
     count = static_cast<int>(std::size(kVocabulary));
     return kVocabulary;
+}
+
+void CSkinUIElementsHandler::RegisterOptionalElement(const char* name, OpenMember open)
+{
+    OptionalElements()[name] = open;
 }
 
 void CSkinUIElementsHandler::RegisterModelPassHandlers()
