@@ -167,6 +167,25 @@ struct CActive
     int last;
 };
 
+// The vectors of `lanes` lanes (CSectionLanes::Run's idle bits) in which no lane belongs to a
+// stage with a chunk at this step (lane l belongs to stage owner(l)): lanes of stages without a
+// chunk hold zero state and take zeros.
+template <class COwner>
+unsigned IdleVectors(int lanes, const CActive& active, COwner owner)
+{
+    const int width = Algorithm::CSectionLanes::kWidth;
+    unsigned idle = 0;
+    for (int v = 0; v * width < lanes; ++v)
+    {
+        bool busy = false;
+        for (int l = v * width; l < (v + 1) * width && l < lanes; ++l)
+            busy = busy || active.Contains(owner(l));
+        if (!busy)
+            idle |= 1u << v;
+    }
+    return idle;
+}
+
 // The lanes' share of a split or a sum: every sample of chunks 0 .. chunks - 1 of the signal.
 struct CLaneJob
 {
@@ -226,9 +245,12 @@ __attribute__((always_inline)) inline void RunSplitLanes(const CLaneJob& job)
             band[k] = active.Contains(k) ? &job.band[k][(c - k) * kChunk] : nullptr;
         }
         split.LoadLanes(0, job.count, signal, AllPassLane(job.count, 0));
-        split.Run(kChunk, true);
-        // The second low-passes take the first ones' outputs where they are.
-        low.RunOn(split.GetRows(), kChunk, true);
+        // At the first and last steps of a block some crossovers have no chunk yet or any more.
+        const int count = job.count;
+        split.Run(kChunk, true, IdleVectors(2 * count, active, [count](int l) { return l < count ? l : l - count; }));
+        // The second low-passes take the first ones' outputs where they are; the allpasses' lanes
+        // in their vectors pass through.
+        low.RunOn(split.GetRows(), kChunk, true, IdleVectors(count, active, [](int l) { return l; }));
         split.ReadLanes(0, job.count, band);
         // The allpasses' outputs take the place of the remainder they were made of, which then
         // loses the band.
@@ -294,7 +316,7 @@ __attribute__((always_inline)) inline void RunSumLanes(const CLaneJob& job)
         for (int j = 0; j < job.count; ++j)
             partial[j] = active.Contains(j) ? &job.signal[(c - j) * kChunk] : nullptr;
         lanes.LoadLanes(0, job.compensated, partial);
-        lanes.Run(kChunk, true);
+        lanes.Run(kChunk, true, IdleVectors(job.compensated, active, [](int j) { return j; }));
         // The compensations' outputs take the place of the partial sums they were made of.
         lanes.ReadLanes(0, job.compensated, partial);
         for (int j = active.first; j <= active.last; ++j)

@@ -69,22 +69,42 @@ public:
     // between stages (FlushSubnormal), kept in double: what a cascade's caller makes of its
     // output (the states keep what the cascades computed). Inlined, without vector arguments or results, so that it takes the
     // instruction set of its caller.
-    __attribute__((always_inline)) void Run(int frames, bool round) { RunOn(GetRows(), frames, round); }
+    //
+    // Bit v of idle marks vector v (lanes 4 v .. 4 v + 3) as idle: every lane of it has zero state
+    // and zero input in these rows, or passes its rows through unchanged. An idle vector's rows
+    // then keep their values, which is what running it would give, without the cost.
+    __attribute__((always_inline)) void Run(int frames, bool round, unsigned idle = 0)
+    {
+        RunOn(GetRows(), frames, round, idle);
+    }
 
     // The same on the rows of another set of lanes whose first lanes match these (lanes beyond
     // them in these vectors pass through identity sections: a rounded value is left as it is).
-    __attribute__((always_inline)) void RunOn(CRows rows, int frames, bool round)
+    __attribute__((always_inline)) void RunOn(CRows rows, int frames, bool round, unsigned idle = 0)
     {
         if (stageCount == 0 && round)
             RoundOn(rows, frames);
-        for (int v = 0; v < vectorCount; v += kGroup)
+        int v = 0;
+        while (v < vectorCount)
         {
-            switch (vectorCount - v)
+            if ((idle >> v & 1u) != 0)
             {
-            case 1: RunGroup<1>(rows, v, frames, round); break;
-            case 2: RunGroup<2>(rows, v, frames, round); break;
-            default: RunGroup<kGroup>(rows, v, frames, round); break;
+                ++v;
+                continue;
             }
+            int end = v + 1;
+            while (end < vectorCount && (idle >> end & 1u) == 0)
+                ++end;
+            for (; v < end; v += kGroup)
+            {
+                switch (end - v)
+                {
+                case 1: RunGroup<1>(rows, v, frames, round); break;
+                case 2: RunGroup<2>(rows, v, frames, round); break;
+                default: RunGroup<kGroup>(rows, v, frames, round); break;
+                }
+            }
+            v = end;
         }
     }
 
@@ -108,7 +128,7 @@ public:
                 {
                     CFloats f;
                     std::memcpy(&f, from[i] + t, sizeof f);
-                    lane[i] = __builtin_convertvector(f, CVector);
+                    Widen(f, lane[i]);
                 }
                 // Four samples of four lanes into four rows.
                 const CVectorBits evens = {0, 4, 2, 6};
@@ -175,7 +195,14 @@ private:
     {
         const CFloatBits bits = (CFloatBits)__builtin_convertvector(x, CFloats);
         const CFloatBits keep = (bits & 0x7F800000) != 0;
-        x = __builtin_convertvector((CFloats)(bits & keep), CVector);
+        Widen((CFloats)(bits & keep), x);
+    }
+
+    // Element by element rather than __builtin_convertvector, which GCC lowers to two half-width
+    // conversions and a shuffle even where one AVX conversion does it.
+    __attribute__((always_inline)) static void Widen(CFloats f, CVector& x)
+    {
+        x = CVector{f[0], f[1], f[2], f[3]};
     }
 
     // The values of these lanes' vectors in the rows, rounded (Round).
@@ -260,8 +287,10 @@ private:
                     const CVector sum =
                         ((((x2[f][v] * s.b2) + (x1[f][v] * s.b1)) + (y1[f][v] * s.a1)) + (y2[f][v] * s.a2)) + x * s.b0;
                     // FlushStageOutput in each lane: below 2^-1021 in magnitude (signed zeros too) gives +0.
+                    // Those are the values whose exponent field is 0 or 1: a test on the bits spares
+                    // the recursion a floating-point comparison.
                     const CVectorBits bits = (CVectorBits)sum;
-                    const CVectorBits tiny = (CVector)(bits & 0x7FFFFFFFFFFFFFFFLL) < 0x1p-1021;
+                    const CVectorBits tiny = (bits & 0x7FE0000000000000LL) == 0;
                     const CVector y = (CVector)(bits & ~tiny);
                     x2[f][v] = x1[f][v];
                     x1[f][v] = x;
