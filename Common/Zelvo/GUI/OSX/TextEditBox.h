@@ -8,7 +8,7 @@
 // even in a host without an Edit menu.
 //
 // The field is rewritten only when its text differs from the value's, so the caret stays put
-// while the user types. A value whose text is not UTF-8 shows as an empty field.
+// while the user types, and never by the value's answer to a keystroke's commit. A value whose text is not UTF-8 shows as an empty field.
 //
 // CTextEditBoxBase does not own its value, which must outlive it; CTextEditBox holds its own,
 // empty at first. Main thread only: the value is changed on the main thread. Plain C++ header.
