@@ -1,7 +1,7 @@
 #pragma once
 
 // A parameter and a string that write down, in order, every gesture notification they give and
-// every value they are handed: "begin set:2.5 end" (numbers as %g, texts as they come). A begin
+// every value they are handed: "begin set:2.5 end" (numbers as streams print them, texts as they come). A begin
 // while captured and an end while not captured notify nothing and so write nothing.
 
 #include "Zelvo/DataModel/Objects/CaptureString.h"
@@ -9,7 +9,8 @@
 #include "DataModel/ParamTestHelpers.h"
 #include "Support/EventRecorder.h"
 
-#include <cstdio>
+#include <locale>
+#include <sstream>
 #include <string>
 
 class CGestureLog
@@ -53,9 +54,11 @@ public:
 
     void SetValue(float value) override
     {
-        char text[32];
-        std::snprintf(text, sizeof(text), "%g", static_cast<double>(value));
-        gestures.Write(text);
+        // Whatever locale the test has set.
+        std::ostringstream text;
+        text.imbue(std::locale::classic());
+        text << value;
+        gestures.Write(text.str());
         CTestParam::SetValue(value);
     }
     std::string Take() { return gestures.Take(); }
