@@ -4,8 +4,8 @@
 // value, opened by a knob's double click (a parameter, with its unit beside the field) or by a
 // click on an editable text (a string). The panel lives exactly as long as one gesture on the
 // value: creating it begins the gesture, its destruction ends it, whichever way it goes (Return,
-// Escape, the field or the panel losing the focus, the title bar, or the dialog deleted while
-// shown). The field writes the parameter when editing ends and the string at every keystroke.
+// Escape, the field ending its edit as it loses the focus, the panel losing key status, the title
+// bar, or the dialog deleted while shown). The field writes the parameter when editing ends and the string at every keystroke.
 // Closing asked from inside a notification of the field or the window is posted to the window's
 // invoker; deleting the dialog drops a close still pending.
 //
@@ -57,13 +57,11 @@ protected:
 
 private:
     void OnKeyWindowChanged();
-    void OnFieldFocusChanged();
     void PostClose();
     void ListenToClosings(bool listen);
 
     GUI::Widgets::CTextEditBoxBase& m_field;
     Core::TCommand<CGUISysFineEditDialogBase> m_keyWindowCommand;
-    Core::TCommand<CGUISysFineEditDialogBase> m_focusCommand;
     Core::TCommand<CGUISysFineEditDialogBase> m_closeCommand;
     bool m_listening = false;
 };

@@ -30,7 +30,6 @@ CGUISysFineEditDialogBase::CGUISysFineEditDialogBase(GUI::Widgets::CTextEditBoxB
     : CWidgetEventsTarget(&CWindow::GetWidgetEventsTarget()),
       m_field(field),
       m_keyWindowCommand(this, &CGUISysFineEditDialogBase::OnKeyWindowChanged),
-      m_focusCommand(this, &CGUISysFineEditDialogBase::OnFieldFocusChanged),
       m_closeCommand(this, &CGUISysFineEditDialogBase::PostClose)
 {
 }
@@ -52,6 +51,8 @@ void CGUISysFineEditDialogBase::CloseWhileWhole()
 bool CGUISysFineEditDialogBase::Open(void* hostWindow, const Core::C2DPoint& screenPoint)
 {
     SetVisible(false);
+    // Creation gives the panel the title held before it, whatever the creation step sets.
+    SetTitle(GetTitleText());
     if (!CreateWindow(hostWindow))
         return false;
     SetPosition(screenPoint);
@@ -103,13 +104,13 @@ void CGUISysFineEditDialogBase::ListenToClosings(bool listen)
     m_listening = listen;
     if (listen)
     {
-        m_field.GetFocusChangedEvent().AddListener(&m_focusCommand);
+        m_field.GetTextValue()->GetEndCaptureEvent().AddListener(&m_closeCommand);
         m_field.GetReturnKeyEvent().AddListener(&m_closeCommand);
         GetFocusChangedEvent().AddListener(&m_keyWindowCommand);
     }
     else
     {
-        m_field.GetFocusChangedEvent().RemoveListener(&m_focusCommand);
+        m_field.GetTextValue()->GetEndCaptureEvent().RemoveListener(&m_closeCommand);
         m_field.GetReturnKeyEvent().RemoveListener(&m_closeCommand);
         GetFocusChangedEvent().RemoveListener(&m_keyWindowCommand);
     }
@@ -118,12 +119,6 @@ void CGUISysFineEditDialogBase::ListenToClosings(bool listen)
 void CGUISysFineEditDialogBase::OnKeyWindowChanged()
 {
     if (!HasFocus())
-        PostClose();
-}
-
-void CGUISysFineEditDialogBase::OnFieldFocusChanged()
-{
-    if (!m_field.HasFocus())
         PostClose();
 }
 
