@@ -247,8 +247,12 @@ TEST_F(FineEditDialogs, EveryWayOfClosingEndsTheGesture)
         std::function<void(CGUISysFineEditDialogBase&)> close;
         const char* recorded = "begin end";
     } cases[] = {
-        {"Escape", [](CGUISysFineEditDialogBase& d) {
-             // As the window receives a key that its views leave to it.
+        {"Escape in the field", [](CGUISysFineEditDialogBase& d) {
+             [Panel(d) sendEvent:CocoaTest::KeyEvent(NSKeyDown, @"\e", @"\e")];
+             EXPECT_TRUE(d.HasNative()) << "the close is posted, not run inside the field editor";
+             EXPECT_TRUE(Closes(d));
+         }},
+        {"Escape left to the window", [](CGUISysFineEditDialogBase& d) {
              [Panel(d) keyDown:CocoaTest::KeyEvent(NSKeyDown, @"\e", @"\e")];
              EXPECT_TRUE(Closes(d));
          }},

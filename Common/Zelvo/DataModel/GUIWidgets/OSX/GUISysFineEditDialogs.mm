@@ -106,12 +106,14 @@ void CGUISysFineEditDialogBase::ListenToClosings(bool listen)
     {
         m_field.GetTextValue()->GetEndCaptureEvent().AddListener(&m_closeCommand);
         m_field.GetReturnKeyEvent().AddListener(&m_closeCommand);
+        m_field.GetEscapeKeyEvent().AddListener(&m_closeCommand);
         GetFocusChangedEvent().AddListener(&m_keyWindowCommand);
     }
     else
     {
         m_field.GetTextValue()->GetEndCaptureEvent().RemoveListener(&m_closeCommand);
         m_field.GetReturnKeyEvent().RemoveListener(&m_closeCommand);
+        m_field.GetEscapeKeyEvent().RemoveListener(&m_closeCommand);
         GetFocusChangedEvent().RemoveListener(&m_keyWindowCommand);
     }
 }
