@@ -286,6 +286,21 @@ TEST_F(FineEditDialogs, EveryWayOfClosingEndsTheGesture)
     }
 }
 
+TEST_F(FineEditDialogs, AWidgetsSecondDoubleClickReplacesTheDialogAndItsGesture)
+{
+    LightWidgetTest::CBoxWidget knob(C2DRectangle(0, 0, 40, 40));
+    gain.Take();
+    {
+        CFineEditDialogHolder holder;
+        holder.Open(knob, control, C2DPoint(120, 90));
+        ASSERT_TRUE(holder.IsOpen());
+        EXPECT_EQ("begin", gain.Take());
+        holder.Open(knob, control, C2DPoint(140, 95));
+        EXPECT_EQ("end begin", gain.Take()) << "the first panel's touch is released before the second";
+    }
+    EXPECT_EQ("end", gain.Take());
+}
+
 TEST_F(FineEditDialogs, TheDialogFollowsTheControlToAnotherParameter)
 {
     std::unique_ptr<CGUISysFineEditDialogBase> opened(Open(control));
