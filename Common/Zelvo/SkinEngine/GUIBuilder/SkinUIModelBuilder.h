@@ -25,6 +25,7 @@ namespace Zelvo {
 namespace SkinEngine {
 
 class CSkinParser;
+class ISkinCollectionItemFactory;
 
 class ISkinUIModelBuilder
 {
@@ -47,6 +48,12 @@ public:
     virtual bool OnModel(const Containers::IConstNamedAttributes& attributes) = 0;
     // Links the model: true when every queued connection succeeded.
     virtual bool OnModelEnd() = 0;
+    // The collections' opens (the collection is created and its content recorded), and the item
+    // factory (owned) handed to the collection opened last; without one it is destroyed.
+    virtual bool OnCollection(const Containers::IConstNamedAttributes& attributes) = 0;
+    virtual bool OnForeach(const Containers::IConstNamedAttributes& attributes) = 0;
+    virtual bool SetCollectionItemFactory(ISkinCollectionItemFactory* factory) = 0;
+    virtual bool SetForeachItemFactory(ISkinCollectionItemFactory* factory) = 0;
     // Destroys what is queued without running it.
     virtual void Clear() = 0;
 
