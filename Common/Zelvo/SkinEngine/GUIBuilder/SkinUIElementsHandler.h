@@ -347,6 +347,16 @@ public:
     };
     // The 48 rows, in registration order.
     static const CElement* GetVocabulary(int& count);
+    // The open handler of an element made of the OS X layer's native controls, registered at
+    // load by the skin window's library (so that the pure builder links without it) for a row
+    // that has no open member.
+    static void RegisterNativeElement(const char* name, OpenMember open);
+
+    // Tooltips and native edit boxes, built with the skin window.
+    bool OnTooltip(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamTooltip(const Containers::IConstNamedAttributes& attributes);
+    bool OnTextEditBox(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamTextEditBox(const Containers::IConstNamedAttributes& attributes);
 
 private:
     class CElementStart;

@@ -45,6 +45,11 @@ public:
         return factory.SetForeachItemFactory(itemFactory);
     }
     void Clear() override { factory.Clear(); }
+    bool ReadValueFormat(DataModel::Objects::CParamValueToText& formatter,
+                         const Containers::IConstNamedAttributes& attributes) override
+    {
+        return factory.ReadValueFormat(formatter, attributes);
+    }
 
     ISkinModel& GetModel() override { return factory.GetModel(); }
     const ISkinDynamicObjectsDictionary& GetLookupDictionary() override { return factory.GetLookupDictionary(); }

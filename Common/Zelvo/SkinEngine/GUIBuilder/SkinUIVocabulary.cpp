@@ -1,6 +1,8 @@
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIElementsHandler.h"
 
 #include <iterator>
+#include <map>
+#include <string>
 
 namespace Zelvo {
 namespace SkinEngine {
@@ -67,7 +69,24 @@ const char* const kXY[] = {"x_", "y_", nullptr};
 const char* const kViewpoint[] = {".transform.tx", ".transform.ty", ".transform.tz",
                                   ".transform.rx", ".transform.ry", ".transform.rz", nullptr};
 
+std::map<std::string, H::OpenMember>& NativeElements()
+{
+    static std::map<std::string, H::OpenMember> elements;
+    return elements;
+}
+
+H::OpenMember FindNativeElement(const char* name)
+{
+    const auto found = NativeElements().find(name);
+    return found != NativeElements().end() ? found->second : nullptr;
+}
+
 } // namespace
+
+void CSkinUIElementsHandler::RegisterNativeElement(const char* name, OpenMember open)
+{
+    NativeElements()[name] = open;
+}
 
 // Opens the element's stack record (elements with a close handler) and runs its open handler.
 class CSkinUIElementsHandler::CElementStart : public CSkinParser::IStartHandler
@@ -79,9 +98,10 @@ public:
     {
         if (element->close != eNoClose)
             handler->OpenElement(element->name);
-        if (element->open == nullptr)
+        const OpenMember open = element->open != nullptr ? element->open : FindNativeElement(element->name);
+        if (open == nullptr)
             return handler->OnPendingElement(element->name, attributes);
-        return (handler->*element->open)(attributes);
+        return (handler->*open)(attributes);
     }
 
 private:
