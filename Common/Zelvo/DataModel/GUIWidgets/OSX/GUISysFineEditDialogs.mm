@@ -1,6 +1,5 @@
 #include "Zelvo/DataModel/GUIWidgets/OSX/GUISysFineEditDialogs.h"
 
-#include "Zelvo/Core/Commands.h"
 #include "Zelvo/DataModel/Objects/ParamInfo.h"
 
 #include <algorithm>
