@@ -121,7 +121,7 @@ inline ::testing::AssertionResult GesturesClosed(const CTestParam& param)
     return ::testing::AssertionFailure() << param.beginCalls << " begins, " << param.endCalls << " ends";
 }
 
-// Counts the dialogs opened and closed.
+// Counts the dialogs opened (for parameters and strings) and closed.
 class CFakeDialogs : public Zelvo::DataModel::GUIWidgets::IFineEditDialogOpener
 {
 public:
@@ -136,16 +136,31 @@ public:
     Zelvo::DataModel::GUIWidgets::IFineEditDialog* Open(Zelvo::DataModel::Controls::IParamControl&, void* window,
                                                         const C2DPoint& point) override
     {
+        return Record(window, point);
+    }
+    Zelvo::DataModel::GUIWidgets::IFineEditDialog* OpenString(Zelvo::DataModel::Controls::TICaptureString& string,
+                                                              void* window, const C2DPoint& point) override
+    {
+        ++openedForStrings;
+        lastString = &string;
+        return Record(window, point);
+    }
+
+    int opened = 0;
+    int openedForStrings = 0;
+    int closed = 0;
+    void* lastWindow = nullptr;
+    C2DPoint lastPoint;
+    Zelvo::DataModel::Controls::TICaptureString* lastString = nullptr;
+
+private:
+    Zelvo::DataModel::GUIWidgets::IFineEditDialog* Record(void* window, const C2DPoint& point)
+    {
         ++opened;
         lastWindow = window;
         lastPoint = point;
         return new CDialog(*this);
     }
-
-    int opened = 0;
-    int closed = 0;
-    void* lastWindow = nullptr;
-    C2DPoint lastPoint;
 };
 
 } // namespace SkinWidgetTest

@@ -293,6 +293,18 @@ TEST_F(TextEditBox, ReleasingReturnFiresTheReturnKeyEvent)
     EXPECT_EQ(1, returns.count);
 }
 
+TEST_F(TextEditBox, EscapeWhileEditingFiresTheEscapeKeyEventAndKeepsTheText)
+{
+    value->SetValue("band");
+    CCounter escapes(box->GetEscapeKeyEvent());
+    BeginEditing();
+    Send(CocoaTest::KeyEvent(NSKeyDown, @"\e", @"\e"));
+    EXPECT_EQ(1, escapes.count);
+    EXPECT_STREQ("band", [[Editor() string] UTF8String]);
+    Type(@"s");
+    EXPECT_EQ(1, escapes.count);
+}
+
 TEST_F(TextEditBox, CommandAloneSelectsAllAndOtherModifiersGoToTheField)
 {
     value->SetValue("threshold");

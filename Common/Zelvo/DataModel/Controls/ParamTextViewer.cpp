@@ -2,6 +2,9 @@
 
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Zelvo {
 namespace DataModel {
 namespace Controls {
@@ -100,15 +103,11 @@ void CParamTextControl::SetValue(const char* typed)
     double number = 0.0;
     const int count = CoreUtilities::ParseDouble(typed, number);
     StoreText(typed);
-    if (count > 0)
+    // "nan", "inf" and numbers beyond double's range ("1e999") name no value of a range.
+    if (count > 0 && std::isfinite(number))
     {
-        float value = static_cast<float>(number);
         const Objects::IConstParamInfo& info = target->GetInfo();
-        if (info.GetMin() > value)
-            value = info.GetMin();
-        // Written so that a NaN also becomes the maximum.
-        if (!(info.GetMax() >= value))
-            value = info.GetMax();
+        const float value = static_cast<float>(std::min<double>(std::max<double>(number, info.GetMin()), info.GetMax()));
         target->SetValue(value);
     }
     NotifyValueChanged();

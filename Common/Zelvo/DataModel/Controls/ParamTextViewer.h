@@ -13,9 +13,10 @@
 //
 // CParamTextControl turns typed text back into a value: the number at the start of the text is
 // read in the classic "C" locale (blanks, a sign, decimals, exponents, hexadecimal, inf and nan;
-// anything after it, such as a unit, is ignored), held to the description's range (NaN gives
-// the maximum) and written into the parameter. Listeners then see the formatted value, also
-// when nothing was read or the parameter kept its value: the text reverts.
+// anything after it, such as a unit, is ignored), held to the description's range and written
+// into the parameter; a text without a number or whose number is not finite ("nan", "inf",
+// "1e999") writes nothing. Listeners then see the formatted value, also when nothing was written
+// or the parameter kept its value: the text reverts.
 //
 // The parameter and its description must outlive the view model; Connect switches it to another
 // parameter. GUI thread only: parameters changed elsewhere are bound through proxies.

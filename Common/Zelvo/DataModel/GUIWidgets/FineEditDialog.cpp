@@ -36,6 +36,14 @@ void CFineEditDialogHolder::Open(GUI::ILightWidget& widget, Controls::IParamCont
         m_dialog.reset(opener->Open(control, widget.GetNativeWindow(), screenPoint));
 }
 
+void CFineEditDialogHolder::Open(GUI::ILightWidget& widget, Controls::TICaptureString& string,
+                                 const Core::C2DPoint& screenPoint)
+{
+    m_dialog.reset();
+    if (IFineEditDialogOpener* opener = GetFineEditDialogOpener())
+        m_dialog.reset(opener->OpenString(string, widget.GetNativeWindow(), screenPoint));
+}
+
 } // namespace GUIWidgets
 } // namespace DataModel
 } // namespace Zelvo

@@ -1,13 +1,15 @@
 #pragma once
 
-// The seam through which parameter widgets open the fine-edit dialog, the small window in which
-// the user types a parameter's value (a knob's double click or E key). The dialogs belong to the
+// The seam through which widgets open a fine-edit dialog, the small window in which the user types
+// a parameter's value (a knob's double click or E key) or a string's text (a click on an editable
+// text). The dialogs belong to the
 // native-widget layer, which registers its opener while it loads; until then nothing opens. A
 // control keeps the one dialog it opened and destroys it before it opens another or when it dies,
 // so a dialog must end any gesture it began when it is destroyed. GUI thread only.
 
 #include "Zelvo/Core/Geometry2D.h"
 #include "Zelvo/DataModel/Controls/ParamControl.h"
+#include "Zelvo/DataModel/Controls/StringViewer.h"
 
 #include <memory>
 
@@ -32,6 +34,9 @@ public:
     // host window (null when the widget has none); null when it could not be opened. The caller
     // owns the dialog.
     virtual IFineEditDialog* Open(Controls::IParamControl& control, void* hostWindow, const Core::C2DPoint& screenPoint) = 0;
+    // The same for a string's text.
+    virtual IFineEditDialog* OpenString(Controls::TICaptureString& string, void* hostWindow,
+                                        const Core::C2DPoint& screenPoint) = 0;
     virtual ~IFineEditDialogOpener() {}
 };
 
@@ -39,12 +44,13 @@ public:
 void SetFineEditDialogOpener(IFineEditDialogOpener* opener);
 IFineEditDialogOpener* GetFineEditDialogOpener();
 
-// The dialog one control opened, for the widget that hosts the control.
+// The dialog one control or string opened, for the widget that hosts the control.
 class CFineEditDialogHolder
 {
 public:
     // Destroys the dialog opened before, then opens one at the screen point.
     void Open(GUI::ILightWidget& widget, Controls::IParamControl& control, const Core::C2DPoint& screenPoint);
+    void Open(GUI::ILightWidget& widget, Controls::TICaptureString& string, const Core::C2DPoint& screenPoint);
     bool IsOpen() const { return m_dialog != nullptr; }
 
 private:

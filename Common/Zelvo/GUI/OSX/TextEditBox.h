@@ -4,11 +4,12 @@
 // text and follows every change of it; what the user types goes back into the value on every
 // keystroke (change on type, the default) or only when editing ends. Beginning and ending an
 // edit are the value's edit gesture, so a parameter edit reaches the host as one touch. Releasing
-// Return fires an event of its own, and Command-X, -C, -V and -A cut, copy, paste and select all
-// even in a host without an Edit menu.
+// Return fires an event of its own, Escape pressed while the field is edited another (the field
+// editor keeps that key from the window), and Command-X, -C, -V and -A cut, copy, paste and select
+// all even in a host without an Edit menu.
 //
 // The field is rewritten only when its text differs from the value's, so the caret stays put
-// while the user types. A value whose text is not UTF-8 shows as an empty field.
+// while the user types, and never by the value's answer to a keystroke's commit. A value whose text is not UTF-8 shows as an empty field.
 //
 // CTextEditBoxBase does not own its value, which must outlive it; CTextEditBox holds its own,
 // empty at first. Main thread only: the value is changed on the main thread. Plain C++ header.
@@ -46,6 +47,8 @@ public:
     // Selects the whole text and starts editing.
     void SelectAll();
     Core::CEventProvider& GetReturnKeyEvent() { return m_returnKey; }
+    // Fired inside the field editor's handling of the key.
+    Core::CEventProvider& GetEscapeKeyEvent() { return m_escapeKey; }
 
     // Redraws, then shows the value's text when the field shows another.
     void Invalidate() override;
@@ -70,6 +73,7 @@ private:
     bool m_updating = false;
     bool m_changeOnType = true;
     Core::CEventProvider m_returnKey;
+    Core::CEventProvider m_escapeKey;
     Graphics::CColor m_textColor;
     Graphics::CColor m_backgroundColor;
     Graphics::CColor m_editBackgroundColor;

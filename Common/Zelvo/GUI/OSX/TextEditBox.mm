@@ -98,12 +98,28 @@ struct CTextEditBoxMethods
         return box != nullptr && box->PerformCommandKey(event) ? YES : NO;
     }
 
+    // The field editor's commands reach the field as its delegate; Escape is the editor's
+    // cancelOperation: or complete:, which it handles itself and never passes up to the window.
+    static BOOL DoCommand(id self, SEL selector, id textView, SEL command)
+    {
+        if (command == @selector(cancelOperation:) || command == @selector(complete:))
+            if (CTextEditBoxBase* box = Find(self))
+                box->m_escapeKey.Notify();
+        Class superclass = [NSTextField class];
+        if (!class_respondsToSelector(superclass, selector))
+            return NO;
+        struct objc_super start = {self, superclass};
+        IMP inherited = objc_msg_lookup_super(&start, selector);
+        return reinterpret_cast<BOOL (*)(id, SEL, id, SEL)>(inherited)(self, selector, textView, command);
+    }
+
     static void AddMembers(Class cls)
     {
         AddObjCMethod(cls, @selector(textDidBeginEditing:), &DidBeginEditing);
         AddObjCMethod(cls, @selector(textDidChange:), &DidChange);
         AddObjCMethod(cls, @selector(textDidEndEditing:), &DidEndEditing);
         AddObjCMethod(cls, @selector(performKeyEquivalent:), &PerformKeyEquivalent);
+        AddObjCMethod(cls, @selector(textView:doCommandBySelector:), &DoCommand);
         AddObjCPointerVariable(cls, BoxVariable, "^{CTextEditBoxBase=}");
     }
 };
@@ -226,8 +242,14 @@ void CTextEditBoxBase::OnBeginEditing()
 
 void CTextEditBoxBase::OnTextChanged()
 {
-    if (m_changeOnType)
-        m_value->SetValue(FieldText(AsTextField(GetNativeHandle())));
+    if (!m_changeOnType)
+        return;
+    // The value may answer with a reformatted text (a parameter's value with its unit); written
+    // into the field it would replace what the user is typing, so the field keeps its text until
+    // editing ends.
+    m_updating = true;
+    m_value->SetValue(FieldText(AsTextField(GetNativeHandle())));
+    m_updating = false;
 }
 
 void CTextEditBoxBase::OnEndEditing()

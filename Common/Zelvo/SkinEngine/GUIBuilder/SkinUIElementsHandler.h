@@ -391,8 +391,15 @@ public:
     // The 48 rows, in registration order.
     static const CElement* GetVocabulary(int& count);
     // Gives an element of the vocabulary whose handler lives in a library a program may leave out
-    // its open handler; called at load. Without it the element is accepted and builds nothing.
+    // (the 3D view's, the skin window's native controls) its open handler; called at load. Without
+    // it the element is accepted and builds nothing.
     static void RegisterOptionalElement(const char* name, OpenMember open);
+
+    // Tooltips and native edit boxes, built with the skin window.
+    bool OnTooltip(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamTooltip(const Containers::IConstNamedAttributes& attributes);
+    bool OnTextEditBox(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamTextEditBox(const Containers::IConstNamedAttributes& attributes);
 
 private:
     class CElementStart;

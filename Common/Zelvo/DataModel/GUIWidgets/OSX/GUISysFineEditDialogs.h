@@ -1,0 +1,116 @@
+#pragma once
+
+// The fine-edit dialogs: a small floating panel with one field in which the user types an exact
+// value, opened by a knob's double click (a parameter, with its unit beside the field) or by a
+// click on an editable text (a string). The panel lives exactly as long as one gesture on the
+// value: creating it begins the gesture, its destruction ends it, whichever way it goes (Return,
+// Escape, the field ending its edit as it loses the focus, the panel losing key status, the title
+// bar, or the dialog deleted while shown). The field writes the parameter when editing ends and the string at every keystroke.
+// Closing asked from inside a notification of the field or the window is posted to the window's
+// invoker; deleting the dialog drops a close still pending.
+//
+// Opened by an IFineEditDialogOpener (FineEditDialog.h), registered at load; the opener's control
+// or string outlives the dialog. Main thread only. The header is plain C++.
+
+#include "Zelvo/Core/Commands.h"
+#include "Zelvo/DataModel/GUIWidgets/FineEditDialog.h"
+#include "Zelvo/DataModel/GUIWidgets/GUITextViewers.h"
+#include "Zelvo/DataModel/GUIWidgets/OSX/GUISysEditBoxes.h"
+#include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
+#include "Zelvo/GUI/OSX/Window.h"
+#include "Zelvo/GUI/WidgetEventsTarget.h"
+
+namespace Zelvo {
+namespace DataModel {
+namespace GUIWidgets {
+
+// What both dialogs share: the panel, its closing paths and the gesture's end.
+class CGUISysFineEditDialogBase : public GUI::CWindow, public GUI::CWidgetEventsTarget, public IFineEditDialog
+{
+public:
+    ~CGUISysFineEditDialogBase() override;
+
+    GUI::IWidgetEventsTarget& GetWidgetEventsTarget() override { return *this; }
+    bool OnCreate(const GUI::IWindowCreateEvent& event) override;
+    void OnDestroy(const GUI::IEvent& event) override;
+
+    // Hidden, created over the host window (null: none), its top-left corner at the screen
+    // point, key and shown; false when the panel could not be made.
+    bool Open(void* hostWindow, const Core::C2DPoint& screenPoint);
+
+protected:
+    explicit CGUISysFineEditDialogBase(GUI::Widgets::CTextEditBoxBase& field);
+
+    bool DoCreateWindow(void* parentWindow) override { return CreatePanel(parentWindow); }
+
+    virtual void BeginGesture() = 0;
+    virtual void EndGesture() = 0;
+    virtual const char* GetTitleText() = 0;
+    // Fills the content view; false leaves the panel refused.
+    virtual bool BuildContent(GUI::IWidget& content) = 0;
+
+    // The field as the panel's only or first child, at the top left.
+    bool PlaceField(GUI::IWidget& content);
+    // For the destructors of the dialogs: a panel still shown is destroyed, which ends the
+    // gesture, while the dialog is whole.
+    void CloseWhileWhole();
+
+private:
+    void OnKeyWindowChanged();
+    void PostClose();
+    void ListenToClosings(bool listen);
+
+    GUI::Widgets::CTextEditBoxBase& m_field;
+    Core::TCommand<CGUISysFineEditDialogBase> m_keyWindowCommand;
+    Core::TCommand<CGUISysFineEditDialogBase> m_closeCommand;
+    bool m_listening = false;
+};
+
+class CGUISysParamFineEditDialog : public CGUISysFineEditDialogBase
+{
+public:
+    explicit CGUISysParamFineEditDialog(Controls::IParamControl& control);
+    ~CGUISysParamFineEditDialog() override;
+
+    CGUISysParamTextEditBox& GetEditField() { return m_editField; }
+    CGUIParamTextWidget& GetUnitLabel() { return m_unitLabel; }
+
+protected:
+    void BeginGesture() override { m_control.BeginCapture(); }
+    void EndGesture() override { m_control.EndCapture(); }
+    const char* GetTitleText() override;
+    bool BuildContent(GUI::IWidget& content) override;
+
+private:
+    // The control was bound to another parameter: edit that one.
+    void OnParameterChanged();
+
+    CGUISysParamTextEditBox m_editField;
+    CGUIParamTextWidget m_unitLabel;
+    GUI::CLightWidgetAdapter m_labelHost;
+    Core::TCommand<CGUISysParamFineEditDialog> m_reconnectCommand;
+    Controls::IParamControl& m_control;
+};
+
+class CGUISysStringFineEditDialog : public CGUISysFineEditDialogBase
+{
+public:
+    explicit CGUISysStringFineEditDialog(Controls::TICaptureString& string);
+    ~CGUISysStringFineEditDialog() override;
+
+    CGUISysStringEditBox& GetEditField() { return m_editField; }
+
+protected:
+    void BeginGesture() override { m_string.BeginCapture(); }
+    void EndGesture() override { m_string.EndCapture(); }
+    const char* GetTitleText() override { return m_editField.GetStringControl().GetInfo().GetName(); }
+    bool BuildContent(GUI::IWidget& content) override { return PlaceField(content); }
+
+private:
+    CGUISysStringEditBox m_editField;
+    Controls::TICaptureString& m_string;
+};
+
+} // namespace GUIWidgets
+} // namespace DataModel
+} // namespace Zelvo

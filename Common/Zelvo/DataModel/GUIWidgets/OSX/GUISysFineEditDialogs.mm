@@ -1,0 +1,240 @@
+#include "Zelvo/DataModel/GUIWidgets/OSX/GUISysFineEditDialogs.h"
+
+#include "Zelvo/DataModel/Objects/ParamInfo.h"
+
+#include <algorithm>
+
+namespace Zelvo {
+namespace DataModel {
+namespace GUIWidgets {
+
+namespace {
+
+const int kLabelSpacing = 2;
+
+// Destroys a dialog's panel when the window's invoker runs it.
+class CClosePanel : public Core::ICommand
+{
+public:
+    explicit CClosePanel(GUI::CWindow& window) : m_window(window) {}
+    void Execute() override { m_window.DestroyNative(); }
+
+private:
+    GUI::CWindow& m_window;
+};
+
+} // namespace
+
+CGUISysFineEditDialogBase::CGUISysFineEditDialogBase(GUI::Widgets::CTextEditBoxBase& field)
+    : CWidgetEventsTarget(&CWindow::GetWidgetEventsTarget()),
+      m_field(field),
+      m_keyWindowCommand(this, &CGUISysFineEditDialogBase::OnKeyWindowChanged),
+      m_closeCommand(this, &CGUISysFineEditDialogBase::PostClose)
+{
+}
+
+CGUISysFineEditDialogBase::~CGUISysFineEditDialogBase()
+{
+    ListenToClosings(false);
+}
+
+void CGUISysFineEditDialogBase::CloseWhileWhole()
+{
+    ListenToClosings(false);
+    // The window base would close the panel without telling its events target, and the gesture
+    // would stay open: the host would see a touch without a release.
+    if (HasNative())
+        DestroyNative();
+}
+
+bool CGUISysFineEditDialogBase::Open(void* hostWindow, const Core::C2DPoint& screenPoint)
+{
+    SetVisible(false);
+    // Creation gives the panel the title held before it, whatever the creation step sets.
+    SetTitle(GetTitleText());
+    if (!CreateWindow(hostWindow))
+        return false;
+    SetPosition(screenPoint);
+    BringToFront();
+    SetVisible(true);
+    return HasNative();
+}
+
+bool CGUISysFineEditDialogBase::OnCreate(const GUI::IWindowCreateEvent& event)
+{
+    BeginGesture();
+    SetCloseOnEscape(true);
+    CWidgetEventsTarget::OnCreate(event);
+    ListenToClosings(false);
+    SetTitle(GetTitleText());
+    GUI::IWidget* content = GetContentWidget();
+    if (content == nullptr || !BuildContent(*content))
+    {
+        // A refused window goes without its destruction being told: end the gesture here.
+        EndGesture();
+        return false;
+    }
+    m_field.SetFocus(true);
+    // After the focus is given, so that the opening itself closes nothing.
+    ListenToClosings(true);
+    return true;
+}
+
+void CGUISysFineEditDialogBase::OnDestroy(const GUI::IEvent&)
+{
+    ListenToClosings(false);
+    EndGesture();
+}
+
+bool CGUISysFineEditDialogBase::PlaceField(GUI::IWidget& content)
+{
+    m_field.SetPosition(Core::C2DPoint(0, 0));
+    if (!m_field.CreateInNativeView(content))
+        return false;
+    m_field.SelectAll();
+    content.SetSize(m_field.GetSize());
+    return true;
+}
+
+void CGUISysFineEditDialogBase::ListenToClosings(bool listen)
+{
+    if (listen == m_listening)
+        return;
+    m_listening = listen;
+    if (listen)
+    {
+        m_field.GetTextValue()->GetEndCaptureEvent().AddListener(&m_closeCommand);
+        m_field.GetReturnKeyEvent().AddListener(&m_closeCommand);
+        m_field.GetEscapeKeyEvent().AddListener(&m_closeCommand);
+        GetFocusChangedEvent().AddListener(&m_keyWindowCommand);
+    }
+    else
+    {
+        m_field.GetTextValue()->GetEndCaptureEvent().RemoveListener(&m_closeCommand);
+        m_field.GetReturnKeyEvent().RemoveListener(&m_closeCommand);
+        m_field.GetEscapeKeyEvent().RemoveListener(&m_closeCommand);
+        GetFocusChangedEvent().RemoveListener(&m_keyWindowCommand);
+    }
+}
+
+void CGUISysFineEditDialogBase::OnKeyWindowChanged()
+{
+    if (!HasFocus())
+        PostClose();
+}
+
+void CGUISysFineEditDialogBase::PostClose()
+{
+    // Never inside the notification that asks for it: the field or the window is still at work
+    // in it, and the panel's destruction releases both.
+    if (HasNative())
+        GetThreadInvoker().InvokeAsync(new CClosePanel(*this), true);
+}
+
+CGUISysParamFineEditDialog::CGUISysParamFineEditDialog(Controls::IParamControl& control)
+    : CGUISysFineEditDialogBase(m_editField),
+      m_editField(*control.GetControlledParam()),
+      m_unitLabel(*control.GetControlledParam()),
+      m_labelHost(&m_unitLabel, false),
+      m_reconnectCommand(this, &CGUISysParamFineEditDialog::OnParameterChanged),
+      m_control(control)
+{
+    m_control.GetParamInfoChangedEvent().AddListener(&m_reconnectCommand);
+}
+
+CGUISysParamFineEditDialog::~CGUISysParamFineEditDialog()
+{
+    CloseWhileWhole();
+    m_control.GetParamInfoChangedEvent().RemoveListener(&m_reconnectCommand);
+}
+
+const char* CGUISysParamFineEditDialog::GetTitleText()
+{
+    const Objects::IConstParamInfo* info = m_control.GetParamInfo();
+    return info != nullptr ? info->GetName() : nullptr;
+}
+
+bool CGUISysParamFineEditDialog::BuildContent(GUI::IWidget& content)
+{
+    // The bare number in the field, the unit beside it.
+    Objects::CParamDataToText& fieldFormat = m_editField.GetTextControl().GetValueToText();
+    fieldFormat.SetTextTemplate("{value}");
+    const Objects::IConstParamInfo* info = m_control.GetParamInfo();
+    if (info != nullptr && info->GetType() == Objects::eParamTypeFloat)
+        fieldFormat.SetNumberFormat("%f");
+    Graphics::CTextDrawer& unit = m_unitLabel.GetTextDrawer();
+    unit.SetTransparent(true);
+    m_unitLabel.GetViewer().GetValueToText().SetTextTemplate("{unit}");
+    unit.SetAutoSize(true);
+    if (!PlaceField(content))
+        return false;
+    const Core::C2DPoint field = m_editField.GetSize();
+    const Core::C2DPoint label = unit.GetSize();
+    m_unitLabel.SetSize(label);
+    m_labelHost.SetSize(label);
+    const int height = std::max(field.y, label.y);
+    m_editField.SetPosition(Core::C2DPoint(0, (height - field.y) / 2));
+    m_labelHost.SetPosition(Core::C2DPoint(field.x + kLabelSpacing, (height - label.y) / 2));
+    if (!m_labelHost.CreateInNativeView(content))
+        return false;
+    content.SetSize(Core::C2DPoint(field.x + kLabelSpacing + label.x, height));
+    return true;
+}
+
+void CGUISysParamFineEditDialog::OnParameterChanged()
+{
+    if (Controls::TICaptureParam* param = m_control.GetControlledParam())
+    {
+        m_editField.GetTextControl().Connect(*param);
+        m_unitLabel.GetViewer().Connect(*param);
+    }
+}
+
+CGUISysStringFineEditDialog::CGUISysStringFineEditDialog(Controls::TICaptureString& string)
+    : CGUISysFineEditDialogBase(m_editField), m_editField(string), m_string(string)
+{
+}
+
+CGUISysStringFineEditDialog::~CGUISysStringFineEditDialog()
+{
+    CloseWhileWhole();
+}
+
+namespace {
+
+// Registered while the module loads, so that knobs and editable texts open real dialogs.
+class CNativeFineEditDialogOpener : public IFineEditDialogOpener
+{
+public:
+    CNativeFineEditDialogOpener() { SetFineEditDialogOpener(this); }
+    ~CNativeFineEditDialogOpener() override { SetFineEditDialogOpener(nullptr); }
+
+    IFineEditDialog* Open(Controls::IParamControl& control, void* hostWindow, const Core::C2DPoint& point) override
+    {
+        if (control.GetControlledParam() == nullptr)
+            return nullptr;
+        return Shown(new CGUISysParamFineEditDialog(control), hostWindow, point);
+    }
+
+    IFineEditDialog* OpenString(Controls::TICaptureString& string, void* hostWindow, const Core::C2DPoint& point) override
+    {
+        return Shown(new CGUISysStringFineEditDialog(string), hostWindow, point);
+    }
+
+private:
+    static IFineEditDialog* Shown(CGUISysFineEditDialogBase* dialog, void* hostWindow, const Core::C2DPoint& point)
+    {
+        if (dialog->Open(hostWindow, point))
+            return dialog;
+        delete dialog;
+        return nullptr;
+    }
+};
+
+CNativeFineEditDialogOpener nativeOpener;
+
+} // namespace
+
+} // namespace GUIWidgets
+} // namespace DataModel
+} // namespace Zelvo

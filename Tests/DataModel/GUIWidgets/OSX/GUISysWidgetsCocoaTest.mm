@@ -1,0 +1,394 @@
+// The native parameter and string widgets on real views under the test display: the check box and
+// the drop-down list in a window, typing into a real field, the fine-edit panels (title,
+// selection, Return, Escape, loss of focus, deletion while shown) and the tooltip areas. The
+// panel is captured to "FineEditDialog.png" in the build folder for a person to look at.
+
+#include "Zelvo/DataModel/Controls/ParamControl.h"
+#include "Zelvo/DataModel/GUIWidgets/OSX/GUISysFineEditDialogs.h"
+#include "Zelvo/DataModel/GUIWidgets/OSX/GUISysParamControls.h"
+#include "Zelvo/DataModel/GUIWidgets/OSX/GUISysTooltips.h"
+#include "Zelvo/GUI/OSX/ObjCClasses.h"
+#include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+
+#include "DataModel/GUIWidgets/GestureRecording.h"
+#include "GUI/LightWidgetTestSupport.h"
+#include "GUI/OSX/NativeWidgetsTestSupport.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace NativeWidgetsTest;
+using namespace Zelvo::DataModel::GUIWidgets;
+using namespace Zelvo::DataModel::Objects;
+
+std::string TextOf(NSString* text)
+{
+    return text != nil ? [text UTF8String] : "(none)";
+}
+
+class GUISysWidgets : public CWindowFixture
+{
+protected:
+    template <class W>
+    W& Place(W* widget, const C2DRectangle& area)
+    {
+        owned.emplace_back(widget);
+        widget->SetPosition(C2DPoint(area.x, area.y));
+        widget->SetSize(C2DPoint(area.width, area.height));
+        EXPECT_TRUE(widget->CreateInNativeView(*content));
+        return *widget;
+    }
+
+    static void Type(NSWindow* target, NSString* text)
+    {
+        [target sendEvent:CocoaTest::KeyEvent(NSKeyDown, text, text)];
+        [target sendEvent:CocoaTest::KeyEvent(NSKeyUp, text, text)];
+    }
+
+    void TearDown() override
+    {
+        owned.clear();
+        CWindowFixture::TearDown();
+    }
+
+    // Outlives the widgets, which TearDown deletes.
+    CRecordingParam position{eParamTypeFloat, 0.0f, 1.0f, 0.5f, "Position", ""};
+    std::vector<std::unique_ptr<Zelvo::GUI::IObject>> owned;
+};
+
+TEST_F(GUISysWidgets, TheCheckBoxIsCheckedAboveOneHalfAndAClickIsOneGestureOfTwoWrites)
+{
+    CRecordingParam& bypass = position;
+    auto& box = Place(new CGUISysParamCheckBox(bypass), C2DRectangle(10, 10, 100, 20));
+    box.SetText("Bypass");
+    EXPECT_FALSE(box.IsChecked()) << "exactly one half is unchecked";
+    bypass.SetValue(0.51f);
+    EXPECT_TRUE(box.IsChecked()) << "automation moves the box";
+    bypass.SetValue(0.2f);
+    EXPECT_FALSE(box.IsChecked());
+    bypass.Take();
+
+    NSButton* button = static_cast<NSButton*>(box.GetNativeHandle());
+    [button performClick:nil];
+    EXPECT_EQ("begin set:0.2 set:1 end", bypass.Take());
+    EXPECT_TRUE(box.IsChecked());
+    [button performClick:nil];
+    EXPECT_EQ("begin set:1 set:0 end", bypass.Take());
+    EXPECT_FALSE(box.IsChecked());
+}
+
+TEST_F(GUISysWidgets, TheListShowsTheNearestEntryAndAChoiceWritesItsPosition)
+{
+    CRecordingParam& response = position;
+    auto& list = Place(new CGUISysParamDropDownList(response), C2DRectangle(10, 10, 120, 25));
+    for (int i = 0; i < 13; ++i)
+        list.AddItem(("Slope " + std::to_string(i)).c_str());
+    list.Invalidate();
+    NSPopUpButton* popUp = static_cast<NSPopUpButton*>(list.GetNativeHandle());
+    const struct
+    {
+        float position;
+        int entry;
+    } cases[] = {{0.5f, 6}, {0.54f, 6}, {0.55f, 7}, {0.0f, 0}, {1.0f, 12}};
+    for (const auto& c : cases)
+    {
+        response.SetValue(c.position);
+        EXPECT_EQ(c.entry, [popUp indexOfSelectedItem]) << c.position;
+    }
+    response.Take();
+
+    auto& five = Place(new CGUISysParamDropDownList(response), C2DRectangle(10, 50, 120, 25));
+    for (const char* item : {"1", "2", "3", "4", "5"})
+        five.AddItem(item);
+    five.Invalidate();
+    five.OnItemSelected(3);
+    EXPECT_EQ("begin set:0.75 end", response.Take());
+    EXPECT_EQ(3, [static_cast<NSPopUpButton*>(five.GetNativeHandle()) indexOfSelectedItem]);
+
+    response.SetValue(0.4f);
+    response.Take();
+    auto& one = Place(new CGUISysParamDropDownList(response), C2DRectangle(10, 90, 120, 25));
+    one.AddItem("Only");
+    one.OnItemSelected(0);
+    EXPECT_EQ("begin set:0 end", response.Take()) << "the only entry stands for the start, not 0 / 0";
+}
+
+class ParamField : public GUISysWidgets
+{
+protected:
+    void SetUp() override
+    {
+        GUISysWidgets::SetUp();
+        box = &Place(new CGUISysParamTextEditBox(gain), C2DRectangle(10, 10, 150, 23));
+        gain.Take();
+    }
+
+    NSTextField* Field() const { return static_cast<NSTextField*>(box->GetNativeHandle()); }
+    std::string Shown() const
+    {
+        NSText* editor = [Field() currentEditor];
+        return TextOf(editor != nil ? [editor string] : [Field() stringValue]);
+    }
+
+    CRecordingParam gain{eParamTypeFloat, -60.0f, 12.0f, -6.0f};
+    CGUISysParamTextEditBox* box = nullptr;
+};
+
+TEST_F(ParamField, ANegativeNumberIsWrittenOnceWhenEditingEnds)
+{
+    EXPECT_EQ("-6.00 dB", Shown());
+    ASSERT_TRUE([window makeFirstResponder:Field()]);
+    [[Field() currentEditor] setString:@""];
+    for (NSString* key : {@"-", @"1", @"2"})
+        Type(window, key);
+    EXPECT_EQ("-12", Shown());
+    EXPECT_EQ("begin", gain.Take()) << "nothing written while typing";
+    [window makeFirstResponder:nil];
+    EXPECT_EQ("set:-12 end", gain.Take());
+    EXPECT_EQ("-12.00 dB", Shown());
+}
+
+TEST_F(ParamField, CommittingOnTypeNeverRewritesTheTextBeingTyped)
+{
+    box->SetChangeOnType(true);
+    ASSERT_TRUE([window makeFirstResponder:Field()]);
+    [[Field() currentEditor] setString:@""];
+    Type(window, @"-");
+    EXPECT_EQ("-", Shown()) << "a lone minus stays for the next digit";
+    Type(window, @"3");
+    EXPECT_EQ("-3", Shown());
+    [window makeFirstResponder:nil];
+    EXPECT_EQ("begin set:-3 set:-3 end", gain.Take());
+    EXPECT_EQ("-3.00 dB", Shown());
+}
+
+class FineEditDialogs : public GUISysWidgets
+{
+protected:
+    // Opened as a knob opens it: through the registered opener, over the test window.
+    CGUISysFineEditDialogBase* Open(Zelvo::DataModel::Controls::IParamControl& control)
+    {
+        IFineEditDialogOpener* opener = GetFineEditDialogOpener();
+        EXPECT_NE(nullptr, opener) << "the native layer registers its opener at load";
+        if (opener == nullptr)
+            return nullptr;
+        return dynamic_cast<CGUISysFineEditDialogBase*>(opener->Open(control, window, C2DPoint(200, 150)));
+    }
+
+    static NSWindow* Panel(CGUISysFineEditDialogBase& dialog) { return static_cast<NSWindow*>(dialog.GetNativeHandle()); }
+    static NSTextField* FieldOf(Zelvo::GUI::Widgets::CTextEditBoxBase& field)
+    {
+        return static_cast<NSTextField*>(field.GetNativeHandle());
+    }
+    static bool Closes(CGUISysFineEditDialogBase& dialog)
+    {
+        return CocoaTest::RunUntil([&dialog] { return !dialog.HasNative(); });
+    }
+
+    CRecordingParam gain{eParamTypeFloat, -60.0f, 12.0f, -6.0f};
+    CRecordingParam pan{eParamTypeFloat, -100.0f, 100.0f, 25.0f, "Pan", "%"};
+    Zelvo::DataModel::Controls::CParamControl control{gain};
+};
+
+TEST_F(FineEditDialogs, AFloatDialogIsTitledShowsTheSelectedNumberAndItsUnitAndReturnWritesOnce)
+{
+    gain.Take();
+    std::unique_ptr<CGUISysFineEditDialogBase> opened(Open(control));
+    ASSERT_NE(nullptr, opened);
+    auto& dialog = static_cast<CGUISysParamFineEditDialog&>(*opened);
+    NSWindow* panel = Panel(dialog);
+    EXPECT_TRUE([panel isKindOfClass:[NSPanel class]]);
+    EXPECT_STREQ("Gain", dialog.GetTitle());
+    NSTextField* field = FieldOf(dialog.GetEditField());
+    NSText* editor = [field currentEditor];
+    ASSERT_NE(nil, editor);
+    EXPECT_EQ("-6.000000", TextOf([editor string]));
+    EXPECT_EQ(0u, [editor selectedRange].location);
+    EXPECT_EQ(9u, [editor selectedRange].length) << "fully selected";
+    EXPECT_STREQ("dB", dialog.GetUnitLabel().GetViewer().GetValue());
+    EXPECT_EQ("begin", gain.Take());
+
+    Display();
+    [[panel contentView] setNeedsDisplay:YES];
+    [panel display];
+    EXPECT_TRUE(CocoaTest::WriteStackedPNG({CocoaTest::CaptureView([panel contentView])}, "FineEditDialog.png"));
+
+    for (NSString* key : {@"2", @".", @"5"})
+        Type(panel, key);
+    EXPECT_EQ("", gain.Take()) << "nothing written while typing";
+    [panel sendEvent:CocoaTest::KeyEvent(NSKeyDown, @"\r", @"\r")];
+    [panel sendEvent:CocoaTest::KeyEvent(NSKeyUp, @"\r", @"\r")];
+    EXPECT_TRUE(dialog.HasNative()) << "the close is posted, not run inside the field's notification";
+    ASSERT_TRUE(Closes(dialog));
+    EXPECT_EQ("set:2.5 end", gain.Take()) << "one write inside the one gesture";
+    EXPECT_FLOAT_EQ(2.5f, gain.GetValue());
+}
+
+TEST_F(FineEditDialogs, WholeNumberTypesShowNoDecimals)
+{
+    for (int type : {eParamTypeBoolean, eParamTypeInteger, eParamTypeTrigger})
+    {
+        CRecordingParam steps(type, 0.0f, 12.0f, 1.0f, "Steps", "");
+        Zelvo::DataModel::Controls::CParamControl stepsControl(steps);
+        std::unique_ptr<CGUISysFineEditDialogBase> dialog(Open(stepsControl));
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_EQ("1", TextOf([FieldOf(static_cast<CGUISysParamFineEditDialog&>(*dialog).GetEditField()) stringValue]))
+            << "type " << type;
+    }
+}
+
+TEST_F(FineEditDialogs, EveryWayOfClosingEndsTheGesture)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void(CGUISysFineEditDialogBase&)> close;
+        const char* recorded = "begin end";
+    } cases[] = {
+        {"Escape in the field", [](CGUISysFineEditDialogBase& d) {
+             [Panel(d) sendEvent:CocoaTest::KeyEvent(NSKeyDown, @"\e", @"\e")];
+             EXPECT_TRUE(d.HasNative()) << "the close is posted, not run inside the field editor";
+             EXPECT_TRUE(Closes(d));
+         }},
+        {"Escape left to the window", [](CGUISysFineEditDialogBase& d) {
+             [Panel(d) keyDown:CocoaTest::KeyEvent(NSKeyDown, @"\e", @"\e")];
+             EXPECT_TRUE(Closes(d));
+         }},
+        {"the panel losing key status", [](CGUISysFineEditDialogBase& d) {
+             // As the window server reports it (there is no window manager on the test display).
+             [Panel(d) becomeKeyWindow];
+             [Panel(d) resignKeyWindow];
+             EXPECT_TRUE(d.HasNative()) << "the close is posted";
+             EXPECT_TRUE(Closes(d));
+         }},
+        {"the field losing the focus", [](CGUISysFineEditDialogBase& d) {
+             [Panel(d) makeFirstResponder:nil];
+             EXPECT_TRUE(Closes(d));
+         },
+         "begin set:-6 end"},
+        {"the system closing the panel", [](CGUISysFineEditDialogBase& d) {
+             [Panel(d) close];
+             EXPECT_TRUE(Closes(d));
+         }},
+        {"deletion while shown", [](CGUISysFineEditDialogBase&) {}},
+    };
+    for (const auto& c : cases)
+    {
+        gain.Take();
+        std::unique_ptr<CGUISysFineEditDialogBase> dialog(Open(control));
+        ASSERT_NE(nullptr, dialog);
+        c.close(*dialog);
+        dialog.reset();
+        EXPECT_EQ(c.recorded, gain.Take()) << c.way;
+        EXPECT_FALSE(gain.IsCaptured()) << c.way;
+    }
+}
+
+TEST_F(FineEditDialogs, AWidgetsSecondDoubleClickReplacesTheDialogAndItsGesture)
+{
+    LightWidgetTest::CBoxWidget knob(C2DRectangle(0, 0, 40, 40));
+    gain.Take();
+    {
+        CFineEditDialogHolder holder;
+        holder.Open(knob, control, C2DPoint(120, 90));
+        ASSERT_TRUE(holder.IsOpen());
+        EXPECT_EQ("begin", gain.Take());
+        holder.Open(knob, control, C2DPoint(140, 95));
+        EXPECT_EQ("end begin", gain.Take()) << "the first panel's touch is released before the second";
+    }
+    EXPECT_EQ("end", gain.Take());
+}
+
+TEST_F(FineEditDialogs, TheDialogFollowsTheControlToAnotherParameter)
+{
+    std::unique_ptr<CGUISysFineEditDialogBase> opened(Open(control));
+    ASSERT_NE(nullptr, opened);
+    auto& dialog = static_cast<CGUISysParamFineEditDialog&>(*opened);
+    control.Connect(pan);
+    EXPECT_STREQ("%", dialog.GetUnitLabel().GetViewer().GetValue());
+    EXPECT_STREQ("25.000000", dialog.GetEditField().GetTextValue()->GetValue());
+}
+
+TEST_F(FineEditDialogs, NamesAndUnitsFromSkinsAreShownAsTheTextDrawerShowsThem)
+{
+    CRecordingParam odd(eParamTypeFloat, 0.0f, 1.0f, 0.5f, "\xc3\x28", std::string(4000, 'u').c_str());
+    Zelvo::DataModel::Controls::CParamControl oddControl(odd);
+    std::unique_ptr<CGUISysFineEditDialogBase> dialog(Open(oddControl));
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("", TextOf([Panel(*dialog) title])) << "a name that is not UTF-8 shows as no title";
+    EXPECT_TRUE(dialog->HasNative());
+}
+
+TEST_F(FineEditDialogs, AStringDialogWritesEveryKeystrokeInOneGesture)
+{
+    CRecordingString name("Preset name", "");
+    IFineEditDialogOpener* opener = GetFineEditDialogOpener();
+    ASSERT_NE(nullptr, opener);
+    std::unique_ptr<IFineEditDialog> opened(opener->OpenString(name, window, C2DPoint(100, 100)));
+    auto* dialog = dynamic_cast<CGUISysStringFineEditDialog*>(opened.get());
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_STREQ("Preset name", dialog->GetTitle());
+    for (NSString* key : {@"A", @"b"})
+        Type(Panel(*dialog), key);
+    [Panel(*dialog) sendEvent:CocoaTest::KeyEvent(NSKeyDown, @"\r", @"\r")];
+    [Panel(*dialog) sendEvent:CocoaTest::KeyEvent(NSKeyUp, @"\r", @"\r")];
+    ASSERT_TRUE(Closes(*dialog));
+    EXPECT_EQ("begin set:A set:Ab set:Ab end", name.Take());
+}
+
+class Tooltips : public GUISysWidgets
+{
+protected:
+    // What the system gets from the tooltip's owner at a point of the view (toolkit coordinates).
+    static std::string Ask(Zelvo::GUI::Widgets::CTooltipBase& tooltip, int x, int y)
+    {
+        id view = static_cast<id>(tooltip.GetAreaView());
+        const NSPoint point = Zelvo::GUI::OSXGUIUtils::PointToView(view, C2DPoint(x, y));
+        const std::string name = std::string(Zelvo::GUI::GetObjCClassPrefix().GetString()) + "CTooltipBase_COSXTooltipOwner";
+        id owner = Zelvo::GUI::CreateObjCInstance(Zelvo::GUI::GetObjCClass(name.c_str()));
+        NSString* text = [owner view:view stringForToolTip:tooltip.GetTag() point:point userData:&tooltip];
+        [owner release];
+        return TextOf(text);
+    }
+};
+
+TEST_F(Tooltips, AParameterTooltipReadsTheValueAtEveryRequestWhereTheWidgetIsHit)
+{
+    CRecordingParam gain(eParamTypeFloat, -60.0f, 12.0f, -6.0f);
+    CPatchDrawer patch(C2DRectangle(0, 0, 40, 20), CColor(0, 0, 200));
+    CTestWidget& knob = AddWidget(C2DRectangle(10, 10, 60, 40));
+    knob.graphics = &patch;
+    CGUISysParamTooltip tooltip(gain, true);
+    ASSERT_TRUE(tooltip.CreateInNativeView(knob));
+    EXPECT_NE(-1, tooltip.GetTag());
+    EXPECT_EQ("-6.00 dB", Ask(tooltip, 5, 5));
+    gain.SetValue(-3.0f);
+    EXPECT_EQ("-3.00 dB", Ask(tooltip, 5, 5)) << "automation moved the gain";
+    EXPECT_EQ("(none)", Ask(tooltip, 50, 30)) << "a point the widget does not hit";
+}
+
+TEST_F(Tooltips, AStringTooltipCoversALightWidget)
+{
+    CRecordingString name("Band", "");
+    name.SetValue("Low band");
+    auto* root = new LightWidgetTest::CBoxWidget(C2DRectangle(0, 0, 200, 100), CColor(128, 128, 128));
+    auto* band = new LightWidgetTest::CBoxWidget(C2DRectangle(20, 10, 50, 30), CColor(220, 0, 0));
+    root->AddChild(band, true);
+    auto& host = Place(new Zelvo::GUI::CLightWidgetAdapter(root, true), C2DRectangle(0, 0, 200, 100));
+    CGUISysStringTooltip tooltip(name, false);
+    ASSERT_TRUE(tooltip.Create(*band));
+    EXPECT_EQ(host.GetNativeHandle(), tooltip.GetAreaView());
+    const C2DRectangle area = tooltip.GetArea();
+    EXPECT_EQ(20, area.x);
+    EXPECT_EQ(10, area.y);
+    EXPECT_EQ(50, area.width);
+    EXPECT_EQ(30, area.height);
+    EXPECT_EQ("Low band", Ask(tooltip, 25, 15));
+    name.SetValue("");
+    EXPECT_EQ("", Ask(tooltip, 25, 15));
+    EXPECT_EQ("(none)", Ask(tooltip, 100, 80));
+}
+
+} // namespace
