@@ -186,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             CSkinUIFactory factory(&log, parser, window, nullptr);
             CSkinUIElementsHandler& handler = factory.GetHandler();
-            for (const char* name : {"IMAGE", "TEXT", "IMAGE_PARAM_KNOB", "COLUMN", "VIEW_3D", "COLLECTION"})
+            for (const char* name : {"IMAGE", "TEXT", "VIEW_3D", "COLLECTION"})
                 handler.SetPendingElementHandler(name, new CWidgetElement(handler, targets, axis, cell));
             FillModel(*window.skinData.GetModel());
             factory.ParseText("/zelvo-fuzz-nowhere/skin.xml", reinterpret_cast<const char*>(data), size);

@@ -32,6 +32,11 @@ public:
     bool OnModel(const Containers::IConstNamedAttributes& attributes) override { return factory.OnModel(attributes); }
     bool OnModelEnd() override { return factory.OnModelEnd(); }
     void Clear() override { factory.Clear(); }
+    bool ReadValueFormat(DataModel::Objects::CParamValueToText& formatter,
+                         const Containers::IConstNamedAttributes& attributes) override
+    {
+        return factory.ReadValueFormat(formatter, attributes);
+    }
 
     ISkinModel& GetModel() override { return factory.GetModel(); }
     const ISkinDynamicObjectsDictionary& GetLookupDictionary() override { return factory.GetLookupDictionary(); }

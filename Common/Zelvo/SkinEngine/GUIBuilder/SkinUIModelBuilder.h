@@ -14,6 +14,7 @@
 #include "Zelvo/Core/CharString.h"
 #include "Zelvo/Core/Commands.h"
 #include "Zelvo/Core/IMessageLog.h"
+#include "Zelvo/DataModel/Objects/ParamValueToText.h"
 #include "Zelvo/SkinEngine/DynamicObjectsDictionary.h"
 #include "Zelvo/SkinEngine/SkinModel.h"
 #include "Zelvo/SkinEngine/SkinModelExposure.h"
@@ -49,6 +50,10 @@ public:
     virtual bool OnModelEnd() = 0;
     // Destroys what is queued without running it.
     virtual void Clear() = 0;
+    // A value formatter set from the element's "value_format", "content", "value_suffix" and
+    // "significant_digits"; a format that is not a number format is a warning.
+    virtual bool ReadValueFormat(DataModel::Objects::CParamValueToText& formatter,
+                                 const Containers::IConstNamedAttributes& attributes) = 0;
 
     virtual ISkinModel& GetModel() = 0;
     // Where ids are looked up and noted: those of the secondary model when there is one.
