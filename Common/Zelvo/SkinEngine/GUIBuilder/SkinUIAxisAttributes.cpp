@@ -1,7 +1,7 @@
 // How a skin element sets the way its widget maps values to positions: the axis attributes of a
-// view configuration, those of a parameter control, and a meter's published position.
+// view configuration, and the value format of the texts that show its values.
 
-#include "Zelvo/DataModel/Controls/ParamControl.h"
+#include "Zelvo/DataModel/Controls/ParamViewerConfig.h"
 #include "Zelvo/DataModel/Objects/ParamValueCurve.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIElementsHandler.h"
 #include "Zelvo/SkinEngine/GUIBuilder/WidgetProperties.h"
@@ -38,26 +38,6 @@ bool CSkinUIElementsHandler::ApplyAxisAttributes(DataModel::Controls::IParamView
     configuration.SetLogScale(Containers::IsAttributeEqual(attributes, Prefixed(prefix, "scale").c_str(), "log"));
     CWidgetPropertyPublisher publisher(modelBuilder->GetModel(), modelBuilder->GetExposure());
     return publisher.PublishViewConfiguration(configuration, attributes, prefix) && result;
-}
-
-bool CSkinUIElementsHandler::ApplyParamControlAttributes(DataModel::Controls::CParamControl& control,
-                                                         const Containers::IConstNamedAttributes& attributes,
-                                                         const char* prefix)
-{
-    bool result = ApplyAxisAttributes(control, attributes, prefix);
-    control.SetFineRatio(Containers::GetIntAttribute(attributes, Prefixed(prefix, "fine_ratio").c_str(), 10));
-    CWidgetPropertyPublisher publisher(modelBuilder->GetModel(), modelBuilder->GetExposure());
-    result = publisher.PublishControlValue(control, attributes, prefix) && result;
-    skinUI->AddCaptureObject(&control);
-    return result;
-}
-
-bool CSkinUIElementsHandler::ApplyMeterAttributes(DataModel::Controls::IParamViewer& viewer,
-                                                  const Containers::IConstNamedAttributes& attributes)
-{
-    const bool result = ApplyAxisAttributes(viewer, attributes, nullptr);
-    CWidgetPropertyPublisher publisher(modelBuilder->GetModel(), modelBuilder->GetExposure());
-    return publisher.PublishMeterValue(viewer, attributes) && result;
 }
 
 bool CSkinUIElementsHandler::ReadValueFormat(DataModel::Objects::CParamValueToText& formatter,
