@@ -1,0 +1,149 @@
+// A fixture skin with the knob, slider, meters, buttons, switch, menu, texts, image, group box,
+// action button and pads, built into a light root shown in a real window: a synthetic drag on the
+// knob through the window changes the model's parameter, and the window is captured to
+// "SkinWidgetElements.png" in the build folder for a person to look at.
+
+#include "DataModel/ParamTestHelpers.h"
+#include "GUI/OSX/NativeWidgetsTestSupport.h"
+#include "Graphics/GraphicsTestSupport.h"
+#include "SkinEngine/GUIBuilder/SkinUITestSupport.h"
+#include "Zelvo/DataModel/GUIWidgets/GUIImageParamKnob.h"
+#include "Zelvo/DataModel/Objects/Action.h"
+#include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace NativeWidgetsTest;
+using namespace SkinUITest;
+
+// An image whose pixel colours come from a function of the position (red, green, blue, alpha).
+void WriteImage(const std::string& path, int width, int height,
+                const std::function<unsigned(int x, int y)>& rgba)
+{
+    GraphicsTest::CPNGSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colorType = PNG_COLOR_TYPE_RGBA;
+    for (int y = 0; y < height; ++y)
+    {
+        std::vector<unsigned char> row;
+        for (int x = 0; x < width; ++x)
+        {
+            const unsigned colour = rgba(x, y);
+            row.insert(row.end(), {static_cast<unsigned char>(colour >> 24), static_cast<unsigned char>(colour >> 16),
+                                   static_cast<unsigned char>(colour >> 8), static_cast<unsigned char>(colour)});
+        }
+        spec.rows.push_back(row);
+    }
+    GraphicsTest::WritePNGFile(path, spec);
+}
+
+void Solid(const CLightRootFixture& skin, const char* name, int width, int height, unsigned rgba)
+{
+    WriteImage(skin.folder.Path(name), width, height, [rgba](int, int) { return rgba; });
+}
+
+const char kSkin[] =
+    "<SKIN>"
+    "<ROW h_margin=\"6\" v_margin=\"6\" spacing=\"8\">"
+    "<COLUMN spacing=\"6\">"
+    "<IMAGE_PARAM_KNOB id=\"knob\" param_id=\"gain\" images_count=\"16\" image=\"knob.png\" pixel_range=\"60\" "
+    "image_hover=\"knob.png\" image_focus=\"knob.png\" image_pushed=\"knob.png\"/>"
+    "<IMAGE_PARAM_SLIDER param_id=\"gain\" orientation=\"horizontal\" image=\"track.png\" "
+    "image_selected=\"selected.png\" thumb_image=\"thumb.png\"/>"
+    "<IMAGE_PARAM_LINEAR_METER param_id=\"gain\" orientation=\"horizontal\" image=\"track.png\" "
+    "image_selected=\"selected.png\"/>"
+    "<IMAGE_PARAM_METER param_id=\"gain\" images_count=\"16\" image=\"knob.png\"/>"
+    "<TEXT value=\"Gain\" text_color=\"#FFFFFF\"/>"
+    "<PARAM_TEXT_CONTROL param_id=\"gain\" width=\"60\" text_color=\"#FFFF00\"/>"
+    "</COLUMN>"
+    "<COLUMN spacing=\"6\">"
+    "<IMAGE_PARAM_BUTTON param_id=\"mode\" images_count=\"3\" image=\"button.png\"/>"
+    "<IMAGE_PARAM_TOGGLE_SWITCH param_id=\"mute\" image=\"switch.png\" image_pushed=\"switch_on.png\"/>"
+    "<IMAGE_PARAM_MENU_BUTTON param_id=\"mode\" image=\"menu.png\"/>"
+    "<IMAGE_ACTION_BUTTON action=\"go\" image=\"go.png\"/>"
+    "<INVISIBLE_ACTION_BUTTON action=\"go\" width=\"20\" height=\"10\"/>"
+    "<INVISIBLE_PARAM_BUTTON param_id=\"mode\" width=\"20\" height=\"10\"/>"
+    "<INVISIBLE_PARAM_TOGGLE_SWITCH param_id=\"mute\" width=\"20\" height=\"10\"/>"
+    "<INVISIBLE_PARAM_MENU_BUTTON param_id=\"mode\" width=\"20\" height=\"10\"/>"
+    "<IMAGE image=\"picture.png\"/>"
+    "</COLUMN>"
+    "<COLUMN spacing=\"6\">"
+    "<IMAGE_GROUP_BOX width=\"80\" height=\"40\" image_top_left=\"corner.png\" image_top=\"edge.png\" "
+    "image_top_right=\"corner.png\" image_left=\"edge.png\" image_right=\"edge.png\" "
+    "image_bottom_left=\"corner.png\" image_bottom=\"edge.png\" image_bottom_right=\"corner.png\"/>"
+    "<XY_PARAM_PAD x_param_id=\"x\" y_param_id=\"y\" width=\"60\" height=\"20\"/>"
+    "<XYZ_IMAGE_PARAM_JOYSTICK x_param_id=\"x\" y_param_id=\"y\" width=\"80\" height=\"40\" "
+    "thumb_image=\"handle.png\"/>"
+    "<XYZ_PARAM_SCRATCH_PAD x_param_id=\"x\" y_param_id=\"y\" z_param_id=\"gain\" width=\"60\" height=\"20\"/>"
+    "<XY_ZOOM_SELECT_PAD x_zoom_param_id=\"x\" width=\"60\" height=\"20\"/>"
+    "</COLUMN>"
+    "</ROW>"
+    "</SKIN>";
+
+class SkinWidgetElements : public CWindowFixture
+{
+};
+
+TEST_F(SkinWidgetElements, AFixtureSkinIsShownAndItsKnobTurnsByADragThroughTheWindow)
+{
+    CLightRootFixture skin(C2DRectangle(0, 0, kWindowWidth, kWindowHeight));
+    // A strip of 16 frames of 32 x 32 from dark to light blue, a bar, a thumb, images.
+    WriteImage(skin.folder.Path("knob.png"), 32, 32 * 16, [](int x, int y) {
+        const unsigned level = 40 + (y / 32) * 13;
+        const int dx = x - 16;
+        const int dy = y % 32 - 16;
+        return dx * dx + dy * dy < 15 * 15 ? (level / 3) << 24 | (level / 2) << 16 | level << 8 | 0xFF : 0u;
+    });
+    Solid(skin, "track.png", 100, 8, 0x404040FF);
+    Solid(skin, "selected.png", 100, 8, 0x30C060FF);
+    Solid(skin, "thumb.png", 8, 12, 0xE0E0E0FF);
+    Solid(skin, "button.png", 30, 3 * 14, 0xC08020FF);
+    Solid(skin, "switch.png", 24, 14, 0x803030FF);
+    Solid(skin, "switch_on.png", 24, 14, 0xFF4040FF);
+    Solid(skin, "menu.png", 40, 14, 0x6060A0FF);
+    Solid(skin, "go.png", 30, 14, 0x20A0A0FF);
+    WriteImage(skin.folder.Path("picture.png"), 40, 20,
+               [](int x, int) { return x < 20 ? 0xA0A000FFu : 0xA0A00000u; });
+    Solid(skin, "corner.png", 8, 8, 0xD0D0D0FF);
+    Solid(skin, "edge.png", 8, 8, 0x909090FF);
+    Solid(skin, "handle.png", 11, 11, 0xFF8000FF);
+
+    CTestParam* gain = new CTestParam(0.0f, 1.0f, 0.2f);
+    ASSERT_TRUE(skin.Model().RegisterParam("gain", gain, eExposeObject | eExposeInfo, 1));
+    for (const char* id : {"mode", "mute", "x", "y"})
+        ASSERT_TRUE(skin.Model().RegisterParam(id, new CTestParam(0.0f, 1.0f, 0.5f), eExposeObject | eExposeInfo, 1));
+    ASSERT_TRUE(skin.Model().RegisterAction("go", new Zelvo::DataModel::Objects::CAction(nullptr, 0), 1));
+    ASSERT_TRUE(skin.factory.Parse(skin.WriteSkin(kSkin).c_str())) << testing::PrintToString(skin.Messages());
+
+    CLightWidgetAdapter host(&skin.root, false);
+    ASSERT_TRUE(host.CreateInNativeView(*content));
+    Display();
+
+    Zelvo::DataModel::GUIWidgets::CGUIImageParamKnob* knob = nullptr;
+    std::unique_ptr<Zelvo::Containers::I2WaysIterator<ILightWidget>> children(skin.root.CreateChildrenIterator());
+    for (children->GoToFirst(); !children->IsEnd() && knob == nullptr; children->GoToNext())
+        knob = dynamic_cast<Zelvo::DataModel::GUIWidgets::CGUIImageParamKnob*>(&children->GetCurrent());
+    ASSERT_NE(nullptr, knob);
+    const C2DPoint centre(knob->GetPosition().x + 16, knob->GetPosition().y + 16);
+    gain->beginCalls = gain->endCalls = 0;
+    Send(Mouse(NSLeftMouseDown, centre.x, centre.y));
+    Send(Mouse(NSLeftMouseDragged, centre.x, centre.y - 15));
+    Send(Mouse(NSLeftMouseDragged, centre.x, centre.y - 30));
+    Send(Mouse(NSLeftMouseUp, centre.x, centre.y - 30));
+    // 16 frames are 16 positions: 0.2 + 30 / 60, to the nearest fifteenth.
+    EXPECT_NEAR(0.7f, gain->GetValue(), 1.0f / 15);
+    EXPECT_EQ(1, gain->beginCalls);
+    EXPECT_EQ(1, gain->endCalls);
+
+    Display();
+    NSBitmapImageRep* capture = CocoaTest::CaptureView(static_cast<NSView*>(host.GetNativeHandle()));
+    ASSERT_NE(nil, capture);
+    ASSERT_TRUE(CocoaTest::WriteStackedPNG({capture}, "SkinWidgetElements.png"));
+}
+
+} // namespace
