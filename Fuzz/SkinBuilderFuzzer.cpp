@@ -16,11 +16,14 @@
 #include "Zelvo/DataModel/Objects/CaptureParam.h"
 #include "Zelvo/DataModel/Objects/CaptureString.h"
 #include "Zelvo/DataModel/Objects/CaptureSurface.h"
+#include "Zelvo/GUI/LightWidgetHost.h"
 #include "Zelvo/GUI/LightWidgets/GraphicsLightWidget.h"
 #include "Zelvo/GUI/WidgetRoot.h"
 #include "Zelvo/System/ThreadInvoker.h"
 #include "Zelvo/System/TimerProvider.h"
+#include "Zelvo/Core/Ownership.h"
 #include "Zelvo/Graphics/ColorDrawer.h"
+#include "Zelvo/Graphics/GraphicsInterfaces.h"
 #include "Zelvo/Layout/GroupLayoutCell.h"
 #include "Zelvo/SkinEngine/GUIBuilder/GUISkinData.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIFactory.h"
@@ -45,12 +48,10 @@ public:
     bool InvokeAsync(Core::ICommand*, bool) override { return false; }
 };
 
-// A skin window that never makes its view: the skin data, and the window's texts ignored.
-class CWindowWithoutView : public GUI::CWidgetRoot, public virtual ISkinWindow
+// A native widget that never makes its view: the platform-free part of a widget.
+class CWidgetWithoutView : public GUI::CWidgetRoot, public virtual GUI::ICreatableWidget
 {
 public:
-    explicit CWindowWithoutView(Core::IMessageLog* log) : skinData(nullptr, nullptr, log) {}
-
     void InvalidateRect(const Core::C2DRectangle&) override {}
     void ReservedHook(void*, void*) override {}
     bool CanBecomeKeyView() override { return false; }
@@ -65,6 +66,30 @@ public:
     bool CreateInNativeView(GUI::IWidget&) override { return false; }
     bool CreateInWindow(GUI::IWindow&) override { return false; }
 
+private:
+    CNoTimers timers;
+    CNoInvoker invoker;
+};
+
+// The host of a wrapped light widget, without a view: it owns the widget.
+class CHostWithoutView : public CWidgetWithoutView
+{
+public:
+    CHostWithoutView(GUI::ILightWidget* root, bool owned) : root(root, owned ? 1 : 0) {}
+
+    static GUI::ICreatableWidget* Make(GUI::ILightWidget* root, bool owned) { return new CHostWithoutView(root, owned); }
+
+private:
+    Core::TOwnership<GUI::ILightWidget> root;
+};
+
+// A skin window that never makes its view: the skin data and its background, and the window's
+// texts ignored.
+class CWindowWithoutView : public CWidgetWithoutView, public virtual ISkinWindow
+{
+public:
+    explicit CWindowWithoutView(Core::IMessageLog* log) : skinData(nullptr, nullptr, log) {}
+
     void SetAuthor(const char*) override {}
     void SetComment(const char*) override {}
     void SetName(const char*) override {}
@@ -76,13 +101,12 @@ public:
     void SetRefreshPriority(int) override {}
     bool IsLoaded() override { return false; }
     Core::IEventProvider* GetLoadedChangedEvent() override { return &loadedChanged; }
-    void SetGraphics(Graphics::I2DGraphics*) override {}
+    void SetGraphics(Graphics::I2DGraphics* graphics) override { background.reset(graphics); }
 
+    std::unique_ptr<Graphics::I2DGraphics> background;
     CGUISkinData skinData;
 
 private:
-    CNoTimers timers;
-    CNoInvoker invoker;
     Core::CEventProvider loadedChanged;
 };
 
@@ -186,7 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             CSkinUIFactory factory(&log, parser, window, nullptr);
             CSkinUIElementsHandler& handler = factory.GetHandler();
-            for (const char* name : {"IMAGE", "TEXT", "VIEW_3D", "COLLECTION"})
+            GUI::SetLightWidgetHostMaker(&CHostWithoutView::Make);
+            for (const char* name : {"IMAGE", "TEXT", "VIEW_3D", "TOOLTIP"})
                 handler.SetPendingElementHandler(name, new CWidgetElement(handler, targets, axis, cell));
             FillModel(*window.skinData.GetModel());
             factory.ParseText("/zelvo-fuzz-nowhere/skin.xml", reinterpret_cast<const char*>(data), size);

@@ -87,16 +87,20 @@ TEST(CSkinUIFactory, AFailedHandlerFailsTheSkinButTheRestIsBuiltAndTheStacksEndE
         "<SKIN><IMAGE fail=\"true\"><IMAGE/><TEXT/></IMAGE><TEXT><TEXT/></TEXT><IMAGE/></SKIN>");
 
     EXPECT_FALSE(fixture.factory.Parse(path.c_str()));
-    EXPECT_EQ((std::vector<GUI::IWidget*>{nullptr, &outer, nullptr}), parentsSeen);
+    // The elements of the skin go into the host of its background.
+    GUI::IWidget* background = CTestHostMaker::made;
+    ASSERT_NE(nullptr, background);
+    EXPECT_EQ((std::vector<GUI::IWidget*>{background, &outer, background}), parentsSeen);
     const std::vector<std::string> messages = fixture.Messages();
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ("E: Fatal error: skin parsing failed", messages.back());
     // The link still ran.
     EXPECT_EQ(1, std::count(messages.begin(), messages.end(), "I: Building widgets..."));
     EXPECT_EQ(nullptr, handler.GetCurrentParent().native);
-    EXPECT_EQ(nullptr, handler.GetCurrentCell());
+    ASSERT_NE(nullptr, handler.GetState().cell);
+    EXPECT_EQ(handler.GetState().cell, handler.GetCurrentCell());
     EXPECT_EQ(0u, handler.GetCurrentTextColor());
-    EXPECT_EQ(&outer, handler.GetLastClosed().native);
+    EXPECT_EQ(static_cast<GUI::IWidget*>(&fixture.window), handler.GetLastClosed().native);
 }
 
 TEST(CSkinUIFactory, RunsPassOneAgainUnlessPreParseJustRanIt)
@@ -349,21 +353,17 @@ TEST(CSkinUIElementsHandler, ResetStateDropsWhatAnAbortedParseLeft)
 
 namespace {
 
-TEST(CSkinUIElementsHandler, LaysTheRootCellOutOnBuildUnlessAskedNotTo)
+TEST(CSkinUIElementsHandler, LaysTheWindowCellOutOnBuildUnlessAskedNotTo)
 {
     for (bool layout : {true, false})
     {
         SCOPED_TRACE(layout);
-        Layout::CGroupLayoutCell root(0, 0, 0, 0, 0, Layout::eVerticalLayout);
-        root.SetAutoLayout(!layout);
         CDriverFixture fixture;
-        CSkinUIElementsHandler::CHandlerState state;
-        state.cell = &root;
-        fixture.Handler().SetState(state);
         fixture.Handler().SetLayoutOnBuild(layout);
         const std::string path = fixture.WriteSkin("<SKIN/>");
         EXPECT_TRUE(fixture.factory.Parse(path.c_str()));
-        EXPECT_EQ(layout, root.IsAutoLayout());
+        ASSERT_NE(nullptr, fixture.Handler().GetState().cell);
+        EXPECT_EQ(layout, fixture.Handler().GetState().cell->IsAutoLayout());
     }
 }
 

@@ -175,7 +175,7 @@ TEST(CSkinUILayoutElements, TablesSpaceTheirCellsAndRowsTakeRelativeOrFixedHeigh
 
 TEST(CSkinUILayoutElements, ATableRowOutsideATableFailsTheSkin)
 {
-    // Without a window root, and with a cell in a table without rows, the skin keeps the cells.
+    // With a cell in a table without rows, the skin keeps the cells.
     CDriverFixture fixture;
     const std::string path =
         fixture.WriteSkin("<SKIN><ROW><TABLE_ROW height=\"30\"/><TABLE><CELL/></TABLE></ROW></SKIN>");
@@ -184,7 +184,7 @@ TEST(CSkinUILayoutElements, ATableRowOutsideATableFailsTheSkin)
     EXPECT_NE(messages.end(),
               std::find(messages.begin(), messages.end(), "E: Cannot TABLE_ROW element outside a TABLE element."));
     EXPECT_EQ("E: Fatal error: skin parsing failed", messages.back());
-    EXPECT_EQ(nullptr, fixture.Handler().GetCurrentCell());
+    EXPECT_EQ(fixture.Handler().GetState().cell, fixture.Handler().GetCurrentCell());
 }
 
 TEST(CSkinUILayoutElements, PublishesOnlyReferencedLayoutProperties)

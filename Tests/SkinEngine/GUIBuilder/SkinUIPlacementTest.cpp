@@ -2,6 +2,7 @@
 // attributes every widget accepts, cursors by name, and the properties they publish.
 
 #include "Zelvo/GUI/LightWidgetLayoutCell.h"
+#include "Zelvo/GUI/WidgetLayoutCell.h"
 #include "Zelvo/Layout/GroupLayoutCell.h"
 
 #include "GUI/LightWidgetTestSupport.h"
@@ -55,16 +56,55 @@ TEST(CSkinUIPlacement, ALightWidgetBecomesALightChildWithItsOwnCell)
     EXPECT_EQ(&fixture.root, fixture.Handler().GetCurrentParent().light);
 }
 
-TEST(CSkinUIPlacement, WidgetsThatNeedANativeHostAreRefusedAndKeptByTheSkin)
+TEST(CSkinUIPlacement, SystemWidgetsAndWidgetsOutsideLightModeAreWrappedInANativeHost)
+{
+    struct CCase
+    {
+        const char* name;
+        CNamedAttributes attributes;
+        bool lightMode;
+    };
+    const CCase cases[] = {
+        {"system widget", Attributes({{"system_widget", "true"}, {"mouse_sensitive", "false"}}), true},
+        {"light mode off", Attributes({{"mouse_sensitive", "false"}}), false},
+    };
+    for (const CCase& test : cases)
+    {
+        CPlacementFixture fixture;
+        CSkinUIElementsHandler::CHandlerState state = fixture.Handler().GetState();
+        state.lightMode = test.lightMode;
+        fixture.Handler().SetState(state);
+        CBoxWidget* widget = fixture.Add(test.attributes);
+        EXPECT_EQ(nullptr, widget->GetParent()) << test.name;
+        EXPECT_FALSE(widget->IsMouseSensitive()) << test.name;
+        const CSkinUIElementsHandler::CParent parent = fixture.Handler().GetCurrentParent();
+        auto* host = dynamic_cast<CTestLightWidgetHost*>(parent.native);
+        ASSERT_NE(nullptr, host) << test.name;
+        EXPECT_EQ(widget, parent.light) << test.name;
+        EXPECT_EQ(static_cast<GUI::ILightWidget*>(widget), host->root.GetObject()) << test.name;
+        auto* cell = dynamic_cast<GUI::CWidgetLayoutCell*>(fixture.Handler().GetCurrentCell());
+        ASSERT_NE(nullptr, cell) << test.name;
+        EXPECT_TRUE(fixture.rootCell.HoldsInSubtree(*cell)) << test.name;
+
+        // In light mode its children are light children of the wrapped widget (without, they are
+        // wrapped too), and the host opens in the light parent when the skin is built.
+        CBoxWidget* child = fixture.Add(Attributes({}));
+        EXPECT_EQ(test.lightMode ? static_cast<GUI::ILightWidget*>(widget) : nullptr, child->GetParent()) << test.name;
+        fixture.Close();
+        fixture.Close();
+        EXPECT_EQ(nullptr, host->createdIn) << test.name;
+        fixture.Handler().BuildWidgets();
+        EXPECT_EQ(static_cast<GUI::IWidgetBase*>(&fixture.root), host->createdIn) << test.name;
+    }
+}
+
+TEST(CSkinUIPlacement, WithoutAPlatformLayerAWidgetThatNeedsAHostFailsAndStaysWithTheSkin)
 {
     CPlacementFixture fixture;
+    GUI::SetLightWidgetHostMaker(nullptr);
     fixture.Add(Attributes({{"system_widget", "true"}}), false);
     fixture.Close();
-    CSkinUIElementsHandler::CHandlerState state = fixture.Handler().GetState();
-    state.lightMode = false;
-    fixture.Handler().SetState(state);
-    fixture.Add(Attributes({}), false);
-    fixture.Close();
+    EXPECT_EQ("E: Cannot place a widget that needs a native host: no platform layer.", fixture.Messages().back());
 }
 
 TEST(CSkinUIPlacement, CommonAttributes)

@@ -4,6 +4,10 @@
 // that record what the deferred connections bind them to, and a driver with its parser and log.
 
 #include "Zelvo/CoreUtilities/MemMessageLog.h"
+#include "Zelvo/Core/Ownership.h"
+#include "Zelvo/GUI/LightWidget.h"
+#include "Zelvo/GUI/LightWidgetHost.h"
+#include "Zelvo/Graphics/GraphicsInterfaces.h"
 #include "Zelvo/SkinEngine/GUIBuilder/GUISkinData.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIFactory.h"
 
@@ -44,14 +48,67 @@ public:
     void SetRefreshPriority(int priority) override { Record("priority", std::to_string(priority).c_str()); }
     bool IsLoaded() override { return false; }
     Core::IEventProvider* GetLoadedChangedEvent() override { return &loadedChanged; }
-    void SetGraphics(Graphics::I2DGraphics*) override { Record("graphics", ""); }
+    void SetGraphics(Graphics::I2DGraphics* newGraphics) override
+    {
+        Record("graphics", "");
+        graphics.reset(newGraphics);
+    }
 
     std::vector<std::string> calls;
+    std::unique_ptr<Graphics::I2DGraphics> graphics;
     CGUISkinData skinData;
     Core::CEventProvider loadedChanged;
 
 private:
     void Record(const char* what, const char* text) { calls.push_back(std::string(what) + "=" + (text ? text : "")); }
+};
+
+// The native host of a light widget tree, without a view: it owns its root and records where it
+// was created.
+class CTestLightWidgetHost : public GUITest::CTestWidget, public virtual GUI::ICreatableWidget
+{
+public:
+    CTestLightWidgetHost(GUI::ILightWidget* root, bool owned) : root(root, owned ? 1 : 0) {}
+
+    bool Create(GUI::IWidgetBase& parent) override { return Record(&parent); }
+    bool CreateInNativeView(GUI::IWidget& parent) override { return Record(&parent); }
+    bool CreateInWindow(GUI::IWindow&) override { return false; }
+
+    Core::TOwnership<GUI::ILightWidget> root;
+    GUI::IWidgetBase* createdIn = nullptr;
+
+private:
+    bool Record(GUI::IWidgetBase* parent)
+    {
+        createdIn = parent;
+        return true;
+    }
+};
+
+// Makes test hosts for the skin's wrapped widgets while it lives (there is no platform layer).
+class CTestHostMaker
+{
+public:
+    CTestHostMaker()
+    {
+        made = nullptr;
+        GUI::SetLightWidgetHostMaker(&Make);
+    }
+    ~CTestHostMaker() { GUI::SetLightWidgetHostMaker(nullptr); }
+    CTestHostMaker(const CTestHostMaker&) = delete;
+    CTestHostMaker& operator=(const CTestHostMaker&) = delete;
+
+private:
+    static GUI::ICreatableWidget* Make(GUI::ILightWidget* root, bool owned)
+    {
+        auto* host = new CTestLightWidgetHost(root, owned);
+        made = host;
+        return host;
+    }
+
+public:
+    // The host made last (the skin owns it), or null.
+    static inline CTestLightWidgetHost* made = nullptr;
 };
 
 // A command running a function.
@@ -95,7 +152,10 @@ public:
 class CDriverFixture
 {
 public:
-    CDriverFixture() : parser(&log), window(&log), factory(&log, parser, window, nullptr) {}
+    explicit CDriverFixture(GUI::CResourcesManager* resources = nullptr)
+        : parser(&log), window(&log), factory(&log, parser, window, resources)
+    {
+    }
 
     std::string WriteSkin(const std::string& content, const std::string& name = "skin.xml")
     {
@@ -105,6 +165,7 @@ public:
     CSkinModel& Model() { return window.skinData.GetSkinModel(); }
     std::vector<std::string> Messages() const { return SkinTest::Messages(log); }
 
+    CTestHostMaker hosts;
     SkinTest::CTempFolder folder;
     CoreUtilities::CMemMessageLog log;
     CSkinParser parser;

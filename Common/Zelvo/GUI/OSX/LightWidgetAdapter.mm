@@ -1,7 +1,20 @@
 #include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
 
+#include "Zelvo/GUI/LightWidgetHost.h"
+
 namespace Zelvo {
 namespace GUI {
+
+namespace {
+
+ICreatableWidget* MakeLightWidgetHost(ILightWidget* root, bool owned)
+{
+    return new CLightWidgetAdapter(root, owned);
+}
+
+const bool hostMakerRegistered = (SetLightWidgetHostMaker(&MakeLightWidgetHost), true);
+
+} // namespace
 
 CLightWidgetAdapter::CLightWidgetAdapter(ILightWidget* root, bool owned)
     : CWidgetEventsTarget(&GetBuiltInEventsHandler()), m_root(root, owned ? 1 : 0), m_inputManager(*this),

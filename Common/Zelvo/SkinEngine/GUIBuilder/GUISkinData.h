@@ -51,6 +51,7 @@ public:
     void SetRefreshPriority(int priority) override { refreshPriority = priority; }
     ISkinModel* GetModel() override { return &model; }
     CSkinModel& GetSkinModel() { return model; }
+    const CSkinModel& GetSkinModel() const { return model; }
 
     // Disconnects the model's objects, switches the layout cells' automatic layout off and takes
     // them and the light widgets out of their parents, then runs and destroys the unlink commands.

@@ -1,9 +1,14 @@
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIElementsHandler.h"
 
+#include "Zelvo/SkinEngine/GUIBuilder/SkinUICollectionItemFactory.h"
+
 #include "Zelvo/Graphics/Font.h"
 #include "Zelvo/Graphics/FontManager.h"
 #include "Zelvo/Layout/GroupLayoutCell.h"
 #include "Zelvo/Layout/TableLayoutCell.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace Zelvo {
 namespace SkinEngine {
@@ -112,6 +117,7 @@ bool CSkinUIElementsHandler::BeginCollectionItem(const Containers::IConstNamedAt
 
 void CSkinUIElementsHandler::Clear()
 {
+    DetachItemFactories();
     openSteps.clear();
     cells.clear();
     tables.clear();
@@ -137,7 +143,53 @@ bool CSkinUIElementsHandler::BuildWidgets()
         openSteps.pop_front();
         command->Execute();
     }
+    DetachItemFactories();
     return linked;
+}
+
+void CSkinUIElementsHandler::DetachItemFactories()
+{
+    std::vector<CSkinUICollectionItemFactory*> factories;
+    factories.swap(itemFactories);
+    for (CSkinUICollectionItemFactory* factory : factories)
+    {
+        factory->SetParentHandler(nullptr);
+        factory->SetCreator(nullptr);
+    }
+}
+
+void CSkinUIElementsHandler::ForgetItemFactory(CSkinUICollectionItemFactory* factory)
+{
+    itemFactories.erase(std::remove(itemFactories.begin(), itemFactories.end(), factory), itemFactories.end());
+}
+
+bool CSkinUIElementsHandler::OnCollection(const Containers::IConstNamedAttributes& attributes)
+{
+    return modelBuilder->OnCollection(attributes);
+}
+
+bool CSkinUIElementsHandler::OnForeach(const Containers::IConstNamedAttributes& attributes)
+{
+    return modelBuilder->OnForeach(attributes);
+}
+
+bool CSkinUIElementsHandler::OnCollectionEnd(const char* name)
+{
+    IParsedTemplate* content = parser->StopRecordingContent(nullptr);
+    bool result = true;
+    if (content != nullptr)
+    {
+        ISkinUI& owner = parentSkinUI != nullptr ? *parentSkinUI : *skinUI;
+        auto* factory = new CSkinUICollectionItemFactory(owner, content, resources, SnapshotState(), *parser,
+                                                         itemNesting + 1);
+        factory->SetParentHandler(openList);
+        // Listed first: a factory the model has no collection for goes at once, and leaves the list.
+        itemFactories.push_back(factory);
+        factory->SetCreator(this);
+        result = std::strcmp(name, "FOREACH") == 0 ? modelBuilder->SetForeachItemFactory(factory)
+                                                   : modelBuilder->SetCollectionItemFactory(factory);
+    }
+    return CloseElement(name) && result;
 }
 
 void CSkinUIElementsHandler::OpenElement(const char* name)

@@ -74,11 +74,16 @@ class ISharedImage;
 namespace GUI {
 class CLightWidget;
 class CResourcesManager;
+class ICreatableWidget;
 class ICursor;
 class ILightWidget;
 namespace OpenGL {
 class I3DObject;
 }
+namespace Widgets {
+class CTextEditBoxBase;
+class CTooltipBase;
+} // namespace Widgets
 } // namespace GUI
 namespace Layout {
 class IGroupLayoutCell;
@@ -95,6 +100,8 @@ class CWidgetLayoutCell;
 namespace SkinEngine {
 
 // Where the deferred open steps of widgets under construction go.
+class CSkinUICollectionItemFactory;
+
 class ISkinWidgetOpenList
 {
 public:
@@ -169,12 +176,24 @@ public:
     CHandlerState SnapshotState() const;
     // The model's root-element step for a collection item (empty attributes).
     bool BeginCollectionItem(const Containers::IConstNamedAttributes& attributes);
+    // How deep the skin this handler builds lies in collection items (0: the skin itself).
+    void SetItemNesting(int nesting) { itemNesting = nesting; }
 
-    // Deletes the open steps unrun, empties the stacks and clears the model builder. The state
-    // stays.
+    // COLLECTION and FOREACH: the model creates the collection and records the content; at the
+    // close the content becomes an item factory (kept in the handler's list until BuildWidgets)
+    // that builds the items where the element stands.
+    bool OnCollection(const Containers::IConstNamedAttributes& attributes);
+    bool OnForeach(const Containers::IConstNamedAttributes& attributes);
+    bool OnCollectionEnd(const char* name);
+    // A factory of the list that goes before the handler has built its widgets.
+    void ForgetItemFactory(CSkinUICollectionItemFactory* factory);
+
+    // Deletes the open steps unrun, empties the stacks and the item factory list and clears the
+    // model builder. The state stays.
     void Clear();
     // Links the model, lays the state's cell out (when layout on build is set), logs "Building
-    // widgets..." and runs the open steps in order. The link result.
+    // widgets..." and runs the open steps in order; the item factories of the list then open
+    // their items' widgets themselves. The link result.
     bool BuildWidgets();
 
     // Element bookkeeping, done by the registered commands: what the stacks hold when an element
@@ -256,13 +275,39 @@ public:
 
     // Widget placement. A light widget goes, as a light child, into the current light parent
     // (the skin keeps it) with its own cell, and becomes the parent of the elements inside it.
-    // Widgets that must be wrapped in a native host (no light parent, light mode off,
-    // "system_widget") are refused until the skin window provides hosts.
+    // Without a light parent, with light mode off or with "system_widget", it is wrapped in a
+    // native host (GUI::CreateLightWidgetHost; the host owns it, the skin the host), and the
+    // host's tree becomes the parent. Without a platform layer there is no host: the skin keeps
+    // the widget and the element fails.
     bool AddWidget(GUI::CLightWidget* widget, const Containers::IConstNamedAttributes& attributes,
                    bool mouseSensitiveByDefault, const Core::C2DPoint& size, bool autoWidth, bool autoHeight,
                    bool layout);
+    // The host's cell (origin: the current light parent), its open step and the parent push
+    // {host, root}.
+    bool AddWrappedWidget(GUI::ICreatableWidget& host, GUI::ILightWidget& root,
+                          const Containers::IConstNamedAttributes& attributes, const Core::C2DPoint& size,
+                          bool autoWidth, bool autoHeight, bool layout);
+    // A native widget (the skin keeps it): its cell, its open step and the parent push {widget,
+    // null}.
+    bool AddNativeWidget(GUI::ICreatableWidget* widget, const Containers::IConstNamedAttributes& attributes,
+                         const Core::C2DPoint& size, bool autoWidth, bool autoHeight, bool layout);
+    // Queue the creation of a window (a tooltip) or of a widget in the current light parent, else
+    // in the current native parent; nothing when there is neither. A widget is also stacked
+    // above the native widget closed last, so native siblings keep document order.
+    void OpenWindowInParent(GUI::IChildCreate& window);
+    void OpenWidgetInParent(GUI::ICreatableWidget& widget);
     bool ApplyLightWidgetAttributes(GUI::ILightWidget& widget, const Containers::IConstNamedAttributes& attributes);
     bool ApplyNativeWidgetAttributes(GUI::IWidget& widget, const Containers::IConstNamedAttributes& attributes);
+    // These two use native controls: they are built with the skin window (ZelvoSkinWindow), and
+    // only programs linking it may call them.
+    // A native tooltip's colours, timing and font, from its own attributes (the text style stacks
+    // are not used).
+    void ApplyTooltipStyle(GUI::Widgets::CTooltipBase& tooltip, const Containers::IConstNamedAttributes& attributes);
+    // A native edit box (the skin keeps it): the current text style, colours, edges, change on
+    // type, the native attributes, and its placement as a native widget (100 x 20 unless "width"
+    // and "height" say otherwise).
+    bool ApplyEditBoxAttributes(GUI::Widgets::CTextEditBoxBase* editBox,
+                                const Containers::IConstNamedAttributes& attributes);
     // The element's "cursor" (a standard cursor after "system::", else a file), or null; the
     // caller deletes it.
     GUI::ICursor* LoadCursor(const Containers::IConstNamedAttributes& attributes);
@@ -415,6 +460,8 @@ private:
     bool OnPendingElement(const char* name, const Containers::IConstNamedAttributes& attributes);
     void NotePrefixed(const Containers::IConstNamedAttributes& attributes, const char* const* prefixes,
                       const char* name);
+    // Empties the item factory list; its factories open their items' widgets themselves.
+    void DetachItemFactories();
     // Queues the connection of id (nothing when it is absent or empty) and the unlink command.
     template <class Target, class Object>
     void QueueConnection(Target& target, void (Target::*connect)(Object&), const char* id, Object& placeholder);
@@ -438,6 +485,9 @@ private:
     bool layoutOnBuild = true;
     CHandlerState state;
     std::map<std::string, std::unique_ptr<IElementHandler> > pendingHandlers;
+    // The factories of the collections closed since the last build; owned by their collections.
+    std::vector<CSkinUICollectionItemFactory*> itemFactories;
+    int itemNesting = 0;
 };
 
 } // namespace SkinEngine

@@ -3,9 +3,18 @@
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUINumbers.h"
 #include "Zelvo/DataModel/Objects/EnumToText.h"
 #include "Zelvo/DataModel/Objects/ParamValueToText.h"
+#include "Zelvo/GUI/LightWidgets/GraphicsLightWidget.h"
+#include "Zelvo/GUI/ResourcesManager.h"
+#include "Zelvo/GUI/WidgetLayoutCell.h"
+#include "Zelvo/Graphics/ColorDrawer.h"
+#include "Zelvo/Graphics/Bitmap.h"
+#include "Zelvo/Graphics/GraphicResources.h"
+#include "Zelvo/Graphics/Image.h"
+#include "Zelvo/Graphics/ImageGraphics.h"
 #include "Zelvo/SkinEngine/PublishedProperties.h"
 
 #include <cmath>
+#include <memory>
 
 namespace Zelvo {
 namespace SkinEngine {
@@ -16,7 +25,110 @@ const char* const kRoot = "SKIN";
 // The skin language this engine reads.
 const char* const kEngineVersion = "1.8";
 
+// A file path attribute resolved inside the skin's folders, or null.
+std::unique_ptr<char[]> GetPath(CSkinParser& parser, const Containers::IConstNamedAttributes& attributes,
+                                const char* name)
+{
+    const CNameParts parts(1, &name);
+    return std::unique_ptr<char[]>(parser.GetFilePathAttribute(attributes, parts));
+}
+
 } // namespace
+
+CSkinUIFactory::CBackground CSkinUIFactory::CreateBackground(const Containers::IConstNamedAttributes& attributes)
+{
+    CBackground background;
+    const bool repeat = Containers::IsAttributeEqual(attributes, "repeat", "true");
+    GUI::CResourcesManager* resources = handler.GetResources();
+    std::unique_ptr<char[]> path = GetPath(*parser, attributes, "background_image");
+    if (resources != nullptr && path != nullptr)
+    {
+        Graphics::CGraphicResourcesManager& manager = resources->GetGraphicResources();
+        std::unique_ptr<char[]> maskPath = GetPath(*parser, attributes, "background_image_mask");
+        std::unique_ptr<char[]> mousePath = GetPath(*parser, attributes, "background_image_mouse_mask");
+        bool transparent = false;
+        std::unique_ptr<Graphics::ISharedImage> image(
+            maskPath != nullptr ? manager.GetCombinedImage(path.get(), maskPath.get(), &transparent, log)
+                                : manager.LoadImage(path.get(), &transparent, log));
+        transparent = transparent || maskPath != nullptr;
+        if (image != nullptr)
+        {
+            // The transparent pixels of an image without a mouse mask of its own let clicks through.
+            std::unique_ptr<Graphics::ISharedBitmap> mouseMask(
+                mousePath != nullptr ? manager.GetMask(mousePath.get())
+                : transparent        ? manager.GetAlphaMask(path.get())
+                                     : nullptr);
+            auto* graphics = new Graphics::CImageGraphics();
+            graphics->SetImage(image.get(), mouseMask.get());
+            if (repeat)
+                graphics->SetDrawMode(Graphics::CImageGraphics::eTiled);
+            if (Containers::IsAttributeEqual(attributes, "stretch", "true"))
+                graphics->SetDrawMode(Graphics::CImageGraphics::eStretched);
+            if (!repeat)
+                background.size = graphics->GetImageSize();
+            background.graphics = graphics;
+            background.expandable = repeat;
+        }
+    }
+    if (background.graphics == nullptr)
+    {
+        auto* drawer = new Graphics::CColorDrawer(Graphics::CColor(), true);
+        drawer->SetColor(Graphics::CColor(
+            Containers::GetColorAttribute(attributes, "background_color", Containers::CRGBColor{0, 0, 0})));
+        background.graphics = drawer;
+    }
+
+    const int width = SkinNumbers::ReadSize(attributes, "width", -1);
+    const int height = SkinNumbers::ReadSize(attributes, "height", -1);
+    if (width != -1 || height != -1)
+    {
+        const Core::C2DPoint current = window->GetSize();
+        background.size = Core::C2DPoint(width != -1 ? width : current.x, height != -1 ? height : current.y);
+    }
+    background.autoWidth = background.expandable && width == -1;
+    background.autoHeight = background.expandable && height == -1;
+    return background;
+}
+
+bool CSkinUIFactory::PlaceWindow(const Containers::IConstNamedAttributes& attributes, bool lightMode)
+{
+    const CBackground background = CreateBackground(attributes);
+    CSkinUIElementsHandler::CParent windowParent;
+    windowParent.native = window;
+    bool result = true;
+    GUI::CWidgetLayoutCell* cell;
+    if (!lightMode || Containers::IsAttributeEqual(attributes, "system_widget", "true"))
+    {
+        // System mode: the window itself draws the background and carries the skin's widget
+        // attributes and layout.
+        window->SetGraphics(background.graphics);
+        result = handler.ApplyNativeWidgetAttributes(*window, attributes);
+        cell = handler.CreateWidgetCell(*window, attributes, background.size, background.autoWidth,
+                                        background.autoHeight, true);
+        handler.PushParent(windowParent);
+    }
+    else
+    {
+        // Light mode: the background is a light widget whose host fills the window, and every
+        // element of the skin becomes a light widget under it.
+        const Containers::CNamedAttributes none;
+        cell = handler.CreateWidgetCell(*window, none, Core::C2DPoint(), true, true, false);
+        handler.PushParent(windowParent);
+        auto* backgroundWidget = new GUI::LightWidgets::CGraphicsLightWidget(background.graphics, true);
+        result = handler.AddWidget(backgroundWidget, attributes, false, background.size, background.autoWidth,
+                                   background.autoHeight, true);
+    }
+    if (cell == nullptr)
+        return false;
+    // The cell went to the skin as a top-level cell when it was opened (there is no group above
+    // it). It is laid out once the skin is built.
+    cell->SetAutoLayout(false);
+    CSkinUIElementsHandler::CHandlerState state = handler.GetState();
+    state.cell = cell;
+    state.lightMode = lightMode;
+    handler.SetState(state);
+    return result;
+}
 
 CSkinUIFactory::CSkinUIFactory(Core::IMessageLog* log, CSkinParser& parser, ISkinWindow& window,
                                GUI::CResourcesManager* resources)
@@ -99,6 +211,8 @@ bool CSkinUIFactory::RunPasses(const char* path, const char* text, std::size_t l
 
 bool CSkinUIFactory::OnSkin(const Containers::IConstNamedAttributes& attributes)
 {
+    // Everything of the skin is placed relative to its root: nothing of an earlier parse counts.
+    handler.SetState(CSkinUIElementsHandler::CHandlerState());
     handler.OpenElement(kRoot);
     bool result = handler.GetModelBuilder().OnModel(attributes);
     handler.PushTextStyle(attributes);
@@ -115,9 +229,7 @@ bool CSkinUIFactory::OnSkin(const Containers::IConstNamedAttributes& attributes)
                                    : Containers::IsAttributeEqual(attributes, "refresh_priority", "high") ? 2
                                                                                                          : 0);
 
-    CSkinUIElementsHandler::CHandlerState state = handler.GetState();
-    state.lightMode = !Containers::IsAttributeEqual(attributes, "light_mode", "false");
-    handler.SetState(state);
+    result = PlaceWindow(attributes, !Containers::IsAttributeEqual(attributes, "light_mode", "false")) && result;
 
     float opacity = 1.0f;
     const char* opacityText = attributes.GetValue("window.opacity");

@@ -50,6 +50,19 @@ private:
     void RegisterSkinHandlers();
     bool OnSkin(const Containers::IConstNamedAttributes& attributes);
     bool OnSkinEnd();
+
+    // The skin's background and the size it asks for.
+    struct CBackground
+    {
+        Graphics::I2DGraphics* graphics = nullptr; // new, for the caller
+        Core::C2DPoint size;
+        bool expandable = true;
+        bool autoWidth = true;
+        bool autoHeight = true;
+    };
+    CBackground CreateBackground(const Containers::IConstNamedAttributes& attributes);
+    // The background and the window's cell, in system or light mode; the cell becomes the state's.
+    bool PlaceWindow(const Containers::IConstNamedAttributes& attributes, bool lightMode);
     // "window.opacity" (writable, default opacity) and "window.loaded" (read-only), each when the
     // skin refers to it.
     bool PublishWindowProperties(float opacity);

@@ -31,6 +31,19 @@ public:
     void SetSecondaryModel(ISkinModel* model) override { factory.SetSecondaryModel(model); }
     bool OnModel(const Containers::IConstNamedAttributes& attributes) override { return factory.OnModel(attributes); }
     bool OnModelEnd() override { return factory.OnModelEnd(); }
+    bool OnCollection(const Containers::IConstNamedAttributes& attributes) override
+    {
+        return factory.OnCollection(attributes);
+    }
+    bool OnForeach(const Containers::IConstNamedAttributes& attributes) override { return factory.OnForeach(attributes); }
+    bool SetCollectionItemFactory(ISkinCollectionItemFactory* itemFactory) override
+    {
+        return factory.SetCollectionItemFactory(itemFactory);
+    }
+    bool SetForeachItemFactory(ISkinCollectionItemFactory* itemFactory) override
+    {
+        return factory.SetForeachItemFactory(itemFactory);
+    }
     void Clear() override { factory.Clear(); }
     bool ReadValueFormat(DataModel::Objects::CParamValueToText& formatter,
                          const Containers::IConstNamedAttributes& attributes) override

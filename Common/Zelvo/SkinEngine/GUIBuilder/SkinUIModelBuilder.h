@@ -26,6 +26,7 @@ namespace Zelvo {
 namespace SkinEngine {
 
 class CSkinParser;
+class ISkinCollectionItemFactory;
 
 class ISkinUIModelBuilder
 {
@@ -48,6 +49,12 @@ public:
     virtual bool OnModel(const Containers::IConstNamedAttributes& attributes) = 0;
     // Links the model: true when every queued connection succeeded.
     virtual bool OnModelEnd() = 0;
+    // The collections' opens (the collection is created and its content recorded), and the item
+    // factory (owned) handed to the collection opened last; without one it is destroyed.
+    virtual bool OnCollection(const Containers::IConstNamedAttributes& attributes) = 0;
+    virtual bool OnForeach(const Containers::IConstNamedAttributes& attributes) = 0;
+    virtual bool SetCollectionItemFactory(ISkinCollectionItemFactory* factory) = 0;
+    virtual bool SetForeachItemFactory(ISkinCollectionItemFactory* factory) = 0;
     // Destroys what is queued without running it.
     virtual void Clear() = 0;
     // A value formatter set from the element's "value_format", "content", "value_suffix" and

@@ -1,9 +1,11 @@
-// How widgets join the skin: the attributes every widget accepts and the placement of light
-// widgets in their light parent.
+// How widgets join the skin: the attributes every widget accepts, the placement of light widgets
+// in their light parent or in a native host, and the deferred creation of native widgets.
 
 #include "Zelvo/GUI/Cursor.h"
 #include "Zelvo/GUI/LightWidget.h"
+#include "Zelvo/GUI/LightWidgetHost.h"
 #include "Zelvo/GUI/LightWidgetLayoutCell.h"
+#include "Zelvo/GUI/WidgetLayoutCell.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIElementsHandler.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUINumbers.h"
 #include "Zelvo/SkinEngine/GUIBuilder/WidgetProperties.h"
@@ -23,6 +25,41 @@ const char* const kSystemCursors[] = {"normal", "hand",          "cross", "wait"
                                       "size_v", "size_up_left", "size_up_right", "no", "working", "Ibeam", "open_hand"};
 
 const char kSystemPrefix[] = "system::";
+
+// Creates a native object inside its parent once the skin's widgets are built; a widget is then
+// stacked above the native sibling closed before it.
+template <class Parent>
+class TOpenCommand : public Core::ICommand
+{
+public:
+    TOpenCommand(GUI::IChildCreate& child, Parent& parent, GUI::IWidget* stackAbove)
+        : child(child), parent(parent), stackAbove(stackAbove)
+    {
+    }
+
+    void Execute() override
+    {
+        Open(parent);
+        auto* widget = dynamic_cast<GUI::IWidget*>(&child);
+        if (widget != nullptr && stackAbove != nullptr && stackAbove != widget &&
+            stackAbove->GetParent() == widget->GetParent())
+            widget->PlaceRelativeTo(*stackAbove);
+    }
+
+private:
+    void Open(GUI::ILightWidget& lightParent) { child.Create(lightParent); }
+    void Open(GUI::IWidget& nativeParent) { child.CreateInNativeView(nativeParent); }
+
+    GUI::IChildCreate& child;
+    Parent& parent;
+    GUI::IWidget* const stackAbove;
+};
+
+bool IsMouseSensitive(const Containers::IConstNamedAttributes& attributes, bool byDefault)
+{
+    return byDefault ? !Containers::IsAttributeEqual(attributes, "mouse_sensitive", "false")
+                     : Containers::IsAttributeEqual(attributes, "mouse_sensitive", "true");
+}
 
 } // namespace
 
@@ -120,23 +157,80 @@ bool CSkinUIElementsHandler::AddWidget(GUI::CLightWidget* widget, const Containe
                                        bool autoHeight, bool layout)
 {
     GUI::ILightWidget* lightParent = GetCurrentParent().light;
+    bool result;
     if (lightParent == nullptr || !state.lightMode || Containers::IsAttributeEqual(attributes, "system_widget", "true"))
     {
-        skinUI->AddLightWidget(widget);
-        if (messageLog != nullptr)
-            messageLog->AddMessage(Core::IMessageLog::eError,
-                                   "Cannot place a widget that needs a native host: this skin has none.", 0);
-        return false;
+        GUI::ICreatableWidget* host = GUI::CreateLightWidgetHost(widget, true);
+        if (host == nullptr)
+        {
+            skinUI->AddLightWidget(widget);
+            if (messageLog != nullptr)
+                messageLog->AddMessage(Core::IMessageLog::eError,
+                                       "Cannot place a widget that needs a native host: no platform layer.", 0);
+            return false;
+        }
+        skinUI->AddWidget(host);
+        const bool applied = ApplyNativeWidgetAttributes(*host, attributes);
+        result = AddWrappedWidget(*host, *widget, attributes, size, autoWidth, autoHeight, layout) && applied;
     }
-    const bool applied = ApplyLightWidgetAttributes(*widget, attributes);
-    const bool placed = CreateLightWidgetCell(*widget, attributes, size, autoWidth, autoHeight, layout) != nullptr;
-    lightParent->AddChild(widget, false);
-    skinUI->AddLightWidget(widget);
-    PushParent(CParent{nullptr, widget});
-    widget->SetMouseSensitive(mouseSensitiveByDefault
-                                  ? !Containers::IsAttributeEqual(attributes, "mouse_sensitive", "false")
-                                  : Containers::IsAttributeEqual(attributes, "mouse_sensitive", "true"));
-    return applied && placed;
+    else
+    {
+        const bool applied = ApplyLightWidgetAttributes(*widget, attributes);
+        const bool placed = CreateLightWidgetCell(*widget, attributes, size, autoWidth, autoHeight, layout) != nullptr;
+        lightParent->AddChild(widget, false);
+        skinUI->AddLightWidget(widget);
+        PushParent(CParent{nullptr, widget});
+        result = applied && placed;
+    }
+    widget->SetMouseSensitive(IsMouseSensitive(attributes, mouseSensitiveByDefault));
+    return result;
+}
+
+bool CSkinUIElementsHandler::AddWrappedWidget(GUI::ICreatableWidget& host, GUI::ILightWidget& root,
+                                              const Containers::IConstNamedAttributes& attributes,
+                                              const Core::C2DPoint& size, bool autoWidth, bool autoHeight, bool layout)
+{
+    GUI::ILightWidget* const lightParent = GetCurrentParent().light;
+    GUI::CWidgetLayoutCell* cell = CreateWidgetCell(host, attributes, size, autoWidth, autoHeight, layout);
+    if (cell != nullptr)
+        cell->SetOriginWidget(lightParent);
+    OpenWidgetInParent(host);
+    PushParent(CParent{&host, &root});
+    return cell != nullptr;
+}
+
+bool CSkinUIElementsHandler::AddNativeWidget(GUI::ICreatableWidget* widget,
+                                             const Containers::IConstNamedAttributes& attributes,
+                                             const Core::C2DPoint& size, bool autoWidth, bool autoHeight, bool layout)
+{
+    GUI::ILightWidget* const lightParent = GetCurrentParent().light;
+    GUI::CWidgetLayoutCell* cell = CreateWidgetCell(*widget, attributes, size, autoWidth, autoHeight, layout);
+    if (cell != nullptr)
+        cell->SetOriginWidget(lightParent);
+    OpenWidgetInParent(*widget);
+    skinUI->AddWidget(widget);
+    PushParent(CParent{widget, nullptr});
+    return cell != nullptr;
+}
+
+void CSkinUIElementsHandler::OpenWindowInParent(GUI::IChildCreate& window)
+{
+    const CParent parent = GetCurrentParent();
+    if (parent.light != nullptr)
+        openList->AddOpenWidget(&window, new TOpenCommand<GUI::ILightWidget>(window, *parent.light, nullptr));
+    else if (parent.native != nullptr)
+        openList->AddOpenWidget(&window, new TOpenCommand<GUI::IWidget>(window, *parent.native, nullptr));
+}
+
+void CSkinUIElementsHandler::OpenWidgetInParent(GUI::ICreatableWidget& widget)
+{
+    // The key is the pointer the skin UI registers, so that a collection item can drop the step.
+    GUI::IChildCreate& child = widget;
+    const CParent parent = GetCurrentParent();
+    if (parent.light != nullptr)
+        openList->AddOpenWidget(&child, new TOpenCommand<GUI::ILightWidget>(child, *parent.light, lastClosed.native));
+    else if (parent.native != nullptr)
+        openList->AddOpenWidget(&child, new TOpenCommand<GUI::IWidget>(child, *parent.native, lastClosed.native));
 }
 
 } // namespace SkinEngine

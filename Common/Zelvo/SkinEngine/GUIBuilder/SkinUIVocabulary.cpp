@@ -58,8 +58,8 @@ const H::CElement kVocabulary[] = {
     {"XY_CURVES_3D", &H::NoteXYCurveIds, nullptr, H::e3DObjectEnd},
     {"COLOR_SURFACE_3D", &H::NoteSurfaceId, nullptr, H::e3DObjectEnd},
     {"GRID_3D", &H::NoteXYZParamInfoIds, nullptr, H::e3DObjectEnd},
-    {"COLLECTION", nullptr, nullptr, H::eCollectionEnd},
-    {"FOREACH", nullptr, nullptr, H::eCollectionEnd},
+    {"COLLECTION", nullptr, &H::OnCollection, H::eCollectionEnd},
+    {"FOREACH", nullptr, &H::OnForeach, H::eCollectionEnd},
 };
 
 const char* const kXYZ[] = {"x_", "y_", "z_", nullptr};
@@ -94,7 +94,11 @@ class CSkinUIElementsHandler::CElementEnd : public CSkinParser::IEndHandler
 public:
     CElementEnd(CSkinUIElementsHandler& handler, const CElement& element) : handler(&handler), element(&element) {}
 
-    bool Execute() override { return handler->CloseElement(element->name); }
+    bool Execute() override
+    {
+        return element->close == eCollectionEnd ? handler->OnCollectionEnd(element->name)
+                                                : handler->CloseElement(element->name);
+    }
 
 private:
     CSkinUIElementsHandler* handler;

@@ -1,0 +1,200 @@
+#pragma once
+
+// The plug-in editor's content: a native child view that, once created inside a parent view,
+// reads a skin file, builds the skin's widgets inside itself and keeps the skin's model
+// refreshed. Its owner pre-parses the file (the model learns what the skin uses, and the owner
+// exposes its objects), opens the window in the host's view, saves and restores the window's
+// state with its own, and closes it.
+//
+// Everything a skin builds lives in the window's skin data and goes when the view goes (or with
+// the window). A skin that logs an error does not open: the parse report is shown, the view is
+// destroyed again and what was built is dropped; the state record keeps what it held.
+//
+// Timing: the skin model's queued updates run every 50 ms (the skin may change the period through
+// "model_thread") on the GUI thread, clocked by the GUI run loop, or, for a skin of "normal" or
+// "high" refresh priority, by a timing thread of the window's own whose ticks are handed to the
+// GUI thread. Closing stops the timing thread, then drops the queued updates and the ticks still
+// posted, so that nothing runs on a half-destroyed skin.
+//
+// Opacity is the opacity of the window the view lies in: alpha = (220 x + 35.5) / 255, so a skin
+// never makes it fully transparent. A right click, or a left click with Control held, runs the
+// context-menu command. One edit gesture in the skin that changed the plug-in's state (MarkEdited
+// between the gesture's begin and end) saves one undo snapshot in the history.
+//
+// Main (GUI) thread only; other threads may post model updates to the model thread.
+
+#include "Zelvo/Core/CharString.h"
+#include "Zelvo/CoreUtilities/MemMessageLog.h"
+#include "Zelvo/GUI/InputTargets.h"
+#include "Zelvo/GUI/OSX/CustomWidget.h"
+#include "Zelvo/GUI/WidgetEventsTarget.h"
+#include "Zelvo/Serialization/DataStreams.h"
+#include "Zelvo/SkinEngine/GUIBuilder/GUISkinData.h"
+#include "Zelvo/SkinEngine/GUIBuilder/SkinUIFactory.h"
+#include "Zelvo/System/ThreadInvokerSerializer.h"
+#include "Zelvo/System/ThreadedTimer.h"
+#include "Zelvo/System/TimerSerializer.h"
+
+#include <memory>
+
+namespace Zelvo {
+namespace Serialization {
+class IHistoryManager;
+}
+
+namespace SkinEngine {
+
+class ISkinModelExposure;
+
+class CGUISkinWindow : public GUI::CCustomWidget,
+                       public virtual ISkinWindow,
+                       public virtual Serialization::ISerializable
+{
+public:
+    CGUISkinWindow();
+    // Closes an open skin.
+    ~CGUISkinWindow() override;
+
+    // The model's exposure when pass 1 over the file logged no error; null otherwise. The report
+    // is shown either way.
+    ISkinModelExposure* PreParse(const char* path);
+    // Creates the view inside the parent, which loads the skin; false when the skin did not open
+    // (the view is then gone again).
+    bool Open(GUI::IWidget& parent, const char* path, bool visible);
+    // After the view moved into another host window.
+    void ReapplyOpacity() { SetOpacity(opacity); }
+
+    // "version" 2 and the state record as "state", saved from the live skin first.
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    // Version 2: the record from "state" (cleared when absent); below 2 (legacy, or no "version"):
+    // the record from this stream's own level. False without "version". Applied to the open skin.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    void SetAuthor(const char* text) override { author = text; }
+    void SetComment(const char* text) override { comment = text; }
+    void SetName(const char* text) override { name = text; }
+    void SetLanguageVersion(const char* text) override { languageVersion = text; }
+    void SetEngineVersion(const char* text) override { engineVersion = text; }
+    const char* GetAuthor() const { return Text(author); }
+    const char* GetComment() const { return Text(comment); }
+    const char* GetName() const { return Text(name); }
+    const char* GetLanguageVersion() const { return Text(languageVersion); }
+    const char* GetEngineVersion() const { return Text(engineVersion); }
+
+    // 1 (normal) and 2 (high) clock the model from the window's timing thread, others from the
+    // run loop.
+    void SetRefreshPriority(int priority) override;
+    ISkinUI* GetSkinUI() override { return &skinData; }
+    CGUISkinData& GetSkinData() { return skinData; }
+    void SetShowInfo(bool show) override { showInfo = show; }
+    void SetShowWarnings(bool show) override { showWarnings = show; }
+    // False: no parse report is shown.
+    void SetReportMessages(bool report) { reportMessages = report; }
+    // The window owns the background from here on.
+    void SetGraphics(Graphics::I2DGraphics* graphics) override;
+    Graphics::I2DGraphics* GetGraphics() override { return background.get(); }
+
+    // The window's opacity (see above); without a native window only the stored value changes.
+    void SetOpacity(float value) override;
+    // 1 while the native window is opaque, else the stored value.
+    float GetOpacity() const override;
+    Core::CEventProvider& GetOpacityChangedEvent() override { return opacityChanged; }
+
+    bool IsLoaded() override { return loaded; }
+    Core::IEventProvider* GetLoadedChangedEvent() override { return &loadedChanged; }
+    // Notified from a posted command after a persistent model object changed.
+    Core::IEventProvider& GetSkinStateChangedEvent() { return skinStateChanged; }
+
+    GUI::IWidgetEventsTarget& GetWidgetEventsTarget() override { return eventsTarget; }
+    GUI::IMouseTarget& GetMouseTarget() override { return mouseTarget; }
+
+    // Set by the owner; not owned, null when unset.
+    Serialization::IHistoryManager* history = nullptr;
+    Core::ICommand* contextMenuCommand = nullptr;
+    // Runs OnModelStateChanged; registered on the model while a skin is open. The owner may
+    // register it on further events.
+    Core::TCommand<CGUISkinWindow> skinStateCommand;
+    // Marks the current edit gesture as one that changed the plug-in's state; the owner registers
+    // it on the events that announce such changes.
+    Core::TCommand<CGUISkinWindow> editedCommand;
+
+private:
+    class CEventsTarget : public GUI::CWidgetEventsTarget
+    {
+    public:
+        CEventsTarget(CGUISkinWindow& window, GUI::IWidgetEventsTarget& builtIn);
+        void OnSize(const GUI::ISizeEvent& event) override;
+        bool OnCreate(const GUI::IWindowCreateEvent& event) override { return window.OnCreate(event); }
+        void OnDestroy(const GUI::IEvent& event) override { window.OnDestroy(event); }
+        void OnMovedToWindow(const GUI::IEvent& event) override { window.OnMovedToWindow(event); }
+
+    private:
+        CGUISkinWindow& window;
+    };
+
+    class CMouseTarget : public GUI::CMouseTarget
+    {
+    public:
+        CMouseTarget(CGUISkinWindow& window, GUI::IMouseTarget& builtIn) : GUI::CMouseTarget(&builtIn), window(window)
+        {
+        }
+        void OnLeftClick(const GUI::IMouseEvent& event) override { window.OnLeftClick(event); }
+        void OnRightClick(const GUI::IMouseEvent& event) override { window.OnRightClick(event); }
+
+    private:
+        CGUISkinWindow& window;
+    };
+
+    static const char* Text(const Core::CCharString& text) { return text.GetString() ? text.GetString() : ""; }
+
+    bool OnCreate(const GUI::IWindowCreateEvent& event);
+    void OnDestroy(const GUI::IEvent& event);
+    void OnMovedToWindow(const GUI::IEvent& event);
+    void OnLeftClick(const GUI::IMouseEvent& event);
+    void OnRightClick(const GUI::IMouseEvent& event);
+    // Loads the skin into the new view; false when it failed or logged an error.
+    bool LoadSkin();
+    void CloseSkin();
+    // Counts the errors of the log and shows the report (when asked); the log keeps them.
+    int ReportMessages();
+    void SetLoaded(bool value);
+    void SaveState() const;
+    void RunContextMenu();
+    void OnModelStateChanged();
+    void NotifySkinStateChanged() { skinStateChanged.Notify(); }
+    void MarkEdited() { edited = true; }
+    void OnGestureBegin() { edited = false; }
+    void OnGestureEnd();
+
+    CEventsTarget eventsTarget;
+    CMouseTarget mouseTarget;
+    CoreUtilities::CMemMessageLog log;
+    std::unique_ptr<Graphics::I2DGraphics> background;
+    Core::TCommand<CGUISkinWindow> gestureBeginCommand;
+    Core::TCommand<CGUISkinWindow> gestureEndCommand;
+    Core::CCharString author, comment, name, languageVersion, engineVersion;
+    Core::CCharString skinPath;
+    bool showWarnings = true;
+    bool showInfo = false;
+    bool reportMessages = true;
+    bool loaded = false;
+    // Whether the state record may be saved from the model: only while a skin is open, so that a
+    // refused open does not overwrite the record with a half-built model.
+    bool stateLive = false;
+    Core::CEventProvider loadedChanged;
+    Core::CEventProvider skinStateChanged;
+    Core::CEventProvider opacityChanged;
+    System::CThreadedTimer threadedTimer;
+    System::CTimerSerializer timerSerializer;
+    System::CThreadInvokerSerializer modelThread;
+    CGUISkinData skinData;
+    CSkinParser parser;
+    CSkinUIFactory loader;
+    float opacity = 1.0f;
+    bool edited = false;
+    // Mutable: Serialize refreshes it from the live skin.
+    mutable CSkinModel::CState stateRecord;
+};
+
+} // namespace SkinEngine
+} // namespace Zelvo
