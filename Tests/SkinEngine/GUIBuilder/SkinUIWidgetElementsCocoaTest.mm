@@ -1,15 +1,16 @@
 // A fixture skin with the knob, slider, meters, buttons, switch, menu, texts, image, group box,
-// action button and pads, built into a light root shown in a real window: a synthetic drag on the
-// knob through the window changes the model's parameter, and the window is captured to
-// "SkinWidgetElements.png" in the build folder for a person to look at.
+// action buttons and pads, opened into a skin window on the test display: a synthetic drag on the
+// knob through the window changes the skin model's parameter in one gesture, and the window is
+// captured to "SkinWidgetElements.png" in the build folder for a person to look at.
 
-#include "DataModel/ParamTestHelpers.h"
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
 #include "Graphics/GraphicsTestSupport.h"
-#include "SkinEngine/GUIBuilder/SkinUITestSupport.h"
+#include "SkinEngine/SkinTestSupport.h"
 #include "Zelvo/DataModel/GUIWidgets/GUIImageParamKnob.h"
-#include "Zelvo/DataModel/Objects/Action.h"
+#include "Zelvo/GUI/MessageBoxes.h"
 #include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
+#include "Zelvo/GUI/PlatformOperations.h"
+#include "Zelvo/SkinEngine/GUIBuilder/OSX/GUISkinWindow.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +19,7 @@
 namespace {
 
 using namespace NativeWidgetsTest;
-using namespace SkinUITest;
+using Zelvo::SkinEngine::CGUISkinWindow;
 
 // An image whose pixel colours come from a function of the position (red, green, blue, alpha).
 void WriteImage(const std::string& path, int width, int height,
@@ -42,13 +43,18 @@ void WriteImage(const std::string& path, int width, int height,
     GraphicsTest::WritePNGFile(path, spec);
 }
 
-void Solid(const CLightRootFixture& skin, const char* name, int width, int height, unsigned rgba)
+void Solid(const SkinTest::CTempFolder& folder, const char* name, int width, int height, unsigned rgba)
 {
-    WriteImage(skin.folder.Path(name), width, height, [rgba](int, int) { return rgba; });
+    WriteImage(folder.Path(name), width, height, [rgba](int, int) { return rgba; });
 }
 
 const char kSkin[] =
-    "<SKIN>"
+    "<SKIN width=\"320\" height=\"200\" background_color=\"#C06030\">"
+    "<PARAM id=\"gain\" max=\"1\" default=\"0.2\"/>"
+    "<PARAM id=\"mode\" max=\"1\" default=\"0.5\"/>"
+    "<PARAM id=\"mute\" max=\"1\"/>"
+    "<PARAM id=\"x\" max=\"1\" default=\"0.5\"/>"
+    "<PARAM id=\"y\" max=\"1\" default=\"0.5\"/>"
     "<ROW h_margin=\"6\" v_margin=\"6\" spacing=\"8\">"
     "<COLUMN spacing=\"6\">"
     "<IMAGE_PARAM_KNOB id=\"knob\" param_id=\"gain\" images_count=\"16\" image=\"knob.png\" pixel_range=\"60\" "
@@ -65,8 +71,8 @@ const char kSkin[] =
     "<IMAGE_PARAM_BUTTON param_id=\"mode\" images_count=\"3\" image=\"button.png\"/>"
     "<IMAGE_PARAM_TOGGLE_SWITCH param_id=\"mute\" image=\"switch.png\" image_pushed=\"switch_on.png\"/>"
     "<IMAGE_PARAM_MENU_BUTTON param_id=\"mode\" image=\"menu.png\"/>"
-    "<IMAGE_ACTION_BUTTON action=\"go\" image=\"go.png\"/>"
-    "<INVISIBLE_ACTION_BUTTON action=\"go\" width=\"20\" height=\"10\"/>"
+    "<IMAGE_ACTION_BUTTON image=\"go.png\"/>"
+    "<INVISIBLE_ACTION_BUTTON width=\"20\" height=\"10\"/>"
     "<INVISIBLE_PARAM_BUTTON param_id=\"mode\" width=\"20\" height=\"10\"/>"
     "<INVISIBLE_PARAM_TOGGLE_SWITCH param_id=\"mute\" width=\"20\" height=\"10\"/>"
     "<INVISIBLE_PARAM_MENU_BUTTON param_id=\"mode\" width=\"20\" height=\"10\"/>"
@@ -87,61 +93,85 @@ const char kSkin[] =
 
 class SkinWidgetElements : public CWindowFixture
 {
+protected:
+    void SetUp() override
+    {
+        CWindowFixture::SetUp();
+        SetMessageBoxesRecordOnly(true);
+        TakeShownMessageBoxes();
+    }
+    void TearDown() override
+    {
+        skin.reset();
+        CWindowFixture::TearDown();
+    }
+
+    SkinTest::CTempFolder folder;
+    std::unique_ptr<CGUISkinWindow> skin;
 };
 
-TEST_F(SkinWidgetElements, AFixtureSkinIsShownAndItsKnobTurnsByADragThroughTheWindow)
+TEST_F(SkinWidgetElements, AFixtureSkinOpensAndItsKnobTurnsByADragThroughTheWindow)
 {
-    CLightRootFixture skin(C2DRectangle(0, 0, kWindowWidth, kWindowHeight));
     // A strip of 16 frames of 32 x 32 from dark to light blue, a bar, a thumb, images.
-    WriteImage(skin.folder.Path("knob.png"), 32, 32 * 16, [](int x, int y) {
+    WriteImage(folder.Path("knob.png"), 32, 32 * 16, [](int x, int y) {
         const unsigned level = 40 + (y / 32) * 13;
         const int dx = x - 16;
         const int dy = y % 32 - 16;
         return dx * dx + dy * dy < 15 * 15 ? (level / 3) << 24 | (level / 2) << 16 | level << 8 | 0xFF : 0u;
     });
-    Solid(skin, "track.png", 100, 8, 0x404040FF);
-    Solid(skin, "selected.png", 100, 8, 0x30C060FF);
-    Solid(skin, "thumb.png", 8, 12, 0xE0E0E0FF);
-    Solid(skin, "button.png", 30, 3 * 14, 0xC08020FF);
-    Solid(skin, "switch.png", 24, 14, 0x803030FF);
-    Solid(skin, "switch_on.png", 24, 14, 0xFF4040FF);
-    Solid(skin, "menu.png", 40, 14, 0x6060A0FF);
-    Solid(skin, "go.png", 30, 14, 0x20A0A0FF);
-    WriteImage(skin.folder.Path("picture.png"), 40, 20,
-               [](int x, int) { return x < 20 ? 0xA0A000FFu : 0xA0A00000u; });
-    Solid(skin, "corner.png", 8, 8, 0xD0D0D0FF);
-    Solid(skin, "edge.png", 8, 8, 0x909090FF);
-    Solid(skin, "handle.png", 11, 11, 0xFF8000FF);
+    Solid(folder, "track.png", 100, 8, 0x404040FF);
+    Solid(folder, "selected.png", 100, 8, 0x30C060FF);
+    Solid(folder, "thumb.png", 8, 12, 0xE0E0E0FF);
+    Solid(folder, "button.png", 30, 3 * 14, 0xC08020FF);
+    Solid(folder, "switch.png", 24, 14, 0x803030FF);
+    Solid(folder, "switch_on.png", 24, 14, 0xFF4040FF);
+    Solid(folder, "menu.png", 40, 14, 0x6060A0FF);
+    Solid(folder, "go.png", 30, 14, 0x20A0A0FF);
+    WriteImage(folder.Path("picture.png"), 40, 20, [](int x, int) { return x < 20 ? 0xA0A000FFu : 0xA0A00000u; });
+    Solid(folder, "corner.png", 8, 8, 0xD0D0D0FF);
+    Solid(folder, "edge.png", 8, 8, 0x909090FF);
+    Solid(folder, "handle.png", 11, 11, 0xFF8000FF);
 
-    CTestParam* gain = new CTestParam(0.0f, 1.0f, 0.2f);
-    ASSERT_TRUE(skin.Model().RegisterParam("gain", gain, eExposeObject | eExposeInfo, 1));
-    for (const char* id : {"mode", "mute", "x", "y"})
-        ASSERT_TRUE(skin.Model().RegisterParam(id, new CTestParam(0.0f, 1.0f, 0.5f), eExposeObject | eExposeInfo, 1));
-    ASSERT_TRUE(skin.Model().RegisterAction("go", new Zelvo::DataModel::Objects::CAction(nullptr, 0), 1));
-    ASSERT_TRUE(skin.factory.Parse(skin.WriteSkin(kSkin).c_str())) << testing::PrintToString(skin.Messages());
+    skin.reset(new CGUISkinWindow);
+    ASSERT_TRUE(skin->Open(*content, folder.Write("skin.xml", kSkin).c_str(), true));
+    EXPECT_TRUE(TakeShownMessageBoxes().empty());
+    Zelvo::SkinEngine::IParamObject* gain =
+        Zelvo::SkinEngine::GetParameterObject(skin->GetSkinData().GetSkinModel().GetObjects(), "gain", false);
+    ASSERT_NE(nullptr, gain);
 
-    CLightWidgetAdapter host(&skin.root, false);
-    ASSERT_TRUE(host.CreateInNativeView(*content));
-    Display();
-
+    // The elements live under the background, in the light-widget host that fills the window.
+    NSView* skinView = static_cast<NSView*>(skin->GetNativeHandle());
+    ASSERT_EQ(1u, [[skinView subviews] count]);
+    auto* host = dynamic_cast<CLightWidgetAdapter*>(WidgetOfView([[skinView subviews] objectAtIndex:0]));
+    ASSERT_NE(nullptr, host);
     Zelvo::DataModel::GUIWidgets::CGUIImageParamKnob* knob = nullptr;
-    std::unique_ptr<Zelvo::Containers::I2WaysIterator<ILightWidget>> children(skin.root.CreateChildrenIterator());
+    std::unique_ptr<Zelvo::Containers::I2WaysIterator<ILightWidget>> children(
+        host->GetRootWidget().CreateChildrenIterator());
     for (children->GoToFirst(); !children->IsEnd() && knob == nullptr; children->GoToNext())
         knob = dynamic_cast<Zelvo::DataModel::GUIWidgets::CGUIImageParamKnob*>(&children->GetCurrent());
     ASSERT_NE(nullptr, knob);
+    EXPECT_EQ(gain, knob->GetControl().GetControlledParam());
+
+    int begins = 0;
+    int ends = 0;
+    CCallCommand countBegin([&] { ++begins; });
+    CCallCommand countEnd([&] { ++ends; });
+    gain->GetBeginCaptureEvent().AddListener(&countBegin);
+    gain->GetEndCaptureEvent().AddListener(&countEnd);
     const C2DPoint centre(knob->GetPosition().x + 16, knob->GetPosition().y + 16);
-    gain->beginCalls = gain->endCalls = 0;
     Send(Mouse(NSLeftMouseDown, centre.x, centre.y));
     Send(Mouse(NSLeftMouseDragged, centre.x, centre.y - 15));
     Send(Mouse(NSLeftMouseDragged, centre.x, centre.y - 30));
     Send(Mouse(NSLeftMouseUp, centre.x, centre.y - 30));
+    gain->GetBeginCaptureEvent().RemoveListener(&countBegin);
+    gain->GetEndCaptureEvent().RemoveListener(&countEnd);
     // 16 frames are 16 positions: 0.2 + 30 / 60, to the nearest fifteenth.
     EXPECT_NEAR(0.7f, gain->GetValue(), 1.0f / 15);
-    EXPECT_EQ(1, gain->beginCalls);
-    EXPECT_EQ(1, gain->endCalls);
+    EXPECT_EQ(1, begins);
+    EXPECT_EQ(1, ends);
 
     Display();
-    NSBitmapImageRep* capture = CocoaTest::CaptureView(static_cast<NSView*>(host.GetNativeHandle()));
+    NSBitmapImageRep* capture = CocoaTest::CaptureView([window contentView]);
     ASSERT_NE(nil, capture);
     ASSERT_TRUE(CocoaTest::WriteStackedPNG({capture}, "SkinWidgetElements.png"));
 }

@@ -40,13 +40,23 @@ using namespace Zelvo::DataModel::GUIWidgets;
 using SkinTest::Attributes;
 using GUITest::C2DPoint;
 
-// A skin built into a 400 x 300 light root in a root column, with images written beside it.
-class CElementsFixture : public CLightRootFixture
+// A skin of 400 x 300 built headless: its background widget lives in a test host and every
+// element under it; images are written beside the skin.
+class CElementsFixture : public CDriverFixture
 {
 public:
-    CElementsFixture() : CLightRootFixture(GUITest::C2DRectangle(0, 0, 400, 300)) {}
+    ~CElementsFixture() { window.skinData.Clear(); }
 
-    bool Build(const std::string& body) { return factory.Parse(WriteSkin("<SKIN>" + body + "</SKIN>").c_str()); }
+    bool Build(const std::string& body)
+    {
+        return factory.Parse(WriteSkin("<SKIN width=\"400\" height=\"300\">" + body + "</SKIN>").c_str());
+    }
+    // The skin's background, the light parent of its elements.
+    GUI::ILightWidget& Root()
+    {
+        EXPECT_NE(nullptr, CTestHostMaker::made);
+        return *CTestHostMaker::made->root.GetObject();
+    }
 
     // A solid image; with alpha, its left half is transparent.
     void Image(const std::string& name, int width, int height, bool alpha = false)
@@ -81,7 +91,7 @@ public:
     std::vector<Widget*> All()
     {
         std::vector<Widget*> found;
-        std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(root.CreateChildrenIterator());
+        std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(Root().CreateChildrenIterator());
         for (children->GoToFirst(); !children->IsEnd(); children->GoToNext())
             if (auto* widget = dynamic_cast<Widget*>(&children->GetCurrent()))
                 found.push_back(widget);
@@ -102,6 +112,8 @@ public:
         const std::vector<std::string> messages = Messages();
         return std::find(messages.begin(), messages.end(), text) != messages.end();
     }
+
+    CTestHostMaker hosts;
 };
 
 TEST(CSkinUIWidgetElements, AKnobIsBoundPublishedAndEditedByADrag)
@@ -131,7 +143,7 @@ TEST(CSkinUIWidgetElements, AKnobIsBoundPublishedAndEditedByADrag)
     EXPECT_FLOAT_EQ(2.0f, pushed->GetInfo().GetMax());
     EXPECT_EQ(nullptr, fixture.Published("knob.opacity"));
 
-    SkinWidgetTest::CHosted hosted(fixture.root);
+    SkinWidgetTest::CHosted hosted(fixture.Root());
     const C2DPoint at(knob.GetPosition().x + 10, knob.GetPosition().y + 10);
     gain->beginCalls = gain->endCalls = 0;
     hosted.tree.mouse.OnLeftButtonDown(SkinWidgetTest::Press(at.x, at.y));
@@ -310,7 +322,7 @@ TEST(CSkinUIWidgetElements, ActionButtonsRunTheirModelAction)
     CGUIInvisibleActionButton& invisible = fixture.One<CGUIInvisibleActionButton>();
     EXPECT_EQ(C2DPoint(20, 10), invisible.GetSize());
 
-    SkinWidgetTest::CHosted hosted(fixture.root);
+    SkinWidgetTest::CHosted hosted(fixture.Root());
     for (GUI::CLightWidget* button : std::initializer_list<GUI::CLightWidget*>{&image, &invisible})
     {
         const C2DPoint at(button->GetPosition().x + 5, button->GetPosition().y + 5);
