@@ -1,12 +1,13 @@
 // A fixture skin with the knob, slider, meters, buttons, switch, menu, texts, image, group box,
 // action buttons and pads, opened into a skin window on the test display: a synthetic drag on the
-// knob through the window changes the skin model's parameter in one gesture, and the window is
-// captured to "SkinWidgetElements.png" in the build folder for a person to look at.
+// knob through the window changes the skin model's parameter in one gesture, hovering the XY pad
+// moves its two parameters, and the window is captured to "SkinWidgetElements.png" in the build folder for a person to look at.
 
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
 #include "Graphics/GraphicsTestSupport.h"
 #include "SkinEngine/SkinTestSupport.h"
 #include "Zelvo/DataModel/GUIWidgets/GUIImageParamKnob.h"
+#include "Zelvo/DataModel/GUIWidgets/MouseCoordinates.h"
 #include "Zelvo/GUI/MessageBoxes.h"
 #include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
 #include "Zelvo/GUI/PlatformOperations.h"
@@ -91,6 +92,17 @@ const char kSkin[] =
     "</ROW>"
     "</SKIN>";
 
+// The first child of root of the class, or null.
+template <class Widget>
+Widget* FindChild(ILightWidget& root)
+{
+    std::unique_ptr<Zelvo::Containers::I2WaysIterator<ILightWidget>> children(root.CreateChildrenIterator());
+    for (children->GoToFirst(); !children->IsEnd(); children->GoToNext())
+        if (auto* widget = dynamic_cast<Widget*>(&children->GetCurrent()))
+            return widget;
+    return nullptr;
+}
+
 class SkinWidgetElements : public CWindowFixture
 {
 protected:
@@ -144,11 +156,7 @@ TEST_F(SkinWidgetElements, AFixtureSkinOpensAndItsKnobTurnsByADragThroughTheWind
     ASSERT_EQ(1u, [[skinView subviews] count]);
     auto* host = dynamic_cast<CLightWidgetAdapter*>(WidgetOfView([[skinView subviews] objectAtIndex:0]));
     ASSERT_NE(nullptr, host);
-    Zelvo::DataModel::GUIWidgets::CGUIImageParamKnob* knob = nullptr;
-    std::unique_ptr<Zelvo::Containers::I2WaysIterator<ILightWidget>> children(
-        host->GetRootWidget().CreateChildrenIterator());
-    for (children->GoToFirst(); !children->IsEnd() && knob == nullptr; children->GoToNext())
-        knob = dynamic_cast<Zelvo::DataModel::GUIWidgets::CGUIImageParamKnob*>(&children->GetCurrent());
+    auto* knob = FindChild<Zelvo::DataModel::GUIWidgets::CGUIImageParamKnob>(host->GetRootWidget());
     ASSERT_NE(nullptr, knob);
     EXPECT_EQ(gain, knob->GetControl().GetControlledParam());
 
@@ -169,6 +177,25 @@ TEST_F(SkinWidgetElements, AFixtureSkinOpensAndItsKnobTurnsByADragThroughTheWind
     EXPECT_NEAR(0.7f, gain->GetValue(), 1.0f / 15);
     EXPECT_EQ(1, begins);
     EXPECT_EQ(1, ends);
+
+    // Hovering the 60 x 20 XY pad sets x and y: left to right and bottom to top.
+    auto* pad = FindChild<Zelvo::DataModel::GUIWidgets::CGUIParamMouseCoordinates>(host->GetRootWidget());
+    ASSERT_NE(nullptr, pad);
+    Zelvo::SkinEngine::IParamObject* x =
+        Zelvo::SkinEngine::GetParameterObject(skin->GetSkinData().GetSkinModel().GetObjects(), "x", false);
+    Zelvo::SkinEngine::IParamObject* y =
+        Zelvo::SkinEngine::GetParameterObject(skin->GetSkinData().GetSkinModel().GetObjects(), "y", false);
+    ASSERT_NE(nullptr, x);
+    ASSERT_NE(nullptr, y);
+    const C2DPoint corner = pad->GetPosition();
+    MoveTo(corner.x + 30, corner.y + 10);
+    MoveTo(corner.x + 15, corner.y + 5);
+    EXPECT_FLOAT_EQ(15.0f / 59, x->GetValue());
+    EXPECT_FLOAT_EQ(1.0f - 5.0f / 19, y->GetValue());
+    MoveTo(corner.x + 59, corner.y + 19);
+    EXPECT_FLOAT_EQ(1.0f, x->GetValue());
+    EXPECT_FLOAT_EQ(0.0f, y->GetValue());
+    MoveTo(5, 195);
 
     Display();
     NSBitmapImageRep* capture = CocoaTest::CaptureView([window contentView]);

@@ -158,6 +158,35 @@ TEST(CSkinUIWidgetElements, AKnobIsBoundPublishedAndEditedByADrag)
     EXPECT_FLOAT_EQ(0.0f, pushed->GetValue());
 }
 
+TEST(CSkinUIWidgetElements, KnobAttributesAndTheirDefaults)
+{
+    struct CExpected
+    {
+        int frames, positions;
+        float pixelRange;
+        bool horizontal;
+    };
+    const CExpected expected[] = {{2, 2, 60.0f, false}, {2, 2, 60.0f, false}, {4, 3, 90.0f, true}};
+    CElementsFixture fixture;
+    ASSERT_TRUE(fixture.Build("<IMAGE_PARAM_KNOB id=\"plain\"/>"
+                              "<IMAGE_PARAM_KNOB pixel_range=\"-1\" orientation=\"Horizontal\"/>"
+                              "<IMAGE_PARAM_KNOB pixel_range=\"90\" orientation=\"horizontal\" images_count=\"4\" "
+                              "positions_count=\"3\"/>"));
+    const std::vector<CGUIImageParamKnob*> knobs = fixture.All<CGUIImageParamKnob>();
+    ASSERT_EQ(3u, knobs.size());
+    for (std::size_t index = 0; index < knobs.size(); ++index)
+    {
+        auto& mouse = dynamic_cast<CParamKnobMouseControl&>(knobs[index]->GetMouseHandler());
+        EXPECT_EQ(expected[index].frames, knobs[index]->GetKnobGraphics().GetImagesCount()) << index;
+        EXPECT_EQ(expected[index].positions, knobs[index]->GetControl().GetPositionCount()) << index;
+        EXPECT_FLOAT_EQ(expected[index].pixelRange, mouse.GetPixelRange()) << index;
+        EXPECT_EQ(expected[index].horizontal, mouse.IsHorizontal()) << index;
+    }
+    // Nothing refers to them: nothing is published.
+    EXPECT_EQ(nullptr, fixture.Published("plain.value"));
+    EXPECT_EQ(nullptr, fixture.Published("plain.pushed"));
+}
+
 TEST(CSkinUIWidgetElements, AxisAttributes)
 {
     struct CCase
