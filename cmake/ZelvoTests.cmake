@@ -1,16 +1,22 @@
-# Every Tests/<Folder>/<Name>Test.cpp becomes its own GoogleTest executable <Folder>_<Name>Test,
-# so that one test file never keeps another from building.
-#   - files named *CocoaTest.cpp also link the Objective-C++ platform library (*CocoaTest.mm are
-#     Objective-C++ themselves), and start their own virtual display and GNUstep user folders
-#     (Tests/Support/CocoaTestEnvironment.cpp); files under
-#     Platform/<Name>/ the stand-in ZelvoPlatform<Name>;
+# The tests of one folder are one GoogleTest executable, <Folder>_Tests, built from every
+# Tests/<Folder>/<Name>Test.cpp there (ctest still runs each test in a process of its own). One
+# program per folder rather than per file: every program links the framework whole, so linking,
+# listing the tests and the disk they take grow with the number of programs, not with the tests.
+# Test files of one folder share one program, so their helpers live in anonymous namespaces.
+#   - files named *CocoaTest.cpp (and Objective-C++ *CocoaTest.mm) make the folder's
+#     <Folder>_CocoaTests: they link the Objective-C++ platform library and start their own virtual
+#     display and GNUstep user folders (Tests/Support/CocoaTestEnvironment.cpp); Objective-C
+#     classes of test helpers are implemented once, in Support/CocoaTestSupport.mm and the
+#     folder's *TestSupport.mm;
+#   - files under Platform/<Name>/ link the stand-in ZelvoPlatform<Name>;
 #   - files under PluginsFilters/ link one deliverable's product DSP: PluginsFilters/<Name>/ that
 #     of TesselMixer<Name>, the shared band core (MixerCore/) that of TesselMixerMono;
 #   - files in a folder named OpenGL link the OpenGL objects (ZelvoOpenGL) and, in place of the
 #     platform's gl* functions, the recorder of Tests/Support/GLCallRecorder.cpp;
 #   - files under ZelvoExt/AAXPlugin/ link the AAX adapter with the Mono product behind it, the
-#     Cocoa library and the host's code, to drive the adapter in process as a host does; those named *BundlesTest.cpp
-#     also load the three deliverables' bundles (TESSEL_<VARIANT>_BUNDLE names each binary);
+#     Cocoa library and the host's code, to drive the adapter in process as a host does; those
+#     named *BundlesTest.cpp make <Folder>_BundlesTests, which also load the three deliverables'
+#     bundles (TESSEL_<VARIANT>_BUNDLE names each binary);
 #   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
 #     Tests/System/ and any file named *ConcurrencyTest.cpp;
@@ -50,6 +56,8 @@ function(zelvo_add_tests root)
   target_link_libraries(ZelvoTestSupport PUBLIC GTest::gtest GTest::gmock)
   target_precompile_headers(ZelvoTestSupport PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   add_custom_target(zelvo-tests)
+  # Sort the files into programs: one per folder and kind (plain, Cocoa, bundles).
+  set(programs "")
   foreach(source IN LISTS test_sources)
     file(RELATIVE_PATH relative "${root}" "${source}")
     get_filename_component(folder "${relative}" DIRECTORY)
@@ -62,8 +70,25 @@ function(zelvo_add_tests root)
       continue()
     endif()
     string(REPLACE "/" "_" prefix "${folder}")
-    set(target "${prefix}_${stem}")
-    add_executable(${target} "${source}")
+    if(stem MATCHES "BundlesTest$")
+      set(target "${prefix}_BundlesTests")
+    elseif(stem MATCHES "CocoaTest$")
+      set(target "${prefix}_CocoaTests")
+    else()
+      set(target "${prefix}_Tests")
+    endif()
+    if(NOT target IN_LIST programs)
+      list(APPEND programs ${target})
+      set(folder_of_${target} "${folder}")
+      set(sources_of_${target} "")
+    endif()
+    list(APPEND sources_of_${target} "${source}")
+  endforeach()
+
+  foreach(target IN LISTS programs)
+    set(folder "${folder_of_${target}}")
+    set(sources "${sources_of_${target}}")
+    add_executable(${target} ${sources})
     target_include_directories(${target} PRIVATE "${root}")
     target_compile_options(${target} PRIVATE -Og)
     target_precompile_headers(${target} REUSE_FROM ZelvoTestSupport)
@@ -78,25 +103,31 @@ function(zelvo_add_tests root)
         set(extra_library "TesselMixerMonoDSP")
       endif()
     endif()
-    if(stem MATCHES "CocoaTest$")
-      target_sources(${target} PRIVATE "${root}/Support/CocoaTestEnvironment.cpp")
-      if(source MATCHES "\\.mm$")
-        # The precompiled GoogleTest headers are C++ ones: an Objective-C++ file includes its own.
-        set_source_files_properties("${source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-        zelvo_compile_as_objective_cxx(${target} SOURCES "${source}")
-      endif()
+    if(target MATCHES "_CocoaTests$")
+      # The Objective-C classes of the Cocoa test helpers, defined once per program.
+      file(GLOB support_sources CONFIGURE_DEPENDS "${root}/${folder}/*TestSupport.mm")
+      list(APPEND sources "${root}/Support/CocoaTestSupport.mm" ${support_sources})
+      target_sources(${target} PRIVATE "${root}/Support/CocoaTestEnvironment.cpp"
+                     "${root}/Support/CocoaTestSupport.mm" ${support_sources})
+      foreach(source IN LISTS sources)
+        if(source MATCHES "\\.mm$")
+          # The precompiled GoogleTest headers are C++ ones: an Objective-C++ file includes its own.
+          set_source_files_properties("${source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+          zelvo_compile_as_objective_cxx(${target} SOURCES "${source}")
+        endif()
+      endforeach()
     endif()
     if(folder MATCHES "^ZelvoExt/AAXPlugin")
       zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoCocoa)
       target_link_libraries(${target} PRIVATE TesselHostCore)
-      if(stem MATCHES "BundlesTest$")
+      if(target MATCHES "_BundlesTests$")
         target_compile_definitions(${target} PRIVATE
           TESSEL_MONO_BUNDLE="$<TARGET_FILE:TesselMixerMono>"
           TESSEL_DUAL_BUNDLE="$<TARGET_FILE:TesselMixerDual>"
           TESSEL_STEREO_BUNDLE="$<TARGET_FILE:TesselMixerStereo>")
         add_dependencies(${target} TesselMixerMono TesselMixerDual TesselMixerStereo)
       endif()
-    elseif(stem MATCHES "CocoaTest$")
+    elseif(target MATCHES "_CocoaTests$")
       zelvo_link_framework(${target} ZelvoSkinWindow ZelvoCocoa)
     elseif(folder MATCHES "(^|/)OpenGL$")
       target_sources(${target} PRIVATE "${root}/Support/GLCallRecorder.cpp")

@@ -30,7 +30,7 @@ TEST(CModuleFileName, FrameworkCodeLivesInTheTestExecutable)
     CModuleFileName own;
     EXPECT_EQ(Executable(), own.GetPath());
     EXPECT_NE(nullptr, own.GetModuleBase());
-    EXPECT_STREQ("CoreUtilities_ModuleFileNameTest", own.GetFileName());
+    EXPECT_STREQ("CoreUtilities_Tests", own.GetFileName());
 
     CModuleFileName local(reinterpret_cast<const void*>(&LocalFunction));
     EXPECT_STREQ(own.GetPath(), local.GetPath());
@@ -55,7 +55,7 @@ TEST(CModuleFileName, UnknownAddressFallsBackToTheExecutable)
     CModuleFileName unknown(&onTheStack);
     EXPECT_EQ(nullptr, unknown.GetModuleBase());
     EXPECT_EQ(Executable(), unknown.GetPath());
-    EXPECT_STREQ("CoreUtilities_ModuleFileNameTest", unknown.GetFileName());
+    EXPECT_STREQ("CoreUtilities_Tests", unknown.GetFileName());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 // Helpers for Objective-C++ Cocoa tests (*CocoaTest.mm): running the run loop until a condition
-// holds, synthetic NSEvents, capturing views and windows to PNG, and stopping modal runs. Include
-// it in one source file of a test program.
+// holds, synthetic NSEvents, capturing views and windows to PNG, and stopping modal runs. Its
+// Objective-C classes are implemented in CocoaTestSupport.mm, which every Cocoa test program links.
 //
 // A modal run (an alert, a panel) runs its own loop in the modal-panel mode, where default-mode
 // timers do not fire; a test arms a CModalStopper before it starts one, and the stopper's watchdog
@@ -183,48 +183,6 @@ inline void CollectTexts(NSView* view, std::vector<std::string>& texts)
 - (void)bark:(NSTimer*)sender;
 @end
 
-@implementation ZelvoTestModalStopper
-- (void)stopModal
-{
-    [NSApp stopModal];
-    // The modal loop looks at the stop request after its next event.
-    [NSApp postEvent:[NSEvent otherEventWithType:NSApplicationDefined
-                                        location:NSMakePoint(0, 0)
-                                   modifierFlags:0
-                                       timestamp:0
-                                    windowNumber:0
-                                         context:nil
-                                         subtype:0
-                                           data1:0
-                                           data2:0]
-             atStart:NO];
-}
-- (void)tick:(NSTimer*)sender
-{
-    (void)sender;
-    NSWindow* modal = [NSApp modalWindow];
-    if (modal == nil || ![modal isVisible])
-        return;
-    if (stopped > 0)
-    {
-        [self stopModal]; // the run has not seen the request yet
-        return;
-    }
-    if (check != nullptr && *check)
-        (*check)(modal);
-    ++stopped;
-    [self stopModal];
-}
-- (void)bark:(NSTimer*)sender
-{
-    (void)sender;
-    if ([NSApp modalWindow] == nil)
-        return;
-    watchdogFired = true;
-    [self stopModal];
-}
-@end
-
 namespace CocoaTest {
 
 class CModalStopper
@@ -282,17 +240,6 @@ private:
     bool fired;
 }
 - (void)fire:(NSTimer*)sender;
-@end
-
-@implementation ZelvoTestTimedAction
-- (void)fire:(NSTimer*)sender
-{
-    (void)sender;
-    if (fired)
-        return;
-    fired = true;
-    (*action)();
-}
 @end
 
 namespace CocoaTest {

@@ -33,7 +33,9 @@ inline void ExpectParamDescriptions(const Zelvo::Audio::DSP::IFilter::IParamsInf
         const auto& info = list.GetAt(row.index);
         const std::string what = std::to_string(row.index) + " " + info.GetName();
         if (row.name != nullptr)
+        {
             EXPECT_STREQ(info.GetName(), row.name) << what;
+        }
         EXPECT_EQ(info.GetType(), row.type) << what;
         EXPECT_STREQ(info.GetUnit(), row.unit) << what;
         EXPECT_STREQ(info.GetDescription(), "") << what;

@@ -1,8 +1,8 @@
 #pragma once
 
 // Shared by the native widget tests: a borderless window on the test display, synthetic events
-// at toolkit coordinates of its content, recording targets and a test drawable. It defines an
-// Objective-C class: include it in one source file of a test program.
+// at toolkit coordinates of its content, recording targets and a test drawable. Its Objective-C
+// class is implemented in NativeWidgetsTestSupport.mm.
 
 #include "Support/CocoaTestSupport.h"
 #include "Zelvo/GUI/OSX/CustomWidget.h"
@@ -22,24 +22,6 @@
 @public
     int keyDowns;
     int mouseDowns;
-}
-@end
-
-@implementation ZelvoRecordingView
-- (BOOL)acceptsFirstMouse:(NSEvent*)event
-{
-    (void)event;
-    return YES; // the test window is never key
-}
-- (void)keyDown:(NSEvent*)event
-{
-    (void)event;
-    ++keyDowns;
-}
-- (void)mouseDown:(NSEvent*)event
-{
-    (void)event;
-    ++mouseDowns;
 }
 @end
 

@@ -1,0 +1,57 @@
+// The Objective-C classes behind CocoaTestSupport.h, compiled once into every program of
+// Cocoa tests.
+
+#include "Support/CocoaTestSupport.h"
+
+@implementation ZelvoTestModalStopper
+- (void)stopModal
+{
+    [NSApp stopModal];
+    // The modal loop looks at the stop request after its next event.
+    [NSApp postEvent:[NSEvent otherEventWithType:NSApplicationDefined
+                                        location:NSMakePoint(0, 0)
+                                   modifierFlags:0
+                                       timestamp:0
+                                    windowNumber:0
+                                         context:nil
+                                         subtype:0
+                                           data1:0
+                                           data2:0]
+             atStart:NO];
+}
+- (void)tick:(NSTimer*)sender
+{
+    (void)sender;
+    NSWindow* modal = [NSApp modalWindow];
+    if (modal == nil || ![modal isVisible])
+        return;
+    if (stopped > 0)
+    {
+        [self stopModal]; // the run has not seen the request yet
+        return;
+    }
+    if (check != nullptr && *check)
+        (*check)(modal);
+    ++stopped;
+    [self stopModal];
+}
+- (void)bark:(NSTimer*)sender
+{
+    (void)sender;
+    if ([NSApp modalWindow] == nil)
+        return;
+    watchdogFired = true;
+    [self stopModal];
+}
+@end
+
+@implementation ZelvoTestTimedAction
+- (void)fire:(NSTimer*)sender
+{
+    (void)sender;
+    if (fired)
+        return;
+    fired = true;
+    (*action)();
+}
+@end
