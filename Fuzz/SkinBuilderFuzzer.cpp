@@ -211,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             CSkinUIFactory factory(&log, parser, window, nullptr);
             CSkinUIElementsHandler& handler = factory.GetHandler();
             GUI::SetLightWidgetHostMaker(&CHostWithoutView::Make);
-            for (const char* name : {"IMAGE", "TEXT", "IMAGE_PARAM_KNOB", "COLUMN", "VIEW_3D", "TOOLTIP"})
+            for (const char* name : {"IMAGE", "TEXT", "VIEW_3D", "TOOLTIP"})
                 handler.SetPendingElementHandler(name, new CWidgetElement(handler, targets, axis, cell));
             FillModel(*window.skinData.GetModel());
             factory.ParseText("/zelvo-fuzz-nowhere/skin.xml", reinterpret_cast<const char*>(data), size);

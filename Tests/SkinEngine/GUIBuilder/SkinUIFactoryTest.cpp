@@ -31,17 +31,6 @@ using DataModel::Objects::IConstAction;
 
 typedef CSkinUIElementsHandler::CParent CParent;
 
-// An element handler written by the test.
-class CTestElement : public CSkinUIElementsHandler::IElementHandler
-{
-public:
-    explicit CTestElement(std::function<bool(const IConstNamedAttributes&)> body) : body(std::move(body)) {}
-    bool Execute(const IConstNamedAttributes& attributes) override { return body(attributes); }
-
-private:
-    std::function<bool(const IConstNamedAttributes&)> body;
-};
-
 // The messages of the log that are among wanted, in log order.
 std::vector<std::string> Among(const std::vector<std::string>& messages, const std::vector<std::string>& wanted)
 {
@@ -66,7 +55,7 @@ const std::vector<std::string> kSteps = {
 TEST(CSkinUIFactory, LogsThePassesThenTheLinkThenTheBuild)
 {
     CDriverFixture fixture;
-    const std::string path = fixture.WriteSkin("<SKIN><ROW><IMAGE/></ROW></SKIN>");
+    const std::string path = fixture.WriteSkin("<SKIN><ROW><CELL/></ROW></SKIN>");
     EXPECT_TRUE(fixture.factory.Parse(path.c_str()));
     EXPECT_EQ((std::vector<std::string>(kSteps.begin(), kSteps.end() - 1)), Among(fixture.Messages(), kSteps));
     EXPECT_TRUE(fixture.Model().IsEnabled());

@@ -20,17 +20,10 @@ using SkinTest::Attributes;
 using LightWidgetTest::CBoxWidget;
 
 // A skin whose root is a light widget in a root column.
-class CPlacementFixture : public CDriverFixture
+class CPlacementFixture : public CLightRootFixture
 {
 public:
-    CPlacementFixture() : rootCell(0, 0, 0, 0, 0, Layout::eVerticalLayout), root(GUITest::C2DRectangle(0, 0, 200, 100))
-    {
-        CSkinUIElementsHandler::CHandlerState state;
-        state.cell = &rootCell;
-        state.parent.light = &root;
-        Handler().SetState(state);
-    }
-    ~CPlacementFixture() { window.skinData.Clear(); }
+    CPlacementFixture() : CLightRootFixture(GUITest::C2DRectangle(0, 0, 200, 100)) {}
 
     CBoxWidget* Add(const CNamedAttributes& attributes, bool expected = true)
     {
@@ -40,9 +33,6 @@ public:
         return widget;
     }
     void Close() { Handler().CloseElement("IMAGE"); }
-
-    Layout::CGroupLayoutCell rootCell;
-    CBoxWidget root;
 };
 
 TEST(CSkinUIPlacement, ALightWidgetBecomesALightChildWithItsOwnCell)

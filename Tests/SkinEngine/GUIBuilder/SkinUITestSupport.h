@@ -11,7 +11,10 @@
 #include "Zelvo/SkinEngine/GUIBuilder/GUISkinData.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIFactory.h"
 
+#include "Zelvo/Layout/GroupLayoutCell.h"
+
 #include "GUI/GUITestSupport.h"
+#include "GUI/LightWidgetTestSupport.h"
 #include "SkinEngine/SkinTestSupport.h"
 
 #include <functional>
@@ -123,6 +126,17 @@ private:
     std::function<void()> body;
 };
 
+// An element handler written by the test.
+class CTestElement : public CSkinUIElementsHandler::IElementHandler
+{
+public:
+    explicit CTestElement(std::function<bool(const Containers::IConstNamedAttributes&)> body) : body(std::move(body)) {}
+    bool Execute(const Containers::IConstNamedAttributes& attributes) override { return body(attributes); }
+
+private:
+    std::function<bool(const Containers::IConstNamedAttributes&)> body;
+};
+
 // A widget part bound to an object of the model: remembers what it was connected to last.
 template <class T>
 class CRecordingTarget : public Core::TIConnect<T>
@@ -161,6 +175,24 @@ public:
     CSkinParser parser;
     CFakeSkinWindow window;
     CSkinUIFactory factory;
+};
+
+// A driver whose skin goes into a light root of the given area, in a root column.
+class CLightRootFixture : public CDriverFixture
+{
+public:
+    explicit CLightRootFixture(const GUITest::C2DRectangle& area)
+        : rootCell(0, 0, 0, 0, 0, Layout::eVerticalLayout), root(area)
+    {
+        CSkinUIElementsHandler::CHandlerState state;
+        state.cell = &rootCell;
+        state.parent.light = &root;
+        Handler().SetState(state);
+    }
+    ~CLightRootFixture() { window.skinData.Clear(); }
+
+    Layout::CGroupLayoutCell rootCell;
+    LightWidgetTest::CBoxWidget root;
 };
 
 } // namespace SkinUITest

@@ -125,27 +125,6 @@ void CActionButtonWidget::OnActionEnabledChanged()
         SetEnabled(action->IsEnabled());
 }
 
-CGUIImageActionButton::CGUIImageActionButton(Objects::IConstAction& action)
-    : CActionButtonWidget(action), m_graphics(&GetState())
-{
-    ConnectGraphics();
-}
-
-CGUIImageActionButton::~CGUIImageActionButton()
-{
-    DisconnectGraphics();
-}
-
-CGUIInvisibleActionButton::CGUIInvisibleActionButton(Objects::IConstAction& action) : CActionButtonWidget(action)
-{
-    ConnectGraphics();
-}
-
-CGUIInvisibleActionButton::~CGUIInvisibleActionButton()
-{
-    DisconnectGraphics();
-}
-
 } // namespace GUIWidgets
 } // namespace DataModel
 } // namespace Zelvo

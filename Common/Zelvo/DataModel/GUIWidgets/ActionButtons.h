@@ -8,11 +8,10 @@
 // only.
 
 #include "Zelvo/Core/ConnectablePointer.h"
-#include "Zelvo/DataModel/GUIWidgets/PushableImageWidgetGraphics.h"
+#include "Zelvo/DataModel/GUIWidgets/DrawnWidgets.h"
 #include "Zelvo/DataModel/GUIWidgets/WidgetStates.h"
 #include "Zelvo/DataModel/Objects/Action.h"
 #include "Zelvo/GUI/LightWidget.h"
-#include "Zelvo/Graphics/EmptyGraphics.h"
 
 namespace Zelvo {
 namespace DataModel {
@@ -76,31 +75,8 @@ private:
     Core::TCommand<CActionButtonWidget> m_actionEnabled;
 };
 
-// One image per pushable state.
-class CGUIImageActionButton : public CActionButtonWidget
-{
-public:
-    explicit CGUIImageActionButton(Objects::IConstAction& action);
-    ~CGUIImageActionButton() override;
-
-    CPushableImageWidgetGraphics& GetImageGraphics() { return m_graphics; }
-    Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
-
-private:
-    CPushableImageWidgetGraphics m_graphics;
-};
-
-class CGUIInvisibleActionButton : public CActionButtonWidget
-{
-public:
-    explicit CGUIInvisibleActionButton(Objects::IConstAction& action);
-    ~CGUIInvisibleActionButton() override;
-
-    Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
-
-private:
-    Graphics::C2DEmptyGraphics m_graphics{true, true};
-};
+typedef TPushableImageWidget<CActionButtonWidget> CGUIImageActionButton;
+typedef TInvisibleWidget<CActionButtonWidget> CGUIInvisibleActionButton;
 
 } // namespace GUIWidgets
 } // namespace DataModel

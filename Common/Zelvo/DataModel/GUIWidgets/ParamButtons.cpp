@@ -246,38 +246,6 @@ CGUIImageParamButton::~CGUIImageParamButton()
     DisconnectGraphics();
 }
 
-CGUIInvisibleParamButton::CGUIInvisibleParamButton(Controls::TICaptureParam& param) : CParamButtonWidget(param)
-{
-    ConnectGraphics();
-}
-
-CGUIInvisibleParamButton::~CGUIInvisibleParamButton()
-{
-    DisconnectGraphics();
-}
-
-CGUIImageParamToggleSwitch::CGUIImageParamToggleSwitch(Controls::TICaptureParam& param)
-    : CParamToggleSwitchWidget(param), m_graphics(&GetState())
-{
-    ConnectGraphics();
-}
-
-CGUIImageParamToggleSwitch::~CGUIImageParamToggleSwitch()
-{
-    DisconnectGraphics();
-}
-
-CGUIInvisibleParamToggleSwitch::CGUIInvisibleParamToggleSwitch(Controls::TICaptureParam& param)
-    : CParamToggleSwitchWidget(param)
-{
-    ConnectGraphics();
-}
-
-CGUIInvisibleParamToggleSwitch::~CGUIInvisibleParamToggleSwitch()
-{
-    DisconnectGraphics();
-}
-
 } // namespace GUIWidgets
 } // namespace DataModel
 } // namespace Zelvo

@@ -14,10 +14,9 @@
 
 #include "Zelvo/DataModel/Controls/ParamControl.h"
 #include "Zelvo/DataModel/GUIWidgets/ParamKnob.h"
-#include "Zelvo/DataModel/GUIWidgets/PushableImageWidgetGraphics.h"
+#include "Zelvo/DataModel/GUIWidgets/DrawnWidgets.h"
 #include "Zelvo/DataModel/GUIWidgets/WidgetStates.h"
 #include "Zelvo/GUI/LightWidget.h"
-#include "Zelvo/Graphics/EmptyGraphics.h"
 
 namespace Zelvo {
 namespace DataModel {
@@ -133,43 +132,11 @@ private:
     CParamKnobGraphics m_graphics;
 };
 
-class CGUIInvisibleParamButton : public CParamButtonWidget
-{
-public:
-    explicit CGUIInvisibleParamButton(Controls::TICaptureParam& param);
-    ~CGUIInvisibleParamButton() override;
-
-    Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
-
-private:
-    Graphics::C2DEmptyGraphics m_graphics{true, true};
-};
+typedef TInvisibleWidget<CParamButtonWidget> CGUIInvisibleParamButton;
 
 // The pushed image shows while the switch is on.
-class CGUIImageParamToggleSwitch : public CParamToggleSwitchWidget
-{
-public:
-    explicit CGUIImageParamToggleSwitch(Controls::TICaptureParam& param);
-    ~CGUIImageParamToggleSwitch() override;
-
-    CPushableImageWidgetGraphics& GetImageGraphics() { return m_graphics; }
-    Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
-
-private:
-    CPushableImageWidgetGraphics m_graphics;
-};
-
-class CGUIInvisibleParamToggleSwitch : public CParamToggleSwitchWidget
-{
-public:
-    explicit CGUIInvisibleParamToggleSwitch(Controls::TICaptureParam& param);
-    ~CGUIInvisibleParamToggleSwitch() override;
-
-    Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
-
-private:
-    Graphics::C2DEmptyGraphics m_graphics{true, true};
-};
+typedef TPushableImageWidget<CParamToggleSwitchWidget> CGUIImageParamToggleSwitch;
+typedef TInvisibleWidget<CParamToggleSwitchWidget> CGUIInvisibleParamToggleSwitch;
 
 } // namespace GUIWidgets
 } // namespace DataModel

@@ -37,6 +37,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <memory>
@@ -46,19 +47,31 @@
 namespace Zelvo {
 namespace DataModel {
 namespace Controls {
+class CParamControl;
 class CParamViewerConfig;
 class ICurveViewer;
+class IParamViewer;
 class IParamViewerConfig;
 class ISurfaceViewer;
 } // namespace Controls
 namespace Objects {
 class CParamValueToText;
 }
+namespace GUIWidgets {
+class CImageGroupBoxGraphics;
+class CImageJoystickGraphics;
+class CParamFilmStripGraphics;
+class CPushableImageWidgetGraphics;
+class CPushableWidgetState;
+} // namespace GUIWidgets
 } // namespace DataModel
 namespace Graphics {
+class CImageCatalog;
 class CSharedFont;
 class CTextDrawer;
 class IFontDescription;
+class ISharedBitmap;
+class ISharedImage;
 } // namespace Graphics
 namespace GUI {
 class CLightWidget;
@@ -303,13 +316,49 @@ public:
     // The standard cursor id of a name, or -1.
     static int FindSystemCursor(const char* name);
 
+    // Images named by attributes. The attribute's name is the pieces joined as they are (a
+    // suffix brings its own "_": {"image", "_disabled"}); pieces + "_mask" names an alpha mask
+    // and pieces + "_mouse" + "_mask" a hit-test mask. LoadImageAttribute gives the caller a
+    // share of the image (null when none) and of its hit-test mask (null when none: an opaque
+    // image without mouse mask hits on its rectangle, a transparent one on its visible pixels);
+    // the result is whether the image is transparent.
+    typedef std::initializer_list<const char*> CImageName;
+    bool LoadImageAttribute(const Containers::IConstNamedAttributes& attributes, CImageName name,
+                            Graphics::ISharedImage*& image, Graphics::ISharedBitmap*& mouseMask);
+    // The image of one state or slot of a widget's graphics: a transparent image is drawn as an
+    // alpha image (opacity 255), an opaque one with its mask. False, and the slot untouched, when
+    // the attribute names no image.
+    bool LoadStateImage(Graphics::CImageCatalog& catalog, const Containers::IConstNamedAttributes& attributes,
+                        CImageName name, int slot);
+    bool LoadStateImage(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics,
+                        const Containers::IConstNamedAttributes& attributes, CImageName name, int slot);
+    bool LoadStateImage(DataModel::GUIWidgets::CParamFilmStripGraphics& graphics,
+                        const Containers::IConstNamedAttributes& attributes, CImageName name, int slot);
+    bool LoadStateImage(DataModel::GUIWidgets::CImageJoystickGraphics& graphics,
+                        const Containers::IConstNamedAttributes& attributes, CImageName name, int slot);
+    bool LoadStateImage(DataModel::GUIWidgets::CImageGroupBoxGraphics& graphics,
+                        const Containers::IConstNamedAttributes& attributes, CImageName name, int slot);
+    // "image" for the normal state, then its "_disabled", "_hover", "_focus" and "_pushed"
+    // variants; then the graphics takes the size of its images. True.
+    bool LoadStateImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics,
+                         const Containers::IConstNamedAttributes& attributes);
+    // <id>.pushed ("Pushed", "up;down", 0 to 2), read-only.
+    bool PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state,
+                       const Containers::IConstNamedAttributes& attributes);
+
     // How a widget maps values to positions: the axis attributes of a view configuration (prefix +
     // "positions_count", "response_curve", "reverse", "zoom", "offset", "zoom_positions",
-    // "scale", with <id>.<prefix>positions_count, zoom and offset published); those of a curve
-    // view model's x and y axes (prefix + "x_", prefix + "y_") with "orientation" and
-    // <id>.<prefix>orientation; those of a surface view model's x, y and z axes.
+    // "scale", with <id>.<prefix>positions_count, zoom and offset published); a parameter
+    // control's also "fine_ratio", <id>.<prefix>value and its gestures counted as the skin's; a
+    // meter's <id>.value; those of a curve view model's x and y axes (prefix + "x_", prefix + "y_")
+    // with "orientation" and <id>.<prefix>orientation; those of a surface view model's x, y and z
+    // axes.
     bool ApplyAxisAttributes(DataModel::Controls::IParamViewerConfig& configuration,
                              const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ApplyParamControlAttributes(DataModel::Controls::CParamControl& control,
+                                     const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ApplyMeterAttributes(DataModel::Controls::IParamViewer& viewer,
+                              const Containers::IConstNamedAttributes& attributes);
     bool ApplyCurveAxisAttributes(DataModel::Controls::ICurveViewer& viewer,
                                   const Containers::IConstNamedAttributes& attributes, const char* prefix);
     bool ApplySurfaceAxisAttributes(DataModel::Controls::ISurfaceViewer& viewer,
@@ -340,9 +389,35 @@ public:
     // prefix + "draw_style": 0 "points", 1 "wireframe", anything else 2 (solid).
     static int ReadDrawStyle(const Containers::IConstNamedAttributes& attributes, const char* prefix);
 
-    // An element name of the vocabulary whose handler is not written yet gets this one (owned)
-    // in its place; the builder's tests use it.
+
+    // Texts, images, meters and action buttons.
+    bool OnText(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamTextControl(const Containers::IConstNamedAttributes& attributes);
+    bool OnImage(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageGroupBox(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageActionButton(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleActionButton(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamMeter(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamLinearMeter(const Containers::IConstNamedAttributes& attributes);
+    // Knobs, sliders, buttons, switches and menu buttons on one parameter.
+    bool OnImageParamKnob(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamSlider(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamButton(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamToggleSwitch(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamToggleSwitch(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamButton(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamMenuButton(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamMenuButton(const Containers::IConstNamedAttributes& attributes);
+    // Pads on two or more parameters.
+    bool OnXyParamPad(const Containers::IConstNamedAttributes& attributes);
+    bool OnXyzImageParamJoystick(const Containers::IConstNamedAttributes& attributes);
+    bool OnXyzParamScratchPad(const Containers::IConstNamedAttributes& attributes);
+    bool OnXyZoomSelectPad(const Containers::IConstNamedAttributes& attributes);
+
+    // An element name of the vocabulary gets this handler (owned) in place of its own, or of none
+    // where the element's handler is not written yet; the builder's tests and fuzzer use it.
     void SetPendingElementHandler(const char* name, IElementHandler* handler);
+    bool HasReplacedHandler(const char* name) const;
 
     Core::IMessageLog* GetMessageLog() const { return messageLog; }
     CSkinParser& GetParser() { return *parser; }

@@ -21,28 +21,28 @@ const H::CElement kVocabulary[] = {
     {"LAYER_STACK", nullptr, &H::OnLayerStack, H::eLayoutEnd},
     {"TABLE", nullptr, &H::OnTable, H::eTableEnd},
     {"TABLE_ROW", nullptr, &H::OnTableRow, H::eTableRowEnd},
-    {"IMAGE_GROUP_BOX", nullptr, nullptr, H::eWidgetEnd},
-    {"TEXT", &H::NoteStringId, nullptr, H::eWidgetEnd},
+    {"IMAGE_GROUP_BOX", nullptr, &H::OnImageGroupBox, H::eWidgetEnd},
+    {"TEXT", &H::NoteStringId, &H::OnText, H::eWidgetEnd},
     {"TEXT_FIELD", &H::NoteStringId, nullptr, H::eWidgetEnd},
     {"TEXT_EDIT_BOX", &H::NoteStringId, nullptr, H::eWidgetEnd},
-    {"IMAGE", nullptr, nullptr, H::eWidgetEnd},
-    {"IMAGE_PARAM_BUTTON", &H::NoteParamId, nullptr, H::eWidgetEnd},
-    {"IMAGE_PARAM_TOGGLE_SWITCH", &H::NoteParamId, nullptr, H::eWidgetEnd},
-    {"INVISIBLE_PARAM_TOGGLE_SWITCH", &H::NoteParamId, nullptr, H::eWidgetEnd},
-    {"IMAGE_PARAM_SLIDER", &H::NoteParamId, nullptr, H::eWidgetEnd},
-    {"IMAGE_PARAM_METER", &H::NoteParamId, nullptr, H::eWidgetEnd},
-    {"IMAGE_PARAM_LINEAR_METER", &H::NoteParamId, nullptr, H::eWidgetEnd},
-    {"IMAGE_PARAM_KNOB", &H::NoteParamId, nullptr, H::eWidgetEnd},
-    {"IMAGE_PARAM_MENU_BUTTON", &H::NoteParamId, nullptr, H::eWidgetEnd},
-    {"INVISIBLE_PARAM_MENU_BUTTON", &H::NoteParamId, nullptr, H::eWidgetEnd},
-    {"XYZ_PARAM_SCRATCH_PAD", &H::NoteXYZParamIds, nullptr, H::eWidgetEnd},
-    {"XYZ_IMAGE_PARAM_JOYSTICK", &H::NoteXYZParamIds, nullptr, H::eWidgetEnd},
-    {"XY_PARAM_PAD", &H::NoteXYZParamIds, nullptr, H::eWidgetEnd},
-    {"XY_ZOOM_SELECT_PAD", &H::NoteZoomPadIds, nullptr, H::eWidgetEnd},
+    {"IMAGE", nullptr, &H::OnImage, H::eWidgetEnd},
+    {"IMAGE_PARAM_BUTTON", &H::NoteParamId, &H::OnImageParamButton, H::eWidgetEnd},
+    {"IMAGE_PARAM_TOGGLE_SWITCH", &H::NoteParamId, &H::OnImageParamToggleSwitch, H::eWidgetEnd},
+    {"INVISIBLE_PARAM_TOGGLE_SWITCH", &H::NoteParamId, &H::OnInvisibleParamToggleSwitch, H::eWidgetEnd},
+    {"IMAGE_PARAM_SLIDER", &H::NoteParamId, &H::OnImageParamSlider, H::eWidgetEnd},
+    {"IMAGE_PARAM_METER", &H::NoteParamId, &H::OnImageParamMeter, H::eWidgetEnd},
+    {"IMAGE_PARAM_LINEAR_METER", &H::NoteParamId, &H::OnImageParamLinearMeter, H::eWidgetEnd},
+    {"IMAGE_PARAM_KNOB", &H::NoteParamId, &H::OnImageParamKnob, H::eWidgetEnd},
+    {"IMAGE_PARAM_MENU_BUTTON", &H::NoteParamId, &H::OnImageParamMenuButton, H::eWidgetEnd},
+    {"INVISIBLE_PARAM_MENU_BUTTON", &H::NoteParamId, &H::OnInvisibleParamMenuButton, H::eWidgetEnd},
+    {"XYZ_PARAM_SCRATCH_PAD", &H::NoteXYZParamIds, &H::OnXyzParamScratchPad, H::eWidgetEnd},
+    {"XYZ_IMAGE_PARAM_JOYSTICK", &H::NoteXYZParamIds, &H::OnXyzImageParamJoystick, H::eWidgetEnd},
+    {"XY_PARAM_PAD", &H::NoteXYZParamIds, &H::OnXyParamPad, H::eWidgetEnd},
+    {"XY_ZOOM_SELECT_PAD", &H::NoteZoomPadIds, &H::OnXyZoomSelectPad, H::eWidgetEnd},
     {"PARAM_TEXT", &H::NoteParamId, nullptr, H::eWidgetEnd},
     {"PARAM_TEXT_EDIT_BOX", &H::NoteParamId, nullptr, H::eWidgetEnd},
-    {"INVISIBLE_PARAM_BUTTON", &H::NoteParamId, nullptr, H::eWidgetEnd},
-    {"PARAM_TEXT_CONTROL", &H::NoteParamId, nullptr, H::eWidgetEnd},
+    {"INVISIBLE_PARAM_BUTTON", &H::NoteParamId, &H::OnInvisibleParamButton, H::eWidgetEnd},
+    {"PARAM_TEXT_CONTROL", &H::NoteParamId, &H::OnParamTextControl, H::eWidgetEnd},
     {"PARAM_TOOLTIP", &H::NoteParamId, nullptr, H::eTooltipEnd},
     {"TOOLTIP", &H::NoteStringId, nullptr, H::eTooltipEnd},
     {"RULER", &H::NoteParamInfoId, &H::OnRuler, H::eWidgetEnd},
@@ -54,8 +54,8 @@ const H::CElement kVocabulary[] = {
     {"CURVE_XSCALE", &H::NoteCurveId, &H::OnCurveXscale, H::eWidgetEnd},
     {"CURVE_YSCALE", &H::NoteCurveId, &H::OnCurveYscale, H::eWidgetEnd},
     {"SURFACE_COLORMAP_2DPLOT", &H::NoteSurfaceId, &H::OnSurfaceColormap2DPlot, H::eWidgetEnd},
-    {"IMAGE_ACTION_BUTTON", &H::NoteActionId, nullptr, H::eWidgetEnd},
-    {"INVISIBLE_ACTION_BUTTON", &H::NoteActionId, nullptr, H::eWidgetEnd},
+    {"IMAGE_ACTION_BUTTON", &H::NoteActionId, &H::OnImageActionButton, H::eWidgetEnd},
+    {"INVISIBLE_ACTION_BUTTON", &H::NoteActionId, &H::OnInvisibleActionButton, H::eWidgetEnd},
     {"VIEW_3D", &H::NoteViewpointIds, nullptr, H::eView3DEnd},
     {"XY_CURVES_3D", &H::NoteXYCurveIds, nullptr, H::e3DObjectEnd},
     {"COLOR_SURFACE_3D", &H::NoteSurfaceId, nullptr, H::e3DObjectEnd},
@@ -95,7 +95,7 @@ public:
         if (element->close != eNoClose)
             handler->OpenElement(element->name);
         const OpenMember open = element->open != nullptr ? element->open : FindOptionalElement(element->name);
-        if (open == nullptr)
+        if (open == nullptr || handler->HasReplacedHandler(element->name))
             return handler->OnPendingElement(element->name, attributes);
         return (handler->*open)(attributes);
     }
@@ -156,6 +156,11 @@ void CSkinUIElementsHandler::RegisterWidgetHandlers()
 void CSkinUIElementsHandler::SetPendingElementHandler(const char* name, IElementHandler* handler)
 {
     pendingHandlers[name].reset(handler);
+}
+
+bool CSkinUIElementsHandler::HasReplacedHandler(const char* name) const
+{
+    return pendingHandlers.find(name) != pendingHandlers.end();
 }
 
 bool CSkinUIElementsHandler::OnPendingElement(const char* name, const Containers::IConstNamedAttributes& attributes)

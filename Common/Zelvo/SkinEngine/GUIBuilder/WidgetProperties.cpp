@@ -3,6 +3,9 @@
 #include "Zelvo/DataModel/Controls/CurveViewer.h"
 #include "Zelvo/DataModel/Controls/ParamControl.h"
 #include "Zelvo/DataModel/Controls/ParamViewer.h"
+#include "Zelvo/DataModel/GUIWidgets/ScratchPad.h"
+#include "Zelvo/DataModel/GUIWidgets/WidgetStates.h"
+#include "Zelvo/DataModel/Objects/EnumToText.h"
 #include "Zelvo/GUI/GUIInterfaces.h"
 
 #include <string>
@@ -52,6 +55,9 @@ const CCatalogueRow kPositionsCount = {"positions_count", eParamTypeInteger, 0.0
 const CCatalogueRow kZoom = {"zoom", eParamTypeFloat, 1.0f, 10.0f, nullptr};
 const CCatalogueRow kOffset = {"offset", eParamTypeFloat, 0.0f, 1.0f, nullptr};
 const CCatalogueRow kOrientation = {"orientation", eParamTypeBoolean, 0.0f, 1.0f, "horizontal;vertical"};
+// Named "Pushed" rather than by its id.
+const CCatalogueRow kPushed = {"pushed", eParamTypeBoolean, 0.0f, 2.0f, "up;down"};
+const CCatalogueRow kPixelRange = {"pixel_range", eParamTypeInteger, 0.0f, kLargestCount, nullptr};
 
 // "id" + "." + prefix + suffix; empty when the element has no id.
 std::string PublishedName(const Containers::IConstNamedAttributes& attributes, const char* prefix,
@@ -77,6 +83,45 @@ bool PublishRow(CPropertyPublisher& publisher, const CCatalogueRow& row,
 }
 
 } // namespace
+
+bool CWidgetPropertyPublisher::PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state,
+                                             const Containers::IConstNamedAttributes& attributes)
+{
+    typedef DataModel::GUIWidgets::CPushableWidgetState CState;
+    const std::string name = PublishedName(attributes, nullptr, kPushed.suffix);
+    const int flags = name.empty() ? 0 : exposure->GetParamFlags(name.c_str());
+    if (flags == 0)
+        return true;
+    // Read-only for the model: only the widget's mouse and keys push it.
+    auto* wrapper = new TReadOnly<CState, bool>(&state, &CState::IsPushed, &state.GetValueChangedEvent(), nullptr,
+                                                 nullptr);
+    DataModel::Objects::CParamInfo& info = wrapper->GetEditableInfo();
+    info.SetName("Pushed");
+    info.SetMin(kPushed.min);
+    info.SetMax(kPushed.max);
+    info.SetValueToText(new DataModel::Objects::CEnumToText(kPushed.valueNames, 0), 1);
+    info.SetDefault(state.IsPushed() ? 1.0f : 0.0f);
+    info.SetType(kPushed.type);
+    return model->RegisterParam(name.c_str(), static_cast<ModelTypes::IConstParamWrapper*>(wrapper), flags, 1);
+}
+
+bool CWidgetPropertyPublisher::PublishPixelRanges(DataModel::GUIWidgets::CParamScratchPad& pad,
+                                                  const Containers::IConstNamedAttributes& attributes)
+{
+    typedef DataModel::GUIWidgets::CParamScratchPad CPad;
+    typedef TWritable<CPad, int> CRange;
+    bool result = PublishRow<CRange>(publisher, kPixelRange, attributes, "x_", static_cast<float>(pad.GetXPixelRange()),
+                                     &pad, &CPad::GetXPixelRange, &CPad::SetXPixelRange, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr);
+    result = PublishRow<CRange>(publisher, kPixelRange, attributes, "y_", static_cast<float>(pad.GetYPixelRange()),
+                                &pad, &CPad::GetYPixelRange, &CPad::SetYPixelRange, nullptr, nullptr, nullptr,
+                                nullptr, nullptr) &&
+             result;
+    return PublishRow<CRange>(publisher, kPixelRange, attributes, "z_", static_cast<float>(pad.GetZPixelRange()),
+                              &pad, &CPad::GetZPixelRange, &CPad::SetZPixelRange, nullptr, nullptr, nullptr, nullptr,
+                              nullptr) &&
+           result;
+}
 
 bool CWidgetPropertyPublisher::PublishFocus(GUI::IObject& object, const Containers::IConstNamedAttributes& attributes)
 {

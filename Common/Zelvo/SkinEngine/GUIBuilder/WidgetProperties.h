@@ -27,6 +27,10 @@ class ICurveViewer;
 class IParamViewer;
 class IParamViewerConfig;
 } // namespace Controls
+namespace GUIWidgets {
+class CParamScratchPad;
+class CPushableWidgetState;
+} // namespace GUIWidgets
 } // namespace DataModel
 namespace GUI {
 class IObject;
@@ -39,7 +43,10 @@ class CWidgetPropertyPublisher
 {
 public:
     // Publishes in model the names that exposure refers to.
-    CWidgetPropertyPublisher(ISkinModel& model, const ISkinModelExposure& exposure) : publisher(model, exposure) {}
+    CWidgetPropertyPublisher(ISkinModel& model, const ISkinModelExposure& exposure)
+        : publisher(model, exposure), model(&model), exposure(&exposure)
+    {
+    }
 
     // <id>.focus (writable boolean, default 0) and <id>.opacity (writable float, 0 to 1).
     bool PublishFocus(GUI::IObject& object, const Containers::IConstNamedAttributes& attributes);
@@ -60,9 +67,18 @@ public:
     // <id>.<prefix>orientation ("horizontal;vertical").
     bool PublishOrientation(DataModel::Controls::ICurveViewer& viewer,
                             const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    // <id>.pushed of a pushable widget, read-only, named "Pushed", 0 to 2 ("up;down").
+    bool PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state,
+                       const Containers::IConstNamedAttributes& attributes);
+    // <id>.x_pixel_range, <id>.y_pixel_range and <id>.z_pixel_range of a scratch pad (integers, 0
+    // to 2^31).
+    bool PublishPixelRanges(DataModel::GUIWidgets::CParamScratchPad& pad,
+                            const Containers::IConstNamedAttributes& attributes);
 
 private:
     CPropertyPublisher publisher;
+    ISkinModel* model;
+    const ISkinModelExposure* exposure;
 };
 
 } // namespace SkinEngine

@@ -1,0 +1,110 @@
+// A menu button in a real window: a click shows the toolkit's native pop-up menu with one entry
+// per position, the current one checked, and the entry chosen sets the parameter in one gesture.
+
+#include "DataModel/ParamTestHelpers.h"
+#include "GUI/LightWidgetTestSupport.h"
+#include "GUI/OSX/NativeWidgetsTestSupport.h"
+#include "Zelvo/DataModel/GUIWidgets/MenuButtons.h"
+#include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
+
+#import <AppKit/NSMenuView.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace NativeWidgetsTest;
+using namespace Zelvo::DataModel::GUIWidgets;
+using LightWidgetTest::CBoxWidget;
+
+// The menu whose view is view or below it, or nil.
+NSMenu* MenuIn(NSView* view)
+{
+    if ([view isKindOfClass:[NSMenuView class]])
+        return [(NSMenuView*)view menu];
+    NSArray* subviews = [view subviews];
+    for (NSUInteger index = 0; index < [subviews count]; ++index)
+        if (NSMenu* menu = MenuIn([subviews objectAtIndex:index]))
+            return menu;
+    return nil;
+}
+
+// The menu showing now, or nil.
+NSMenu* ShownMenu()
+{
+    NSArray* windows = [NSApp windows];
+    for (NSUInteger index = 0; index < [windows count]; ++index)
+    {
+        NSWindow* shown = [windows objectAtIndex:index];
+        if ([shown isVisible])
+            if (NSMenu* menu = MenuIn([shown contentView]))
+                return menu;
+    }
+    return nil;
+}
+
+void EndTracking(NSMenu* menu)
+{
+    if ([menu respondsToSelector:@selector(cancelTracking)])
+        [menu performSelector:@selector(cancelTracking)];
+    else
+        [menu close]; // GNUstep's way
+}
+
+class MenuButton : public CWindowFixture
+{
+};
+
+TEST_F(MenuButton, ShowsANativeMenuOfThePositionsAndSetsTheChosenOne)
+{
+    CTestParam param(0.0f, 1.0f, 0.62f);
+    param.beginCalls = param.endCalls = 0;
+    CBoxWidget* root = new CBoxWidget(C2DRectangle(0, 0, 100, 60));
+    auto* button = new CGUIInvisibleParamDropDownList(param);
+    button->GetDropDownAction().GetControl().SetPositionCount(5);
+    button->GetGraphics().SetSize(C2DPoint(40, 20));
+    button->SetPosition(C2DPoint(10, 10));
+    root->AddChild(button, true);
+    CLightWidgetAdapter host(root, true);
+    host.SetPosition(C2DPoint(20, 20));
+    ASSERT_TRUE(host.CreateInNativeView(*content));
+
+    // Polls until the menu shows, then picks its last entry. Timers that fired stay alive until
+    // the test ends.
+    int entries = -1;
+    int checked = -1;
+    std::vector<std::unique_ptr<CocoaTest::CTimedAction>> polls;
+    std::function<void()> choose = [&] {
+        NSMenu* menu = ShownMenu();
+        if (menu == nil)
+        {
+            polls.emplace_back(new CocoaTest::CTimedAction(choose, 0.1));
+            return;
+        }
+        entries = static_cast<int>([menu numberOfItems]);
+        for (int index = 0; index < entries; ++index)
+            if ([[menu itemAtIndex:index] state] == NSOnState)
+                checked = index;
+        [menu performActionForItemAtIndex:4];
+        EndTracking(menu);
+    };
+    polls.emplace_back(new CocoaTest::CTimedAction(choose, 0.1));
+    CocoaTest::CTimedAction watchdog(
+        [] {
+            if (NSMenu* menu = ShownMenu())
+                EndTracking(menu);
+        },
+        CocoaTest::DefaultTimeoutSeconds);
+    Click(NSLeftMouseDown, NSLeftMouseUp, 20 + 10 + 5, 20 + 10 + 5, 1);
+
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_EQ(5, entries);
+    EXPECT_EQ(2, checked);
+    EXPECT_FLOAT_EQ(1.0f, param.GetValue());
+    EXPECT_EQ(1, param.beginCalls);
+    EXPECT_EQ(1, param.endCalls);
+}
+
+} // namespace
