@@ -7,6 +7,7 @@
 #include "Zelvo/DataModel/GUIWidgets/ActionButtons.h"
 #include "Zelvo/DataModel/GUIWidgets/GUIImageParamKnob.h"
 #include "Zelvo/DataModel/GUIWidgets/GUIParamTextControl.h"
+#include "Zelvo/DataModel/GUIWidgets/GUITextViewers.h"
 #include "Zelvo/DataModel/GUIWidgets/ImageGroupBox.h"
 #include "Zelvo/DataModel/GUIWidgets/ImageJoystick.h"
 #include "Zelvo/DataModel/GUIWidgets/LinearParamSlider.h"
@@ -17,6 +18,7 @@
 #include "Zelvo/DataModel/GUIWidgets/ScratchPad.h"
 #include "Zelvo/DataModel/GUIWidgets/XYZoomSelector.h"
 #include "Zelvo/DataModel/Objects/Action.h"
+#include "Zelvo/DataModel/Objects/CaptureString.h"
 #include "Zelvo/GUI/LightWidgets/BitmapLightWidget.h"
 #include "Zelvo/GUI/LightWidgets/TextLightWidget.h"
 #include "Zelvo/Graphics/Bitmap.h"
@@ -84,6 +86,14 @@ public:
         auto* param = new CTestParam(type, 0.0f, 1.0f, value);
         EXPECT_TRUE(Model().RegisterParam(id, param, eExposeObject | eExposeInfo, 1));
         return param;
+    }
+
+    DataModel::Objects::CCaptureString* AddString(const char* id, const char* text)
+    {
+        auto* string = new DataModel::Objects::CCaptureString;
+        string->SetValue(text);
+        EXPECT_TRUE(Model().RegisterString(id, static_cast<IStringObject*>(string), eExposeObject, 1));
+        return string;
     }
 
     // The widgets of a class among the root's children, in document order.
@@ -406,6 +416,114 @@ TEST(CSkinUIWidgetElements, TextsImagesAndGroupBoxes)
     EXPECT_EQ(Graphics::CColor(0x10, 0x20, 0x30), control.GetStateTextColor(PushableWidget::eNormal));
     EXPECT_EQ(Graphics::CColor(0x10, 0x20, 0x30), control.GetStateTextColor(PushableWidget::eDisabled));
     EXPECT_EQ(Graphics::CColor(0xFF, 0, 0), control.GetStateTextColor(PushableWidget::eHover));
+}
+
+// The pixels of a text drawn in pure red, whatever its background.
+int RedPixels(Graphics::I2DGraphics& graphics)
+{
+    const C2DPoint size = graphics.GetSize();
+    Graphics::CDIBBitmap bitmap(size, 32);
+    {
+        const std::unique_ptr<Graphics::IDrawSurface> surface(bitmap.CreateDrawSurface());
+        graphics.Draw(*surface, nullptr);
+    }
+    int red = 0;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+        {
+            const std::uint32_t word = GraphicsTest::Word(static_cast<const unsigned char*>(bitmap.GetPixels()), size.x, x, y);
+            red += ((word >> 16) & 0xFF) > 128 && ((word >> 8) & 0xFF) < 64 && (word & 0xFF) < 64;
+        }
+    return red;
+}
+
+TEST(CSkinUIWidgetElements, TextsOfModelStringsAndParametersFollowTheirObject)
+{
+    // Each skin shows a model object as text; the model then changes the object.
+    struct CCase
+    {
+        const char* skin;
+        const char* shown;
+        const char* changed;
+    } cases[] = {
+        {"<TEXT string_id=\"name\" value=\"ignored\"/>", "Lead", "Pad"},
+        {"<TEXT_FIELD string_id=\"name\" width=\"120\"/>", "Lead", "Pad"},
+        {"<PARAM_TEXT param_id=\"gain\" value_format=\".2\" content=\"{value} dB\" width=\"120\"/>", "0.50 dB",
+         "0.25 dB"},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.skin);
+        CElementsFixture fixture;
+        DataModel::Objects::CCaptureString* name = fixture.AddString("name", "Lead");
+        CTestParam* gain = fixture.AddParam("gain", 0.5f);
+        ASSERT_TRUE(fixture.Build(std::string("<ROW text_color=\"#FF0000\">") + c.skin + "</ROW>"))
+            << testing::PrintToString(fixture.Messages());
+
+        std::vector<GUI::CLightWidget*> widgets = fixture.All<GUI::CLightWidget>();
+        ASSERT_EQ(1u, widgets.size());
+        // The text its drawer draws.
+        Graphics::CTextDrawer* drawer = nullptr;
+        DataModel::TIConstCaptureValue<const char*>* text = nullptr;
+        if (auto* viewer = dynamic_cast<CGUIStringViewer*>(widgets[0]))
+        {
+            drawer = &viewer->GetTextDrawer();
+            text = &viewer->GetViewer();
+        }
+        else if (auto* field = dynamic_cast<CGUIStringEditableViewer*>(widgets[0]))
+        {
+            drawer = &field->GetTextDrawer();
+            text = &field->GetControl();
+        }
+        else if (auto* param = dynamic_cast<CGUIParamTextWidget*>(widgets[0]))
+        {
+            drawer = &param->GetTextDrawer();
+            text = &param->GetViewer();
+        }
+        ASSERT_NE(nullptr, drawer);
+        EXPECT_STREQ(c.shown, text->GetValue());
+        EXPECT_GT(drawer->GetSize().y, 0);
+        EXPECT_GT(RedPixels(*drawer), 10);
+
+        name->SetValue("Pad");
+        gain->SetValue(0.25f);
+        EXPECT_STREQ(c.changed, text->GetValue());
+    }
+}
+
+TEST(CSkinUIWidgetElements, TextFieldsEditTheirStringAsTheSkinsGesture)
+{
+    CElementsFixture fixture;
+    DataModel::Objects::CCaptureString* name = fixture.AddString("name", "Lead");
+    ASSERT_TRUE(fixture.Build("<TEXT_FIELD string_id=\"name\"/><PARAM_TEXT/>"))
+        << testing::PrintToString(fixture.Messages());
+
+    // Without a width the field is one line as wide as its text, and takes the mouse.
+    CGUIStringEditableViewer& field = fixture.One<CGUIStringEditableViewer>();
+    EXPECT_TRUE(field.IsMouseSensitive());
+    EXPECT_EQ(0u, field.GetTextDrawer().GetTextFormat().WordBreak);
+    field.GetControl().BeginCapture();
+    EXPECT_TRUE(fixture.window.skinData.IsCaptured());
+    field.GetControl().SetValue("Bass");
+    field.GetControl().EndCapture();
+    EXPECT_FALSE(fixture.window.skinData.IsCaptured());
+    EXPECT_STREQ("Bass", name->GetValue());
+
+    // A parameter text is never the target of the mouse.
+    EXPECT_FALSE(fixture.One<CGUIParamTextWidget>().IsMouseSensitive());
+}
+
+TEST(CSkinUIWidgetElements, AnUnknownIdFailsTheTextThatNamesIt)
+{
+    for (const char* skin : {"<TEXT string_id=\"missing\"/>", "<TEXT_FIELD string_id=\"missing\"/>",
+                             "<PARAM_TEXT param_id=\"missing\"/>"})
+    {
+        SCOPED_TRACE(skin);
+        CElementsFixture fixture;
+        EXPECT_FALSE(fixture.Build(skin));
+        EXPECT_TRUE(fixture.HasMessage("E: missing: Unknown identifier (object does not exist)."))
+            << testing::PrintToString(fixture.Messages());
+    }
 }
 
 TEST(CSkinUIWidgetElements, PadsWarnWhenNotConnectedAndPublishTheirPixelRanges)

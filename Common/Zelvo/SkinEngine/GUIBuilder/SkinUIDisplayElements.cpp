@@ -3,6 +3,7 @@
 
 #include "Zelvo/DataModel/GUIWidgets/ActionButtons.h"
 #include "Zelvo/DataModel/GUIWidgets/GUIParamTextControl.h"
+#include "Zelvo/DataModel/GUIWidgets/GUITextViewers.h"
 #include "Zelvo/DataModel/GUIWidgets/ImageGroupBox.h"
 #include "Zelvo/DataModel/GUIWidgets/Meters.h"
 #include "Zelvo/GUI/LightWidgets/BitmapLightWidget.h"
@@ -62,15 +63,51 @@ CTextSize ApplyTextSize(Graphics::CTextDrawer& drawer, const Containers::IConstN
 
 bool CSkinUIElementsHandler::OnText(const Containers::IConstNamedAttributes& attributes)
 {
-    // A text following a string of the model is the string viewer's, not built here yet.
-    if (attributes.GetValue("string_id") != nullptr)
-        return OnPendingElement("TEXT", attributes);
     PushTextStyle(attributes);
-    auto* text = new GUI::LightWidgets::CTextLightWidget(true);
-    text->GetText().SetValue(attributes.GetValue("value"));
-    const bool result = ApplyTextLayout(text->GetGraphics(), attributes);
-    const CTextSize size = ApplyTextSize(text->GetGraphics(), attributes, eAutoSizeFirst);
-    return AddWidget(text, attributes, false, size.size, false, false, true) && result;
+    GUI::CLightWidget* widget = nullptr;
+    Graphics::CTextDrawer* drawer = nullptr;
+    // A text following a string of the model ignores "value".
+    if (attributes.GetValue("string_id") != nullptr)
+    {
+        auto* viewer = new CGUIStringViewer(modelBuilder->GetModel().GetNotFoundString(), true);
+        ConnectConstString(viewer->GetViewer(), attributes, nullptr);
+        widget = viewer;
+        drawer = &viewer->GetTextDrawer();
+    }
+    else
+    {
+        auto* text = new GUI::LightWidgets::CTextLightWidget(true);
+        text->GetText().SetValue(attributes.GetValue("value"));
+        widget = text;
+        drawer = &text->GetGraphics();
+    }
+    const bool result = ApplyTextLayout(*drawer, attributes);
+    const CTextSize size = ApplyTextSize(*drawer, attributes, eAutoSizeFirst);
+    return AddWidget(widget, attributes, false, size.size, false, false, true) && result;
+}
+
+bool CSkinUIElementsHandler::OnTextField(const Containers::IConstNamedAttributes& attributes)
+{
+    PushTextStyle(attributes);
+    auto* field = new CGUIStringEditableViewer(modelBuilder->GetModel().GetNotFoundString(), true);
+    ConnectString(field->GetControl(), attributes, nullptr);
+    const bool result = ApplyTextLayout(field->GetTextDrawer(), attributes);
+    const CTextSize size = ApplyTextSize(field->GetTextDrawer(), attributes, eAutoSizeFirst);
+    const bool added = AddWidget(field, attributes, true, size.size, false, false, true);
+    // Typing into the field is a gesture of the skin.
+    skinUI->AddCaptureObject(&field->GetControl());
+    return added && result;
+}
+
+bool CSkinUIElementsHandler::OnParamText(const Containers::IConstNamedAttributes& attributes)
+{
+    PushTextStyle(attributes);
+    auto* text = new CGUIParamTextWidget(modelBuilder->GetModel().GetNotFoundParam());
+    ConnectParam(text->GetViewer(), attributes);
+    bool result = ApplyTextLayout(text->GetTextDrawer(), attributes);
+    result = ReadValueFormat(text->GetViewer().GetValueToText(), attributes) && result;
+    const CTextSize size = ApplyTextSize(text->GetTextDrawer(), attributes, eMeasureFirst);
+    return AddWidget(text, attributes, false, size.size, false, false, size.width != -1) && result;
 }
 
 bool CSkinUIElementsHandler::OnParamTextControl(const Containers::IConstNamedAttributes& attributes)

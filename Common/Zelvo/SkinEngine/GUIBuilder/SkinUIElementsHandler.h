@@ -392,6 +392,8 @@ public:
 
     // Texts, images, meters and action buttons.
     bool OnText(const Containers::IConstNamedAttributes& attributes);
+    bool OnTextField(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamText(const Containers::IConstNamedAttributes& attributes);
     bool OnParamTextControl(const Containers::IConstNamedAttributes& attributes);
     bool OnImage(const Containers::IConstNamedAttributes& attributes);
     bool OnImageGroupBox(const Containers::IConstNamedAttributes& attributes);
