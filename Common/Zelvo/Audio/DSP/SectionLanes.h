@@ -131,16 +131,14 @@ public:
                     Widen(f, lane[i]);
                 }
                 // Four samples of four lanes into four rows.
-                const CVectorBits evens = {0, 4, 2, 6};
-                const CVectorBits odds = {1, 5, 3, 7};
-                const CVector u0 = __builtin_shuffle(lane[0], lane[1], evens);
-                const CVector u1 = __builtin_shuffle(lane[0], lane[1], odds);
-                const CVector u2 = __builtin_shuffle(lane[2], lane[3], evens);
-                const CVector u3 = __builtin_shuffle(lane[2], lane[3], odds);
-                const CVectorBits lows = {0, 1, 4, 5};
-                const CVectorBits highs = {2, 3, 6, 7};
-                const CVector rows[kWidth] = {__builtin_shuffle(u0, u2, lows), __builtin_shuffle(u1, u3, lows),
-                                              __builtin_shuffle(u0, u2, highs), __builtin_shuffle(u1, u3, highs)};
+                const CVector u0 = __builtin_shufflevector(lane[0], lane[1], 0, 4, 2, 6);
+                const CVector u1 = __builtin_shufflevector(lane[0], lane[1], 1, 5, 3, 7);
+                const CVector u2 = __builtin_shufflevector(lane[2], lane[3], 0, 4, 2, 6);
+                const CVector u3 = __builtin_shufflevector(lane[2], lane[3], 1, 5, 3, 7);
+                const CVector rows[kWidth] = {__builtin_shufflevector(u0, u2, 0, 1, 4, 5),
+                                              __builtin_shufflevector(u1, u3, 0, 1, 4, 5),
+                                              __builtin_shufflevector(u0, u2, 2, 3, 6, 7),
+                                              __builtin_shufflevector(u1, u3, 2, 3, 6, 7)};
                 for (int i = 0; i < kWidth; ++i)
                     std::memcpy(GetRow(t + i) + first + g, &rows[i], sizeof rows[i]);
                 if (twin >= 0)
@@ -168,16 +166,14 @@ public:
                     std::memcpy(&x, GetRow(t + i) + first + g, sizeof x);
                     row[i] = __builtin_convertvector(x, CFloats);
                 }
-                const CFloatBits low = {0, 4, 1, 5};
-                const CFloatBits high = {2, 6, 3, 7};
-                const CFloats u0 = __builtin_shuffle(row[0], row[1], low);
-                const CFloats u1 = __builtin_shuffle(row[0], row[1], high);
-                const CFloats u2 = __builtin_shuffle(row[2], row[3], low);
-                const CFloats u3 = __builtin_shuffle(row[2], row[3], high);
-                const CFloatBits first2 = {0, 1, 4, 5};
-                const CFloatBits last2 = {2, 3, 6, 7};
-                const CFloats lane[kWidth] = {__builtin_shuffle(u0, u2, first2), __builtin_shuffle(u0, u2, last2),
-                                              __builtin_shuffle(u1, u3, first2), __builtin_shuffle(u1, u3, last2)};
+                const CFloats u0 = __builtin_shufflevector(row[0], row[1], 0, 4, 1, 5);
+                const CFloats u1 = __builtin_shufflevector(row[0], row[1], 2, 6, 3, 7);
+                const CFloats u2 = __builtin_shufflevector(row[2], row[3], 0, 4, 1, 5);
+                const CFloats u3 = __builtin_shufflevector(row[2], row[3], 2, 6, 3, 7);
+                const CFloats lane[kWidth] = {__builtin_shufflevector(u0, u2, 0, 1, 4, 5),
+                                              __builtin_shufflevector(u0, u2, 2, 3, 6, 7),
+                                              __builtin_shufflevector(u1, u3, 0, 1, 4, 5),
+                                              __builtin_shufflevector(u1, u3, 2, 3, 6, 7)};
                 for (int i = 0; i < kWidth; ++i)
                     std::memcpy(to[i] + t, &lane[i], sizeof lane[i]);
             }
