@@ -91,12 +91,12 @@ private:
     template <class Source>
     TConstCaptureObjectTimerProxy(Source& source, const Core::TIConstValue<T>* value,
                                   const Core::TIConstValueFactory<T>* factory, System::ITimerProvider& timers)
-        : publisher(timers, publishCommand),
+        : publishCommand(this, &TConstCaptureObjectTimerProxy::PublishValue),
+          publisher(timers, publishCommand),
           cached(),
           info(&source),
           value(value),
-          factory(factory),
-          publishCommand(this, &TConstCaptureObjectTimerProxy::PublishValue)
+          factory(factory)
     {
         publisher.Start(source, source.GetValueChangedEvent());
         cached = TakeCopy();
@@ -120,12 +120,13 @@ private:
         publisher.NotifyValueChanged();
     }
 
+    // Made before the publisher, which keeps it (binding it to its interface reads its vtable).
+    Core::TCommand<TConstCaptureObjectTimerProxy> publishCommand;
     CTimerProxyPublisher publisher;
     typename Traits::Held cached;
     TIInfoProvider<Info>* info;
     const Core::TIConstValue<T>* value;
     const Core::TIConstValueFactory<T>* factory;
-    Core::TCommand<TConstCaptureObjectTimerProxy> publishCommand;
 };
 
 namespace Objects {

@@ -6,9 +6,9 @@ namespace Objects {
 
 CConstCaptureParamTimerProxy::CConstCaptureParamTimerProxy(TIConstCaptureObject<float, IConstParamInfo>& sourceParam,
                                                            System::ITimerProvider& timers)
-    : publisher(timers, publishCommand),
-      source(&sourceParam),
-      publishCommand(this, &CConstCaptureParamTimerProxy::PublishValue)
+    : publishCommand(this, &CConstCaptureParamTimerProxy::PublishValue),
+      publisher(timers, publishCommand),
+      source(&sourceParam)
 {
     publisher.Start(sourceParam, sourceParam.GetValueChangedEvent());
 }

@@ -48,6 +48,10 @@ public:
     bool IsPaused() const { return publisher.IsPaused(); }
     void SetPaused(bool paused) { publisher.SetPaused(paused); }
 
+private:
+    // Made before the publisher, which keeps it (binding it to its interface reads its vtable).
+    Core::TCommand<CConstCaptureParamTimerProxy> publishCommand;
+
 protected:
     CTimerProxyPublisher publisher;
 
@@ -55,7 +59,6 @@ private:
     void PublishValue();
 
     TIConstCaptureObject<float, IConstParamInfo>* source;
-    Core::TCommand<CConstCaptureParamTimerProxy> publishCommand;
 };
 
 class CCaptureParamTimerProxy
