@@ -25,7 +25,11 @@
 #   - the target zelvo-tests builds every test program made here (and what they link), nothing else.
 # The test files compile at -Og (the code under test keeps the build's optimisation in its
 # libraries) with GoogleTest's headers precompiled once: most of a test file's compile time went to
-# optimising GoogleTest's expansions and parsing its headers.
+# optimising GoogleTest's expansions and parsing its headers. Under AddressSanitizer and
+# UndefinedBehaviorSanitizer the test files themselves keep only AddressSanitizer: the undefined-
+# behaviour checks of GoogleTest's expansions took 40 % of a test file's compile time, the largest
+# part of the test command, while the framework and the products, the code under test, keep every
+# check.
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -53,7 +57,11 @@ function(zelvo_add_tests root)
   # test file that needs options of its own must not reuse the header.
   add_library(ZelvoTestSupport OBJECT "${root}/Support/SanitizerDefaults.cpp")
   set_target_properties(ZelvoTestSupport PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-  target_compile_options(ZelvoTestSupport PRIVATE -fPIE -Og)
+  set(test_compile_options -Og)
+  if(ZELVO_SANITIZE MATCHES "undefined")
+    list(APPEND test_compile_options -fno-sanitize=undefined)
+  endif()
+  target_compile_options(ZelvoTestSupport PRIVATE -fPIE ${test_compile_options})
   target_link_libraries(ZelvoTestSupport PUBLIC GTest::gtest GTest::gmock)
   target_precompile_headers(ZelvoTestSupport PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   add_custom_target(zelvo-tests)
@@ -91,7 +99,7 @@ function(zelvo_add_tests root)
     set(sources "${sources_of_${target}}")
     add_executable(${target} ${sources})
     target_include_directories(${target} PRIVATE "${root}")
-    target_compile_options(${target} PRIVATE -Og)
+    target_compile_options(${target} PRIVATE ${test_compile_options})
     target_precompile_headers(${target} REUSE_FROM ZelvoTestSupport)
     target_link_libraries(${target} PRIVATE ZelvoTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
     add_dependencies(zelvo-tests ${target})
