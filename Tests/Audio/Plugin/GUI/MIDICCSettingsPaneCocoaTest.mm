@@ -2,10 +2,11 @@
 // what building writes (nothing), the "All Parameters " row, Learn, the use-global switch, the
 // ranges a row refuses, the min/max texts and a rebuild. Edits go through the widgets as the
 // native controls drive them; the last control change is a plain message that notifies at once,
-// standing for the dialog's timer proxy. The input page is captured to
+// and once the dialog's timer proxy over it. The input page is captured to
 // "MIDICCSettingsPane.png" in the build folder for a person to look at.
 
 #include "Zelvo/Audio/Plugin/GUI/MIDICCSettingsPane.h"
+#include "Zelvo/Audio/Plugin/MIDICCMessageTimerProxy.h"
 #include "Zelvo/CoreUtilities/Collections.h"
 #include "Zelvo/DataModel/GUIWidgets/GUIParamTextControl.h"
 #include "Zelvo/DataModel/GUIWidgets/OSX/GUISysEditBoxes.h"
@@ -121,9 +122,9 @@ protected:
     }
 
     // The page as the dialog makes it: flavour set first, sized, then its view created.
-    void Build(bool output, TSettingSwitchValue* useGlobal = nullptr)
+    void Build(bool output, TSettingSwitchValue* useGlobal = nullptr, IConstMIDICCMessage* lastMessage = nullptr)
     {
-        pane.reset(new CMIDICCSettingsPane(message, params, settings, useGlobal));
+        pane.reset(new CMIDICCSettingsPane(lastMessage != nullptr ? *lastMessage : message, params, settings, useGlobal));
         pane->SetOutput(output);
         pane->SetSize(Zelvo::Core::C2DPoint(665, 510));
         ASSERT_TRUE(pane->CreateInNativeView(*content));
@@ -262,6 +263,20 @@ TEST_F(MIDICCSettingsPane, LearnCopiesTheLastMessageAtOnceAndOneRowLearnsAtATime
     Click(pane->GetRow(1).learn);
     message.SetMessage(8, 31, 0, false);
     EXPECT_EQ(7, settings.GetAt(1).GetChannel()) << "switched off, the row keeps what it learnt";
+}
+
+TEST_F(MIDICCSettingsPane, LearnFollowsTheMessagesTheDialogsTimerProxyBrings)
+{
+    message.SetMessage(5, 20, 64, false);
+    CConstMIDICCMessageTimerProxy proxy(message, &content->GetTimerProvider());
+    Build(false, nullptr, &proxy);
+    Click(pane->GetRow(2).learn);
+    EXPECT_EQ(5, settings.GetAt(2).GetChannel()) << "the proxy reads the message itself";
+    message.SetMessage(11, 77, 0, false);
+    EXPECT_EQ(5, settings.GetAt(2).GetChannel()) << "news arrive on the proxy's tick";
+    EXPECT_TRUE(CocoaTest::RunUntil([this] { return settings.GetAt(2).GetNumber() == 77; }));
+    EXPECT_EQ(11, settings.GetAt(2).GetChannel());
+    pane.reset();
 }
 
 TEST_F(MIDICCSettingsPane, ARowRefusesChannelsAndNumbersOutsideItsRange)
