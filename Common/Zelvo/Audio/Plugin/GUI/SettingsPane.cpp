@@ -106,7 +106,7 @@ CSettingsPane::~CSettingsPane()
 
 bool CSettingsPane::CreateHost()
 {
-    if (!m_host.Create(*this))
+    if (!m_host.CreateInNativeView(*this))
         return false;
     SetContent(&m_host, 0);
     return true;
@@ -126,7 +126,7 @@ void CSettingsPane::ClearCommonContent()
 
 bool CSettingsPane::CreateInHost(GUI::CWidget& widget)
 {
-    if (!widget.Create(m_host))
+    if (!widget.CreateInNativeView(m_host))
         return false;
     widget.Invalidate();
     return true;
