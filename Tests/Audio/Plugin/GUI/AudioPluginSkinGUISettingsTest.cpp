@@ -199,6 +199,8 @@ TEST_F(SettingsFlows, PresetOkCopiesTheEditedTemporariesBackWithOneSnapshotAndOn
 {
     Answer(
         [](CPluginSettingsDialog& dialog) {
+            EXPECT_STREQ("Tessel Mixer Current Preset Settings", dialog.GetTitle());
+            EXPECT_EQ(nullptr, dialog.GetGeneralPane().GetRefreshRateBox()) << "no refresh rate row";
             dialog.GetAutomationPane().GetSettings().GetAt(0).SetEnabled(false);
             dialog.GetGeneralPane().GetSwitch().GetParameter()->SetValue(0.0f);
             dialog.GetGeneralPane().GetSkinPathBox().GetTextValue()->SetValue("/skins/Preset.xml");
@@ -272,6 +274,7 @@ TEST_F(SettingsFlows, GlobalOkWritesTheDefaultsInOrderThenSaves)
 {
     Answer(
         [](CPluginSettingsDialog& dialog) {
+            EXPECT_STREQ("Tessel Mixer Global Settings", dialog.GetTitle());
             dialog.GetAutomationPane().GetSettings().GetAt(1).SetEnabled(true);
             dialog.GetGeneralPane().GetSkinPathBox().GetTextValue()->SetValue("/skins/New.xml");
             EXPECT_FALSE(dialog.GetGeneralPane().GetSwitch().Exists()) << "no use-global rows";
