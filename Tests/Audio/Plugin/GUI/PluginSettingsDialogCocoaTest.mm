@@ -1,6 +1,6 @@
 // The settings dialog as a real window on the test display: its pages and sizes, the modal run
-// ended by Ok, Cancel and Escape from a run-loop timer, the remembered page, and a second window
-// of the same dialog. The General and Automation pages of both flows are captured to
+// ended by Ok, Cancel and Escape from a run-loop timer, the remembered page, a second window of
+// the same dialog, and both settings flows of the editor through the real modal run. The General and Automation pages of both flows are captured to
 // "SettingsDialog.png" in the build folder for a person to look at.
 
 #include "Zelvo/Audio/Plugin/GUI/PluginSettingsDialog.h"
@@ -10,6 +10,7 @@
 #include "Zelvo/GUI/OSX/OSXTimerProvider.h"
 #include "Zelvo/Serialization/MemDataObject.h"
 
+#include "Audio/Plugin/GUI/SettingsFlowsTestSupport.h"
 #include "Support/CocoaTestSupport.h"
 
 #include <initializer_list>
@@ -241,6 +242,62 @@ TEST_F(SettingsDialog, BothFlowsPagesAreCapturedForAPerson)
     }
     for (NSBitmapImageRep* capture : captures)
         [capture release];
+}
+
+// The editor's flows with the real dialog window, answered from a run-loop timer.
+class RealSettingsFlows : public SettingsFlowsTest::CSettingsFlowsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
+        CSettingsFlowsFixture::SetUp();
+        CPluginSettingsDialog::SetModalStartHook([this](CPluginSettingsDialog& dialog) { shown = &dialog; });
+    }
+
+    // Runs flow with the dialog closed by Ok, or by Escape.
+    void Run(void (CAudioPluginSkinGUI::*flow)(), bool ok)
+    {
+        const unichar escape = 0x1B;
+        int answers = 0;
+        CocoaTest::CModalStopper stopper([this, ok, escape, &answers](NSWindow* window) {
+            // The closing window may still be seen as modal on the next tick.
+            if (answers++ > 0)
+                return;
+            ASSERT_NE(nullptr, shown);
+            EXPECT_EQ(window, shown->GetNativeHandle());
+            if (ok)
+                Press(shown->GetOkButton());
+            else
+                [window sendEvent:CocoaTest::KeyEvent(NSKeyDown, CocoaTest::Characters(escape),
+                                                      CocoaTest::Characters(escape))];
+        });
+        (gui.*flow)();
+        EXPECT_GE(answers, 1);
+        EXPECT_FALSE(stopper.WatchdogFired());
+        shown = nullptr;
+    }
+
+    Zelvo::System::CAutoreleasePool pool;
+    CPluginSettingsDialog* shown = nullptr;
+};
+
+TEST_F(RealSettingsFlows, EscapeWritesNothingAndOkWritesTheGlobalSettingsInOrder)
+{
+    Run(&CAudioPluginSkinGUI::EditPresetSettings, false);
+    Run(&CAudioPluginSkinGUI::EditGlobalSettings, false);
+    EXPECT_TRUE(defaults.log.empty());
+    EXPECT_EQ(0, history.saves);
+    EXPECT_EQ(0, stateChanges.count);
+
+    Run(&CAudioPluginSkinGUI::EditGlobalSettings, true);
+    EXPECT_EQ((SettingsFlowsTest::CLog{"SetInputCCSettings 555", "SetOutputCCSettings 55",
+                                       "SetAutomationSettings 00", "SetSkinFile /skins/Global.xml",
+                                       "SetOutputRefreshRate 20", "Save"}),
+              defaults.log);
+    Run(&CAudioPluginSkinGUI::EditPresetSettings, true);
+    EXPECT_EQ(1, history.saves);
+    EXPECT_EQ(1, stateChanges.count);
 }
 
 } // namespace

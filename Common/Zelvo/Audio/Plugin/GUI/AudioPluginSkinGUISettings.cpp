@@ -174,13 +174,17 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     defaults->SetSkinFile(skinPath.GetValue());
     defaults->SetOutputRefreshRate(refreshRate.GetValue());
     defaults->Save();
-    // The editor follows a new global skin at once only while it shows the global skin.
-    if (useGlobalSkin && skinFile != skinPath.GetValue() && skinWindow.HasNative())
+    // The editor follows a new global skin only while it shows the global skin; closed, it
+    // loads it when it opens.
+    if (useGlobalSkin && skinFile != skinPath.GetValue())
     {
         skinFile = skinPath.GetValue();
-        LoadSkinWithFallback();
-        if (Serialization::IHistoryManager* history = connections.GetHistory())
-            history->SaveState();
+        if (skinWindow.HasNative())
+        {
+            LoadSkinWithFallback();
+            if (Serialization::IHistoryManager* history = connections.GetHistory())
+                history->SaveState();
+        }
     }
 }
 
