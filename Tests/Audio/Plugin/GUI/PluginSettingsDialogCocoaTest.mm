@@ -11,6 +11,8 @@
 #include "Zelvo/Serialization/MemDataObject.h"
 
 #include "Audio/Plugin/GUI/SettingsFlowsTestSupport.h"
+#include "Audio/Plugin/PluginTestSupport.h"
+#include "Zelvo/GUI/MessageBoxes.h"
 #include "Support/CocoaTestSupport.h"
 
 #include <initializer_list>
@@ -298,6 +300,62 @@ TEST_F(RealSettingsFlows, EscapeWritesNothingAndOkWritesTheGlobalSettingsInOrder
     Run(&CAudioPluginSkinGUI::EditPresetSettings, true);
     EXPECT_EQ(1, history.saves);
     EXPECT_EQ(1, stateChanges.count);
+}
+
+// A skin of the size whose background is one colour.
+std::string PlainSkin(int width, int height)
+{
+    return "<SKIN width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\" background_color=\"#336699\"></SKIN>";
+}
+
+TEST_F(RealSettingsFlows, TheOpenEditorTakesAPresetSkinAtOnceButKeepsItForANewGlobalSkin)
+{
+    PluginTest::CTemporaryFolder folder;
+    PluginTest::WriteFile(folder / "global.xml", PlainSkin(200, 120));
+    PluginTest::WriteFile(folder / "preset.xml", PlainSkin(160, 90));
+    PluginTest::WriteFile(folder / "newglobal.xml", PlainSkin(240, 100));
+    defaults.skinFile = folder / "global.xml";
+    defaults.defaultSkinFile = folder / "global.xml";
+    gui.Connect(&connections);
+    NSWindow* host = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, 400, 300)
+                                                 styleMask:NSBorderlessWindowMask
+                                                   backing:NSBackingStoreBuffered
+                                                     defer:NO];
+    [host setReleasedWhenClosed:NO];
+    [host orderFront:nil];
+    ASSERT_TRUE(gui.Open([host contentView]));
+    ASSERT_EQ(C2DPoint(200, 120), gui.GetSize());
+
+    const std::string preset = folder / "preset.xml";
+    CPluginSettingsDialog::SetModalStartHook([this, preset](CPluginSettingsDialog& dialog) {
+        shown = &dialog;
+        dialog.GetGeneralPane().GetSwitch().GetParameter()->SetValue(0.0f);
+        dialog.GetGeneralPane().GetSkinPathBox().GetTextValue()->SetValue(preset.c_str());
+    });
+    Run(&CAudioPluginSkinGUI::EditPresetSettings, true);
+    EXPECT_EQ(C2DPoint(160, 90), gui.GetSize()) << "the preset skin is shown at once";
+    EXPECT_FALSE(gui.UsesGlobalSkin());
+    EXPECT_EQ(1, history.saves);
+    EXPECT_EQ(1, stateChanges.count);
+
+    const std::string newGlobal = folder / "newglobal.xml";
+    CPluginSettingsDialog::SetModalStartHook([this, newGlobal](CPluginSettingsDialog& dialog) {
+        shown = &dialog;
+        dialog.GetGeneralPane().GetSkinPathBox().GetTextValue()->SetValue(newGlobal.c_str());
+    });
+    Run(&CAudioPluginSkinGUI::EditGlobalSettings, true);
+    ASSERT_FALSE(defaults.log.empty());
+    EXPECT_EQ("Save", defaults.log.back());
+    EXPECT_EQ(C2DPoint(160, 90), gui.GetSize()) << "the editor keeps the preset skin";
+    EXPECT_EQ(preset, gui.GetSkinFile());
+    EXPECT_EQ(1, history.saves);
+    EXPECT_TRUE(Zelvo::GUI::TakeShownMessageBoxes().empty());
+
+    gui.Close();
+    [host orderOut:nil];
+    [host close];
+    [host release];
 }
 
 } // namespace

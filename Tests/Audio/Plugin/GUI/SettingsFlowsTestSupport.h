@@ -64,7 +64,7 @@ public:
         log.push_back("SetAutomationSettings " + states);
     }
     void SetOutputRefreshRate(double rate) override { log.push_back("SetOutputRefreshRate " + std::to_string(int(rate))); }
-    void GetSkinFile(char*& path) override { path = Copy("/skins/Global.xml"); }
+    void GetSkinFile(char*& path) override { path = Copy(skinFile.c_str()); }
     void GetInputCCSettings(IVector<IMIDICCSetting>& destination) override { Fill(destination); }
     void GetOutputCCSettings(IVector<IMIDICCSetting>& destination) override { Fill(destination); }
     void GetAutomationSettings(IVector<IAutomationSetting>& destination) override
@@ -73,7 +73,7 @@ public:
             destination.GetAt(i).SetEnabled(false);
     }
     double GetOutputRefreshRate() override { return 20.0; }
-    void GetDefaultSkinFile(char*& path) override { path = Copy("/skins/Default.xml"); }
+    void GetDefaultSkinFile(char*& path) override { path = Copy(defaultSkinFile.c_str()); }
     void ResetInputCCSettings(IVector<IMIDICCSetting>&) override {}
     void ResetOutputCCSettings(IVector<IMIDICCSetting>&) override {}
     void ResetAutomationSettings(IVector<IAutomationSetting>&) override {}
@@ -92,6 +92,8 @@ public:
     }
 
     CLog log;
+    std::string skinFile = "/skins/Global.xml";
+    std::string defaultSkinFile = "/skins/Default.xml";
 
 private:
     static void Fill(IVector<IMIDICCSetting>& destination)
