@@ -268,6 +268,7 @@ protected:
                 return;
             ASSERT_NE(nullptr, shown);
             EXPECT_EQ(window, shown->GetNativeHandle());
+            titles.push_back([[window title] UTF8String]);
             if (ok)
                 Press(shown->GetOkButton());
             else
@@ -282,12 +283,15 @@ protected:
 
     Zelvo::System::CAutoreleasePool pool;
     CPluginSettingsDialog* shown = nullptr;
+    std::vector<std::string> titles;
 };
 
 TEST_F(RealSettingsFlows, EscapeWritesNothingAndOkWritesTheGlobalSettingsInOrder)
 {
     Run(&CAudioPluginSkinGUI::EditPresetSettings, false);
     Run(&CAudioPluginSkinGUI::EditGlobalSettings, false);
+    EXPECT_EQ((std::vector<std::string>{"Tessel Mixer Current Preset Settings", "Tessel Mixer Global Settings"}),
+              titles);
     EXPECT_TRUE(defaults.log.empty());
     EXPECT_EQ(0, history.saves);
     EXPECT_EQ(0, stateChanges.count);

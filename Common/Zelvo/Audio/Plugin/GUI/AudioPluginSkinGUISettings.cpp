@@ -55,9 +55,9 @@ bool RunDialog(CPluginSettingsDialog& dialog, void* parentWindow, const DataMode
     if (product != nullptr && product->GetName() != nullptr && product->GetName()[0] != '\0')
         fullTitle = std::string(product->GetName()) + " " + title;
     dialog.SetVisible(false);
+    // Creation takes the title held before it.
     dialog.SetTitle(fullTitle.c_str());
     dialog.CreateWindow(parentWindow);
-    dialog.SetTitle(fullTitle.c_str());
     GUI::CWindow::Center(dialog);
     dialog.DeSerialize(state);
     dialog.SetVisible(true);
