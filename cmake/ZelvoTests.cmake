@@ -11,6 +11,8 @@
 #   - files under Platform/<Name>/ link the stand-in ZelvoPlatform<Name>;
 #   - files under PluginsFilters/ link one deliverable's product DSP: PluginsFilters/<Name>/ that
 #     of TesselMixer<Name>, the shared band core (MixerCore/) that of TesselMixerMono;
+#   - files under Audio/Plugin/GUI/ link the plug-in editor (ZelvoPluginGUI) with the skin window
+#     and the Cocoa library;
 #   - files in a folder named OpenGL link the OpenGL objects (ZelvoOpenGL) and, in place of the
 #     platform's gl* functions, the recorder of Tests/Support/GLCallRecorder.cpp; *CocoaTest files
 #     below such a folder link the real OpenGL view and the skin's 3D elements (ZelvoSkinGUI3D);
@@ -136,6 +138,9 @@ function(zelvo_add_tests root)
           TESSEL_STEREO_BUNDLE="$<TARGET_FILE:TesselMixerStereo>")
         add_dependencies(${target} TesselMixerMono TesselMixerDual TesselMixerStereo)
       endif()
+    elseif(folder MATCHES "^Audio/Plugin/GUI")
+      # The editor holds a skin window: even its headless tests link the Cocoa library.
+      zelvo_link_framework(${target} ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow ZelvoCocoa)
     elseif(target MATCHES "_CocoaTests$" AND folder MATCHES "(^|/)OpenGL(/|$)")
       zelvo_link_framework(${target} ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow ZelvoCocoa)
     elseif(target MATCHES "_CocoaTests$")
