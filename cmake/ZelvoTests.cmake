@@ -22,7 +22,8 @@
 #     bundles (TESSEL_<VARIANT>_BUNDLE names each binary);
 #   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
-#     Tests/System/ and any file named *ConcurrencyTest.cpp;
+#     Tests/System/ and any file named *ConcurrencyTest.cpp, or *ConcurrencyCocoaTest.mm for those
+#     that need windows (their folder's Cocoa program then holds only them);
 #   - every test program carries its sanitizer settings (Tests/Support/SanitizerDefaults.cpp);
 #   - the target zelvo-tests builds every test program made here (and what they link), nothing else.
 # The test files compile at -Og (the code under test keeps the build's optimisation in its
@@ -77,7 +78,7 @@ function(zelvo_add_tests root)
       continue()
     endif()
     if(ZELVO_SANITIZE STREQUAL "thread" AND NOT folder MATCHES "^System"
-       AND NOT stem MATCHES "ConcurrencyTest$")
+       AND NOT stem MATCHES "Concurrency(Cocoa)?Test$")
       continue()
     endif()
     string(REPLACE "/" "_" prefix "${folder}")
