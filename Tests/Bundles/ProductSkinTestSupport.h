@@ -3,8 +3,7 @@
 // What the product skin tests share: each variant's data folder assembled as the build assembles
 // it (Bundles/Shared/, then Bundles/<Variant>/, then the images drawn by the generator), a plug-in
 // instance of the variant's DSP over that folder, and the plug-in's side of loading a skin: the
-// constants as variables of the skin's parser, the objects the skin refers to and the editor's
-// actions in its model.
+// objects the skin refers to and the editor's actions in its model.
 
 #include "Dual/DualVantoMixer.h"
 #include "MixerCore/ProductDefinition.h"
@@ -17,9 +16,8 @@
 #include "Zelvo/CoreUtilities/MemMessageLog.h"
 #include "Zelvo/DataModel/Objects/Action.h"
 #include "Zelvo/SkinEngine/SkinModel.h"
-#include "Zelvo/SkinEngine/SkinParser.h"
 
-#include "Audio/Plugin/PluginModelTestSupport.h"
+#include "Audio/Plugin/PluginInstanceSupport.h"
 #include "SkinEngine/SkinTestSupport.h"
 #include "System/SystemTestSupport.h"
 
@@ -49,6 +47,23 @@ inline std::string SourceFolder()
     const char* source = std::getenv("ZELVO_SOURCE_DIR");
     return source != nullptr ? source : "";
 }
+
+// The host's output parameters, as the adapter connects them (the Objective-C++ tests cannot
+// include the plug-in model tests' kit, which names a variable "id").
+class CHostOutputs : public Zelvo::Audio::Plugin::IPluginOutputParams
+{
+public:
+    explicit CHostOutputs(const Zelvo::Containers::IConstVector<Zelvo::DataModel::Objects::IConstParamInfo>& infos)
+        : params(infos)
+    {
+    }
+    int GetCount() const override { return params.GetCount(); }
+    const Zelvo::Audio::Plugin::IPluginOutputParam& GetAt(int index) const override { return params.GetAt(index); }
+    Zelvo::Audio::Plugin::IPluginOutputParam& GetAt(int index) override { return params.GetAt(index); }
+
+private:
+    PluginTest::CHostParams params;
+};
 
 // Copies the variant's data files into data and draws the images; false (with the reason) when
 // a step failed.
@@ -97,19 +112,8 @@ public:
     Zelvo::Audio::DSP::IFilter* dsp;
     Zelvo::Audio::Plugin::CAudioPluginInternalsBase internals;
     PluginTest::CHostParams params;
-    PluginTest::CHostOutputs outputs;
+    CHostOutputs outputs;
 };
-
-// The plug-in constants as variables of the parser, for the skin's next parse.
-inline void SetPluginConstants(const Zelvo::Audio::Plugin::IPluginGUIConnections& connections,
-                               Zelvo::SkinEngine::CSkinParser& parser)
-{
-    Zelvo::Containers::CNamedAttributes variables;
-    Zelvo::Audio::Plugin::ExposePluginModelConstants(connections, variables);
-    std::unique_ptr<Zelvo::Containers::IConstValueIterator<const char*>> names(variables.CreateNamesIterator());
-    for (names->GoToFirst(); !names->IsEnd(); names->GoToNext())
-        parser.SetVariable(names->GetValue(), variables.GetValue(names->GetValue()));
-}
 
 // After pass 1: the plug-in's objects the skin refers to, and stand-ins of the editor's actions
 // (the plug-in GUI registers its own), each counting its runs.
