@@ -116,7 +116,8 @@ public:
 };
 
 // After pass 1: the plug-in's objects the skin refers to, and stand-ins of the editor's actions
-// (the plug-in GUI registers its own), each counting its runs.
+// (the plug-in GUI registers its own), each counting its runs; Undo and Redo disabled, as with a
+// history that holds nothing yet.
 class CPluginExposure
 {
 public:
@@ -126,8 +127,11 @@ public:
                                                                       &edited, nullptr, nullptr);
         for (const char* id : kEditorActions)
         {
-            if (model.GetExposure()->IsReferenced(id))
-                result = model.RegisterAction(id, new Zelvo::DataModel::Objects::CAction(&actionRuns, 0), 1) && result;
+            if (!model.GetExposure()->IsReferenced(id))
+                continue;
+            auto* action = new Zelvo::DataModel::Objects::CAction(&actionRuns, 0);
+            action->SetEnabled(std::string(id) == "OpenMenu");
+            result = model.RegisterAction(id, action, 1) && result;
         }
         return result;
     }
