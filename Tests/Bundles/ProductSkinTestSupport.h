@@ -18,12 +18,14 @@
 #include "Zelvo/SkinEngine/SkinModel.h"
 
 #include "Audio/Plugin/PluginInstanceSupport.h"
+#include "Support/TestStreams.h"
 #include "SkinEngine/SkinTestSupport.h"
 #include "System/SystemTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,7 @@ public:
     int GetCount() const override { return params.GetCount(); }
     const Zelvo::Audio::Plugin::IPluginOutputParam& GetAt(int index) const override { return params.GetAt(index); }
     Zelvo::Audio::Plugin::IPluginOutputParam& GetAt(int index) override { return params.GetAt(index); }
+    void Set(int index, float value) { params.GetAt(index).SetValue(value); }
 
 private:
     PluginTest::CHostParams params;
@@ -103,6 +106,42 @@ public:
     ~CProductInstance() { internals.Disconnect(); }
 
     const Zelvo::Audio::Plugin::IPluginGUIConnections& Connections() { return internals.GetGUIConnections(); }
+
+    // White noise at -6 dBFS through the instance as the host adapter renders it, in blocks of 512
+    // frames at 48 kHz: the master bypass over the DSP, then, when due, the DSP's outputs to the
+    // host's output parameters and the curves published.
+    void RenderNoise(int blocks)
+    {
+        const int frames = 512;
+        internals.Initialize(Zelvo::Audio::DSP::CInitOptions(), 48000.0);
+        const int channels = dsp->GetProcessInfo().GetInputs().GetCount();
+        std::minstd_rand random(1);
+        std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+        for (int b = 0; b < blocks; ++b)
+        {
+            std::vector<std::vector<float>> input(static_cast<std::size_t>(channels), std::vector<float>(frames));
+            for (auto& channel : input)
+                for (float& sample : channel)
+                    sample = noise(random);
+            CTestStreams in(input);
+            CTestStreams out(channels, frames);
+            Zelvo::Audio::DSP::CProcessBlock block;
+            block.inputs = &in.Set();
+            block.outputs = &out.Set();
+            block.frames = frames;
+            internals.GetBypassManager().Process(*dsp, block);
+            internals.AdvanceOutputTime(frames);
+            Zelvo::Audio::DSP::IOutputDataSync& timing = internals.GetOutputDataSync();
+            if (!timing.IsDue())
+                continue;
+            timing.Reset();
+            dsp->UpdateOutputs();
+            const auto& values = dsp->GetOutputParamsValues();
+            for (int i = 0; i < values.GetCount() && i < outputs.GetCount(); ++i)
+                outputs.Set(i, values.GetValue(i));
+            internals.UpdateOutputCaptureFactories();
+        }
+    }
     std::string SkinPath() const { return folders.data + "/Skins/default.xml"; }
 
     PluginTest::CPluginFolders folders;

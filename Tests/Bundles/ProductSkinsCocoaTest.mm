@@ -1,12 +1,14 @@
 // Each variant's default skin opened in a skin window on the test display over a plug-in instance
 // of the variant, the way the editor loads it: it opens without a message box at the size it asks
-// for, and is captured to "ProductSkin<Variant>.png" in the build folder for a person to look at.
+// for, its meters follow a render of noise, and it is captured to "ProductSkin<Variant>.png" in the
+// build folder for a person to look at.
 
 #include "Bundles/ProductSkinTestSupport.h"
 
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
 #include "Zelvo/GUI/MessageBoxes.h"
 #include "Zelvo/SkinEngine/GUIBuilder/OSX/GUISkinWindow.h"
+#include "Zelvo/SkinEngine/ModelFacets.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +84,18 @@ TEST_P(ProductSkinsCocoaTest, OpensWithoutMessagesAndIsCaptured)
 
     NSView* view = static_cast<NSView*>(skin->GetNativeHandle());
     ASSERT_NE(nil, view);
-    // A few of the model's ticks, so that the picture shows what the plug-in's objects hold (the
-    // run loop runs its timers for that long; nothing is timed).
-    CocoaTest::RunUntil([] { return false; }, 0.3);
+    // Two seconds of noise, then the model's ticks until the master meter shows it.
+    instance->RenderNoise(188);
+    const int channels = instance->dsp->GetProcessInfo().GetInputs().GetCount();
+    const std::string masterPeak =
+        "dsp.output" + std::to_string(instance->dsp->GetOutputParamsInfo().GetCount() - 3 * channels);
+    Zelvo::SkinEngine::IConstParamObject* meter = Zelvo::SkinEngine::GetConstParameterObject(
+        skin->GetSkinData().GetSkinModel().GetObjects(), masterPeak.c_str(), false);
+    ASSERT_NE(nullptr, meter) << masterPeak;
+    EXPECT_TRUE(CocoaTest::RunUntil([meter] { return meter->GetValue() > -30.0f; })) << meter->GetValue();
+    // For the picture only: half a second more of the model's ticks draws the curves and the
+    // meters' ballistics (nothing is asserted on it).
+    CocoaTest::RunUntil([] { return false; }, 0.5);
     [view setNeedsDisplay:YES];
     [window display];
     NSBitmapImageRep* capture = CocoaTest::CaptureView(view);
