@@ -132,7 +132,9 @@ function(zelvo_add_tests root)
       endforeach()
     endif()
     if(folder MATCHES "^ZelvoExt/AAXPlugin")
-      zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoCocoa)
+      # The product makes the skin-based editor: its libraries are linked whole with the rest.
+      zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL
+                           ZelvoSkinWindow ZelvoCocoa)
       target_link_libraries(${target} PRIVATE TesselHostCore)
       if(target MATCHES "_BundlesTests$")
         target_compile_definitions(${target} PRIVATE
