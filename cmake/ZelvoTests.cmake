@@ -20,6 +20,9 @@
 #     Cocoa library and the host's code, to drive the adapter in process as a host does; those
 #     named *BundlesTest.cpp make <Folder>_BundlesTests, which also load the three deliverables'
 #     bundles (TESSEL_<VARIANT>_BUNDLE names each binary);
+#   - files under Bundles/ test the product skins, their images and model files: they link the three
+#     deliverables' DSP chains (the Mono product with its identity, the others without theirs, as
+#     the benchmark does), the editor with the skin window, and the images generator;
 #   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
 #     Tests/System/ and any file named *ConcurrencyTest.cpp, or *ConcurrencyCocoaTest.mm for those
@@ -130,6 +133,7 @@ function(zelvo_add_tests root)
       endforeach()
     endif()
     if(folder MATCHES "^ZelvoExt/AAXPlugin")
+      # The product brings the skin-based editor's libraries (ZELVO_LINK_WHOLE).
       zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoCocoa)
       target_link_libraries(${target} PRIVATE TesselHostCore)
       if(target MATCHES "_BundlesTests$")
@@ -139,6 +143,10 @@ function(zelvo_add_tests root)
           TESSEL_STEREO_BUNDLE="$<TARGET_FILE:TesselMixerStereo>")
         add_dependencies(${target} TesselMixerMono TesselMixerDual TesselMixerStereo)
       endif()
+    elseif(folder MATCHES "^Bundles")
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:TesselMixerDualChain> $<TARGET_OBJECTS:TesselMixerStereoChain>)
+      target_link_libraries(${target} PRIVATE TesselSkinArt)
+      zelvo_link_framework(${target} TesselMixerMonoDSP)
     elseif(folder MATCHES "^Audio/Plugin/GUI")
       # The editor holds a skin window: even its headless tests link the Cocoa library.
       zelvo_link_framework(${target} ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow ZelvoCocoa)

@@ -75,7 +75,7 @@ TEST_F(HostEditorTest, TheScreenshotShowsTheEditorAtItsSize)
     fs::copy_file(png, std::string(TESSEL_TEST_OUTPUT) + "/GainEditor.png", fs::copy_options::overwrite_existing, ignored);
 }
 
-TEST_F(HostEditorTest, EachDeliverableOpensItsEditor)
+TEST_F(HostEditorTest, EachDeliverableOpensItsStillEmptyEditor)
 {
     for (const char* bundle : {TESSEL_MONO_BUNDLE, TESSEL_DUAL_BUNDLE, TESSEL_STEREO_BUNDLE})
     {
@@ -147,11 +147,11 @@ TEST_F(HostEditorTest, TwoBundlesShowTheirEditorsInOneProcess)
         ASSERT_EQ(AAX_SUCCESS, o.editor->Initialize(&o.instance->Effect()));
         AAX_Point size = {0.0f, 0.0f};
         ASSERT_EQ(AAX_SUCCESS, o.editor->GetViewSize(&size));
-        // The deliverable's editor has the size of its skin.
+        // The Mono editor has its default skin's size.
         if (i == 0)
             EXPECT_EQ(kGainWidth, static_cast<int>(size.horz));
         else
-            EXPECT_LT(0, static_cast<int>(size.horz));
+            EXPECT_GT(size.horz, 0.0f);
         o.view = [[NSView alloc] initWithFrame:NSMakeRect(i * kGainWidth, 0, size.horz, size.vert)];
         [[window contentView] addSubview:o.view];
         o.container.reset(new CContainer(o.view));
