@@ -10,14 +10,15 @@
 set(ZELVO_AAX_ENTRY_POINTS_SOURCE "${ZELVO_PLATFORM_DIR}/AAX/Bundle/EntryPoints.cpp")
 set(ZELVO_AAX_EXPORTS_MAP "${CMAKE_CURRENT_LIST_DIR}/AAXBundleExports.map")
 
-# zelvo_add_aax_bundle(<Name> [SOURCES <files>] [LIBRARIES <libraries>] [DATA_FOLDER <folder>]
+# zelvo_add_aax_bundle(<Name> [SOURCES <files>] [LIBRARIES <libraries>] [DATA_FOLDER <folders>]
 #                      [DATA_SUBFOLDERS <names>] [OUTPUT_DIRECTORY <folder>])
 # LIBRARIES are linked whole before the framework; a bundle whose code all lives in them (the
-# plug-in's GetEffectDescriptions included) needs no SOURCES. The data folder is a copy of
-# DATA_FOLDER, with DATA_SUBFOLDERS made in it (empty when the copy has none of that name); either
+# plug-in's GetEffectDescriptions included) needs no SOURCES. The data folder is a copy of the
+# DATA_FOLDER folders, merged in their order (a later folder's file replaces an earlier one's), with
+# DATA_SUBFOLDERS made in it (empty when the copies have none of that name); either
 # alone makes one. OUTPUT_DIRECTORY defaults to the build root.
 function(zelvo_add_aax_bundle name)
-  cmake_parse_arguments(ARG "" "DATA_FOLDER;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES;DATA_SUBFOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;LIBRARIES;DATA_FOLDER;DATA_SUBFOLDERS" ${ARGN})
   if(NOT ARG_SOURCES AND NOT ARG_LIBRARIES)
     message(FATAL_ERROR "zelvo_add_aax_bundle(${name}): neither SOURCES nor LIBRARIES")
   endif()
@@ -42,11 +43,12 @@ function(zelvo_add_aax_bundle name)
     set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${name}_data.stamp")
     set(copy_commands "")
     set(data_files "")
-    if(ARG_DATA_FOLDER)
-      get_filename_component(data_source "${ARG_DATA_FOLDER}" ABSOLUTE)
-      file(GLOB_RECURSE data_files CONFIGURE_DEPENDS "${data_source}/*")
+    foreach(folder IN LISTS ARG_DATA_FOLDER)
+      get_filename_component(data_source "${folder}" ABSOLUTE)
+      file(GLOB_RECURSE folder_files CONFIGURE_DEPENDS "${data_source}/*")
+      list(APPEND data_files ${folder_files})
       list(APPEND copy_commands COMMAND "${CMAKE_COMMAND}" -E copy_directory "${data_source}" "${data_dir}")
-    endif()
+    endforeach()
     set(subfolders "")
     foreach(subfolder IN LISTS ARG_DATA_SUBFOLDERS)
       list(APPEND subfolders "${data_dir}/${subfolder}")
