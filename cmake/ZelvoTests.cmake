@@ -20,6 +20,9 @@
 #     Cocoa library and the host's code, to drive the adapter in process as a host does; those
 #     named *BundlesTest.cpp make <Folder>_BundlesTests, which also load the three deliverables'
 #     bundles (TESSEL_<VARIANT>_BUNDLE names each binary);
+#   - files under Bundles/ test the product skins, their images and model files: they link the three
+#     deliverables' DSP chains (the Mono product with its identity, the others without theirs, as
+#     the benchmark does) and the images generator, and their Cocoa programs the skin window;
 #   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
 #     Tests/System/ and any file named *ConcurrencyTest.cpp;
@@ -141,6 +144,14 @@ function(zelvo_add_tests root)
     elseif(folder MATCHES "^Audio/Plugin/GUI")
       # The editor holds a skin window: even its headless tests link the Cocoa library.
       zelvo_link_framework(${target} ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow ZelvoCocoa)
+    elseif(folder MATCHES "^Bundles")
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:TesselMixerDualChain> $<TARGET_OBJECTS:TesselMixerStereoChain>)
+      target_link_libraries(${target} PRIVATE TesselSkinArt)
+      if(target MATCHES "_CocoaTests$")
+        zelvo_link_framework(${target} TesselMixerMonoDSP ZelvoSkinWindow ZelvoCocoa)
+      else()
+        zelvo_link_framework(${target} TesselMixerMonoDSP)
+      endif()
     elseif(target MATCHES "_CocoaTests$" AND folder MATCHES "(^|/)OpenGL(/|$)")
       zelvo_link_framework(${target} ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow ZelvoCocoa)
     elseif(target MATCHES "_CocoaTests$")
