@@ -19,7 +19,8 @@
 #   - files under ZelvoExt/AAXPlugin/ link the AAX adapter with the Mono product behind it, the
 #     Cocoa library and the host's code, to drive the adapter in process as a host does; those
 #     named *BundlesTest.cpp make <Folder>_BundlesTests, which also load the three deliverables'
-#     bundles (TESSEL_<VARIANT>_BUNDLE names each binary);
+#     bundles (TESSEL_<VARIANT>_BUNDLE names each binary); its Cocoa program also links the editor
+#     and finds the Mono bundle's data folder beside itself (a link made after each build);
 #   - files under Bundles/ test the product skins, their images and model files: they link the three
 #     deliverables' DSP chains (the Mono product with its identity, the others without theirs, as
 #     the benchmark does) and the images generator, and their Cocoa programs the skin window;
@@ -131,7 +132,16 @@ function(zelvo_add_tests root)
         endif()
       endforeach()
     endif()
-    if(folder MATCHES "^ZelvoExt/AAXPlugin")
+    if(folder MATCHES "^ZelvoExt/AAXPlugin" AND target MATCHES "_CocoaTests$")
+      # The product's editor in process, as a bundle links it, over the Mono bundle's data folder:
+      # the data folder of a program's code lies beside the program.
+      zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL
+        ZelvoSkinWindow ZelvoCocoa)
+      target_link_libraries(${target} PRIVATE TesselHostCore)
+      add_dependencies(${target} TesselMixerMono)
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" -E create_symlink "$<TARGET_FILE:TesselMixerMono> data" "$<TARGET_FILE:${target}> data")
+    elseif(folder MATCHES "^ZelvoExt/AAXPlugin")
       zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoCocoa)
       target_link_libraries(${target} PRIVATE TesselHostCore)
       if(target MATCHES "_BundlesTests$")

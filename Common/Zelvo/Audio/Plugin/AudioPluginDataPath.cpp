@@ -4,7 +4,9 @@
 #include "Zelvo/CoreUtilities/ModuleFileName.h"
 #include "Zelvo/System/UserPreferencesFolder.h"
 
+#include <climits>
 #include <memory>
+#include <unistd.h>
 
 namespace Zelvo {
 namespace Audio {
@@ -64,9 +66,19 @@ char* GetPluginDataFolder(const char* binaryPath)
 
 char* GetPluginDataFolder()
 {
-    // The image that holds the framework is the plug-in's binary, not the host.
+    // The image that holds the framework is the plug-in's binary, not the host. A host that
+    // loaded it by a relative path gets that path back from the loader: the data folder is made
+    // absolute against the current folder now, because skin files are accepted only by absolute
+    // path and the host may change its current folder later.
     const CoreUtilities::CModuleFileName module;
-    return GetPluginDataFolder(module.GetPath());
+    CoreUtilities::CFilePath binary(module.GetPath());
+    if (binary.GetString() == nullptr || binary.GetString()[0] != '/')
+    {
+        char current[PATH_MAX];
+        if (getcwd(current, sizeof current) != nullptr)
+            binary.MakeAbsolute(current);
+    }
+    return GetPluginDataFolder(binary.GetString());
 }
 
 void MakeSubfolderPath(const char* root, const char* first, const char* second, char*& path)

@@ -66,6 +66,10 @@ private:
     void Detach();
     void RemoveArea();
     void AddArea();
+    // The holding view went, and its areas with it.
+    void OnAreaViewDestroyed();
+    // The widget whose view holds the area, or null.
+    IWidget* GetAreaWidget();
 
     Core::TIConstValue<const char*>* m_text; // not owned
     Graphics::IFont* m_font;                 // owned
@@ -73,6 +77,10 @@ private:
     ILightWidget* m_lightWidget = nullptr;
     Core::TCommand<CTooltipBase> m_textListener;
     Core::TCommand<CTooltipBase> m_sizeListener;
+    // The area stays with the view it was added to: a light widget taken out of its tree no longer
+    // leads there, and the view must not keep an area whose owner is gone.
+    IWidget* m_areaWidget = nullptr;
+    Core::TCommand<CTooltipBase> m_areaDestroyedListener;
     long m_tag = -1;
     void* m_owner; // owned
 };

@@ -40,7 +40,8 @@ CTooltipBase::CTooltipBase(Core::TIConstValue<const char*>* text)
     : m_text(text),
       m_font(new Graphics::CFont),
       m_textListener(this, &CTooltipBase::OnTextChanged),
-      m_sizeListener(this, &CTooltipBase::OnSizeChanged)
+      m_sizeListener(this, &CTooltipBase::OnSizeChanged),
+      m_areaDestroyedListener(this, &CTooltipBase::OnAreaViewDestroyed)
 {
     Class cls = GetOrCreateObjCClass("CTooltipBase_COSXTooltipOwner", Nil, false, &AddOwnerMembers);
     id owner = CreateObjCInstance(cls);
@@ -63,12 +64,19 @@ void CTooltipBase::SetFont(const Graphics::IFont& font)
     m_font = font.Clone();
 }
 
+IWidget* CTooltipBase::GetAreaWidget()
+{
+    if (m_areaWidget != nullptr)
+        return m_areaWidget;
+    if (m_widget != nullptr)
+        return m_widget;
+    return m_lightWidget != nullptr ? m_lightWidget->GetHost() : nullptr;
+}
+
 void* CTooltipBase::GetAreaView()
 {
-    if (m_widget != nullptr)
-        return m_widget->GetNativeHandle();
-    IWidget* host = m_lightWidget != nullptr ? m_lightWidget->GetHost() : nullptr;
-    return host != nullptr ? host->GetNativeHandle() : nullptr;
+    IWidget* holder = GetAreaWidget();
+    return holder != nullptr ? holder->GetNativeHandle() : nullptr;
 }
 
 Core::C2DRectangle CTooltipBase::GetArea()
@@ -83,19 +91,30 @@ Core::C2DRectangle CTooltipBase::GetArea()
 
 void CTooltipBase::RemoveArea()
 {
-    if (m_tag == -1)
-        return;
-    [AsView(GetAreaView()) removeToolTip:m_tag];
+    if (m_tag != -1)
+        [AsView(GetAreaView()) removeToolTip:m_tag];
     m_tag = -1;
+    if (m_areaWidget != nullptr)
+        m_areaWidget->GetNativeDestroyedEvent().RemoveListener(&m_areaDestroyedListener);
+    m_areaWidget = nullptr;
+}
+
+void CTooltipBase::OnAreaViewDestroyed()
+{
+    m_tag = -1;
+    RemoveArea();
 }
 
 void CTooltipBase::AddArea()
 {
-    NSView* view = AsView(GetAreaView());
+    IWidget* holder = GetAreaWidget();
+    NSView* view = holder != nullptr ? AsView(holder->GetNativeHandle()) : nil;
     if (view == nil)
         return;
     const NSRect area = OSXGUIUtils::RectToView(view, GetArea());
     m_tag = [view addToolTipRect:area owner:static_cast<id>(m_owner) userData:this];
+    m_areaWidget = holder;
+    holder->GetNativeDestroyedEvent().AddListener(&m_areaDestroyedListener);
 }
 
 void CTooltipBase::Detach()
