@@ -23,7 +23,7 @@
 #     and finds the Mono bundle's data folder beside itself (a link made after each build);
 #   - files under Bundles/ test the product skins, their images and model files: they link the three
 #     deliverables' DSP chains (the Mono product with its identity, the others without theirs, as
-#     the benchmark does) and the images generator, and their Cocoa programs the skin window;
+#     the benchmark does), the editor with the skin window, and the images generator;
 #   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
 #     Tests/System/ and any file named *ConcurrencyTest.cpp;
@@ -151,17 +151,14 @@ function(zelvo_add_tests root)
           TESSEL_STEREO_BUNDLE="$<TARGET_FILE:TesselMixerStereo>")
         add_dependencies(${target} TesselMixerMono TesselMixerDual TesselMixerStereo)
       endif()
-    elseif(folder MATCHES "^Audio/Plugin/GUI")
-      # The editor holds a skin window: even its headless tests link the Cocoa library.
-      zelvo_link_framework(${target} ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow ZelvoCocoa)
     elseif(folder MATCHES "^Bundles")
       target_sources(${target} PRIVATE $<TARGET_OBJECTS:TesselMixerDualChain> $<TARGET_OBJECTS:TesselMixerStereoChain>)
       target_link_libraries(${target} PRIVATE TesselSkinArt)
-      if(target MATCHES "_CocoaTests$")
-        zelvo_link_framework(${target} TesselMixerMonoDSP ZelvoSkinWindow ZelvoCocoa)
-      else()
-        zelvo_link_framework(${target} TesselMixerMonoDSP)
-      endif()
+      zelvo_link_framework(${target} TesselMixerMonoDSP ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow
+                           ZelvoCocoa)
+    elseif(folder MATCHES "^Audio/Plugin/GUI")
+      # The editor holds a skin window: even its headless tests link the Cocoa library.
+      zelvo_link_framework(${target} ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow ZelvoCocoa)
     elseif(target MATCHES "_CocoaTests$" AND folder MATCHES "(^|/)OpenGL(/|$)")
       zelvo_link_framework(${target} ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow ZelvoCocoa)
     elseif(target MATCHES "_CocoaTests$")

@@ -1,7 +1,7 @@
 // The editor end to end, on a display of the program's own (Tests/Support/CocoaTestEnvironment):
 // tessel-host editor --screenshot on the test bundle (checked on pixels, the PNG kept as
-// GainEditor.png in the build folder) and on each deliverable, without a display, and the
-// editors of two bundles open side by side in one process as a host has them.
+// GainEditor.png in the build folder) and on each deliverable, --drag and --seconds, without a
+// display, and the editors of two bundles open side by side in one process as a host has them.
 
 #include "HostRun.h"
 #include "Support/CocoaTestEnvironment.h"
@@ -15,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -84,8 +87,66 @@ TEST_F(HostEditorTest, EachDeliverableOpensItsStillEmptyEditor)
     }
 }
 
+// The automation lines tessel-host printed after a drag, without their indentation.
+std::vector<std::string> AutomationLines(const std::string& out)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(out);
+    for (std::string line; std::getline(text, line);)
+        if (line.rfind("  ", 0) == 0)
+            lines.push_back(line.substr(2));
+    return lines;
+}
+
+TEST_F(HostEditorTest, ADragOnTheEditorReachesTheHostAsOneGestureAndSetsTheValue)
+{
+    // The blue half raises the gain 1 dB per pixel dragged up, during rendered noise.
+    const SRun run = RunHost({"editor", TESSEL_GAIN_BUNDLE, "--drag", "180,60,0,-12", "--seconds", "1"}, scratch);
+    ASSERT_EQ(0, run.status) << run.err;
+    const std::vector<std::string> calls = AutomationLines(run.out);
+    ASSERT_GE(calls.size(), 3u) << run.out;
+    EXPECT_EQ("touch P1 \"Gain\"", calls.front());
+    EXPECT_EQ("release P1 \"Gain\"", calls.back());
+    int depth = 0;
+    int sets = 0;
+    for (const std::string& call : calls)
+    {
+        depth += call.rfind("touch P1", 0) == 0 ? 1 : call.rfind("release P1", 0) == 0 ? -1 : 0;
+        EXPECT_GE(depth, call.rfind("release", 0) == 0 ? 0 : 1) << "a call outside the gesture: " << call;
+        sets += call.rfind("set P1 \"Gain\" to ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(0, depth);
+    EXPECT_GE(sets, 1);
+    EXPECT_NE(std::string::npos, run.out.find("set P1 \"Gain\" to 0.75 (\"+12.0 dB\")")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("Now P1 \"Gain\" = 12")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("Rendered 1 seconds of noise")) << run.out;
+
+    // The red half takes no drag.
+    const SRun still = RunHost({"editor", TESSEL_GAIN_BUNDLE, "--drag", "60,60,0,-12"}, scratch);
+    ASSERT_EQ(0, still.status) << still.err;
+    EXPECT_NE(std::string::npos, still.out.find("The host received no automation calls.")) << still.out;
+}
+
+TEST_F(HostEditorTest, EachDeliverableRendersNoiseWithItsEditorOpenAndIsCaptured)
+{
+    for (const char* bundle : {TESSEL_MONO_BUNDLE, TESSEL_DUAL_BUNDLE, TESSEL_STEREO_BUNDLE})
+    {
+        const std::string png = scratch / "noise.png";
+        const SRun run = RunHost({"editor", bundle, "--seconds", "0.5", "--screenshot", png, "--after", "0"}, scratch);
+        EXPECT_EQ(0, run.status) << bundle << "\n" << run.err;
+        EXPECT_NE(std::string::npos, run.out.find("Rendered 0.5 seconds of noise")) << run.out;
+        SImage image;
+        EXPECT_TRUE(ReadPNG(png, image)) << bundle;
+        fs::remove(png);
+    }
+}
+
 TEST_F(HostEditorTest, UsageAndAMissingDisplayFail)
 {
+    for (const char* drag : {"1,2,3", "1,2,3,4,5", "a,b,c,d", "1;2;3;4", "1,2,3,999999", ""})
+        EXPECT_EQ(2, RunHost({"editor", TESSEL_GAIN_BUNDLE, "--drag", drag}, scratch).status) << drag;
+    for (const char* seconds : {"0", "-1", "3601", "nan", "x"})
+        EXPECT_EQ(2, RunHost({"editor", TESSEL_GAIN_BUNDLE, "--seconds", seconds}, scratch).status) << seconds;
     EXPECT_EQ(2, RunHost({"editor"}, scratch).status);
     EXPECT_EQ(2, RunHost({"editor", TESSEL_GAIN_BUNDLE, "--after", "10"}, scratch).status) << "--after alone";
     EXPECT_EQ(2, RunHost({"editor", TESSEL_GAIN_BUNDLE, "--screenshot", scratch / "x.png", "--after", "soon"}, scratch).status);
