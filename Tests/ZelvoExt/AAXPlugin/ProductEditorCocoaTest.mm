@@ -13,10 +13,12 @@
 
 #include "Zelvo/Audio/Plugin/AudioPluginModel.h"
 #include "Zelvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
+#include "Zelvo/DataModel/GUIWidgets/GUIImageParamKnob.h"
 #include "Zelvo/GUI/MessageBoxes.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 #include "Zelvo/GUI/OSX/Menu.h"
 #include "Zelvo/Serialization/UndoHistory.h"
+#include "Zelvo/SkinEngine/ModelInterfaces.h"
 
 #include <cmath>
 #include <cstdio>
@@ -263,11 +265,94 @@ std::string GUIEntry(const std::string& state)
     return begin == std::string::npos || end == std::string::npos ? std::string() : state.substr(begin, end - begin);
 }
 
+// The place of the knob the skin built for the object: its centre in the editor's pixels from the
+// top left, and its size; false when the skin has no such knob.
+bool FindKnob(CEditedInstance& edited, const char* object, NSPoint& centre, NSSize& size)
+{
+    const Zelvo::DataModel::Controls::TIConstCaptureParam* param =
+        Zelvo::SkinEngine::GetParameterObject(edited.SkinModel().GetObjects(), object, false);
+    if (param == nullptr)
+        return false;
+    for (Zelvo::GUI::CLightWidget* widget : edited.gui->GetSkinWindow().GetSkinData().GetLightWidgets())
+    {
+        auto* knob = dynamic_cast<Zelvo::DataModel::GUIWidgets::CGUIImageParamKnob*>(widget);
+        if (knob == nullptr || knob->GetControl().GetParam() != param || knob->GetHost() == nullptr)
+            continue;
+        NSView* host = static_cast<NSView*>(knob->GetHost()->GetNativeHandle());
+        const Zelvo::Core::C2DPoint origin = knob->GetPositionInNativeView();
+        const Zelvo::Core::C2DPoint extent = knob->GetSize();
+        // The toolkit measures from the top left; Cocoa views from the bottom left unless flipped.
+        const NSPoint inHost = NSMakePoint(origin.x + extent.x / 2, [host isFlipped] ? origin.y + extent.y / 2
+                                                                                  : NSHeight([host bounds]) - origin.y - extent.y / 2);
+        NSPoint inEditor = [host convertPoint:inHost toView:edited.View()];
+        if (![edited.View() isFlipped])
+            inEditor.y = NSHeight([edited.View() bounds]) - inEditor.y;
+        centre = inEditor;
+        size = NSMakeSize(extent.x, extent.y);
+        return true;
+    }
+    return false;
+}
+
+// A mouse event at a point of the editor (pixels from its top left), as the window server sends it.
+NSEvent* EditorMouseEvent(CEditedInstance& edited, NSEventType type, NSPoint point)
+{
+    NSView* editor = edited.View();
+    const NSPoint flipped = [editor isFlipped] ? point : NSMakePoint(point.x, NSHeight([editor bounds]) - point.y);
+    const NSPoint inWindow = [editor convertPoint:flipped toView:nil];
+    return [NSEvent mouseEventWithType:type
+                              location:inWindow
+                         modifierFlags:0
+                             timestamp:0
+                          windowNumber:[edited.container.window windowNumber]
+                               context:nil
+                           eventNumber:0
+                            clickCount:1
+                              pressure:type == NSLeftMouseUp ? 0.0f : 1.0f];
+}
+
+// The RMS of the instance's output over a block of a tone well inside band 1 (below 80 Hz).
+double LowToneLevel(CEditedInstance& edited)
+{
+    const int frames = 4096;
+    double sum = 0.0;
+    for (int block = 0; block < 4; ++block)
+    {
+        for (int i = 0; i < frames; ++i)
+            edited.instance->inputs[0][static_cast<size_t>(i)] =
+                0.25f * static_cast<float>(std::sin(2.0 * M_PI * 40.0 * (block * frames + i) / 48000.0));
+        edited.instance->Render(frames);
+        if (block == 0)
+            continue; // the filters settle
+        for (int i = 0; i < frames; ++i)
+            sum += static_cast<double>(edited.instance->outputs[0][static_cast<size_t>(i)]) * edited.instance->outputs[0][static_cast<size_t>(i)];
+    }
+    return std::sqrt(sum / (3.0 * frames));
+}
+
+// Whether two captures of the editor differ inside a rectangle (pixels from the top left).
+bool Differ(NSBitmapImageRep* before, NSBitmapImageRep* after, NSRect area)
+{
+    for (int y = static_cast<int>(NSMinY(area)); y < static_cast<int>(NSMaxY(area)); ++y)
+        for (int x = static_cast<int>(NSMinX(area)); x < static_cast<int>(NSMaxX(area)); ++x)
+        {
+            NSUInteger a[4] = {};
+            NSUInteger b[4] = {};
+            [before getPixel:a atX:x y:y];
+            [after getPixel:b atX:x y:y];
+            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2])
+                return true;
+        }
+    return false;
+}
+
 class ProductEditor : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(CocoaTest::StartApplication()) << "no display"; }
 
+    // The editors' Cocoa objects are made and dropped outside the run loop's pools.
+    Zelvo::System::CAutoreleasePool pool;
     MenuTest::CScriptedUser user;
     CMenuChooser chooser;
 };
@@ -388,6 +473,60 @@ TEST_F(ProductEditor, APresetFileSavedAndLoadedThroughTheMenuRoundTrips)
     ASSERT_TRUE(edited.SettleUntil([&] { return edited.Parameters() != saved; }));
     EXPECT_EQ(std::vector<std::string>(), user.Boxes());
     std::remove(file.c_str());
+}
+
+TEST_F(ProductEditor, ADragOnBandOnesGainKnobIsOneGestureThatTheNextRenderHears)
+{
+    CEditedInstance edited;
+    NSPoint knob;
+    NSSize size;
+    ASSERT_TRUE(FindKnob(edited, kBandGainObject, knob, size)) << "no knob for " << kBandGainObject;
+    const double levelBefore = LowToneLevel(edited);
+    const double valueBefore = edited.Value(kBandGain);
+    edited.Settle();
+    NSBitmapImageRep* before = CocoaTest::CaptureView(edited.View());
+    edited.automation.calls.clear();
+
+    NSWindow* window = edited.container.window;
+    [window sendEvent:EditorMouseEvent(edited, NSLeftMouseDown, knob)];
+    edited.Settle();
+    for (int step = 1; step <= 6; ++step)
+    {
+        [window sendEvent:EditorMouseEvent(edited, NSLeftMouseDragged, NSMakePoint(knob.x, knob.y - 5 * step))];
+        edited.Settle();
+    }
+    [window sendEvent:EditorMouseEvent(edited, NSLeftMouseUp, NSMakePoint(knob.x, knob.y - 30))];
+    edited.Settle();
+
+    // Touch, set-value requests, release, all for band 1's gain, in that order: the requests lie
+    // inside the touch the press made (a set may nest a touch of its own).
+    std::vector<std::string> calls;
+    for (const std::string& call : edited.automation.calls)
+        if (call.rfind("current ", 0) != 0) // the host's echo of a granted value
+            calls.push_back(call);
+    ASSERT_LE(3u, calls.size()) << ::testing::PrintToString(calls);
+    const std::string touch = std::string("touch ") + kBandGain;
+    const std::string release = std::string("release ") + kBandGain;
+    const std::string request = std::string("request ") + kBandGain + " ";
+    EXPECT_EQ(touch, calls.front());
+    EXPECT_EQ(release, calls.back());
+    int depth = 0;
+    int requests = 0;
+    for (const std::string& call : calls)
+    {
+        depth += call == touch ? 1 : call == release ? -1 : 0;
+        requests += call.rfind(request, 0) == 0 ? 1 : 0;
+        EXPECT_TRUE(call == touch || call == release || call.rfind(request, 0) == 0) << call;
+        EXPECT_LE(call == release ? 0 : 1, depth) << "outside the gesture: " << call;
+    }
+    EXPECT_EQ(0, depth);
+    EXPECT_LE(1, requests);
+    EXPECT_GT(edited.Value(kBandGain), valueBefore + 0.05);
+
+    // The value text under the knob shows the new value, and the next render uses it.
+    NSBitmapImageRep* after = CocoaTest::CaptureView(edited.View());
+    EXPECT_TRUE(Differ(before, after, NSMakeRect(knob.x - size.width / 2, knob.y + size.height / 2, size.width, 16)));
+    EXPECT_GT(LowToneLevel(edited), levelBefore * 1.2);
 }
 
 } // namespace
