@@ -26,7 +26,8 @@
 #     the benchmark does), the editor with the skin window, and the images generator;
 #   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
-#     Tests/System/ and any file named *ConcurrencyTest.cpp;
+#     Tests/System/ and any file named *ConcurrencyTest.cpp, or *ConcurrencyCocoaTest.mm for those
+#     that need windows (their folder's Cocoa program then holds only them);
 #   - every test program carries its sanitizer settings (Tests/Support/SanitizerDefaults.cpp);
 #   - the target zelvo-tests builds every test program made here (and what they link), nothing else.
 # The test files compile at -Og (the code under test keeps the build's optimisation in its
@@ -81,7 +82,7 @@ function(zelvo_add_tests root)
       continue()
     endif()
     if(ZELVO_SANITIZE STREQUAL "thread" AND NOT folder MATCHES "^System"
-       AND NOT stem MATCHES "ConcurrencyTest$")
+       AND NOT stem MATCHES "Concurrency(Cocoa)?Test$")
       continue()
     endif()
     string(REPLACE "/" "_" prefix "${folder}")
@@ -132,17 +133,17 @@ function(zelvo_add_tests root)
         endif()
       endforeach()
     endif()
-    if(folder MATCHES "^ZelvoExt/AAXPlugin" AND target MATCHES "_CocoaTests$")
-      # The product's editor in process, as a bundle links it, over the Mono bundle's data folder:
-      # the data folder of a program's code lies beside the program.
+    if(folder MATCHES "^ZelvoExt/AAXPlugin")
+      # The product makes the skin-based editor: its libraries are linked whole with the rest.
       zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL
-        ZelvoSkinWindow ZelvoCocoa)
-      target_link_libraries(${target} PRIVATE TesselHostCore)
-      add_dependencies(${target} TesselMixerMono)
-      add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND "${CMAKE_COMMAND}" -E create_symlink "$<TARGET_FILE:TesselMixerMono> data" "$<TARGET_FILE:${target}> data")
-    elseif(folder MATCHES "^ZelvoExt/AAXPlugin")
-      zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoCocoa)
+                           ZelvoSkinWindow ZelvoCocoa)
+      if(target MATCHES "_CocoaTests$")
+        # The product's editor in process over the Mono bundle's data folder: the data folder of a
+        # program's code lies beside the program.
+        add_dependencies(${target} TesselMixerMono)
+        add_custom_command(TARGET ${target} POST_BUILD
+          COMMAND "${CMAKE_COMMAND}" -E create_symlink "$<TARGET_FILE:TesselMixerMono> data" "$<TARGET_FILE:${target}> data")
+      endif()
       target_link_libraries(${target} PRIVATE TesselHostCore)
       if(target MATCHES "_BundlesTests$")
         target_compile_definitions(${target} PRIVATE

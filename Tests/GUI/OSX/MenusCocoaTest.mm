@@ -65,12 +65,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
-        window = [[NSWindow alloc] initWithContentRect:NSMakeRect(60, 60, 300, 200)
-                                             styleMask:NSTitledWindowMask
-                                               backing:NSBackingStoreBuffered
-                                                 defer:NO];
-        [window setReleasedWhenClosed:NO];
-        [window orderFront:nil];
+        window = CocoaTest::OpenTestWindow(NSMakeRect(60, 60, 300, 200));
         content = AdaptNative([window contentView]);
         ASSERT_NE(nullptr, content);
     }
@@ -193,6 +188,46 @@ TEST_F(Menus, ASubMenuChoiceRunsItsActionWhileThePopupReturnsNone)
 } // namespace
 
 namespace {
+
+// Takes the view out of its window and gives up the last reference to it.
+class CViewRemover : public virtual Zelvo::Core::ICommand
+{
+public:
+    explicit CViewRemover(NSView* view) : view(view) {}
+    void Execute() override
+    {
+        [view removeFromSuperview];
+        [view release];
+        view = nil;
+    }
+
+private:
+    NSView* view;
+};
+
+TEST_F(Menus, AChosenItemMayTakeAwayTheViewThePopupIsShownOver)
+{
+    NSView* child = [[NSView alloc] initWithFrame:NSMakeRect(10, 10, 120, 80)];
+    [[window contentView] addSubview:child];
+    IWidget* over = AdaptNative(child);
+    ASSERT_NE(nullptr, over);
+    CPopupMenu menu;
+    CAction* remove = new CAction(new CViewRemover(child), 1);
+    remove->GetActionInfo().SetName("Remove");
+    menu.AddActionItem(remove, 1);
+    bool watchdogFired = false;
+    CocoaTest::CTimedAction action([&] {
+        [Native(menu) performActionForItemAtIndex:0];
+        EndTracking(menu);
+    }, 0.3);
+    CocoaTest::CTimedAction watchdog([&] {
+        watchdogFired = true;
+        EndTracking(menu);
+    }, CocoaTest::DefaultTimeoutSeconds);
+    EXPECT_EQ(0, menu.TrackPopup(*over, over->GetScreenPosition()));
+    EXPECT_FALSE(watchdogFired);
+    EXPECT_EQ(0, [[[window contentView] subviews] count]);
+}
 
 // Answers every pop-up with a fixed path and keeps what it was shown.
 class CAnsweringObserver : public IPopupMenuObserver

@@ -240,6 +240,9 @@ int CPopupMenu::TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint)
     Core::C2DPoint point = screenPoint;
     OSXGUIUtils::ScreenToView(view, point);
     const NSRect frame = OSXGUIUtils::RectToView(view, Core::C2DRectangle(point.x, point.y, 10, 10));
+    // A chosen item may take the view away (a new skin replaces the view the menu was opened
+    // over) while the cell still refers to it.
+    [native retain];
     NSPopUpButtonCell* cell = [[NSPopUpButtonCell alloc] initTextCell:@"" pullsDown:NO];
     [cell setAltersStateOfSelectedItem:NO];
     [cell setAutoenablesItems:NO];
@@ -249,6 +252,7 @@ int CPopupMenu::TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint)
     [cell performClickWithFrame:frame inView:native];
     WaitWhileShown(AsMenu(GetNativeMenu()));
     [cell release];
+    [native release];
     return m_selected;
 }
 

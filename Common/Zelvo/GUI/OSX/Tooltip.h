@@ -66,10 +66,6 @@ private:
     void Detach();
     void RemoveArea();
     void AddArea();
-    // The holding view went, and its areas with it.
-    void OnAreaViewDestroyed();
-    // The widget whose view holds the area, or null.
-    IWidget* GetAreaWidget();
 
     Core::TIConstValue<const char*>* m_text; // not owned
     Graphics::IFont* m_font;                 // owned
@@ -77,11 +73,10 @@ private:
     ILightWidget* m_lightWidget = nullptr;
     Core::TCommand<CTooltipBase> m_textListener;
     Core::TCommand<CTooltipBase> m_sizeListener;
-    // The area stays with the view it was added to: a light widget taken out of its tree no longer
-    // leads there, and the view must not keep an area whose owner is gone.
-    IWidget* m_areaWidget = nullptr;
-    Core::TCommand<CTooltipBase> m_areaDestroyedListener;
     long m_tag = -1;
+    // The view that holds the area of m_tag, retained while it does: a light widget can leave its
+    // host before the tooltip goes, and the area must still leave the view it was added to.
+    void* m_areaView = nullptr;
     void* m_owner; // owned
 };
 

@@ -40,8 +40,7 @@ CTooltipBase::CTooltipBase(Core::TIConstValue<const char*>* text)
     : m_text(text),
       m_font(new Graphics::CFont),
       m_textListener(this, &CTooltipBase::OnTextChanged),
-      m_sizeListener(this, &CTooltipBase::OnSizeChanged),
-      m_areaDestroyedListener(this, &CTooltipBase::OnAreaViewDestroyed)
+      m_sizeListener(this, &CTooltipBase::OnSizeChanged)
 {
     Class cls = GetOrCreateObjCClass("CTooltipBase_COSXTooltipOwner", Nil, false, &AddOwnerMembers);
     id owner = CreateObjCInstance(cls);
@@ -64,19 +63,12 @@ void CTooltipBase::SetFont(const Graphics::IFont& font)
     m_font = font.Clone();
 }
 
-IWidget* CTooltipBase::GetAreaWidget()
-{
-    if (m_areaWidget != nullptr)
-        return m_areaWidget;
-    if (m_widget != nullptr)
-        return m_widget;
-    return m_lightWidget != nullptr ? m_lightWidget->GetHost() : nullptr;
-}
-
 void* CTooltipBase::GetAreaView()
 {
-    IWidget* holder = GetAreaWidget();
-    return holder != nullptr ? holder->GetNativeHandle() : nullptr;
+    if (m_widget != nullptr)
+        return m_widget->GetNativeHandle();
+    IWidget* host = m_lightWidget != nullptr ? m_lightWidget->GetHost() : nullptr;
+    return host != nullptr ? host->GetNativeHandle() : nullptr;
 }
 
 Core::C2DRectangle CTooltipBase::GetArea()
@@ -91,30 +83,23 @@ Core::C2DRectangle CTooltipBase::GetArea()
 
 void CTooltipBase::RemoveArea()
 {
-    if (m_tag != -1)
-        [AsView(GetAreaView()) removeToolTip:m_tag];
+    if (m_tag == -1)
+        return;
+    NSView* view = static_cast<NSView*>(m_areaView);
+    [view removeToolTip:m_tag];
+    [view release];
+    m_areaView = nullptr;
     m_tag = -1;
-    if (m_areaWidget != nullptr)
-        m_areaWidget->GetNativeDestroyedEvent().RemoveListener(&m_areaDestroyedListener);
-    m_areaWidget = nullptr;
-}
-
-void CTooltipBase::OnAreaViewDestroyed()
-{
-    m_tag = -1;
-    RemoveArea();
 }
 
 void CTooltipBase::AddArea()
 {
-    IWidget* holder = GetAreaWidget();
-    NSView* view = holder != nullptr ? AsView(holder->GetNativeHandle()) : nil;
+    NSView* view = AsView(GetAreaView());
     if (view == nil)
         return;
     const NSRect area = OSXGUIUtils::RectToView(view, GetArea());
     m_tag = [view addToolTipRect:area owner:static_cast<id>(m_owner) userData:this];
-    m_areaWidget = holder;
-    holder->GetNativeDestroyedEvent().AddListener(&m_areaDestroyedListener);
+    m_areaView = [view retain];
 }
 
 void CTooltipBase::Detach()

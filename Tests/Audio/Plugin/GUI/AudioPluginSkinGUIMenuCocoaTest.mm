@@ -4,6 +4,7 @@
 #include "Audio/Plugin/GUI/MenuTestSupport.h"
 #include "Support/CocoaTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -120,6 +121,161 @@ TEST_F(MainMenu, ChosenItemsRunTheirOperations)
         EXPECT_EQ(c.boxes, styles);
     }
     EXPECT_TRUE(editor.gui->UsesGlobalSkin());
+}
+
+} // namespace
+
+namespace {
+
+const char* const kSkin = "<SKIN width=\"200\" height=\"120\"/>";
+
+// An editor open in a window of the test display, showing the global skin, the factory default.
+class OpenEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
+        std::filesystem::create_directories(editor.folders.data + "/Skins");
+        PluginTest::WriteFile(editor.folders.data + "/Skins/default.xml", kSkin);
+        window = CocoaTest::OpenTestWindow(NSMakeRect(80, 80, 320, 240));
+        ASSERT_TRUE(editor.gui->Open([window contentView]));
+        editor.gui->SetVisible(true);
+        ASSERT_NE(nullptr, editor.gui->GetSkinWindow().GetNativeHandle());
+        editor.History().Clear();
+        editor.History().UpdateState();
+        user.Boxes();
+    }
+    void TearDown() override
+    {
+        editor.gui->Close();
+        [window close];
+        [window release];
+    }
+
+    std::string WriteSkin(const std::string& name, const std::string& text)
+    {
+        const std::string path = editor.folders.folder / name;
+        PluginTest::WriteFile(path, text);
+        return path;
+    }
+
+    CScriptedUser user;
+    CEditorInstance editor;
+    NSWindow* window = nil;
+};
+
+// The menu a view on screen draws: the view itself or one below it.
+NSMenu* MenuDrawnBy(NSView* view)
+{
+    if ([view isKindOfClass:[NSMenuView class]])
+        return [static_cast<NSMenuView*>(view) menu];
+    NSArray* subviews = [view subviews];
+    for (NSUInteger i = 0; i < [subviews count]; ++i)
+        if (NSMenu* menu = MenuDrawnBy([subviews objectAtIndex:i]))
+            return menu;
+    return nil;
+}
+
+// The menu on screen whose first item has the title, or nil.
+NSMenu* ShownMenuStartingWith(NSString* title)
+{
+    NSArray* windows = [NSApp windows];
+    for (NSUInteger i = 0; i < [windows count]; ++i)
+    {
+        NSWindow* candidate = [windows objectAtIndex:i];
+        NSMenu* menu = [candidate isVisible] ? MenuDrawnBy([candidate contentView]) : nil;
+        if ([menu numberOfItems] > 0 && [[[menu itemAtIndex:0] title] isEqualToString:title])
+            return menu;
+    }
+    return nil;
+}
+
+// Opens the real menu; a timer clicks the item at index and closes the menu. False when the menu
+// did not show.
+bool ChooseFromTheRealMenu(CAudioPluginSkinGUI& gui, int index)
+{
+    bool shown = false;
+    bool watchdogFired = false;
+    CocoaTest::CTimedAction choose([&] {
+        NSMenu* menu = ShownMenuStartingWith(@"Factory Presets");
+        shown = menu != nil;
+        if (menu == nil)
+            return;
+        [menu performActionForItemAtIndex:index];
+        [menu close];
+    }, 0.5);
+    CocoaTest::CTimedAction watchdog([&] {
+        watchdogFired = true;
+        if (NSMenu* menu = ShownMenuStartingWith(@"Factory Presets"))
+            [menu close];
+    }, CocoaTest::DefaultTimeoutSeconds);
+    gui.OpenMenu();
+    EXPECT_FALSE(watchdogFired);
+    return shown;
+}
+
+TEST_F(OpenEditor, TheRealMenuShowsAtThePointerAndRunsTheChosenItem)
+{
+    EXPECT_TRUE(ChooseFromTheRealMenu(*editor.gui, 16)); // "About"
+    const CLines boxes = user.Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].find("info: About Halvard's Tessel Mixer (Mono)|"));
+}
+
+TEST_F(OpenEditor, APresetSkinIsOneUndoStepAndSoIsGoingBackToTheGlobalSkin)
+{
+    const std::string globalSkin = editor.gui->GetSkinFile();
+    const std::string presetSkin = WriteSkin("preset.xml", "<SKIN name=\"Preset\" width=\"150\" height=\"90\"/>");
+    user.Answer(presetSkin.c_str());
+    editor.gui->SetPresetSkin();
+    EXPECT_FALSE(editor.gui->UsesGlobalSkin());
+    EXPECT_EQ(presetSkin, editor.gui->GetSkinFile());
+    EXPECT_STREQ("Preset", editor.gui->GetSkinWindow().GetName());
+    EXPECT_EQ(CLines{"Choose skin for current preset"}, user.DialogTitles());
+    EXPECT_EQ(1, editor.UndoSteps());
+
+    CMenuRecorder recorder;
+    editor.gui->OpenMenu();
+    const CLines lines = recorder.LastMenu();
+    ASSERT_LT(5u, lines.size());
+    EXPECT_EQ("Use Global Skin", lines[5]) << "enabled and without a check mark";
+
+    recorder.answer = {3};
+    editor.gui->OpenMenu();
+    EXPECT_TRUE(editor.gui->UsesGlobalSkin());
+    EXPECT_EQ(globalSkin, editor.gui->GetSkinFile());
+    EXPECT_STREQ("", editor.gui->GetSkinWindow().GetName());
+    EXPECT_EQ(2, editor.UndoSteps());
+    EXPECT_EQ(CLines{}, user.Boxes());
+}
+
+TEST_F(OpenEditor, AnItemOfTheRealMenuMayReplaceTheSkinItIsShownOver)
+{
+    user.Answer(WriteSkin("preset.xml", "<SKIN width=\"150\" height=\"90\"/>").c_str());
+    editor.gui->SetPresetSkin();
+    ASSERT_FALSE(editor.gui->UsesGlobalSkin());
+    EXPECT_TRUE(ChooseFromTheRealMenu(*editor.gui, 3)); // "Use Global Skin"
+    EXPECT_TRUE(editor.gui->UsesGlobalSkin());
+    EXPECT_NE(nullptr, editor.gui->GetSkinWindow().GetNativeHandle());
+    EXPECT_EQ(2, editor.UndoSteps());
+}
+
+TEST_F(OpenEditor, ACancelledChoiceAfterAFailedPickShowsThePreviousSkinAgain)
+{
+    const std::string before = editor.StateText();
+    const std::string broken = WriteSkin("broken.xml", "<SKIN><ROW></SKIN>");
+    user.Answer(broken.c_str());
+    user.Answer(nullptr);
+    editor.gui->SetPresetSkin();
+    EXPECT_TRUE(editor.gui->UsesGlobalSkin());
+    EXPECT_NE(broken, editor.gui->GetSkinFile());
+    EXPECT_NE(nullptr, editor.gui->GetSkinWindow().GetNativeHandle()) << "the previous skin shows again";
+    const CLines boxes = user.Boxes();
+    EXPECT_NE(boxes.end(), std::find(boxes.begin(), boxes.end(),
+                                     "error: Error|Could not load skin. Please choose a valid skin file."));
+    EXPECT_EQ(before, editor.StateText());
+    EXPECT_EQ(0, editor.UndoSteps());
 }
 
 } // namespace

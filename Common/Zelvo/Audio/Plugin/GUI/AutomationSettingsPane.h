@@ -30,6 +30,8 @@ public:
     bool OnCreate(const GUI::IWindowCreateEvent& event) override;
     void OnDestroy(const GUI::IEvent& event) override;
 
+    // The caller's settings the page edits.
+    Containers::IVector<IAutomationSetting>& GetSettings() { return m_settings; }
     // While the page is built: the "All Parameters " box and the box of row i (null outside).
     DataModel::GUIWidgets::CGUISysParamCheckBox* GetMasterBox() const { return m_masterBox; }
     DataModel::GUIWidgets::CGUISysParamCheckBox* GetRowBox(int row) const;

@@ -120,6 +120,9 @@ void CSettingsPane::FitHost(Layout::CLayoutCell& root)
 
 void CSettingsPane::ClearCommonContent()
 {
+    // The clip view may outlive the pane's view (Cocoa can keep it autoreleased): it lets go of
+    // the host's view now, while both exist, and does not hold it after the host destroyed it.
+    DetachHost();
     m_switch.UnbindAll();
     GetBackground().RemoveAllChildren();
 }

@@ -121,8 +121,8 @@ protected:
     bool CreateHost();
     // Lays the root out and gives the host its size, so that the pane scrolls over it.
     void FitHost(Layout::CLayoutCell& root);
-    // What every page's teardown does: the bound widgets are forgotten and the labels leave the
-    // background (owned ones are deleted).
+    // What every page's teardown does: the host leaves the scroll view, the bound widgets are
+    // forgotten and the labels leave the background (owned ones are deleted).
     void ClearCommonContent();
     // For the destructors of the pages, before they free their content.
     void DetachHost() { SetContent(nullptr, 0); }
