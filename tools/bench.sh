@@ -5,6 +5,9 @@
 # bash tools/bench.sh --crossover-table prints instead the figures of the crossover tree: the
 # whole Mono chain (analysis off) and the plain pass-by-pass tree for 1, 2, 4 and 7 bands at
 # slopes 2, 4 and 8, median of 5 repetitions of one run, in ns per sample, with their ratio.
+#
+# The editor cases (EditorOpen, EditorRedraw) open windows on $DISPLAY, or on an Xvfb display the
+# script starts when none is set, e.g.: bash tools/bench.sh --benchmark_filter=Editor
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -19,6 +22,10 @@ cmake --build build/bench --target TesselMixerBenchmark -j "${ZELVO_BENCH_JOBS:-
 program=build/bench/Benchmarks/TesselMixerBenchmark
 
 if [[ "${1:-}" != "--crossover-table" ]]; then
+  # The editor cases need a display: a virtual one when none is set.
+  if [[ -z "${DISPLAY:-}" ]]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$@"
+  fi
   exec "$program" "$@"
 fi
 
