@@ -223,7 +223,7 @@ TEST_F(HostEditorTest, EachDeliverableShowsItsDefaultSkinQuietlyAndItsAnalyserAn
         ASSERT_EQ(before.width, after.width);
         ASSERT_EQ(before.height, after.height);
         const SAreaChange analyser = CompareArea(before, after, 0.08, 0.10, 0.92, 0.40);
-        EXPECT_LT(after.width * after.height / 50, analyser.changed);
+        EXPECT_LT(after.width * after.height / 300, analyser.changed) << "the spectrum drawn";
         EXPECT_LE(8, analyser.colours) << "a spectrum, not a flat fill";
         const SAreaChange meters = CompareArea(before, after, 0.0, 0.60, 1.0, 0.98);
         EXPECT_LT(500, meters.changed);

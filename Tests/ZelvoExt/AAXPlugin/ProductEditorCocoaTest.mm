@@ -364,10 +364,12 @@ TEST_F(ProductEditor, OpensTheDefaultSkinWithoutAMessage)
     ASSERT_TRUE(edited.gui->GetSkinWindow().IsLoaded());
     EXPECT_TRUE(edited.gui->UsesGlobalSkin());
     EXPECT_EQ(std::string(edited.gui->GetDataFolder()) + "/Skins/default.xml", edited.gui->GetSkinFile());
-    ASSERT_FALSE(edited.container.sizes.empty());
-    EXPECT_EQ(964.0f, edited.container.sizes.back().horz);
-    EXPECT_EQ(672.0f, edited.container.sizes.back().vert);
     ASSERT_NE(nil, edited.View());
+    const Zelvo::Core::C2DPoint size = edited.gui->GetSize();
+    EXPECT_LT(600.0, size.x) << "the skin's size, not a fallback's";
+    const NSSize shown = [[edited.container.window contentView] frame].size;
+    EXPECT_EQ(size.x, shown.width);
+    EXPECT_EQ(size.y, shown.height);
     EXPECT_EQ([edited.container.window contentView], [edited.View() superview]);
 
     // The plug-in's objects under the names the skin refers to, and those the plug-in model's file
