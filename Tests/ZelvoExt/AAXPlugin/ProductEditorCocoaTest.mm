@@ -449,6 +449,12 @@ TEST_F(ProductEditor, AFactoryPresetFromTheMenuAppliesAndUndoBringsTheStateBack)
     ASSERT_TRUE(edited.SettleUntil([&] { return edited.Parameters() == before; }));
     edited.Choose(chooser, "Redo");
     ASSERT_TRUE(edited.SettleUntil([&] { return edited.Parameters() == neutral; }));
+
+    // Another preset, then the first again: the same state, nothing left of the other.
+    edited.Choose(chooser, "Steep Seven Bands", "Factory Presets");
+    EXPECT_NE(neutral, edited.Parameters());
+    edited.Choose(chooser, "Neutral", "Factory Presets");
+    EXPECT_EQ(neutral, edited.Parameters());
     EXPECT_EQ(std::vector<std::string>(), user.Boxes());
 }
 
