@@ -74,6 +74,9 @@ private:
     Core::TCommand<CTooltipBase> m_textListener;
     Core::TCommand<CTooltipBase> m_sizeListener;
     long m_tag = -1;
+    // The view holding the area, retained while it does: the area goes with the tooltip even when
+    // the covered light widget has left its host first, and the view points to the owner until then.
+    void* m_areaView = nullptr;
     void* m_owner; // owned
 };
 

@@ -65,6 +65,8 @@ void CTooltipBase::SetFont(const Graphics::IFont& font)
 
 void* CTooltipBase::GetAreaView()
 {
+    if (m_areaView != nullptr)
+        return m_areaView;
     if (m_widget != nullptr)
         return m_widget->GetNativeHandle();
     IWidget* host = m_lightWidget != nullptr ? m_lightWidget->GetHost() : nullptr;
@@ -83,10 +85,12 @@ Core::C2DRectangle CTooltipBase::GetArea()
 
 void CTooltipBase::RemoveArea()
 {
-    if (m_tag == -1)
-        return;
-    [AsView(GetAreaView()) removeToolTip:m_tag];
+    NSView* view = AsView(m_areaView);
+    m_areaView = nullptr;
+    if (m_tag != -1)
+        [view removeToolTip:m_tag];
     m_tag = -1;
+    [view release];
 }
 
 void CTooltipBase::AddArea()
@@ -96,6 +100,7 @@ void CTooltipBase::AddArea()
         return;
     const NSRect area = OSXGUIUtils::RectToView(view, GetArea());
     m_tag = [view addToolTipRect:area owner:static_cast<id>(m_owner) userData:this];
+    m_areaView = [view retain];
 }
 
 void CTooltipBase::Detach()
