@@ -78,12 +78,18 @@ TEST_F(HostEditorTest, TheScreenshotShowsTheEditorAtItsSize)
     fs::copy_file(png, std::string(TESSEL_TEST_OUTPUT) + "/GainEditor.png", fs::copy_options::overwrite_existing, ignored);
 }
 
-TEST_F(HostEditorTest, EachDeliverableOpensItsStillEmptyEditor)
+TEST_F(HostEditorTest, EachDeliverableOpensItsSkinnedEditorWithoutAMessage)
 {
     for (const char* bundle : {TESSEL_MONO_BUNDLE, TESSEL_DUAL_BUNDLE, TESSEL_STEREO_BUNDLE})
     {
-        const SRun run = RunHost({"editor", bundle, "--screenshot", scratch / "product.png", "--after", "0"}, scratch);
+        const std::string png = scratch / "product.png";
+        const SRun run = RunHost({"editor", bundle, "--screenshot", png, "--after", "0"}, scratch);
         EXPECT_EQ(0, run.status) << bundle << "\n" << run.err;
+        EXPECT_EQ(std::string::npos, run.err.find(" box]")) << run.err;
+        SImage image;
+        ASSERT_TRUE(ReadPNG(png, image)) << bundle;
+        EXPECT_GT(image.width, 400) << bundle;
+        EXPECT_GT(image.height, 300) << bundle;
     }
 }
 
@@ -208,7 +214,10 @@ TEST_F(HostEditorTest, TwoBundlesShowTheirEditorsInOneProcess)
         ASSERT_EQ(AAX_SUCCESS, o.editor->Initialize(&o.instance->Effect()));
         AAX_Point size = {0.0f, 0.0f};
         ASSERT_EQ(AAX_SUCCESS, o.editor->GetViewSize(&size));
-        EXPECT_EQ(i == 0 ? kGainWidth : 0, static_cast<int>(size.horz));
+        if (i == 0)
+            EXPECT_EQ(kGainWidth, static_cast<int>(size.horz));
+        else
+            EXPECT_GT(size.horz, 400.0f) << "the Mono editor's skin";
         o.view = [[NSView alloc] initWithFrame:NSMakeRect(i * kGainWidth, 0, size.horz, size.vert)];
         [[window contentView] addSubview:o.view];
         o.container.reset(new CContainer(o.view));
