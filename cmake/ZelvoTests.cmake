@@ -25,7 +25,8 @@
 #     the benchmark does), the editor with the skin window, and the images generator;
 #   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
-#     Tests/System/ and any file named *ConcurrencyTest.cpp;
+#     Tests/System/ and any file named *ConcurrencyTest.cpp, or *ConcurrencyCocoaTest.mm for those
+#     that need windows (their folder's Cocoa program then holds only them);
 #   - every test program carries its sanitizer settings (Tests/Support/SanitizerDefaults.cpp);
 #   - the target zelvo-tests builds every test program made here (and what they link), nothing else.
 # The test files compile at -Og (the code under test keeps the build's optimisation in its
@@ -80,7 +81,7 @@ function(zelvo_add_tests root)
       continue()
     endif()
     if(ZELVO_SANITIZE STREQUAL "thread" AND NOT folder MATCHES "^System"
-       AND NOT stem MATCHES "ConcurrencyTest$")
+       AND NOT stem MATCHES "Concurrency(Cocoa)?Test$")
       continue()
     endif()
     string(REPLACE "/" "_" prefix "${folder}")
@@ -132,6 +133,7 @@ function(zelvo_add_tests root)
       endforeach()
     endif()
     if(folder MATCHES "^ZelvoExt/AAXPlugin")
+      # The product makes the skin-based editor: its libraries are linked whole with the rest.
       zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL
                            ZelvoSkinWindow ZelvoCocoa)
       target_link_libraries(${target} PRIVATE TesselHostCore)

@@ -308,15 +308,28 @@ CCanvas TwoStateButton(int width, int height, const CColor& onColour, const std:
     return canvas;
 }
 
-// A one-frame action button, raised or pressed.
-CCanvas ActionButton(int width, int height, bool pushed, const std::function<CShape(double, double)>& icon)
+// The states an action button has an image for.
+enum EActionState
+{
+    eRaised,
+    eHovered,
+    ePressed,
+    eDisabled
+};
+
+// A one-frame action button in one of its states.
+CCanvas ActionButton(int width, int height, EActionState state, const std::function<CShape(double, double)>& icon)
 {
     CCanvas canvas(width, height);
     const CShape key = RoundedRect(0.5, 0.5, width - 0.5, height - 0.5, 3.5);
-    canvas.Fill(key, pushed ? VerticalGradient(Hex(0x1F2328), Hex(0x2A2F36), 0, height)
-                            : VerticalGradient(Hex(0x3C434C), Hex(0x2B3037), 0, height));
-    canvas.Fill(Subtract(key, RoundedRect(1.5, 1.5, width - 1.5, height - 1.5, 2.5)), pushed ? kAccent : Hex(0x4A525C));
-    canvas.Fill(icon(width / 2.0, height / 2.0 + (pushed ? 0.5 : 0.0)), pushed ? kAccent : kInk);
+    const bool pressed = state == ePressed;
+    canvas.Fill(key, pressed ? VerticalGradient(Hex(0x1F2328), Hex(0x2A2F36), 0, height)
+                             : state == eDisabled ? VerticalGradient(Hex(0x2C3138), Hex(0x252A30), 0, height)
+                                                  : VerticalGradient(Hex(0x3C434C), Hex(0x2B3037), 0, height));
+    const CColor edge = pressed ? kAccent : state == eHovered ? Mix(kAccent, Hex(0x4A525C), 0.5) : Hex(0x4A525C);
+    canvas.Fill(Subtract(key, RoundedRect(1.5, 1.5, width - 1.5, height - 1.5, 2.5)), state == eDisabled ? Hex(0x353B43) : edge);
+    const CColor ink = pressed ? kAccent : state == eDisabled ? Hex(0x545C66) : kInk;
+    canvas.Fill(icon(width / 2.0, height / 2.0 + (pressed ? 0.5 : 0.0)), ink);
     return canvas;
 }
 
@@ -507,20 +520,28 @@ std::vector<CImage> Images()
          }},
         {"button_analysis.png", [] { return TwoStateButton(28, 20, kAccent, SpectrumIcon); }},
         {"button_ms.png", [] { return TwoStateButton(34, 20, kAccent, MSIcon); }},
-        {"action_menu.png", [] { return ActionButton(28, 20, false, Hamburger); }},
-        {"action_menu_pushed.png", [] { return ActionButton(28, 20, true, Hamburger); }},
-        {"action_undo.png", [] { return ActionButton(28, 20, false, [](double x, double y) { return CurvedArrow(x, y, false); }); }},
-        {"action_undo_pushed.png",
-         [] { return ActionButton(28, 20, true, [](double x, double y) { return CurvedArrow(x, y, false); }); }},
-        {"action_redo.png", [] { return ActionButton(28, 20, false, [](double x, double y) { return CurvedArrow(x, y, true); }); }},
-        {"action_redo_pushed.png",
-         [] { return ActionButton(28, 20, true, [](double x, double y) { return CurvedArrow(x, y, true); }); }},
         {"button_reset.png", [] { return TwoStateButton(22, 18, kAccent, ResetIcon); }},
         {"menu_field.png", [] { return MenuField(64, 18); }},
         {"menu_field_small.png", [] { return MenuField(50, 16); }},
         {"background.png", [] { return BackgroundTile(); }},
         {"logo.png", [] { return Logo(26); }},
     };
+    const std::pair<const char*, std::function<CShape(double, double)>> actions[] = {
+        {"action_menu", Hamburger},
+        {"action_undo", [](double x, double y) { return CurvedArrow(x, y, false); }},
+        {"action_redo", [](double x, double y) { return CurvedArrow(x, y, true); }}};
+    const std::pair<const char*, EActionState> states[] = {
+        {"", eRaised}, {"_hover", eHovered}, {"_pushed", ePressed}, {"_disabled", eDisabled}};
+    for (const auto& action : actions)
+    {
+        for (const auto& state : states)
+        {
+            const auto icon = action.second;
+            const EActionState which = state.second;
+            images.push_back({std::string(action.first) + state.first + ".png",
+                              [=] { return ActionButton(28, 20, which, icon); }});
+        }
+    }
     const char* const pieces[3][3] = {{"top_left", "left", "bottom_left"}, {"top", "center", "bottom"},
                                       {"top_right", "right", "bottom_right"}};
     for (int col = 0; col < 3; ++col)

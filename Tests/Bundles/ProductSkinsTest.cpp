@@ -48,8 +48,8 @@ public:
     std::unique_ptr<Zelvo::Graphics::I2DGraphics> graphics;
 };
 
-// One variant's skin built over its instance, as the plug-in GUI loads it: constants, pass 1,
-// the plug-in's objects and actions, pass 2.
+// One variant's skin built over its instance, as the plug-in GUI loads it: the constants as the
+// skin's variables, pass 1, the plug-in's objects and actions, pass 2.
 class CBuiltSkin
 {
 public:
@@ -64,13 +64,12 @@ public:
         if (!instance.assembled)
             return false;
         const std::string path = instance.SkinPath();
-        SetPluginConstants(instance.Connections(), parser);
+        Zelvo::Audio::Plugin::ExposePluginModelConstants(instance.Connections(),
+                                                         factory.GetHandler().GetModelBuilder().GetVariables());
         if (!factory.PreParse(path.c_str()))
             return false;
         if (!exposure.Expose(instance.Connections(), Model()))
             return false;
-        // A parse's variables end with it.
-        SetPluginConstants(instance.Connections(), parser);
         return factory.Parse(path.c_str());
     }
     CSkinModel& Model() { return window.skinData.GetSkinModel(); }

@@ -74,8 +74,8 @@ private:
     Core::TCommand<CTooltipBase> m_textListener;
     Core::TCommand<CTooltipBase> m_sizeListener;
     long m_tag = -1;
-    // The view holding the area, retained while it does: the area goes with the tooltip even when
-    // the covered light widget has left its host first, and the view points to the owner until then.
+    // The view that holds the area of m_tag, retained while it does: a light widget can leave its
+    // host before the tooltip goes, and the area must still leave the view it was added to.
     void* m_areaView = nullptr;
     void* m_owner; // owned
 };

@@ -65,8 +65,6 @@ void CTooltipBase::SetFont(const Graphics::IFont& font)
 
 void* CTooltipBase::GetAreaView()
 {
-    if (m_areaView != nullptr)
-        return m_areaView;
     if (m_widget != nullptr)
         return m_widget->GetNativeHandle();
     IWidget* host = m_lightWidget != nullptr ? m_lightWidget->GetHost() : nullptr;
@@ -85,12 +83,13 @@ Core::C2DRectangle CTooltipBase::GetArea()
 
 void CTooltipBase::RemoveArea()
 {
-    NSView* view = AsView(m_areaView);
-    m_areaView = nullptr;
-    if (m_tag != -1)
-        [view removeToolTip:m_tag];
-    m_tag = -1;
+    if (m_tag == -1)
+        return;
+    NSView* view = static_cast<NSView*>(m_areaView);
+    [view removeToolTip:m_tag];
     [view release];
+    m_areaView = nullptr;
+    m_tag = -1;
 }
 
 void CTooltipBase::AddArea()

@@ -21,10 +21,6 @@ using Zelvo::Audio::Plugin::CGUIConnections;
 using Zelvo::Core::CCharString;
 using Zelvo::Serialization::CMemDataObject;
 
-const char* const kCouldNotLoad = "Error: Could not load skin. Please choose a valid skin file.";
-const char* const kLoadingGlobal = "Information: Loading global skin.";
-const char* const kGlobalFailed = "Error: Could not load global skin. Loading factory default skin instead.";
-const char* const kDefaultFailed = "Error: Could not load factory default skin. Please reinstall the software.";
 
 std::string Keys(const Zelvo::Serialization::ISerialize& object)
 {

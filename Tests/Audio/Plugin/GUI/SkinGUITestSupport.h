@@ -163,6 +163,12 @@ inline std::string PlainSkin(int width, int height, const std::string& extra = "
            "\" background_color=\"#336699\" name=\"Plain\">" + extra + "</SKIN>";
 }
 
+// The fallback chain's boxes as TakeBoxes gives them.
+const char* const kCouldNotLoad = "Error: Could not load skin. Please choose a valid skin file.";
+const char* const kLoadingGlobal = "Information: Loading global skin.";
+const char* const kGlobalFailed = "Error: Could not load global skin. Loading factory default skin instead.";
+const char* const kDefaultFailed = "Error: Could not load factory default skin. Please reinstall the software.";
+
 // Every box shown since the last call, as "title: text".
 inline std::vector<std::string> TakeBoxes()
 {

@@ -117,6 +117,7 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     skinWindow.GetSizeChangedEvent().AddListener(&skinSizeListener);
     LoadSkinWithFallback();
     container.SetSize(skinWindow.GetSize());
+    notifiedSize = skinWindow.GetSize();
     container.BringToFront();
     if (IHistoryManager* history = connections.GetHistory())
         history->UpdateState();
@@ -186,6 +187,15 @@ void CAudioPluginSkinGUI::OnSkinWindowSizeChanged()
         return;
     container.SetSize(skinWindow.GetSize());
     skinWindow.GetThreadInvoker().InvokeAsync(&sizeNotifier, false);
+}
+
+void CAudioPluginSkinGUI::NotifySizeChanged()
+{
+    const Core::C2DPoint size = skinWindow.GetSize();
+    if (size == notifiedSize)
+        return;
+    notifiedSize = size;
+    sizeChanged.Notify();
 }
 
 } // namespace Plugin

@@ -155,7 +155,8 @@ protected:
 
 private:
     void OnSkinWindowSizeChanged();
-    void NotifySizeChanged() { sizeChanged.Notify(); }
+    // Once per change of size: the skin window may announce one change more than once.
+    void NotifySizeChanged();
     // Runs on the GUI thread what a restore recorded while the editor was open.
     void ApplyPendingRestore();
     // Reads the skin window's entries as the skin window does, into the pending record.
@@ -206,6 +207,8 @@ private:
     bool restorePending = false;
     bool reloadPending = false;
     Core::TCommand<CAudioPluginSkinGUI> restoreCommand;
+    // The size the host last heard of (or read after opening).
+    Core::C2DPoint notifiedSize;
 };
 
 } // namespace Plugin
