@@ -1,56 +1,56 @@
-// What a user waits for and what the editor costs while it is open, each deliverable's bundle
-// loaded as the host program loads it, its editor opened as a host opens one: through the
-// editor factory, in a window of the editor's size on the display (tools/bench.sh starts Xvfb when
-// no display is set).
-//   EditorOpen/<Mono|Dual|Stereo>/cold
-// from the editor factory to the first frame drawn (the window displayed), for the first editor of
-// the variant in this process (the application started, the bundle loaded and an instance made
-// before, not timed): one opening per run of the program, so run the filter "EditorOpen/.*/cold"
-// several times for a median. The cold cases run before anything here opens an editor; the first
-// of them also pays for the toolkit's first window and fonts.
-//   EditorOpen/<Mono|Dual|Stereo>/warm
-// the same, again and again in this process, each editor closed and deleted after its frame: one
-// opening per repetition, read the median.
-//   EditorRedraw/<Mono|Dual|Stereo>/tick
-// the editor open while noise renders in real time (blocks of 256 frames, paced by the clock, as
-// tessel-host --seconds does): "gui_ms_per_tick" is the processor time of this thread outside the
-// render calls per model tick (the skin model ticks every 50 ms), which is what the meters and the
-// analyser cost the GUI thread; one iteration is two seconds.
-//   EditorRedraw/<Mono|Dual|Stereo>/frame
-// one full frame of the open editor after a second of noise: the whole window marked dirty and
-// displayed.
-// Goal: opening under 200 ms.
+// The deliverables' editors as a host shows them, in a program of their own (it opens windows, so
+// it needs an X display; tools/bench.sh starts Xvfb when none is set):
+//   EditorOpen/<Variant>/cold
+// from the editor factory to the first frame drawn, the first time in a process: each iteration
+// starts this program again as a child, which loads the bundle, makes an instance and reports
+// the time its editor takes to open (the editor object made and initialised, the window, the view
+// container handed over, the window drawn once);
+//   EditorOpen/<Variant>/warm
+// the same again and again in this process, the editor closed between openings;
+//   EditorTick/<Variant>
+// the GUI thread's processor time per tick of the skin model (50 ms) while another thread renders
+// noise in real time, so that meters and analyser update: "gui_ms_per_tick";
+//   EditorFullFrame/<Variant>
+// one frame of the whole editor, every view marked dirty and drawn.
+// The goal for opening is under 200 ms.
 
 #include "Host/Session.h"
 
 #import <AppKit/AppKit.h>
-#include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <memory>
-#include <random>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <time.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
 typedef std::chrono::steady_clock CClock;
 
 const double kRate = 48000.0;
-const int kBlock = 256;
+const int kBlock = 512;
 const double kModelTickSeconds = 0.05;
+const char* const kChildOption = "--open-editor-child";
 
-struct SVariant
+struct SBundle
 {
     const char* name;
     const char* binary;
 };
 
-const SVariant kVariants[] = {
+const SBundle kBundles[] = {
     {"Mono", TESSEL_MONO_BUNDLE},
     {"Dual", TESSEL_DUAL_BUNDLE},
     {"Stereo", TESSEL_STEREO_BUNDLE},
@@ -68,24 +68,21 @@ double ThreadSeconds()
     return static_cast<double>(time.tv_sec) + 1e-9 * static_cast<double>(time.tv_nsec);
 }
 
-// GNUstep ends the process when it finds no display: look first.
-bool StartApplication()
+void RunLoopFor(double seconds)
 {
-    static const bool started = [] {
-        Display* display = XOpenDisplay(nullptr);
-        if (display == nullptr)
-            return false;
-        XCloseDisplay(display);
-        [NSApplication sharedApplication];
-        return true;
-    }();
-    return started;
+    NSDate* limit = [NSDate dateWithTimeIntervalSinceNow:seconds];
+    while ([limit timeIntervalSinceNow] > 0)
+    {
+        NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+        [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode beforeDate:limit];
+        [pool release];
+    }
 }
 
-class CWindowContainer : public AAX_IViewContainer
+class CContainer : public AAX_IViewContainer
 {
 public:
-    explicit CWindowContainer(NSWindow* window) : window(window) {}
+    explicit CContainer(NSWindow* window) : window(window) {}
     int32_t GetType() const override { return AAX_eViewContainer_Cocoa; }
     void* GetPtr() const override { return [window contentView]; }
     AAX_Result SetViewSize(const AAX_Point& size) override
@@ -98,254 +95,273 @@ private:
     NSWindow* window;
 };
 
-// A deliverable's instance with its editor open in a window, as a host has it.
-class COpenEditor
+// A bundle loaded with one instance, and its editor while it is open.
+class CEditorRig
 {
 public:
-    COpenEditor(const TesselHost::SEffectDescription& effect, TesselHost::CHostInstance& instance)
+    explicit CEditorRig(const char* binary)
     {
-        window = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, 100, 100)
+        [NSApplication sharedApplication];
+        if (bundle.Load(binary, error) && (effect = TesselHost::FirstEffect(bundle, error)) != nullptr)
+            instance = TesselHost::CreateInstance(*effect, kRate, error);
+        if (instance != nullptr && effect->guiFactory == nullptr)
+            error = "the effect has no editor";
+    }
+    ~CEditorRig() { Close(); }
+
+    bool IsReady() const { return instance != nullptr && error.empty(); }
+    const std::string& Error() const { return error; }
+    TesselHost::CHostInstance& Instance() { return *instance; }
+    NSView* Content() { return [window contentView]; }
+
+    // From the factory to the first frame drawn; the seconds it took, negative on failure.
+    double Open()
+    {
+        const CClock::time_point start = CClock::now();
+        editor.reset(effect->guiFactory());
+        if (editor == nullptr || editor->Initialize(&instance->Effect()) != AAX_SUCCESS)
+            return -1.0;
+        AAX_Point size = {1.0f, 1.0f};
+        editor->GetViewSize(&size);
+        window = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, std::max(1.0f, size.horz), std::max(1.0f, size.vert))
                                              styleMask:NSTitledWindowMask
                                                backing:NSBackingStoreBuffered
                                                  defer:NO];
         [window setReleasedWhenClosed:NO];
-        container.reset(new CWindowContainer(window));
-        editor = effect.guiFactory != nullptr ? effect.guiFactory() : nullptr;
-        if (editor == nullptr || editor->Initialize(&instance.Effect()) != AAX_SUCCESS)
-            return;
-        AAX_Point size = {0.0f, 0.0f};
-        editor->GetViewSize(&size);
-        container->SetViewSize(size);
+        container.reset(new CContainer(window));
         editor->SetViewContainer(container.get());
         [window orderFront:nil];
         [window display];
-        opened = true;
+        return Seconds(CClock::now() - start);
     }
-    ~COpenEditor()
+
+    void Close()
     {
         if (editor != nullptr)
             editor->SetViewContainer(nullptr);
-        delete editor;
-        [window close];
-        [window release];
-    }
-    COpenEditor(const COpenEditor&) = delete;
-    COpenEditor& operator=(const COpenEditor&) = delete;
-
-    NSWindow* window = nil;
-    std::unique_ptr<CWindowContainer> container;
-    AAX_IEffectGUI* editor = nullptr;
-    bool opened = false;
-};
-
-// A variant's bundle loaded once in this process, and an instance of its effect.
-struct SLoaded
-{
-    TesselHost::CLoadedBundle bundle;
-    const TesselHost::SEffectDescription* effect = nullptr;
-    std::unique_ptr<TesselHost::CHostInstance> instance;
-    std::string error;
-    bool opened = false;
-};
-
-SLoaded* Load(const SVariant& variant)
-{
-    SLoaded* loaded = new SLoaded;
-    if (loaded->bundle.Load(variant.binary, loaded->error))
-        loaded->effect = TesselHost::FirstEffect(loaded->bundle, loaded->error);
-    if (loaded->effect != nullptr)
-        loaded->instance = TesselHost::CreateInstance(*loaded->effect, kRate, loaded->error);
-    return loaded;
-}
-
-// Loaded on first use and kept for the process's life, as a host keeps a bundle.
-SLoaded& Loaded(const SVariant& variant)
-{
-    static SLoaded* loaded[std::size(kVariants)] = {};
-    // The benchmark library hands each case a copy of its variant: find it by name.
-    size_t index = 0;
-    while (index + 1 < std::size(kVariants) && std::strcmp(kVariants[index].name, variant.name) != 0)
-        ++index;
-    if (loaded[index] == nullptr)
-        loaded[index] = Load(variant);
-    return *loaded[index];
-}
-
-// Noise into the instance in real time: the blocks that are due by the clock are rendered.
-class CRealTimeNoise
-{
-public:
-    explicit CRealTimeNoise(TesselHost::CHostInstance& instance) : instance(instance), start(CClock::now()) {}
-
-    // Renders what is due; returns the processor time the render calls took.
-    double RenderDue()
-    {
-        const double due = Seconds(CClock::now() - start) * kRate;
-        const double before = ThreadSeconds();
-        TesselHost::CHostInstance* instances[] = {&instance};
-        while (rendered + kBlock <= due)
+        editor.reset();
+        container.reset();
+        if (window != nil)
         {
-            for (int32_t c = 0; c < instance.InputChannelCount(); ++c)
-            {
-                float* channel = instance.InputChannel(c);
-                for (int i = 0; i < kBlock; ++i)
-                    channel[i] = noise(random);
-            }
-            TesselHost::RenderBlock(instances, 1, kBlock);
-            instance.GrantAutomationRequests();
-            rendered += kBlock;
+            [window close];
+            [window release];
+            window = nil;
         }
-        return ThreadSeconds() - before;
-    }
-
-    // Runs the run loop for seconds, rendering between its events; the render's processor time.
-    double RunFor(double seconds)
-    {
-        double renderSeconds = 0.0;
-        const CClock::time_point end = CClock::now() + std::chrono::duration_cast<CClock::duration>(std::chrono::duration<double>(seconds));
-        while (CClock::now() < end)
-        {
-            NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-            [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode beforeDate:[NSDate dateWithTimeIntervalSinceNow:0.002]];
-            [pool release];
-            renderSeconds += RenderDue();
-        }
-        return renderSeconds;
     }
 
 private:
-    TesselHost::CHostInstance& instance;
-    CClock::time_point start;
-    double rendered = 0.0;
-    std::mt19937 random{11};
-    std::uniform_real_distribution<float> noise{-0.3f, 0.3f};
+    std::string error;
+    TesselHost::CLoadedBundle bundle;
+    const TesselHost::SEffectDescription* effect = nullptr;
+    std::unique_ptr<TesselHost::CHostInstance> instance;
+    std::unique_ptr<AAX_IEffectGUI> editor;
+    std::unique_ptr<CContainer> container;
+    NSWindow* window = nil;
 };
 
-// Seconds from the factory to the first frame, or a negative number (with error) on failure.
-double TimeOpening(SLoaded& loaded, std::string& error)
+// Noise through the instance on a thread of its own, paced as real time, until stopped.
+class CRealTimeNoise
+{
+public:
+    explicit CRealTimeNoise(TesselHost::CHostInstance& instance) : instance(instance), thread([this] { Run(); }) {}
+    ~CRealTimeNoise()
+    {
+        stop = true;
+        thread.join();
+    }
+
+private:
+    void Run()
+    {
+        TesselHost::CHostInstance* instances[] = {&instance};
+        uint32_t seed = 1;
+        CClock::time_point next = CClock::now();
+        while (!stop)
+        {
+            for (int32_t c = 0; c < instance.InputChannelCount(); ++c)
+                for (int i = 0; i < kBlock; ++i)
+                {
+                    seed = seed * 1664525u + 1013904223u;
+                    instance.InputChannel(c)[i] = (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f) * 0.6f;
+                }
+            TesselHost::RenderBlock(instances, 1, kBlock);
+            next += std::chrono::duration_cast<CClock::duration>(std::chrono::duration<double>(kBlock / kRate));
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    TesselHost::CHostInstance& instance;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+// The child's part of a cold opening: prints the seconds, or nothing on failure.
+int OpenInChild(const char* binary)
 {
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-    const CClock::time_point start = CClock::now();
-    double seconds = -1.0;
+    int status = 1;
     {
-        COpenEditor open(*loaded.effect, *loaded.instance);
-        loaded.opened = true;
-        if (open.opened)
-            seconds = Seconds(CClock::now() - start);
-        else
-            error = "the editor did not open";
+        CEditorRig rig(binary);
+        const double seconds = rig.IsReady() ? rig.Open() : -1.0;
+        if (seconds >= 0.0)
+        {
+            std::printf("%.9f\n", seconds);
+            status = 0;
+        }
     }
     [pool release];
-    return seconds;
+    return status;
 }
 
-bool Ready(benchmark::State& state, const SVariant& variant, SLoaded*& loaded)
+// Starts this program as a child that opens the bundle's editor once; its seconds, or negative.
+double OpenInNewProcess(const char* binary)
 {
-    if (!StartApplication())
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1.0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, channel[0]);
+    char self[] = "/proc/self/exe";
+    char option[64];
+    std::strncpy(option, kChildOption, sizeof(option) - 1);
+    option[sizeof(option) - 1] = '\0';
+    std::string path(binary);
+    char* arguments[] = {self, option, &path[0], nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(channel[1]);
+    char text[64] = {};
+    ssize_t got = 0;
+    if (spawned == 0)
     {
-        state.SkipWithError("no display (tools/bench.sh starts Xvfb)");
-        return false;
+        for (ssize_t n; got < static_cast<ssize_t>(sizeof(text) - 1) && (n = read(channel[0], text + got, sizeof(text) - 1 - got)) > 0;)
+            got += n;
     }
-    loaded = &Loaded(variant);
-    if (loaded->instance == nullptr)
-    {
-        state.SkipWithError(loaded->error.c_str());
-        return false;
-    }
-    return true;
+    close(channel[0]);
+    int status = 0;
+    if (spawned == 0)
+        waitpid(child, &status, 0);
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || got == 0)
+        return -1.0;
+    return std::atof(text);
 }
 
-// One opening per iteration; a warm case opens (and drops) the process's first editor of the
-// variant before it measures, a cold one refuses to measure any other.
-void EditorOpen(benchmark::State& state, const SVariant& variant, bool cold)
+void EditorOpenCold(benchmark::State& state, const char* binary)
 {
-    SLoaded* loaded = nullptr;
-    if (!Ready(state, variant, loaded))
-        return;
-    std::string error;
-    if (cold && loaded->opened)
-    {
-        state.SkipWithError("an editor of this variant was opened before in this process");
-        return;
-    }
-    if (!cold && !loaded->opened && TimeOpening(*loaded, error) < 0.0)
-    {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     for (auto _ : state)
     {
-        const double seconds = TimeOpening(*loaded, error);
+        const double seconds = OpenInNewProcess(binary);
         if (seconds < 0.0)
         {
-            state.SkipWithError(error.c_str());
-            return;
+            state.SkipWithError("the child could not open the editor");
+            break;
         }
         state.SetIterationTime(seconds);
     }
 }
 
-// The editor open while noise renders: frame measures one full frame after a second of noise,
-// otherwise the GUI thread's time per model tick.
-void EditorRedraw(benchmark::State& state, const SVariant& variant, bool frame)
+void EditorOpenWarm(benchmark::State& state, const char* binary)
 {
-    SLoaded* loaded = nullptr;
-    if (!Ready(state, variant, loaded))
-        return;
-    NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+    CEditorRig rig(binary);
+    if (!rig.IsReady() || rig.Open() < 0.0)
     {
-        COpenEditor open(*loaded->effect, *loaded->instance);
-        CRealTimeNoise noise(*loaded->instance);
-        noise.RunFor(frame ? 1.0 : 0.5); // meters and analyser moving before the measure
-        if (frame)
-        {
-            NSView* content = [open.window contentView];
-            for (auto _ : state)
-            {
-                [content setNeedsDisplay:YES];
-                [open.window display];
-            }
-        }
-        else
-        {
-            const double seconds = 2.0;
-            double guiSeconds = 0.0;
-            int64_t iterations = 0;
-            for (auto _ : state)
-            {
-                const double before = ThreadSeconds();
-                const double renderSeconds = noise.RunFor(seconds);
-                guiSeconds += ThreadSeconds() - before - renderSeconds;
-                ++iterations;
-            }
-            state.counters["gui_ms_per_tick"] =
-                1000.0 * guiSeconds / (static_cast<double>(iterations) * seconds / kModelTickSeconds);
-        }
+        state.SkipWithError(("the editor did not open: " + rig.Error()).c_str());
+        return;
     }
-    [pool release];
+    rig.Close();
+    for (auto _ : state)
+    {
+        const double seconds = rig.Open();
+        if (seconds < 0.0)
+        {
+            state.SkipWithError("the editor did not open");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        state.PauseTiming();
+        rig.Close();
+        state.ResumeTiming();
+    }
 }
 
-// The cold cases first: each is the first editor of its variant in the process.
-const bool kRegistered = [] {
-    for (const SVariant& variant : kVariants)
-        benchmark::RegisterBenchmark((std::string("EditorOpen/") + variant.name + "/cold").c_str(), EditorOpen, variant, true)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-    for (const SVariant& variant : kVariants)
+void EditorTick(benchmark::State& state, const char* binary)
+{
+    CEditorRig rig(binary);
+    if (!rig.IsReady() || rig.Open() < 0.0)
     {
-        benchmark::RegisterBenchmark((std::string("EditorOpen/") + variant.name + "/warm").c_str(), EditorOpen, variant, false)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Repetitions(10)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("EditorRedraw/") + variant.name + "/tick").c_str(), EditorRedraw, variant, false)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("EditorRedraw/") + variant.name + "/frame").c_str(), EditorRedraw, variant, true)
-            ->Unit(benchmark::kMillisecond);
+        state.SkipWithError(("the editor did not open: " + rig.Error()).c_str());
+        return;
     }
-    return true;
-}();
+    CRealTimeNoise noise(rig.Instance());
+    RunLoopFor(0.5);
+    double cpu = 0.0;
+    double wall = 0.0;
+    for (auto _ : state)
+    {
+        const double cpuStart = ThreadSeconds();
+        const CClock::time_point start = CClock::now();
+        RunLoopFor(1.0);
+        const double used = ThreadSeconds() - cpuStart;
+        cpu += used;
+        wall += Seconds(CClock::now() - start);
+        state.SetIterationTime(used);
+    }
+    state.counters["gui_ms_per_tick"] = wall > 0.0 ? 1000.0 * cpu / (wall / kModelTickSeconds) : 0.0;
+    state.counters["gui_load_percent"] = wall > 0.0 ? 100.0 * cpu / wall : 0.0;
+}
+
+void EditorFullFrame(benchmark::State& state, const char* binary)
+{
+    CEditorRig rig(binary);
+    if (!rig.IsReady() || rig.Open() < 0.0)
+    {
+        state.SkipWithError(("the editor did not open: " + rig.Error()).c_str());
+        return;
+    }
+    NSView* content = rig.Content();
+    for (auto _ : state)
+    {
+        NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+        const CClock::time_point start = CClock::now();
+        [content setNeedsDisplay:YES];
+        [content display];
+        state.SetIterationTime(Seconds(CClock::now() - start));
+        [pool release];
+    }
+}
+
+void RegisterCases()
+{
+    for (const SBundle& bundle : kBundles)
+    {
+        const std::string name(bundle.name);
+        benchmark::RegisterBenchmark(("EditorOpen/" + name + "/cold").c_str(), EditorOpenCold, bundle.binary)
+            ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("EditorOpen/" + name + "/warm").c_str(), EditorOpenWarm, bundle.binary)
+            ->UseManualTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("EditorTick/" + name).c_str(), EditorTick, bundle.binary)
+            ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("EditorFullFrame/" + name).c_str(), EditorFullFrame, bundle.binary)
+            ->UseManualTime()->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+    }
+}
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], kChildOption) == 0)
+        return OpenInChild(argv[2]);
+    NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+    RegisterCases();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    [pool release];
+    return 0;
+}
