@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -248,97 +247,6 @@ TEST_F(HostEditorTest, EachDeliverableShowsRenderedNoiseInItsEditor)
         std::error_code ignored;
         fs::copy_file(noisyPath, std::string(TESSEL_TEST_OUTPUT) + "/" + b.name + "Editor.png", fs::copy_options::overwrite_existing,
                       ignored);
-    }
-}
-
-// The size a skin file declares on its root, from its text; (0, 0) when it declares none.
-std::pair<int, int> DeclaredSkinSize(const std::string& skinFile)
-{
-    const std::string text = ReadText(skinFile);
-    const size_t root = text.find("<SKIN ");
-    auto attribute = [&](const char* name) {
-        const size_t at = text.find(std::string(" ") + name + "=\"", root);
-        return root == std::string::npos || at == std::string::npos ? 0 : std::atoi(text.c_str() + at + std::strlen(name) + 3);
-    };
-    return {attribute("width"), attribute("height")};
-}
-
-// Counts the pixels inside a rectangle given in fractions of the picture that differ between two
-// pictures of one size, and the colours the second one has there.
-struct SAreaChange
-{
-    int changed = 0;
-    int colours = 0;
-};
-
-SAreaChange CompareArea(const SImage& before, const SImage& after, double left, double top, double right, double bottom)
-{
-    SAreaChange change;
-    std::vector<unsigned> seen;
-    for (int y = static_cast<int>(top * after.height); y < static_cast<int>(bottom * after.height); ++y)
-        for (int x = static_cast<int>(left * after.width); x < static_cast<int>(right * after.width); ++x)
-        {
-            const unsigned char* a = before.At(x, y);
-            const unsigned char* b = after.At(x, y);
-            change.changed += a[0] != b[0] || a[1] != b[1] || a[2] != b[2] ? 1 : 0;
-            const unsigned colour = (b[0] << 16) | (b[1] << 8) | b[2];
-            if (seen.size() < 64 && std::find(seen.begin(), seen.end(), colour) == seen.end())
-                seen.push_back(colour);
-        }
-    change.colours = static_cast<int>(seen.size());
-    return change;
-}
-
-// Each deliverable's editor opens its own default skin, from a bundle named by a path relative to
-// the host's folder, without a message box or a word on the error stream; after a second of noise
-// the analyser (the upper part) and the meters (the strips below it) show what the DSP does. The
-// pictures stay in the build folder as <Variant>Editor.png.
-TEST_F(HostEditorTest, EachDeliverableShowsItsDefaultSkinQuietlyAndItsAnalyserAndMetersFollowNoise)
-{
-    const struct
-    {
-        const char* variant;
-        const char* bundle;
-    } variants[] = {{"Mono", TESSEL_MONO_BUNDLE}, {"Dual", TESSEL_DUAL_BUNDLE}, {"Stereo", TESSEL_STEREO_BUNDLE}};
-    for (const auto& v : variants)
-    {
-        SCOPED_TRACE(v.variant);
-        const std::string bundle = fs::relative(v.bundle, scratch.Path()).string();
-        ASSERT_NE('/', bundle[0]);
-        const std::pair<int, int> size = DeclaredSkinSize(std::string(v.bundle) + " data/Skins/default.xml");
-        ASSERT_LT(0, size.first);
-
-        const std::string still = scratch / "still.png";
-        const std::string noise = scratch / "noise.png";
-        const SRun opened = RunHost({"editor", bundle, "--screenshot", still, "--after", "300"}, scratch, scratch.Path().string());
-        ASSERT_EQ(0, opened.status) << opened.err;
-        const SRun rendered = RunHost({"editor", bundle, "--seconds", "1", "--screenshot", noise, "--after", "0"}, scratch,
-                                      scratch.Path().string());
-        ASSERT_EQ(0, rendered.status) << rendered.err;
-        for (const SRun* run : {&opened, &rendered})
-        {
-            EXPECT_EQ(std::string::npos, run->err.find(" box]")) << run->err;
-            EXPECT_EQ(std::string::npos, run->err.find("Could not")) << run->err;
-            EXPECT_EQ(std::string::npos, run->err.find("rror:")) << run->err;
-        }
-
-        SImage before;
-        SImage after;
-        ASSERT_TRUE(ReadPNG(still, before));
-        ASSERT_TRUE(ReadPNG(noise, after));
-        EXPECT_EQ(size.first, after.width);
-        EXPECT_EQ(size.second, after.height);
-        ASSERT_EQ(before.width, after.width);
-        ASSERT_EQ(before.height, after.height);
-        const SAreaChange analyser = CompareArea(before, after, 0.08, 0.10, 0.92, 0.40);
-        EXPECT_LT(after.width * after.height / 300, analyser.changed) << "the spectrum drawn";
-        EXPECT_LE(8, analyser.colours) << "a spectrum, not a flat fill";
-        const SAreaChange meters = CompareArea(before, after, 0.0, 0.60, 1.0, 0.98);
-        EXPECT_LT(500, meters.changed);
-
-        std::error_code ignored;
-        fs::copy_file(noise, std::string(TESSEL_TEST_OUTPUT) + "/" + v.variant + "Editor.png",
-                      fs::copy_options::overwrite_existing, ignored);
     }
 }
 

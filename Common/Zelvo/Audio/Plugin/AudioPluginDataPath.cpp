@@ -4,9 +4,7 @@
 #include "Zelvo/CoreUtilities/ModuleFileName.h"
 #include "Zelvo/System/UserPreferencesFolder.h"
 
-#include <climits>
 #include <memory>
-#include <unistd.h>
 
 namespace Zelvo {
 namespace Audio {
@@ -66,19 +64,9 @@ char* GetPluginDataFolder(const char* binaryPath)
 
 char* GetPluginDataFolder()
 {
-    // The image that holds the framework is the plug-in's binary, not the host. A host that
-    // loaded it by a relative path gets that path back from the loader: the data folder is made
-    // absolute against the current folder now, because skin files are accepted only by absolute
-    // path and the host may change its current folder later.
+    // The image that holds the framework is the plug-in's binary, not the host.
     const CoreUtilities::CModuleFileName module;
-    CoreUtilities::CFilePath binary(module.GetPath());
-    if (binary.GetString() == nullptr || binary.GetString()[0] != '/')
-    {
-        char current[PATH_MAX];
-        if (getcwd(current, sizeof current) != nullptr)
-            binary.MakeAbsolute(current);
-    }
-    return GetPluginDataFolder(binary.GetString());
+    return GetPluginDataFolder(module.GetPath());
 }
 
 void MakeSubfolderPath(const char* root, const char* first, const char* second, char*& path)
