@@ -28,12 +28,7 @@ protected:
         ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
         Zelvo::GUI::SetMessageBoxesRecordOnly(true);
         Zelvo::GUI::TakeShownMessageBoxes();
-        window = [[NSWindow alloc] initWithContentRect:NSMakeRect(0, 0, 1200, 900)
-                                             styleMask:NSBorderlessWindowMask
-                                               backing:NSBackingStoreBuffered
-                                                 defer:NO];
-        [window setReleasedWhenClosed:NO];
-        [window orderFront:nil];
+        window = CocoaTest::OpenTestWindow(NSMakeRect(0, 0, 1200, 900), NSBorderlessWindowMask);
         content = Zelvo::GUI::AdaptNative([window contentView]);
         ASSERT_NE(nullptr, content);
     }

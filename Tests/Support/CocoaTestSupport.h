@@ -103,12 +103,12 @@ inline NSEvent* WheelEvent(double deltaY)
                                 deltaZ:0.0];
 }
 
-// A titled window shown on screen that closing does not release; the caller closes and releases
-// it.
-inline NSWindow* OpenTestWindow(NSRect frame)
+// A window (titled unless said) shown on screen that closing does not release; the caller closes
+// and releases it.
+inline NSWindow* OpenTestWindow(NSRect frame, NSUInteger styleMask = NSTitledWindowMask)
 {
     NSWindow* window = [[NSWindow alloc] initWithContentRect:frame
-                                                   styleMask:NSTitledWindowMask
+                                                   styleMask:styleMask
                                                      backing:NSBackingStoreBuffered
                                                        defer:NO];
     [window setReleasedWhenClosed:NO];

@@ -67,12 +67,7 @@ class CWindowContainer : public AAX_IViewContainer
 public:
     CWindowContainer()
     {
-        window = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, 100, 100)
-                                             styleMask:NSTitledWindowMask
-                                               backing:NSBackingStoreBuffered
-                                                 defer:NO];
-        [window setReleasedWhenClosed:NO];
-        [window orderFront:nil];
+        window = CocoaTest::OpenTestWindow(NSMakeRect(40, 40, 100, 100));
     }
     ~CWindowContainer() override
     {

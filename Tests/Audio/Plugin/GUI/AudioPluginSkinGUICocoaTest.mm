@@ -59,12 +59,7 @@ protected:
 
     static NSWindow* NewWindow()
     {
-        NSWindow* window = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, 400, 300)
-                                                       styleMask:NSBorderlessWindowMask
-                                                         backing:NSBackingStoreBuffered
-                                                           defer:NO];
-        [window setReleasedWhenClosed:NO];
-        [window orderFront:nil];
+        NSWindow* window = CocoaTest::OpenTestWindow(NSMakeRect(40, 40, 400, 300), NSBorderlessWindowMask);
         return window;
     }
 

@@ -38,12 +38,7 @@ protected:
         Zelvo::GUI::SetMessageBoxesRecordOnly(true);
         TakeBoxes();
         Zelvo::GUI::Dialogs::SetFileDialogsScripted(true);
-        window = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, 400, 300)
-                                             styleMask:NSBorderlessWindowMask
-                                               backing:NSBackingStoreBuffered
-                                                 defer:NO];
-        [window setReleasedWhenClosed:NO];
-        [window orderFront:nil];
+        window = CocoaTest::OpenTestWindow(NSMakeRect(40, 40, 400, 300), NSBorderlessWindowMask);
         factorySkin = folder.Write("factory.xml", PlainSkin(120, 80));
         settings.defaultSkinFile = factorySkin;
     }

@@ -85,12 +85,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
-        window = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, 680, 540)
-                                             styleMask:NSBorderlessWindowMask
-                                               backing:NSBackingStoreBuffered
-                                                 defer:NO];
-        [window setReleasedWhenClosed:NO];
-        [window orderFront:nil];
+        window = CocoaTest::OpenTestWindow(NSMakeRect(40, 40, 680, 540), NSBorderlessWindowMask);
         content = Zelvo::GUI::AdaptNative([window contentView]);
         ASSERT_NE(nullptr, content);
         const char* const names[kRows] = {"Gain", "Pan", "Mute"};

@@ -322,12 +322,7 @@ TEST_F(RealSettingsFlows, TheOpenEditorTakesAPresetSkinAtOnceButKeepsItForANewGl
     defaults.skinFile = folder / "global.xml";
     defaults.defaultSkinFile = folder / "global.xml";
     gui.Connect(&connections);
-    NSWindow* host = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, 400, 300)
-                                                 styleMask:NSBorderlessWindowMask
-                                                   backing:NSBackingStoreBuffered
-                                                     defer:NO];
-    [host setReleasedWhenClosed:NO];
-    [host orderFront:nil];
+    NSWindow* host = CocoaTest::OpenTestWindow(NSMakeRect(40, 40, 400, 300), NSBorderlessWindowMask);
     ASSERT_TRUE(gui.Open([host contentView]));
     ASSERT_EQ(C2DPoint(200, 120), gui.GetSize());
 
