@@ -141,7 +141,8 @@ void CDualMixerChannel::UpdateDerivedCoefficients()
                                                (std::fabs(static_cast<double>(set.pan[c])) + 1.0));
 }
 
-void CDualMixerChannel::ProcessFrame(float* frame)
+// Inlined into the frame driver, which calls it once per frame.
+__attribute__((always_inline)) inline void CDualMixerChannel::ProcessFrame(float* frame)
 {
     const CCoefficients& set = coefficients[0];
     const float a = frame[0] * set.keep[0];

@@ -121,7 +121,8 @@ void CStereoMixerChannel::UpdateDerivedCoefficients()
     normalisedGain = Attenuation(set.spread) * Attenuation(set.pan) * set.gain;
 }
 
-void CStereoMixerChannel::ProcessFrame(float* frame)
+// Inlined into the frame driver, which calls it once per frame.
+__attribute__((always_inline)) inline void CStereoMixerChannel::ProcessFrame(float* frame)
 {
     const CCoefficients& set = coefficients[0];
     const float left = frame[0] - set.spread * frame[1];
