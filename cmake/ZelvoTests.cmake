@@ -11,6 +11,8 @@
 #   - files under Platform/<Name>/ link the stand-in ZelvoPlatform<Name>;
 #   - files under PluginsFilters/ link one deliverable's product DSP: PluginsFilters/<Name>/ that
 #     of TesselMixer<Name>, the shared band core (MixerCore/) that of TesselMixerMono;
+#   - files under Audio/Plugin/GUI/ link the plug-in editor (ZelvoPluginGUI) with the skin window
+#     and the Cocoa library;
 #   - files in a folder named OpenGL link the OpenGL objects (ZelvoOpenGL) and, in place of the
 #     platform's gl* functions, the recorder of Tests/Support/GLCallRecorder.cpp; *CocoaTest files
 #     below such a folder link the real OpenGL view and the skin's 3D elements (ZelvoSkinGUI3D);
@@ -18,9 +20,13 @@
 #     Cocoa library and the host's code, to drive the adapter in process as a host does; those
 #     named *BundlesTest.cpp make <Folder>_BundlesTests, which also load the three deliverables'
 #     bundles (TESSEL_<VARIANT>_BUNDLE names each binary);
+#   - files under Bundles/ test the product skins, their images and model files: they link the three
+#     deliverables' DSP chains (the Mono product with its identity, the others without theirs, as
+#     the benchmark does), the editor with the skin window, and the images generator;
 #   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
-#     Tests/System/ and any file named *ConcurrencyTest.cpp;
+#     Tests/System/ and any file named *ConcurrencyTest.cpp, or *ConcurrencyCocoaTest.mm for those
+#     that need windows (their folder's Cocoa program then holds only them);
 #   - every test program carries its sanitizer settings (Tests/Support/SanitizerDefaults.cpp);
 #   - the target zelvo-tests builds every test program made here (and what they link), nothing else.
 # The test files compile at -Og (the code under test keeps the build's optimisation in its
@@ -75,7 +81,7 @@ function(zelvo_add_tests root)
       continue()
     endif()
     if(ZELVO_SANITIZE STREQUAL "thread" AND NOT folder MATCHES "^System"
-       AND NOT stem MATCHES "ConcurrencyTest$")
+       AND NOT stem MATCHES "Concurrency(Cocoa)?Test$")
       continue()
     endif()
     string(REPLACE "/" "_" prefix "${folder}")
@@ -127,7 +133,9 @@ function(zelvo_add_tests root)
       endforeach()
     endif()
     if(folder MATCHES "^ZelvoExt/AAXPlugin")
-      zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoCocoa)
+      # The product makes the skin-based editor: its libraries are linked whole with the rest.
+      zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL
+                           ZelvoSkinWindow ZelvoCocoa)
       target_link_libraries(${target} PRIVATE TesselHostCore)
       if(target MATCHES "_BundlesTests$")
         target_compile_definitions(${target} PRIVATE
@@ -136,6 +144,14 @@ function(zelvo_add_tests root)
           TESSEL_STEREO_BUNDLE="$<TARGET_FILE:TesselMixerStereo>")
         add_dependencies(${target} TesselMixerMono TesselMixerDual TesselMixerStereo)
       endif()
+    elseif(folder MATCHES "^Bundles")
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:TesselMixerDualChain> $<TARGET_OBJECTS:TesselMixerStereoChain>)
+      target_link_libraries(${target} PRIVATE TesselSkinArt)
+      zelvo_link_framework(${target} TesselMixerMonoDSP ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow
+                           ZelvoCocoa)
+    elseif(folder MATCHES "^Audio/Plugin/GUI")
+      # The editor holds a skin window: even its headless tests link the Cocoa library.
+      zelvo_link_framework(${target} ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow ZelvoCocoa)
     elseif(target MATCHES "_CocoaTests$" AND folder MATCHES "(^|/)OpenGL(/|$)")
       zelvo_link_framework(${target} ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow ZelvoCocoa)
     elseif(target MATCHES "_CocoaTests$")

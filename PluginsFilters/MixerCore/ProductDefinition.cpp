@@ -1,6 +1,6 @@
 #include "MixerCore/ProductDefinition.h"
 
-#include "Zelvo/Audio/Plugin/PluginGUI.h"
+#include "Zelvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
 #include "Zelvo/Audio/Plugin/ProductDefinition.h"
 #include "Zelvo/DataModel/Objects/ProductTexts.h"
 
@@ -48,11 +48,9 @@ double GetDefaultOutputRefreshRate()
     return 50.0;
 }
 
-// The skin-based editor comes with the plug-in GUI; until then each instance gets a GUI without a
-// window or a state of its own.
 IPluginGUI* CreatePluginGUI()
 {
-    return new CHeadlessPluginGUI();
+    return new CAudioPluginSkinGUI();
 }
 
 } // namespace Plugin

@@ -94,9 +94,11 @@ TEST(CFilePath, MakeAbsoluteAndRelative)
         bool under;
         const char* result;
     };
+    // Letter case counts on Linux's file systems (it would not on OS X).
     const Case cases[] = {
-        {"/users/x/skins/My.xml", "/Users/X/Skins", true, "My.xml"},
-        {"/Users/X/Skins/Sub/My.xml", "/users/x/skins/", true, "Sub/My.xml"},
+        {"/users/x/skins/My.xml", "/Users/X/Skins", false, "/users/x/skins/My.xml"},
+        {"/Users/X/Skins/Sub/My.xml", "/users/x/skins/", false, "/Users/X/Skins/Sub/My.xml"},
+        {"/Users/X/Skins/Sub/My.xml", "/Users/X/Skins/", true, "Sub/My.xml"},
         {"/Users/X//Skins/My.xml", "/Users/X/Skins", true, "My.xml"},
         {"/Users/X/SkinsOther/a.xml", "/Users/X/Skins", false, "/Users/X/SkinsOther/a.xml"},
         {"/Users//X/a.xml", "/Other", false, "/Users/X/a.xml"}, // normalised either way

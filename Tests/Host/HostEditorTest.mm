@@ -147,7 +147,11 @@ TEST_F(HostEditorTest, TwoBundlesShowTheirEditorsInOneProcess)
         ASSERT_EQ(AAX_SUCCESS, o.editor->Initialize(&o.instance->Effect()));
         AAX_Point size = {0.0f, 0.0f};
         ASSERT_EQ(AAX_SUCCESS, o.editor->GetViewSize(&size));
-        EXPECT_EQ(i == 0 ? kGainWidth : 0, static_cast<int>(size.horz));
+        // The Mono editor has its default skin's size.
+        if (i == 0)
+            EXPECT_EQ(kGainWidth, static_cast<int>(size.horz));
+        else
+            EXPECT_GT(size.horz, 0.0f);
         o.view = [[NSView alloc] initWithFrame:NSMakeRect(i * kGainWidth, 0, size.horz, size.vert)];
         [[window contentView] addSubview:o.view];
         o.container.reset(new CContainer(o.view));

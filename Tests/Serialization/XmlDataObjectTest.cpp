@@ -427,12 +427,15 @@ TEST(XmlDataObjectTest, LoadAddressesWhateverRootTheFileHas)
     CTempFile file;
     file.Write("<?xml version=\"1.0\"?>\n<Presets><count>3</count></Presets>\n");
     CXmlDataObject xml("placeholder", kXmlElements);
+    EXPECT_STREQ("placeholder", xml.GetRootName());
     ASSERT_TRUE(xml.Load(file.path.c_str()));
+    EXPECT_STREQ("Presets", xml.GetRootName());
     int count = 0;
     EXPECT_TRUE(xml.ReadInt("count", count));
     EXPECT_EQ(3, count);
 
     EXPECT_FALSE(xml.Load("/nonexistent/folder/file.xml"));
+    EXPECT_STREQ("", xml.GetRootName());
     EXPECT_FALSE(xml.Load("/tmp"));
     EXPECT_FALSE(xml.HasEntry("count"));
 }

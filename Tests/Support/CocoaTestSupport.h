@@ -103,6 +103,19 @@ inline NSEvent* WheelEvent(double deltaY)
                                 deltaZ:0.0];
 }
 
+// A titled window shown on screen that closing does not release; the caller closes and releases
+// it.
+inline NSWindow* OpenTestWindow(NSRect frame)
+{
+    NSWindow* window = [[NSWindow alloc] initWithContentRect:frame
+                                                   styleMask:NSTitledWindowMask
+                                                     backing:NSBackingStoreBuffered
+                                                       defer:NO];
+    [window setReleasedWhenClosed:NO];
+    [window orderFront:nil];
+    return window;
+}
+
 // The view's pixels as drawn now.
 inline NSBitmapImageRep* CaptureView(NSView* view)
 {

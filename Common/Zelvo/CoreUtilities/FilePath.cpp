@@ -132,13 +132,16 @@ bool CFilePath::MakeRelative(const char* baseFolder)
     Normalize();
     CFilePath base(baseFolder);
     base.path.Append("\\", true);
-    base.path.ToLower();
     base.Normalize();
 
-    Core::CCharString lowered(path);
-    lowered.ToLower();
+    Core::CCharString compared(path);
+#if defined(__APPLE__)
+    // The default file systems of OS X ignore case; elsewhere "Data" and "data" are two folders.
+    compared.ToLower();
+    base.path.ToLower();
+#endif
     const int baseLength = base.path.GetLength();
-    if (std::strncmp(lowered.GetString(), base.GetString(), static_cast<std::size_t>(baseLength)) != 0)
+    if (std::strncmp(compared.GetString(), base.GetString(), static_cast<std::size_t>(baseLength)) != 0)
         return false;
     Core::CCharString relative(path.GetString() + baseLength);
     path.Assign(relative);

@@ -43,9 +43,9 @@ public:
     // the path becomes the normalised base folder joined with it.
     bool MakeAbsolute(const char* baseFolder);
 
-    // When the path lies under baseFolder (compared without regard to case),
-    // keeps the part after it and returns true; otherwise returns false. The
-    // path is normalised either way.
+    // When the path lies under baseFolder, keeps the part after it and returns
+    // true; otherwise returns false. The path is normalised either way. Case
+    // counts where the file system's does: not on OS X, on Linux it does.
     bool MakeRelative(const char* baseFolder);
 
     // Text after the last "/" (the whole path without one).

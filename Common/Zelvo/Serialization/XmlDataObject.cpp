@@ -411,5 +411,11 @@ bool CXmlDataObject::Save(const char* path) const
     return path != nullptr && document->SaveFile(path);
 }
 
+const char* CXmlDataObject::GetRootName() const
+{
+    const TiXmlElement* root = document->RootElement();
+    return root != nullptr && root->Value() != nullptr ? root->Value() : "";
+}
+
 } // namespace Serialization
 } // namespace Zelvo

@@ -108,6 +108,9 @@ public:
     bool GetText(char*& text) const;
     // Indented by four spaces per level; false when the file cannot be written.
     bool Save(const char* path) const;
+    // The tag of the root element, for readers that accept one kind of document only; "" while
+    // the document is empty.
+    const char* GetRootName() const;
 
 private:
     void Reset();

@@ -70,6 +70,30 @@ TEST_F(ParamTextControl, TypedTextSetsTheParameterHeldToItsRange)
     }
 }
 
+TEST_F(ParamTextControl, RefusingOwnersKeepTheValueForNumbersOutsideTheRange)
+{
+    control.SetRefusesOutOfRange(true);
+    const struct
+    {
+        const char* typed;
+        float value;
+    } cases[] = {
+        {"60 dB", 60.0f}, {"-60", -60.0f}, {"12", 12.0f},
+        // Outside: the value stays at 1 and the text reverts.
+        {"60.5", 1.0f},   {"100", 1.0f},   {"-1e3", 1.0f}, {"1e38", 1.0f}, {"inf", 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        param.SetValue(1.0f);
+        control.SetValue(c.typed);
+        EXPECT_FLOAT_EQ(c.value, param.GetValue()) << c.typed;
+    }
+    param.SetValue(1.0f);
+    Take();
+    control.SetValue("61");
+    EXPECT_EQ("61|1.00 dB|", Take()) << "the typed text, then the value again";
+}
+
 TEST_F(ParamTextControl, TextThatIsNoNumberLeavesTheValueAndRevertsTheText)
 {
     param.SetValue(3.0f);

@@ -114,6 +114,52 @@ TEST_F(FileDialogs, FileTypesNeedAnExtension)
     EXPECT_STREQ("xml", [[types objectAtIndex:1] UTF8String]);
 }
 
+// Tests of code that runs dialogs script the user's answers: no panel opens.
+TEST_F(FileDialogs, ScriptedAnswersAreTakenInOrderAndEachRunIsRecorded)
+{
+    SetFileDialogsScripted(true);
+    QueueFileDialogAnswer("/Users/x/bright");
+    QueueFileDialogAnswer(nullptr);
+    const struct
+    {
+        const char* title;
+        bool confirmed;
+        const char* path;
+    } runs[] = {
+        {"Save Preset As", true, "/Users/x/bright.preset"},
+        {"Load Preset", false, nullptr},
+        {"Empty queue", false, nullptr},
+    };
+    for (const auto& run : runs)
+    {
+        CFileSaveDialog dialog;
+        dialog.SetTitle(run.title);
+        dialog.SetDefaultExtension("preset");
+        dialog.SetInitialPath("/Users/x/old.preset");
+        char* path = nullptr;
+        EXPECT_EQ(run.confirmed, dialog.DoModal(nullptr, &path)) << run.title;
+        CCharString taken;
+        taken.Attach(path);
+        EXPECT_STREQ(run.path != nullptr ? run.path : "", taken.GetString()) << run.title;
+    }
+    const std::vector<CFileDialogRun> recorded = TakeFileDialogRuns();
+    ASSERT_EQ(3u, recorded.size());
+    for (std::size_t i = 0; i < recorded.size(); ++i)
+    {
+        EXPECT_STREQ(runs[i].title, recorded[i].title.GetString());
+        EXPECT_STREQ("/Users/x/old.preset", recorded[i].initialPath.GetString());
+    }
+    EXPECT_TRUE(TakeFileDialogRuns().empty());
+    QueueFileDialogAnswer("/left/over.xml");
+    SetFileDialogsScripted(false);
+    SetFileDialogsScripted(true);
+    CFileOpenDialog open;
+    char* path = nullptr;
+    EXPECT_FALSE(open.DoModal(nullptr, &path)) << "turning the script off forgot the answers";
+    SetFileDialogsScripted(false);
+    EXPECT_TRUE(TakeFileDialogRuns().empty());
+}
+
 TEST_F(FileDialogs, ARealOpenPanelCancelledGivesNoPath)
 {
     char* path = reinterpret_cast<char*>(1);

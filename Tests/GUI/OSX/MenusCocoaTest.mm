@@ -65,12 +65,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
-        window = [[NSWindow alloc] initWithContentRect:NSMakeRect(60, 60, 300, 200)
-                                             styleMask:NSTitledWindowMask
-                                               backing:NSBackingStoreBuffered
-                                                 defer:NO];
-        [window setReleasedWhenClosed:NO];
-        [window orderFront:nil];
+        window = CocoaTest::OpenTestWindow(NSMakeRect(60, 60, 300, 200));
         content = AdaptNative([window contentView]);
         ASSERT_NE(nullptr, content);
     }
@@ -188,6 +183,139 @@ TEST_F(Menus, ASubMenuChoiceRunsItsActionWhileThePopupReturnsNone)
     const int dismissed = Track(menu, [&] { EndTracking(menu); });
     EXPECT_EQ(-1, dismissed);
     EXPECT_EQ(1, runs);
+}
+
+} // namespace
+
+namespace {
+
+// Takes the view out of its window and gives up the last reference to it.
+class CViewRemover : public virtual Zelvo::Core::ICommand
+{
+public:
+    explicit CViewRemover(NSView* view) : view(view) {}
+    void Execute() override
+    {
+        [view removeFromSuperview];
+        [view release];
+        view = nil;
+    }
+
+private:
+    NSView* view;
+};
+
+TEST_F(Menus, AChosenItemMayTakeAwayTheViewThePopupIsShownOver)
+{
+    NSView* child = [[NSView alloc] initWithFrame:NSMakeRect(10, 10, 120, 80)];
+    [[window contentView] addSubview:child];
+    IWidget* over = AdaptNative(child);
+    ASSERT_NE(nullptr, over);
+    CPopupMenu menu;
+    CAction* remove = new CAction(new CViewRemover(child), 1);
+    remove->GetActionInfo().SetName("Remove");
+    menu.AddActionItem(remove, 1);
+    bool watchdogFired = false;
+    CocoaTest::CTimedAction action([&] {
+        [Native(menu) performActionForItemAtIndex:0];
+        EndTracking(menu);
+    }, 0.3);
+    CocoaTest::CTimedAction watchdog([&] {
+        watchdogFired = true;
+        EndTracking(menu);
+    }, CocoaTest::DefaultTimeoutSeconds);
+    EXPECT_EQ(0, menu.TrackPopup(*over, over->GetScreenPosition()));
+    EXPECT_FALSE(watchdogFired);
+    EXPECT_EQ(0, [[[window contentView] subviews] count]);
+}
+
+// Answers every pop-up with a fixed path and keeps what it was shown.
+class CAnsweringObserver : public IPopupMenuObserver
+{
+public:
+    explicit CAnsweringObserver(std::vector<int> answer) : answer(std::move(answer))
+    {
+        SetPopupMenuObserver(this);
+    }
+    ~CAnsweringObserver() override { SetPopupMenuObserver(nullptr); }
+
+    bool OnTrackPopup(const std::vector<CMenuItemRecord>& items, const C2DPoint& point, std::vector<int>& path) override
+    {
+        shown = items;
+        shownAt = point;
+        ++calls;
+        path = answer;
+        return true;
+    }
+
+    std::vector<int> answer;
+    std::vector<CMenuItemRecord> shown;
+    C2DPoint shownAt;
+    int calls = 0;
+};
+
+TEST_F(Menus, AnObserverSeesThePopupAsShownAndChoosesInTheUsersPlace)
+{
+    int runs = 0;
+    int deep = 0;
+    CNamedAction off("Off", runs);
+    off.SetEnabled(false);
+    CMenu sub("More");
+    sub.AddActionItem(new CNamedAction("Deep", deep), 1);
+    CPopupMenu menu;
+    menu.AddSubMenu(&sub, 0);
+    menu.AddSeparator();
+    menu.AddActionItem(new CNamedAction("On", runs), 1);
+    menu.AddActionItem(&off, 0);
+    menu.AddTextItem("Text");
+    menu.CheckItem(2, true);
+
+    CAnsweringObserver observer({0, 0});
+    EXPECT_EQ(-1, menu.TrackPopup(*content, C2DPoint(31, 47)));
+    EXPECT_EQ(1, deep) << "a choice inside a sub-menu runs there and the pop-up reports none";
+    EXPECT_EQ(31, observer.shownAt.x);
+    EXPECT_EQ(47, observer.shownAt.y);
+
+    typedef CMenuItemRecord R;
+    const struct
+    {
+        R::EKind kind;
+        const char* text;
+        bool enabled;
+        bool checked;
+    } expected[] = {
+        {R::eSubMenuItem, "More", true, false}, {R::eSeparatorItem, "", false, false},
+        {R::eActionItem, "On", true, true},     {R::eActionItem, "Off", false, false},
+        {R::eTextItem, "Text", true, false},
+    };
+    ASSERT_EQ(5u, observer.shown.size());
+    for (size_t i = 0; i < observer.shown.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i].kind, observer.shown[i].kind);
+        EXPECT_EQ(expected[i].text, observer.shown[i].text);
+        EXPECT_EQ(expected[i].enabled, observer.shown[i].enabled);
+        EXPECT_EQ(expected[i].checked, observer.shown[i].checked);
+    }
+    ASSERT_EQ(1u, observer.shown[0].subItems.size());
+    EXPECT_EQ("Deep", observer.shown[0].subItems[0].text);
+
+    // Answers that name nothing a user could click dismiss the menu.
+    const std::vector<int> dismissals[] = {{}, {1}, {3}, {0}, {9}, {2, 0}, {0, 5}};
+    for (const std::vector<int>& path : dismissals)
+    {
+        observer.answer = path;
+        EXPECT_EQ(-1, menu.TrackPopup(*content, C2DPoint()));
+    }
+    EXPECT_EQ(0, runs);
+    EXPECT_EQ(1, deep);
+
+    observer.answer = {2};
+    EXPECT_EQ(2, menu.TrackPopup(*content, C2DPoint()));
+    EXPECT_EQ(1, runs);
+    observer.answer = {4};
+    EXPECT_EQ(4, menu.TrackPopup(*content, C2DPoint())) << "a text item is reported by its index";
+    EXPECT_EQ(1 + 7 + 2, observer.calls) << "every pop-up is shown to the observer";
 }
 
 } // namespace

@@ -522,6 +522,28 @@ TEST_F(Tooltips, ALightWidgetShowsItsTextOnlyOverItself)
     EXPECT_EQ(-1, tooltip.GetTag());
 }
 
+// A skin takes its light widgets out of their host before it destroys their tooltips: the area
+// still leaves the view it was added to, whose system tooltips would otherwise call the tooltip's
+// released owner when the view goes.
+TEST_F(Tooltips, AnAreaLeavesItsViewAfterItsLightWidgetLeftTheHost)
+{
+    auto* root = new LightWidgetTest::CBoxWidget(C2DRectangle(0, 0, 200, 120), CColor(128, 128, 128));
+    LightWidgetTest::CBoxWidget box(C2DRectangle(10, 10, 60, 40), CColor(220, 0, 0));
+    root->AddChild(&box, false);
+    CLightWidgetAdapter& host = Place(new CLightWidgetAdapter(root, true), C2DRectangle(20, 20, 200, 120));
+    {
+        CTooltip tooltip;
+        tooltip.SetText("Band 1");
+        ASSERT_TRUE(tooltip.Create(box));
+        ASSERT_NE(-1, tooltip.GetTag());
+        EXPECT_FALSE(root->RemoveChild(&box)) << "not owned";
+        EXPECT_EQ(nullptr, box.GetHost());
+    }
+    Display();
+    host.DestroyNative();
+    EXPECT_EQ(nullptr, host.GetNativeHandle());
+}
+
 TEST_F(Tooltips, AWindowWithoutContentAnswersFalse)
 {
     GUITest::CTestWindow window;

@@ -64,7 +64,7 @@ TEST(PluginModelBundlesTest, EachBundleShipsAModelThatLoadsWithoutAMessage)
     {
         SCOPED_TRACE(bundle);
         EXPECT_TRUE(std::filesystem::is_regular_file(DataFolder(bundle) + "/Model/model.model"));
-        EXPECT_FALSE(std::filesystem::exists(DataFolder(bundle) + "/Model/shared.model"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(DataFolder(bundle) + "/Model/shared.model"));
         testing::internal::CaptureStderr();
         {
             CLoadedDeliverable deliverable(bundle);

@@ -107,8 +107,9 @@ void CParamTextControl::SetValue(const char* typed)
     if (count > 0 && std::isfinite(number))
     {
         const Objects::IConstParamInfo& info = target->GetInfo();
-        const float value = static_cast<float>(std::min<double>(std::max<double>(number, info.GetMin()), info.GetMax()));
-        target->SetValue(value);
+        const bool inRange = number >= info.GetMin() && number <= info.GetMax();
+        if (inRange || !refusesOutOfRange)
+            target->SetValue(static_cast<float>(std::min<double>(std::max<double>(number, info.GetMin()), info.GetMax())));
     }
     NotifyValueChanged();
     Update();

@@ -15,8 +15,10 @@
 // read in the classic "C" locale (blanks, a sign, decimals, exponents, hexadecimal, inf and nan;
 // anything after it, such as a unit, is ignored), held to the description's range and written
 // into the parameter; a text without a number or whose number is not finite ("nan", "inf",
-// "1e999") writes nothing. Listeners then see the formatted value, also when nothing was written
-// or the parameter kept its value: the text reverts.
+// "1e999") writes nothing. An owner whose values must not be bent into the range (a MIDI channel
+// typed as 17 is no channel 16) refuses numbers outside it instead: they write nothing either.
+// Listeners then see the formatted value, also when nothing was written or the parameter kept its
+// value: the text reverts.
 //
 // The parameter and its description must outlive the view model; Connect switches it to another
 // parameter. GUI thread only: parameters changed elsewhere are bound through proxies.
@@ -117,9 +119,12 @@ public:
     // Typed text (null counts as empty): see the top of this file.
     void SetValue(const char* typed) override;
     TIParam* GetTargetParam() const override { return target; }
+    // Off at first: typed numbers are held to the range.
+    void SetRefusesOutOfRange(bool refuses) { refusesOutOfRange = refuses; }
 
 private:
     TIParam* target;
+    bool refusesOutOfRange = false;
 };
 
 } // namespace Controls

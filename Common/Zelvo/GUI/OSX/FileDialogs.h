@@ -12,6 +12,8 @@
 
 #include "Zelvo/Core/CharString.h"
 
+#include <vector>
+
 namespace Zelvo {
 namespace GUI {
 
@@ -60,6 +62,7 @@ protected:
 private:
     void* m_panel;
     void* m_fileTypes = nullptr; // NSMutableArray, owned
+    Core::CCharString m_title;
     Core::CCharString m_initialFolder;
     Core::CCharString m_initialPath;
     Core::CCharString m_defaultExtension;
@@ -84,6 +87,20 @@ public:
 protected:
     bool RunPanel() override;
 };
+
+// A test seam, since a panel cannot be answered from outside. While scripted, DoModal runs no
+// panel: it records the dialog and takes the oldest queued answer, a path (completed like a chosen
+// one) or a cancel (a null path, or an empty queue). Main thread only.
+struct CFileDialogRun
+{
+    Core::CCharString title;
+    Core::CCharString initialPath;
+};
+// Turning it off forgets the queued answers and the recorded runs.
+void SetFileDialogsScripted(bool scripted);
+void QueueFileDialogAnswer(const char* path);
+// Every scripted run since the previous call, oldest first; the list is emptied.
+std::vector<CFileDialogRun> TakeFileDialogRuns();
 
 } // namespace Dialogs
 } // namespace GUI

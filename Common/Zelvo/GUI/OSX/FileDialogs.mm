@@ -7,6 +7,7 @@
 #import <AppKit/AppKit.h>
 
 #include <cstring>
+#include <deque>
 #include <memory>
 
 namespace Zelvo {
@@ -35,6 +36,20 @@ Core::CCharString Take(char* text)
     return taken;
 }
 
+struct CScript
+{
+    bool scripted = false;
+    // False: a cancel.
+    std::deque<std::pair<bool, Core::CCharString>> answers;
+    std::vector<CFileDialogRun> runs;
+};
+
+CScript& Script()
+{
+    static CScript script;
+    return script;
+}
+
 void* CreatePanel(Class cls)
 {
     if (!OSXGUIUtils::LoadApplicationFramework())
@@ -56,6 +71,7 @@ CFileDialog::~CFileDialog()
 
 void CFileDialog::SetTitle(const char* title)
 {
+    m_title.Assign(title != nullptr ? title : "");
     const System::CAutoreleasePool pool;
     [AsPanel(m_panel) setTitle:title != nullptr ? [NSString stringWithUTF8String:title] : nil];
 }
@@ -129,13 +145,53 @@ bool CFileDialog::DoModal(IWidget*, char** path)
     if (path == nullptr)
         return false;
     *path = nullptr;
-    const System::CAutoreleasePool pool;
-    [AsPanel(m_panel) setTreatsFilePackagesAsDirectories:YES];
-    if (!RunPanel())
-        return false;
-    Core::CCharString chosen = CompletePath(GetChosenPath().GetString(), m_defaultExtension.GetString());
+    CScript& script = Script();
+    Core::CCharString chosen;
+    if (script.scripted)
+    {
+        script.runs.push_back(CFileDialogRun{m_title, m_initialPath});
+        if (script.answers.empty())
+            return false;
+        const std::pair<bool, Core::CCharString> answer = script.answers.front();
+        script.answers.pop_front();
+        if (!answer.first)
+            return false;
+        chosen.Assign(answer.second);
+    }
+    else
+    {
+        const System::CAutoreleasePool pool;
+        [AsPanel(m_panel) setTreatsFilePackagesAsDirectories:YES];
+        if (!RunPanel())
+            return false;
+        chosen = GetChosenPath();
+    }
+    chosen = CompletePath(chosen.GetString(), m_defaultExtension.GetString());
     *path = chosen.Detach();
     return true;
+}
+
+void SetFileDialogsScripted(bool scripted)
+{
+    CScript& script = Script();
+    script.scripted = scripted;
+    if (!scripted)
+    {
+        script.answers.clear();
+        script.runs.clear();
+    }
+}
+
+void QueueFileDialogAnswer(const char* path)
+{
+    Script().answers.emplace_back(path != nullptr, Core::CCharString(path != nullptr ? path : ""));
+}
+
+std::vector<CFileDialogRun> TakeFileDialogRuns()
+{
+    std::vector<CFileDialogRun> runs;
+    runs.swap(Script().runs);
+    return runs;
 }
 
 CFileOpenDialog::CFileOpenDialog() : CFileDialog(CreatePanel([NSOpenPanel class]))

@@ -10,6 +10,11 @@
 // An item of an action follows the action's enabled state while the menu lives. ClearItems
 // empties the menu: a cleared menu has no item left to choose. Menus are short-lived and main
 // thread only. The header is plain C++.
+//
+// A pop-up observer (SetPopupMenuObserver) sees every pop-up menu TrackPopup is about to show, as
+// the user would see it, and may answer in the user's place: the menu then is not shown, the
+// answered item runs as if it had been clicked, and TrackPopup returns what it would have. Tests
+// use it to read a menu and choose from it without a native menu.
 
 #include "Zelvo/Core/Commands.h"
 #include "Zelvo/Core/Geometry2D.h"
@@ -23,6 +28,40 @@ namespace Zelvo {
 namespace GUI {
 
 class IWidget;
+
+// One item of a menu as it shows: its text, whether it is enabled and checked, and for a sub-menu
+// its items.
+struct CMenuItemRecord
+{
+    enum EKind
+    {
+        eActionItem,
+        eTextItem,
+        eSeparatorItem,
+        eSubMenuItem
+    };
+
+    EKind kind = eTextItem;
+    std::string text;
+    bool enabled = false;
+    bool checked = false;
+    std::vector<CMenuItemRecord> subItems;
+};
+
+class IPopupMenuObserver
+{
+public:
+    // items: the menu TrackPopup is about to show at screenPoint. Answer true to choose in the
+    // user's place, with path naming the item (its index in the pop-up, then its index inside each
+    // sub-menu on the way) or empty to dismiss the menu; a path that names no enabled item of an
+    // action or a text dismisses it too. False shows the native menu.
+    virtual bool OnTrackPopup(const std::vector<CMenuItemRecord>& items, const Core::C2DPoint& screenPoint,
+                              std::vector<int>& path) = 0;
+    virtual ~IPopupMenuObserver() {}
+};
+
+// Null shows every pop-up natively again. The observer stays its caller's.
+void SetPopupMenuObserver(IPopupMenuObserver* observer);
 
 class CMenuBase : public virtual IMenu
 {
@@ -48,6 +87,10 @@ public:
     // sub-menu or an index out of range.
     Core::ICommand* GetItemCommand(int index);
     int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    // The items as the native menu shows them.
+    std::vector<CMenuItemRecord> DescribeItems();
+    // The sub-menu of the item at index, or null.
+    IMenu* GetItemSubMenu(int index);
 
     // What the menu keeps for an action item or a sub-menu item.
     class CItemData
@@ -98,6 +141,9 @@ public:
     int GetSelectedIndex() const { return m_selected; }
 
 private:
+    // The observer's answer, run as the native menu would run a click on it.
+    void ChooseItem(const std::vector<int>& path);
+
     int m_selected = -1;
 };
 

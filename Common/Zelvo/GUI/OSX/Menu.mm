@@ -12,6 +12,8 @@ namespace GUI {
 
 namespace {
 
+IPopupMenuObserver* popupObserver = nullptr;
+
 NSMenu* AsMenu(void* menu)
 {
     return static_cast<NSMenu*>(menu);
@@ -46,6 +48,11 @@ void WaitWhileShown(NSMenu* menu)
 }
 
 } // namespace
+
+void SetPopupMenuObserver(IPopupMenuObserver* observer)
+{
+    popupObserver = observer;
+}
 
 CMenuBase::CItemData::CItemData(CMenuBase& owner, int index, DataModel::Objects::IConstAction* action,
                                 int actionOwnership, IMenu* subMenu, int subMenuOwnership)
@@ -165,6 +172,44 @@ Core::ICommand* CMenuBase::GetItemCommand(int index)
     return m_items[index]->GetAction();
 }
 
+IMenu* CMenuBase::GetItemSubMenu(int index)
+{
+    if (index < 0 || index >= GetItemCount() || m_items[index] == nullptr)
+        return nullptr;
+    return m_items[index]->GetSubMenu();
+}
+
+std::vector<CMenuItemRecord> CMenuBase::DescribeItems()
+{
+    const System::CAutoreleasePool pool;
+    std::vector<CMenuItemRecord> records;
+    NSMenu* menu = AsMenu(m_menu);
+    for (int index = 0; index < [menu numberOfItems]; ++index)
+    {
+        NSMenuItem* item = [menu itemAtIndex:index];
+        CMenuItemRecord record;
+        const char* title = [[item title] UTF8String];
+        record.text = title != nullptr ? title : "";
+        record.enabled = [item isEnabled] == YES;
+        record.checked = [item state] == NSOnState;
+        if ([item isSeparatorItem])
+        {
+            record.kind = CMenuItemRecord::eSeparatorItem;
+            record.text.clear();
+        }
+        else if (IMenu* subMenu = GetItemSubMenu(index))
+        {
+            record.kind = CMenuItemRecord::eSubMenuItem;
+            if (CMenuBase* described = dynamic_cast<CMenuBase*>(subMenu))
+                record.subItems = described->DescribeItems();
+        }
+        else if (GetItemCommand(index) != nullptr)
+            record.kind = CMenuItemRecord::eActionItem;
+        records.push_back(record);
+    }
+    return records;
+}
+
 void CMenu::OnItemSelected(int index)
 {
     if (Core::ICommand* command = GetItemCommand(index))
@@ -181,6 +226,12 @@ void CPopupMenu::OnItemSelected(int index)
 int CPopupMenu::TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint)
 {
     m_selected = -1;
+    std::vector<int> path;
+    if (popupObserver != nullptr && popupObserver->OnTrackPopup(DescribeItems(), screenPoint, path))
+    {
+        ChooseItem(path);
+        return m_selected;
+    }
     void* view = widget.GetNativeHandle();
     NSView* native = static_cast<NSView*>(view);
     if (native == nil)
@@ -189,6 +240,9 @@ int CPopupMenu::TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint)
     Core::C2DPoint point = screenPoint;
     OSXGUIUtils::ScreenToView(view, point);
     const NSRect frame = OSXGUIUtils::RectToView(view, Core::C2DRectangle(point.x, point.y, 10, 10));
+    // A chosen item may take the view away (a new skin replaces the view the menu was opened
+    // over) while the cell still refers to it.
+    [native retain];
     NSPopUpButtonCell* cell = [[NSPopUpButtonCell alloc] initTextCell:@"" pullsDown:NO];
     [cell setAltersStateOfSelectedItem:NO];
     [cell setAutoenablesItems:NO];
@@ -198,7 +252,31 @@ int CPopupMenu::TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint)
     [cell performClickWithFrame:frame inView:native];
     WaitWhileShown(AsMenu(GetNativeMenu()));
     [cell release];
+    [native release];
     return m_selected;
+}
+
+void CPopupMenu::ChooseItem(const std::vector<int>& path)
+{
+    CMenuBase* menu = this;
+    for (size_t level = 0; level < path.size(); ++level)
+    {
+        const int index = path[level];
+        NSMenuItem* item = ItemAt(menu->GetNativeMenu(), index);
+        if (item == nil || [item isSeparatorItem] || ![item isEnabled])
+            return;
+        IMenu* subMenu = menu->GetItemSubMenu(index);
+        const bool last = level + 1 == path.size();
+        if (last)
+        {
+            if (subMenu == nullptr)
+                menu->OnItemSelected(index);
+            return;
+        }
+        menu = dynamic_cast<CMenuBase*>(subMenu);
+        if (menu == nullptr)
+            return;
+    }
 }
 
 } // namespace GUI

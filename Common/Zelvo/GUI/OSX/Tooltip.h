@@ -74,6 +74,9 @@ private:
     Core::TCommand<CTooltipBase> m_textListener;
     Core::TCommand<CTooltipBase> m_sizeListener;
     long m_tag = -1;
+    // The view that holds the area of m_tag, retained while it does: a light widget can leave its
+    // host before the tooltip goes, and the area must still leave the view it was added to.
+    void* m_areaView = nullptr;
     void* m_owner; // owned
 };
 

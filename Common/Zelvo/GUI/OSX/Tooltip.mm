@@ -85,7 +85,10 @@ void CTooltipBase::RemoveArea()
 {
     if (m_tag == -1)
         return;
-    [AsView(GetAreaView()) removeToolTip:m_tag];
+    NSView* view = static_cast<NSView*>(m_areaView);
+    [view removeToolTip:m_tag];
+    [view release];
+    m_areaView = nullptr;
     m_tag = -1;
 }
 
@@ -96,6 +99,7 @@ void CTooltipBase::AddArea()
         return;
     const NSRect area = OSXGUIUtils::RectToView(view, GetArea());
     m_tag = [view addToolTipRect:area owner:static_cast<id>(m_owner) userData:this];
+    m_areaView = [view retain];
 }
 
 void CTooltipBase::Detach()

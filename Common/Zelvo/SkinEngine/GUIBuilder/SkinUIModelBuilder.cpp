@@ -21,6 +21,7 @@ public:
     void RegisterPreParseHandlers() override { factory.RegisterPreParseHandlers(); }
     void RegisterParseHandlers() override { factory.RegisterParseHandlers(); }
     void PushVariables() override { factory.PushVariables(); }
+    Containers::CNamedAttributes& GetVariables() override { return factory.GetVariables(); }
     void AddReferenceFromAttribute(const Containers::IConstNamedAttributes& attributes, const char* name) override
     {
         factory.AddReferenceFromAttribute(attributes, name);

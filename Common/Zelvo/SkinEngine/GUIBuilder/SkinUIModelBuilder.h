@@ -36,6 +36,8 @@ public:
     virtual void RegisterParseHandlers() = 0;
     // Hands the predefined variables to the parser before a pass.
     virtual void PushVariables() = 0;
+    // The predefined variables: names and values every pass sees.
+    virtual Containers::CNamedAttributes& GetVariables() = 0;
     // Notes the attribute's value as a referenced id; nothing when it is absent.
     virtual void AddReferenceFromAttribute(const Containers::IConstNamedAttributes& attributes, const char* name) = 0;
     virtual void AddReference(const char* id) = 0;

@@ -19,6 +19,7 @@
 #include "GUI/LightWidgetTestSupport.h"
 #include "Graphics/GraphicsTestSupport.h"
 #include "SkinEngine/SkinTestSupport.h"
+#include "Support/CountingHistory.h"
 
 #include <memory>
 #include <string>
@@ -61,23 +62,6 @@ public:
 private:
     int& runs;
     bool& deleted;
-};
-
-class CCountingHistory : public Zelvo::Serialization::IHistoryManager
-{
-public:
-    bool CanRedo() const override { return false; }
-    bool CanUndo() const override { return false; }
-    void Redo() override {}
-    void Undo() override {}
-    void SaveState() override { ++saves; }
-    void UpdateState() override {}
-    void Clear() override {}
-    Zelvo::Core::IEventProvider& GetRedoChangedEvent() override { return changed; }
-    Zelvo::Core::IEventProvider& GetUndoChangedEvent() override { return changed; }
-
-    int saves = 0;
-    Zelvo::Core::CEventProvider changed;
 };
 
 // A control whose gestures the test begins and ends.

@@ -178,15 +178,21 @@ bool CGUISkinWindow::Serialize(Serialization::IWriteDataStream& stream) const
 
 bool CGUISkinWindow::DeSerialize(const Serialization::IReadDataStream& stream)
 {
+    const bool result = ReadStateRecord(stream, stateRecord);
+    skinData.GetSkinModel().SetState(stateRecord);
+    return result;
+}
+
+bool CGUISkinWindow::ReadStateRecord(const Serialization::IReadDataStream& stream, CSkinModel::CState& record)
+{
     int version = 0;
     const bool result = stream.ReadInt("version", version);
     if (!result)
         version = 0;
     if (version < 2)
-        stateRecord.DeSerialize(stream);
-    else if (!stream.ReadObject("state", stateRecord))
-        stateRecord.Clear();
-    skinData.GetSkinModel().SetState(stateRecord);
+        record.DeSerialize(stream);
+    else if (!stream.ReadObject("state", record))
+        record.Clear();
     return result;
 }
 

@@ -63,12 +63,16 @@ public:
     bool Open(GUI::IWidget& parent, const char* path, bool visible);
     // After the view moved into another host window.
     void ReapplyOpacity() { SetOpacity(opacity); }
+    // Names and values the skin reads as variables in both passes (the owner's constants).
+    Containers::CNamedAttributes& GetVariables() { return loader.GetHandler().GetModelBuilder().GetVariables(); }
 
     // "version" 2 and the state record as "state", saved from the live skin first.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     // Version 2: the record from "state" (cleared when absent); below 2 (legacy, or no "version"):
     // the record from this stream's own level. False without "version". Applied to the open skin.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // Reads the entries DeSerialize reads into record, for an owner that applies them later.
+    static bool ReadStateRecord(const Serialization::IReadDataStream& stream, CSkinModel::CState& record);
 
     void SetAuthor(const char* text) override { author = text; }
     void SetComment(const char* text) override { comment = text; }

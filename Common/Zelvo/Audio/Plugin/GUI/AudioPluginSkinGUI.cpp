@@ -1,0 +1,203 @@
+#include "Zelvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
+
+#include "Zelvo/Audio/Plugin/AudioPluginDataPath.h"
+#include "Zelvo/Audio/Plugin/AudioPluginModel.h"
+#include "Zelvo/Core/Lock.h"
+#include "Zelvo/GUI/PlatformOperations.h"
+#include "Zelvo/Serialization/UndoHistory.h"
+
+namespace Zelvo {
+namespace Audio {
+namespace Plugin {
+
+using Serialization::IHistoryManager;
+
+CAudioPluginSkinGUI::CAudioPluginSkinGUI()
+    : skinSizeListener(this, &CAudioPluginSkinGUI::OnSkinWindowSizeChanged),
+      sizeNotifier(this, &CAudioPluginSkinGUI::NotifySizeChanged),
+      stateForwarder(&stateChanged, &Core::INotify::Notify),
+      openMenuAction(&skinWindow.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenMenu),
+      displayAboutAction(this, &CAudioPluginSkinGUI::BuildAboutText),
+      openManualAction(this, &CAudioPluginSkinGUI::OpenManual),
+      openWebsiteAction(this, &CAudioPluginSkinGUI::OpenWebsite),
+      loadPresetAction(&skinWindow.GetThreadInvoker(), this, &CAudioPluginSkinGUI::LoadPresetFile),
+      savePresetAction(this, &CAudioPluginSkinGUI::SavePresetFile),
+      resetPresetMIDISettingsAction(this, &CAudioPluginSkinGUI::ResetPresetMIDISettings),
+      legalInformationAction(this, &CAudioPluginSkinGUI::OpenLegalInformation),
+      inputDefaultClearer(this, &CAudioPluginSkinGUI::ClearMIDIInputDefault),
+      outputDefaultClearer(this, &CAudioPluginSkinGUI::ClearMIDIOutputDefault),
+      restoreCommand(this, &CAudioPluginSkinGUI::ApplyPendingRestore)
+{
+    dataFolder.Attach(GetPluginDataFolder());
+    skinWindow.GetSkinStateChangedEvent().AddListener(&stateForwarder);
+    skinWindow.contextMenuCommand = &openMenuAction;
+    loadPresetAction.GetActionInfo().SetName("Load Preset...");
+    savePresetAction.GetActionInfo().SetName("Save Preset...");
+    openManualAction.GetActionInfo().SetName("User Manual");
+    openWebsiteAction.GetActionInfo().SetName("Check for Updates");
+    legalInformationAction.GetActionInfo().SetName("Legal Information");
+    displayAboutAction.GetActionInfo().SetName("About");
+}
+
+CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
+{
+    skinWindow.GetSkinStateChangedEvent().RemoveListener(&stateForwarder);
+    Connect(nullptr);
+    skinWindow.contextMenuCommand = nullptr;
+}
+
+void CAudioPluginSkinGUI::Connect(const IPluginGUIConnections* newConnections)
+{
+    const Core::CAutoLock guard(&lock);
+    if (IAudioPluginModel* model = connections.GetPluginModel())
+    {
+        model->GetChangeEvent().RemoveListener(&skinWindow.skinStateCommand);
+        model->GetStateChangeEvent().RemoveListener(&skinWindow.editedCommand);
+    }
+    CloseEditor();
+    redoAction.reset();
+    undoAction.reset();
+    if (newConnections != nullptr)
+    {
+        connections.CopyFrom(*newConnections);
+        IHistoryManager* history = connections.GetHistory();
+        skinWindow.history = history;
+        if (IAudioPluginModel* model = connections.GetPluginModel())
+        {
+            model->GetChangeEvent().AddListener(&skinWindow.skinStateCommand);
+            model->GetStateChangeEvent().AddListener(&skinWindow.editedCommand);
+        }
+        if (history != nullptr)
+        {
+            System::IThreadInvoker* invoker = &skinWindow.GetThreadInvoker();
+            undoAction.reset(new CHistoryAction(invoker, history, &IHistoryManager::Undo, &IHistoryManager::CanUndo,
+                                                &IHistoryManager::GetUndoChangedEvent));
+            undoAction->GetActionInfo().SetName("Undo");
+            redoAction.reset(new CHistoryAction(invoker, history, &IHistoryManager::Redo, &IHistoryManager::CanRedo,
+                                                &IHistoryManager::GetRedoChangedEvent));
+            redoAction->GetActionInfo().SetName("Redo");
+        }
+    }
+    else
+    {
+        connections.Clear();
+        skinWindow.history = nullptr;
+    }
+    if (connections.GetDefaultSettings() != nullptr)
+        skinFile = GetGlobalSkinFile();
+}
+
+void CAudioPluginSkinGUI::CloseEditor()
+{
+    skinWindow.GetSizeChangedEvent().RemoveListener(&skinSizeListener);
+    // The skin closes (and saves its state) before its parent view goes.
+    skinWindow.DestroyNative();
+    container.DestroyNative();
+    FlushPendingWindowState();
+}
+
+bool CAudioPluginSkinGUI::Open(void* parentView)
+{
+    if (parentView == nullptr)
+        return false;
+    const Core::CAutoLock guard(&lock);
+    if (container.HasNative() && skinWindow.HasNative())
+    {
+        GUI::AttachView(container.GetNativeHandle(), parentView);
+        container.SetSize(skinWindow.GetSize());
+        skinWindow.ReapplyOpacity();
+        return true;
+    }
+    // A container left from an open whose skin failed starts over.
+    CloseEditor();
+    container.SetPosition(Core::C2DPoint(0, 0));
+    container.SetVisible(false);
+    if (!container.CreateInNative(parentView))
+        return false;
+    skinWindow.GetSizeChangedEvent().AddListener(&skinSizeListener);
+    LoadSkinWithFallback();
+    container.SetSize(skinWindow.GetSize());
+    notifiedSize = skinWindow.GetSize();
+    container.BringToFront();
+    if (IHistoryManager* history = connections.GetHistory())
+        history->UpdateState();
+    return true;
+}
+
+void CAudioPluginSkinGUI::Close()
+{
+    const Core::CAutoLock guard(&lock);
+    CloseEditor();
+}
+
+void CAudioPluginSkinGUI::SetVisible(bool visible)
+{
+    if (skinWindow.IsVisibleInTree() != visible)
+        container.SetVisible(visible);
+}
+
+void CAudioPluginSkinGUI::SetRect(int left, int top, int right, int bottom)
+{
+    container.SetPosition(Core::C2DPoint(left, top));
+    const Core::C2DPoint size(right - left, bottom - top);
+    container.SetSize(size);
+    skinWindow.SetSize(size);
+}
+
+void CAudioPluginSkinGUI::Redraw()
+{
+    container.Invalidate();
+}
+
+Core::C2DPoint CAudioPluginSkinGUI::GetSize()
+{
+    return skinWindow.GetSize();
+}
+
+void* CAudioPluginSkinGUI::GetNativeHandle()
+{
+    return container.GetNativeHandle();
+}
+
+float CAudioPluginSkinGUI::GetOpacity()
+{
+    return skinWindow.GetOpacity();
+}
+
+Core::IEventProvider& CAudioPluginSkinGUI::GetOpacityChangedEvent()
+{
+    return skinWindow.GetOpacityChangedEvent();
+}
+
+bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    const Core::CAutoLock guard(&lock);
+    return SerializeSkinChoice(stream);
+}
+
+bool CAudioPluginSkinGUI::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    const Core::CAutoLock guard(&lock);
+    return DeserializeSkinChoice(stream);
+}
+
+void CAudioPluginSkinGUI::OnSkinWindowSizeChanged()
+{
+    if (!skinWindow.HasNative())
+        return;
+    container.SetSize(skinWindow.GetSize());
+    skinWindow.GetThreadInvoker().InvokeAsync(&sizeNotifier, false);
+}
+
+void CAudioPluginSkinGUI::NotifySizeChanged()
+{
+    const Core::C2DPoint size = skinWindow.GetSize();
+    if (size == notifiedSize)
+        return;
+    notifiedSize = size;
+    sizeChanged.Notify();
+}
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zelvo

@@ -1,0 +1,216 @@
+#pragma once
+
+// The plug-in's editor: a skin window inside a plain container view, which is the view the host
+// embeds. The product definition creates one per instance, the internals own it and connect it to
+// the instance, the host's editor bridge opens it in its view, shows it, follows its size and
+// closes it.
+//
+// Skin choice: the editor shows either the global skin (of the global settings) or a skin file
+// chosen for the current preset. The choice travels with the plug-in state as "useDefault" and,
+// for a preset skin, "skinFile" (relative to the data folder when it lies inside it), followed by
+// the skin window's own state. A skin that cannot be loaded runs a fixed chain of fallbacks with
+// messages down to the factory default skin. A "skinFile" read from outside is checked before it
+// is parsed: only an existing regular ".xml" file, given as a relative path that stays inside the
+// data folder or as an absolute path, is tried; anything else is a skin that cannot load.
+//
+// Skins reach the plug-in's objects, constants and the editor's actions ("OpenMenu",
+// "DisplayAbout", "OpenManual", "OpenWebsite", "Undo", "Redo", "LoadPreset", "SavePreset",
+// "ResetPresetMIDISettings") under the names they refer to. A context click anywhere in the skin
+// opens the main menu: factory presets, skin choice, undo and redo, preset files, the preset and
+// global settings dialogs, manual, web pages, legal information and the about box.
+//
+// Threads: everything runs on the GUI thread except the state calls, which the host may make
+// from any thread. The GUI lock serialises them with connecting, opening and closing. A restore
+// while the editor is open only records the choice and the skin window's state; the reload and
+// the model restore are posted to the GUI thread. The size-changed event is always notified from
+// a posted command, never inside the skin window's own size notification.
+
+#include "Zelvo/Audio/Plugin/PluginGUI.h"
+#include "Zelvo/Audio/Plugin/PluginGUIConnections.h"
+#include "Zelvo/Core/CharString.h"
+#include "Zelvo/Core/Commands.h"
+#include "Zelvo/Core/EventProvider.h"
+#include "Zelvo/DataModel/Objects/ActionWrappers.h"
+#include "Zelvo/GUI/OSX/IsolationWidget.h"
+#include "Zelvo/Serialization/MemDataObject.h"
+#include "Zelvo/SkinEngine/GUIBuilder/OSX/GUISkinWindow.h"
+#include "Zelvo/System/CriticalSection.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Zelvo {
+namespace Serialization {
+class IHistoryManager;
+}
+namespace SkinEngine {
+class ISkinModel;
+class ISkinModelExposure;
+} // namespace SkinEngine
+
+namespace Audio {
+namespace Plugin {
+
+class CAudioPluginSkinGUI : public IPluginGUI
+{
+public:
+    using CAction = DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI>;
+    using CAsyncAction = DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI>;
+    using CHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;
+
+    CAudioPluginSkinGUI();
+    CAudioPluginSkinGUI(const CAudioPluginSkinGUI&) = delete;
+    CAudioPluginSkinGUI& operator=(const CAudioPluginSkinGUI&) = delete;
+    // Closes the editor and disconnects.
+    ~CAudioPluginSkinGUI() override;
+
+    void OnIdle() override {}
+    // Closes an open editor; with a record, takes its entries, makes the undo and redo actions
+    // when it has a history and picks up the global skin file.
+    void Connect(const IPluginGUIConnections* connections) override;
+    // First open: loads the skin (with fallbacks) into a hidden container in the parent. Already
+    // open: moves the same view into the parent without reloading. False for a null parent.
+    bool Open(void* parentView) override;
+    void Close() override;
+    // Only acts while the skin window lies in a shown view tree and the state differs.
+    void SetVisible(bool visible) override;
+    void SetRect(int left, int top, int right, int bottom) override;
+    void Redraw() override;
+    // The skin window's size.
+    Core::C2DPoint GetSize() override;
+    const char* GetText() override { return ""; }
+    // The container's view; null while the editor is closed.
+    void* GetNativeHandle() override;
+    Core::IEventProvider& GetSizeChangedEvent() override { return sizeChanged; }
+    Core::IEventProvider& GetStateChangedEvent() override { return stateChanged; }
+    float GetOpacity() override;
+    Core::IEventProvider& GetOpacityChangedEvent() override;
+
+    // The skin choice and the skin window's state, under the GUI lock; the inner results.
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    // "useDefault", "skinFile" (only for a preset skin), then the skin window's entries.
+    virtual bool SerializeSkinChoice(Serialization::IWriteDataStream& stream) const;
+    virtual bool DeserializeSkinChoice(const Serialization::IReadDataStream& stream);
+    // The about box.
+    virtual void BuildAboutText();
+    virtual void OpenSkinsPage();
+    virtual void OpenWebsite();
+    virtual void OpenManual();
+    // The main menu at the mouse position; returns after the chosen item ran.
+    virtual void OpenMenu();
+    virtual void OpenLegalInformation();
+
+    // Main menu operations (AudioPluginSkinGUIMenu.cpp), GUI thread.
+    // Lets the user choose a skin file for the current preset.
+    void SetPresetSkin();
+    // Makes the current preset follow the global skin again.
+    void UseGlobalSkin();
+    // Applies the factory preset at index; one undo step.
+    void LoadFactoryPreset(int index);
+    void SavePresetFile();
+    void LoadPresetFile();
+
+    // Settings flows (AudioPluginSkinGUISettings.cpp), GUI thread, modal.
+    void EditPresetSettings();
+    void EditGlobalSettings();
+
+    // What the editor shows and what tests look at.
+    bool UsesGlobalSkin() const { return useGlobalSkin; }
+    // Absolute path; empty before a skin was chosen.
+    const char* GetSkinFile() const { return skinFile.GetString(); }
+    const char* GetDataFolder() const { return dataFolder.GetString(); }
+    SkinEngine::CGUISkinWindow& GetSkinWindow() { return skinWindow; }
+    GUI::CIsolationWidget& GetContainer() { return container; }
+    const IPluginGUIConnections& GetConnections() const { return connections; }
+    // Null while no history is connected.
+    CHistoryAction* GetUndoAction() { return undoAction.get(); }
+    CHistoryAction* GetRedoAction() { return redoAction.get(); }
+
+protected:
+    // Skin loading (AudioPluginSkinGUISkin.cpp), GUI thread.
+    // The skin file, without fallbacks: pre-parse, expose the plug-in, open the skin window.
+    bool LoadSkin();
+    using CNamedAction = std::pair<const char*, DataModel::Objects::IConstAction*>;
+    static void ExposePluginToSkin(SkinEngine::ISkinModel& skinModel, const IPluginGUIConnections& pluginConnections,
+                                   const SkinEngine::ISkinModelExposure& exposure,
+                                   const std::vector<SkinEngine::ISkinModel*>& outsideModels,
+                                   const std::vector<CNamedAction>& actions, Core::ICommand& skinStateCommand,
+                                   Core::ICommand& editedCommand, Core::ICommand& inputDefaultClearer,
+                                   Core::ICommand& outputDefaultClearer);
+    // Offers skin files until one loads (true) or the user cancels (false).
+    bool ChooseSkin();
+    // LoadSkin, then the chooser, the global skin and the factory default skin.
+    bool LoadSkinWithFallback();
+    // The preset's MIDI mappings become the global ones, and follow them again.
+    void ResetPresetMIDISettings();
+    void ClearMIDIInputDefault();
+    void ClearMIDIOutputDefault();
+
+    // The global skin file, or empty without global settings.
+    Core::CCharString GetGlobalSkinFile() const;
+    Core::CCharString GetFactoryDefaultSkinFile() const;
+
+private:
+    void OnSkinWindowSizeChanged();
+    // Once per change of size: the skin window may announce one change more than once.
+    void NotifySizeChanged();
+    // Runs on the GUI thread what a restore recorded while the editor was open.
+    void ApplyPendingRestore();
+    // Reads the skin window's entries as the skin window does, into the pending record.
+    bool ReadPendingWindowState(const Serialization::IReadDataStream& stream);
+    // Hands the pending record to the skin window; under the lock.
+    void FlushPendingWindowState();
+    // Stops following the skin window's size and destroys both views; under the lock.
+    void CloseEditor();
+
+    bool useGlobalSkin = true;
+    Core::CCharString skinFile;
+    Core::CCharString dataFolder;
+    Core::TCommand<CAudioPluginSkinGUI> skinSizeListener;
+    Core::TCommand<CAudioPluginSkinGUI> sizeNotifier;
+    Core::CEventProvider sizeChanged;
+    Core::CEventProvider stateChanged;
+    // Notifies stateChanged; registered on the skin window's skin-state event.
+    Core::TConstCommand<Core::INotify> stateForwarder;
+    SkinEngine::CGUISkinWindow skinWindow;
+    GUI::CIsolationWidget container;
+    CGUIConnections connections;
+
+    // The actions skins and the menu run.
+    CAsyncAction openMenuAction;
+    CAction displayAboutAction;
+    CAction openManualAction;
+    CAction openWebsiteAction;
+    CAsyncAction loadPresetAction;
+    CAction savePresetAction;
+    CAction resetPresetMIDISettingsAction;
+    CAction legalInformationAction;
+    // Hung on the preset's MIDI settings that a skin exposes.
+    Core::TCommand<CAudioPluginSkinGUI> inputDefaultClearer;
+    Core::TCommand<CAudioPluginSkinGUI> outputDefaultClearer;
+    // While a history is connected.
+    std::unique_ptr<CHistoryAction> undoAction;
+    std::unique_ptr<CHistoryAction> redoAction;
+
+    mutable System::CCriticalSection lock;
+    // The settings dialogs' own state between runs of each flow.
+    Serialization::CMemDataObject presetSettingsDialogState;
+    Serialization::CMemDataObject globalSettingsDialogState;
+
+    // A restore made while the editor was open, waiting for the GUI thread (posted to the
+    // container's invoker): the skin window's state as read, and whether the skin must be
+    // reloaded first. Guarded by the lock.
+    SkinEngine::CSkinModel::CState pendingWindowState;
+    bool restorePending = false;
+    bool reloadPending = false;
+    Core::TCommand<CAudioPluginSkinGUI> restoreCommand;
+    // The size the host last heard of (or read after opening).
+    Core::C2DPoint notifiedSize;
+};
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zelvo

@@ -1,0 +1,320 @@
+// The editor's main menu and what its items do: factory presets, the skin choice of the current
+// preset, undo and redo, preset files, the settings dialogs, the manual, the maker's web pages,
+// the legal information and the about box.
+
+#include "Zelvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
+
+#include "Zelvo/Audio/Plugin/AudioPluginDataPath.h"
+#include "Zelvo/Audio/Plugin/AudioPluginDefaultSettings.h"
+#include "Zelvo/Audio/Plugin/AudioPluginPresets.h"
+#include "Zelvo/CoreUtilities/FilePath.h"
+#include "Zelvo/CoreUtilities/SystemOpen.h"
+#include "Zelvo/DataModel/Objects/ProductTexts.h"
+#include "Zelvo/GUI/MessageBoxes.h"
+#include "Zelvo/GUI/OSX/FileDialogs.h"
+#include "Zelvo/GUI/OSX/Menu.h"
+#include "Zelvo/GUI/PlatformOperations.h"
+#include "Zelvo/Serialization/MemDataObject.h"
+#include "Zelvo/Serialization/UndoHistory.h"
+#include "Zelvo/Serialization/XmlDataObject.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace Zelvo {
+namespace Audio {
+namespace Plugin {
+
+namespace {
+
+const char* const kPresetRoot = "Preset";
+const char* const kPresetExtension = "preset";
+const char* const kPresetFileType = "Presets Files (*.preset)";
+const char* const kMaker = "Halvard Audio";
+
+const char* TextOf(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+bool IsWebAddress(const char* text)
+{
+    return text != nullptr && (std::strncmp(text, "https://", 8) == 0 || std::strncmp(text, "http://", 7) == 0);
+}
+
+// The maker's web site, without a final "/". A deliverable's product description holds it; the
+// DSP's own description, which a bare instance falls back to, does not.
+std::string MakerWebSite(const DataModel::Objects::IConstProductInfo* product)
+{
+    const char* description = product != nullptr ? product->GetDescription() : nullptr;
+    std::string site = IsWebAddress(description) ? description : DataModel::Objects::ProductTexts::WebAddress();
+    while (!site.empty() && site.back() == '/')
+        site.pop_back();
+    return site;
+}
+
+void SaveHistorySnapshot(const IPluginGUIConnections& connections)
+{
+    if (Serialization::IHistoryManager* history = connections.GetHistory())
+        history->SaveState();
+}
+
+// The documents of the data folder that the menu offers only when they are there.
+bool IsPresentOnDisk(const char* path)
+{
+    return path != nullptr && path[0] != '\0' && CoreUtilities::CFilePath::Exists(path);
+}
+
+// The path the user chose in the dialog, or null when it was cancelled.
+std::unique_ptr<char[]> ChoosePresetFile(GUI::Dialogs::CFileDialog& dialog, const char* title, GUI::IWidget& parent)
+{
+    dialog.SetTitle(title);
+    dialog.AddFileType(kPresetFileType, kPresetExtension);
+    char* chosen = nullptr;
+    dialog.DoModal(&parent, &chosen);
+    return std::unique_ptr<char[]>(chosen);
+}
+
+// Opens the target with the desktop's opener; what could not be opened is reported, an empty
+// target without trying.
+void OpenOrReport(void* parentView, const std::string& target, const char* failure)
+{
+    if (target.empty() || !CoreUtilities::OpenWithSystemCommand(target.c_str()))
+        GUI::ShowErrorBox(parentView, failure, "Error");
+}
+
+} // namespace
+
+void CAudioPluginSkinGUI::OpenMenu()
+{
+    // Items only borrow the local actions and the sub-menu, so these are declared first and die
+    // after the pop-up.
+    CAction setPresetSkinAction(this, &CAudioPluginSkinGUI::SetPresetSkin);
+    CAction useGlobalSkinAction(this, &CAudioPluginSkinGUI::UseGlobalSkin);
+    CAction presetSettingsAction(this, &CAudioPluginSkinGUI::EditPresetSettings);
+    CAction globalSettingsAction(this, &CAudioPluginSkinGUI::EditGlobalSettings);
+    CAction skinsPageAction(this, &CAudioPluginSkinGUI::OpenSkinsPage);
+    setPresetSkinAction.GetActionInfo().SetName("Set Preset Skin...");
+    useGlobalSkinAction.GetActionInfo().SetName("Use Global Skin");
+    presetSettingsAction.GetActionInfo().SetName("Preset Settings...");
+    globalSettingsAction.GetActionInfo().SetName("Global Settings...");
+    skinsPageAction.GetActionInfo().SetName("Get More Skins");
+    useGlobalSkinAction.SetEnabled(!useGlobalSkin);
+
+    std::unique_ptr<GUI::CMenu> factoryMenu;
+    GUI::CPopupMenu menu;
+
+    Containers::IVector<IPreset>* presets = connections.GetPresets();
+    const bool withFactoryPresets = presets != nullptr && presets->GetCount() > 0;
+    if (withFactoryPresets)
+    {
+        typedef Core::TArgCommand<CAudioPluginSkinGUI, int> CPresetCommand;
+        factoryMenu.reset(new GUI::CMenu("Factory Presets"));
+        for (int index = 0; index < presets->GetCount(); ++index)
+        {
+            DataModel::Objects::CAction* item = new DataModel::Objects::CAction(
+                new Core::TArgCommandWrapper<CPresetCommand>(
+                    CPresetCommand(this, &CAudioPluginSkinGUI::LoadFactoryPreset), index),
+                1);
+            item->GetActionInfo().SetName(presets->GetAt(index).GetName());
+            factoryMenu->AddActionItem(item, 1);
+        }
+        menu.AddSubMenu(factoryMenu.get(), 0);
+        menu.AddSeparator();
+    }
+
+    menu.AddActionItem(&setPresetSkinAction, 0);
+    menu.AddActionItem(&useGlobalSkinAction, 0);
+    menu.AddSeparator();
+
+    if (undoAction)
+        menu.AddActionItem(undoAction.get(), 0);
+    if (redoAction)
+        menu.AddActionItem(redoAction.get(), 0);
+    menu.AddSeparator();
+
+    if (connections.GetPluginState() != nullptr)
+    {
+        menu.AddActionItem(&loadPresetAction, 0);
+        menu.AddActionItem(&savePresetAction, 0);
+    }
+    menu.AddActionItem(&presetSettingsAction, 0);
+    menu.AddActionItem(&globalSettingsAction, 0);
+    menu.AddSeparator();
+
+    const IAudioPluginDataPath* paths = connections.GetDataPath();
+    if (paths != nullptr && IsPresentOnDisk(paths->GetManualFile()))
+        menu.AddActionItem(&openManualAction, 0);
+    menu.AddActionItem(&openWebsiteAction, 0);
+    menu.AddActionItem(&skinsPageAction, 0);
+    menu.AddSeparator();
+
+    if (paths != nullptr && IsPresentOnDisk(paths->GetLegalFolder()))
+        menu.AddActionItem(&legalInformationAction, 0);
+    menu.AddActionItem(&displayAboutAction, 0);
+
+    menu.CheckItem(withFactoryPresets ? 3 : 1, useGlobalSkin);
+
+    // The menu opens where the pointer is, which is inside the skin window that asked for it.
+    menu.TrackPopup(skinWindow, GUI::GetMouseScreenPosition());
+}
+
+void CAudioPluginSkinGUI::SetPresetSkin()
+{
+    const Core::CCharString keptFile = skinFile;
+    const bool keptUseGlobalSkin = useGlobalSkin;
+    const Core::C2DPoint position = skinWindow.GetPosition();
+
+    // The chooser's title names what is being chosen.
+    useGlobalSkin = false;
+    if (ChooseSkin())
+    {
+        useGlobalSkin = false;
+        skinWindow.SetPosition(position);
+        SaveHistorySnapshot(connections);
+        return;
+    }
+
+    useGlobalSkin = keptUseGlobalSkin;
+    // The chooser leaves the last file that failed: show the previous skin again.
+    if (skinFile != keptFile)
+    {
+        skinFile = keptFile;
+        if (LoadSkin())
+        {
+            skinWindow.SetPosition(position);
+            SaveHistorySnapshot(connections);
+        }
+    }
+}
+
+void CAudioPluginSkinGUI::UseGlobalSkin()
+{
+    if (useGlobalSkin)
+        return;
+    useGlobalSkin = true;
+    const Core::CCharString keptFile = skinFile;
+    if (connections.GetDefaultSettings() != nullptr)
+        skinFile = GetGlobalSkinFile();
+    if (skinFile != keptFile)
+        LoadSkin();
+    // The choice is part of the preset even when the file stays the same; the history keeps no
+    // snapshot equal to the previous one.
+    SaveHistorySnapshot(connections);
+}
+
+void CAudioPluginSkinGUI::LoadFactoryPreset(int index)
+{
+    Containers::IVector<IPreset>* presets = connections.GetPresets();
+    if (presets == nullptr || index < 0 || index >= presets->GetCount())
+        return;
+    presets->GetAt(index).Apply();
+    SaveHistorySnapshot(connections);
+}
+
+void CAudioPluginSkinGUI::SavePresetFile()
+{
+    Serialization::ISerializable* state = connections.GetPluginState();
+    if (state == nullptr)
+        return;
+    GUI::Dialogs::CFileSaveDialog dialog;
+    dialog.SetDefaultExtension(kPresetExtension);
+    const std::unique_ptr<char[]> path = ChoosePresetFile(dialog, "Save Preset As", skinWindow);
+    if (!path)
+        return;
+
+    Serialization::CXmlDataObject document(kPresetRoot, Serialization::kXmlElements);
+    if (!state->Serialize(document) || !document.Save(path.get()))
+        GUI::ShowErrorBox(skinWindow.GetNativeHandle(), "Could not save preset file.", "Save Preset Error");
+}
+
+void CAudioPluginSkinGUI::LoadPresetFile()
+{
+    Serialization::ISerializable* state = connections.GetPluginState();
+    if (state == nullptr)
+        return;
+    GUI::Dialogs::CFileOpenDialog dialog;
+    const std::unique_ptr<char[]> path = ChoosePresetFile(dialog, "Load Preset", skinWindow);
+    if (!path)
+        return;
+
+    // The whole file is read and checked before anything of the instance changes: a file that
+    // is not a preset leaves the state as it was and adds nothing to the history.
+    Serialization::CXmlDataObject document(kPresetRoot, Serialization::kXmlElements);
+    bool loaded = document.Load(path.get()) && std::strcmp(document.GetRootName(), kPresetRoot) == 0;
+    if (loaded)
+    {
+        Serialization::CMemDataObject previous;
+        state->Serialize(previous);
+        loaded = state->DeSerialize(document);
+        // A reader that gave up half-way has changed some of the state: put it back.
+        if (!loaded)
+            state->DeSerialize(previous);
+    }
+    if (!loaded)
+    {
+        GUI::ShowErrorBox(skinWindow.GetNativeHandle(), "Could not load preset file. Invalid preset file.",
+                          "Load Preset Error");
+        return;
+    }
+    SaveHistorySnapshot(connections);
+}
+
+void CAudioPluginSkinGUI::BuildAboutText()
+{
+    const DataModel::Objects::IConstProductInfo* product = connections.GetProductInfo();
+    const std::string name = product != nullptr ? TextOf(product->GetName()) : "This Plug-in";
+    const std::string title = "About " + name;
+
+    std::string text = name;
+    if (product != nullptr)
+        text += std::string(" (v") + TextOf(product->GetVersion()) + ")";
+    text += std::string("\nby ") + kMaker + " (" + MakerWebSite(product) + ")\n";
+    if (skinWindow.GetName()[0] != '\0')
+        text += std::string("\nSkin: ") + skinWindow.GetName();
+    if (skinWindow.GetAuthor()[0] != '\0')
+        text += std::string("\nSkin design: ") + skinWindow.GetAuthor();
+    if (skinWindow.GetComment()[0] != '\0')
+        text += std::string("\nSkin comment: ") + skinWindow.GetComment();
+    text += std::string("\nSkinning engine version: ") + skinWindow.GetEngineVersion();
+    if (product != nullptr)
+    {
+        // A notice that names itself is not prefixed a second time.
+        const char* copyright = TextOf(product->GetCopyright());
+        text += std::strncmp(copyright, "Copyright ", 10) == 0 ? "\n\n" : "\n\nCopyright ";
+        text += copyright;
+    }
+
+    GUI::ShowInfoBox(skinWindow.GetNativeHandle(), text.c_str(), title.c_str());
+}
+
+void CAudioPluginSkinGUI::OpenWebsite()
+{
+    OpenOrReport(skinWindow.GetNativeHandle(), MakerWebSite(connections.GetProductInfo()) + "/?plugin",
+                 "Could not open the web site.");
+}
+
+void CAudioPluginSkinGUI::OpenSkinsPage()
+{
+    OpenOrReport(skinWindow.GetNativeHandle(), MakerWebSite(connections.GetProductInfo()) + "/Skins/?plugin",
+                 "Could not open the web site.");
+}
+
+void CAudioPluginSkinGUI::OpenManual()
+{
+    const IAudioPluginDataPath* paths = connections.GetDataPath();
+    OpenOrReport(skinWindow.GetNativeHandle(), paths != nullptr ? paths->GetManualFile() : "",
+                 "Could not open the user manual.");
+}
+
+void CAudioPluginSkinGUI::OpenLegalInformation()
+{
+    const IAudioPluginDataPath* paths = connections.GetDataPath();
+    OpenOrReport(skinWindow.GetNativeHandle(), paths != nullptr ? paths->GetLegalFolder() : "",
+                 "Could not open the legal information.");
+}
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zelvo

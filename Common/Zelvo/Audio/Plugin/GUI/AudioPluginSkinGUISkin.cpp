@@ -1,0 +1,333 @@
+// The skin choice in the saved state, skin loading with its fallbacks, and the actions that exist
+// only for skins.
+
+#include "Zelvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
+
+#include "Zelvo/Audio/Plugin/AudioPluginDefaultSettings.h"
+#include "Zelvo/Audio/Plugin/AudioPluginModel.h"
+#include "Zelvo/Audio/Plugin/MIDIController.h"
+#include "Zelvo/Audio/Plugin/PluginModelObjects.h"
+#include "Zelvo/Core/Lock.h"
+#include "Zelvo/CoreUtilities/FilePath.h"
+#include "Zelvo/GUI/MessageBoxes.h"
+#include "Zelvo/GUI/OSX/FileDialogs.h"
+#include "Zelvo/Serialization/UndoHistory.h"
+#include "Zelvo/SkinEngine/ModelPublishing.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+namespace Zelvo {
+namespace Audio {
+namespace Plugin {
+
+namespace {
+
+const char* const kCouldNotLoadSkin = "Could not load skin. Please choose a valid skin file.";
+
+Core::CCharString Take(char* text)
+{
+    Core::CCharString taken;
+    taken.Attach(text);
+    return taken;
+}
+
+bool IsEmpty(const Core::CCharString& text)
+{
+    return text.GetLength() == 0;
+}
+
+// A "skinFile" entry as the skin file to try: dot segments removed, a relative path taken from the
+// data folder. A relative path that climbs out of the data folder stays relative, and so does any
+// relative path without a data folder: LoadSkin refuses it.
+Core::CCharString ResolveSkinFile(const char* entry, const Core::CCharString& dataFolder)
+{
+    CoreUtilities::CFilePath path(entry);
+    path.Normalize();
+    path.RemoveDotSegments();
+    const bool absolute = path.GetString()[0] == '/';
+    if (!absolute && path.IsInside("") && !IsEmpty(dataFolder))
+        path.MakeAbsolute(dataFolder.GetString());
+    return Take(path.Detach());
+}
+
+// Skin files come from presets and host projects: only an existing regular file named "*.xml",
+// given by an absolute path, is handed to the parser.
+bool IsLoadableSkinFile(const Core::CCharString& path)
+{
+    const char* text = path.GetString();
+    const int length = path.GetLength();
+    if (length < 5 || text[0] != '/' || strcasecmp(text + length - 4, ".xml") != 0)
+        return false;
+    struct stat status;
+    return stat(text, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+} // namespace
+
+Core::CCharString CAudioPluginSkinGUI::GetGlobalSkinFile() const
+{
+    IAudioPluginDefaultSettings* settings = connections.GetDefaultSettings();
+    if (settings == nullptr)
+        return Core::CCharString();
+    char* path = nullptr;
+    settings->GetSkinFile(path);
+    return Take(path);
+}
+
+Core::CCharString CAudioPluginSkinGUI::GetFactoryDefaultSkinFile() const
+{
+    IAudioPluginDefaultSettings* settings = connections.GetDefaultSettings();
+    if (settings == nullptr)
+        return Core::CCharString();
+    char* path = nullptr;
+    settings->GetDefaultSkinFile(path);
+    return Take(path);
+}
+
+bool CAudioPluginSkinGUI::SerializeSkinChoice(Serialization::IWriteDataStream& stream) const
+{
+    bool result = stream.WriteBool("useDefault", useGlobalSkin);
+    if (!useGlobalSkin)
+    {
+        CoreUtilities::CFilePath path(skinFile.GetString());
+        // Relative to no folder would be relative to wherever the host runs.
+        if (!IsEmpty(dataFolder))
+            path.MakeRelative(dataFolder.GetString());
+        result = stream.WriteString("skinFile", path.GetString()) && result;
+    }
+    if (restorePending)
+    {
+        // What the last restore brought, not yet handed to the skin window.
+        result = stream.WriteInt("version", 2) && result;
+        return stream.WriteObject("state", pendingWindowState) && result;
+    }
+    return skinWindow.Serialize(stream) && result;
+}
+
+bool CAudioPluginSkinGUI::DeserializeSkinChoice(const Serialization::IReadDataStream& stream)
+{
+    const Core::CCharString previousFile(skinFile);
+    const bool previousFlag = useGlobalSkin;
+    bool flag = useGlobalSkin;
+    if (stream.ReadBool("useDefault", flag))
+    {
+        useGlobalSkin = flag;
+        char* entry = nullptr;
+        if (!flag && stream.ReadString("skinFile", entry))
+        {
+            const Core::CCharString read = Take(entry);
+            skinFile = ResolveSkinFile(read.GetString(), dataFolder);
+        }
+    }
+    if (useGlobalSkin && connections.GetDefaultSettings() != nullptr)
+        skinFile = GetGlobalSkinFile();
+    const bool choiceChanged = useGlobalSkin != previousFlag || skinFile != previousFile;
+
+    if (!skinWindow.HasNative())
+        return skinWindow.DeSerialize(stream);
+    // The open skin's model lives on the GUI thread, and the host may restore from any thread:
+    // keep what was read and let the GUI thread reload and apply it.
+    const bool result = SkinEngine::CGUISkinWindow::ReadStateRecord(stream, pendingWindowState);
+    reloadPending = reloadPending || choiceChanged;
+    if (!restorePending)
+    {
+        restorePending = true;
+        container.GetThreadInvoker().InvokeAsync(&restoreCommand, false);
+    }
+    return result;
+}
+
+void CAudioPluginSkinGUI::ApplyPendingRestore()
+{
+    const Core::CAutoLock guard(&lock);
+    if (!restorePending)
+        return;
+    if (reloadPending && skinWindow.HasNative())
+    {
+        reloadPending = false;
+        LoadSkin();
+    }
+    FlushPendingWindowState();
+}
+
+void CAudioPluginSkinGUI::FlushPendingWindowState()
+{
+    if (!restorePending)
+        return;
+    restorePending = false;
+    reloadPending = false;
+    Serialization::CMemDataObject entries;
+    entries.WriteInt("version", 2);
+    entries.WriteObject("state", pendingWindowState);
+    pendingWindowState.Clear();
+    skinWindow.DeSerialize(entries);
+}
+
+bool CAudioPluginSkinGUI::LoadSkin()
+{
+    const Core::CAutoLock guard(&lock);
+    skinWindow.DestroyNative();
+    if (!IsLoadableSkinFile(skinFile))
+        return false;
+    ExposePluginModelConstants(connections, skinWindow.GetVariables());
+    SkinEngine::ISkinModelExposure* exposure = skinWindow.PreParse(skinFile.GetString());
+    if (exposure == nullptr)
+        return false;
+
+    std::vector<SkinEngine::ISkinModel*> outsideModels;
+    if (IAudioPluginModel* pluginModel = connections.GetPluginModel())
+    {
+        for (SkinEngine::ISkinModel* model : {pluginModel->GetModel(), pluginModel->GetSharedModel()})
+            if (model != nullptr)
+                outsideModels.push_back(model);
+    }
+
+    const bool hasHistory = undoAction != nullptr && redoAction != nullptr;
+    const bool hasState = connections.GetPluginState() != nullptr;
+    const struct
+    {
+        const char* id;
+        DataModel::Objects::IConstAction* action;
+        bool offered;
+    } candidates[] = {
+        {"OpenMenu", &openMenuAction, true},
+        {"DisplayAbout", &displayAboutAction, true},
+        {"OpenManual", &openManualAction, true},
+        {"OpenWebsite", &openWebsiteAction, true},
+        {"Undo", undoAction.get(), hasHistory},
+        {"Redo", redoAction.get(), hasHistory},
+        {"LoadPreset", &loadPresetAction, hasState},
+        {"SavePreset", &savePresetAction, hasState},
+        {"ResetPresetMIDISettings", &resetPresetMIDISettingsAction, true},
+    };
+    std::vector<CNamedAction> actions;
+    for (const auto& candidate : candidates)
+        if (candidate.offered && exposure->IsReferenced(candidate.id))
+            actions.emplace_back(candidate.id, candidate.action);
+
+    ExposePluginToSkin(skinWindow.GetSkinData().GetSkinModel(), connections, *exposure, outsideModels, actions,
+                       skinWindow.skinStateCommand, skinWindow.editedCommand, inputDefaultClearer,
+                       outputDefaultClearer);
+    return skinWindow.Open(container, skinFile.GetString(), true);
+}
+
+void CAudioPluginSkinGUI::ExposePluginToSkin(SkinEngine::ISkinModel& skinModel,
+                                             const IPluginGUIConnections& pluginConnections,
+                                             const SkinEngine::ISkinModelExposure& exposure,
+                                             const std::vector<SkinEngine::ISkinModel*>& outsideModels,
+                                             const std::vector<CNamedAction>& actions,
+                                             Core::ICommand& skinStateCommand, Core::ICommand& editedCommand,
+                                             Core::ICommand& inputDefaultClearer, Core::ICommand& outputDefaultClearer)
+{
+    ExposePluginModelObjects(pluginConnections, skinModel, &exposure, &skinStateCommand, &editedCommand,
+                             &inputDefaultClearer, &outputDefaultClearer);
+    for (const CNamedAction& action : actions)
+        skinModel.RegisterAction(action.first, action.second, 0);
+    for (SkinEngine::ISkinModel* model : outsideModels)
+        SkinEngine::ImportExposedObjects(skinModel, *model, &exposure);
+}
+
+bool CAudioPluginSkinGUI::ChooseSkin()
+{
+    const Core::CCharString initialPath(skinFile);
+    for (;;)
+    {
+        GUI::Dialogs::CFileOpenDialog dialog;
+        dialog.SetTitle(useGlobalSkin ? "Choose global skin" : "Choose skin for current preset");
+        dialog.AddFileType("Skin Files (*.xml)", "xml");
+        if (!IsEmpty(initialPath) && CoreUtilities::CFilePath::Exists(initialPath.GetString()))
+            dialog.SetInitialPath(initialPath.GetString());
+        char* chosen = nullptr;
+        if (!dialog.DoModal(&container, &chosen))
+            return false;
+        {
+            const Core::CAutoLock guard(&lock);
+            skinFile.Attach(chosen);
+        }
+        if (LoadSkin())
+            return true;
+        GUI::ShowErrorBox(container.GetNativeHandle(), kCouldNotLoadSkin, "Error");
+    }
+}
+
+bool CAudioPluginSkinGUI::LoadSkinWithFallback()
+{
+    // The boxes are modal: a state call from another thread waits until the chain is through.
+    const Core::CAutoLock guard(&lock);
+    IAudioPluginDefaultSettings* settings = connections.GetDefaultSettings();
+    void* parent = container.GetNativeHandle();
+    if (IsEmpty(skinFile) || useGlobalSkin)
+    {
+        if (settings != nullptr)
+            skinFile = GetGlobalSkinFile();
+        useGlobalSkin = true;
+    }
+    bool loaded = LoadSkin();
+    if (!loaded)
+    {
+        GUI::ShowErrorBox(parent, kCouldNotLoadSkin, "Error");
+        loaded = ChooseSkin();
+    }
+    if (!loaded && !useGlobalSkin)
+    {
+        // The preset's own skin failed: its global skin comes next.
+        useGlobalSkin = true;
+        GUI::ShowInfoBox(parent, "Loading global skin.", "Information");
+        if (settings != nullptr)
+            skinFile = GetGlobalSkinFile();
+        loaded = LoadSkin();
+        if (!loaded)
+            GUI::ShowErrorBox(parent, "Could not load global skin. Loading factory default skin instead.", "Error");
+    }
+    if (!loaded)
+    {
+        // The factory default skin becomes the global skin, even when it already was.
+        if (settings != nullptr)
+            skinFile = GetFactoryDefaultSkinFile();
+        useGlobalSkin = true;
+        if (!LoadSkin())
+        {
+            GUI::ShowErrorBox(parent, "Could not load factory default skin. Please reinstall the software.", "Error");
+            return false;
+        }
+    }
+    if (useGlobalSkin && settings != nullptr)
+    {
+        settings->SetSkinFile(skinFile.GetString());
+        settings->Save();
+    }
+    return true;
+}
+
+void CAudioPluginSkinGUI::ResetPresetMIDISettings()
+{
+    IAudioPluginDefaultSettings* settings = connections.GetDefaultSettings();
+    IMIDIController* controller = connections.GetMIDIController();
+    if (settings == nullptr || controller == nullptr)
+        return;
+    settings->GetInputCCSettings(controller->GetInputCCSettings());
+    settings->GetOutputCCSettings(controller->GetOutputCCSettings());
+    if (Core::TIValue<bool>* inputDefault = connections.GetMIDIInputDefault())
+        inputDefault->SetValue(true);
+    if (Core::TIValue<bool>* outputDefault = connections.GetMIDIOutputDefault())
+        outputDefault->SetValue(true);
+    if (Serialization::IHistoryManager* history = connections.GetHistory())
+        history->SaveState();
+}
+
+void CAudioPluginSkinGUI::ClearMIDIInputDefault()
+{
+    if (Core::TIValue<bool>* inputDefault = connections.GetMIDIInputDefault())
+        inputDefault->SetValue(false);
+}
+
+void CAudioPluginSkinGUI::ClearMIDIOutputDefault()
+{
+    if (Core::TIValue<bool>* outputDefault = connections.GetMIDIOutputDefault())
+        outputDefault->SetValue(false);
+}
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zelvo

@@ -1,0 +1,281 @@
+// The editor's main menu: what it lists, read through a recorder that answers in the user's
+// place, what its items run, and the real menu shown on the test display and closed from a timer.
+
+#include "Audio/Plugin/GUI/MenuTestSupport.h"
+#include "Support/CocoaTestSupport.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace MenuTest;
+
+namespace {
+
+typedef std::vector<std::string> CLines;
+
+class MainMenu : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(CocoaTest::StartApplication()) << "no display"; }
+
+    CScriptedUser user;
+    CMenuRecorder recorder;
+};
+
+TEST_F(MainMenu, ListsItsItemsInOrderWithTheGlobalSkinChecked)
+{
+    // The middle part every menu has.
+    const CLines skinToSettings = {"Set Preset Skin...", "Use Global Skin (off) (checked)", "-", "Undo (off)",
+                                   "Redo (off)", "-", "Load Preset...", "Save Preset...", "Preset Settings...",
+                                   "Global Settings...", "-"};
+    CLines withPresets = {"Factory Presets", "  Soft", "  Loud", "-"};
+    withPresets.insert(withPresets.end(), skinToSettings.begin(), skinToSettings.end());
+    for (const char* line : {"Check for Updates", "Get More Skins", "-", "About"})
+        withPresets.push_back(line);
+    CLines withDocuments = skinToSettings;
+    for (const char* line : {"User Manual", "Check for Updates", "Get More Skins", "-", "Legal Information", "About"})
+        withDocuments.push_back(line);
+
+    const struct
+    {
+        const char* bank;
+        bool documents; // the manual and the legal folder are there
+        CLines lines;
+        size_t checkedIndex;
+    } cases[] = {
+        {kFactoryBank, false, withPresets, 3},
+        {nullptr, true, withDocuments, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.checkedIndex);
+        CEditorInstance editor(c.bank);
+        if (c.documents)
+        {
+            PluginTest::WriteFile(editor.folders.data + "/manual.pdf", "%PDF");
+            std::filesystem::create_directories(editor.folders.data + "/Legal");
+        }
+        editor.gui->OpenMenu();
+        EXPECT_EQ(c.lines, recorder.LastMenu());
+        ASSERT_LT(c.checkedIndex, recorder.shown.back().size());
+        EXPECT_EQ("Use Global Skin", recorder.shown.back()[c.checkedIndex].text);
+    }
+}
+
+TEST_F(MainMenu, AMenuWithoutPluginStateOffersNoPresetFiles)
+{
+    CLooseEditor editor(Zelvo::Audio::Plugin::CGUIConnections::CEntries{});
+    editor.gui.OpenMenu();
+    EXPECT_EQ(CLines({"Set Preset Skin...", "Use Global Skin (off) (checked)", "-", "-", "Preset Settings...",
+                      "Global Settings...", "-", "Check for Updates", "Get More Skins", "-", "About"}),
+              recorder.LastMenu());
+}
+
+TEST_F(MainMenu, ChoosingAFactoryPresetAppliesItAsOneUndoStep)
+{
+    CEditorInstance editor;
+    editor.History().Clear();
+    editor.History().UpdateState();
+    recorder.answer = {0, 1};
+    editor.gui->OpenMenu();
+    EXPECT_STREQ("Loud", editor.instance->GetProgramName());
+    EXPECT_FLOAT_EQ(18.0f, editor.Value(1));
+    EXPECT_EQ(1, editor.UndoSteps());
+
+    // The next menu shows the step, and its names as the bank has them now.
+    recorder.answer = {};
+    editor.gui->OpenMenu();
+    const CLines lines = recorder.LastMenu();
+    ASSERT_LT(8u, lines.size());
+    EXPECT_EQ("Undo", lines[7]);
+    EXPECT_EQ("Redo (off)", lines[8]);
+}
+
+TEST_F(MainMenu, ChosenItemsRunTheirOperations)
+{
+    CRecordingOpener opener;
+    CEditorInstance editor;
+    const struct
+    {
+        std::vector<int> path;
+        std::string opened;
+        CLines boxes;
+    } cases[] = {
+        {{13}, "https://www.halvard-audio.example/?plugin\n", {}},
+        {{14}, "https://www.halvard-audio.example/Skins/?plugin\n", {}},
+        {{16}, "", {"info"}},
+        {{3}, "", {}}, // "Use Global Skin" is off while the global skin is in use
+        {{}, "", {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path.empty() ? -1 : c.path[0]);
+        recorder.answer = c.path;
+        editor.gui->OpenMenu();
+        EXPECT_EQ(c.opened, opener.Take());
+        CLines styles;
+        for (const std::string& box : user.Boxes())
+            styles.push_back(box.substr(0, box.find(':')));
+        EXPECT_EQ(c.boxes, styles);
+    }
+    EXPECT_TRUE(editor.gui->UsesGlobalSkin());
+}
+
+} // namespace
+
+namespace {
+
+const char* const kSkin = "<SKIN width=\"200\" height=\"120\"/>";
+
+// An editor open in a window of the test display, showing the global skin, the factory default.
+class OpenEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
+        std::filesystem::create_directories(editor.folders.data + "/Skins");
+        PluginTest::WriteFile(editor.folders.data + "/Skins/default.xml", kSkin);
+        window = CocoaTest::OpenTestWindow(NSMakeRect(80, 80, 320, 240));
+        ASSERT_TRUE(editor.gui->Open([window contentView]));
+        editor.gui->SetVisible(true);
+        ASSERT_NE(nullptr, editor.gui->GetSkinWindow().GetNativeHandle());
+        editor.History().Clear();
+        editor.History().UpdateState();
+        user.Boxes();
+    }
+    void TearDown() override
+    {
+        editor.gui->Close();
+        [window close];
+        [window release];
+    }
+
+    std::string WriteSkin(const std::string& name, const std::string& text)
+    {
+        const std::string path = editor.folders.folder / name;
+        PluginTest::WriteFile(path, text);
+        return path;
+    }
+
+    CScriptedUser user;
+    CEditorInstance editor;
+    NSWindow* window = nil;
+};
+
+// The menu a view on screen draws: the view itself or one below it.
+NSMenu* MenuDrawnBy(NSView* view)
+{
+    if ([view isKindOfClass:[NSMenuView class]])
+        return [static_cast<NSMenuView*>(view) menu];
+    NSArray* subviews = [view subviews];
+    for (NSUInteger i = 0; i < [subviews count]; ++i)
+        if (NSMenu* menu = MenuDrawnBy([subviews objectAtIndex:i]))
+            return menu;
+    return nil;
+}
+
+// The menu on screen whose first item has the title, or nil.
+NSMenu* ShownMenuStartingWith(NSString* title)
+{
+    NSArray* windows = [NSApp windows];
+    for (NSUInteger i = 0; i < [windows count]; ++i)
+    {
+        NSWindow* candidate = [windows objectAtIndex:i];
+        NSMenu* menu = [candidate isVisible] ? MenuDrawnBy([candidate contentView]) : nil;
+        if ([menu numberOfItems] > 0 && [[[menu itemAtIndex:0] title] isEqualToString:title])
+            return menu;
+    }
+    return nil;
+}
+
+// Opens the real menu; a timer clicks the item at index and closes the menu. False when the menu
+// did not show.
+bool ChooseFromTheRealMenu(CAudioPluginSkinGUI& gui, int index)
+{
+    bool shown = false;
+    bool watchdogFired = false;
+    CocoaTest::CTimedAction choose([&] {
+        NSMenu* menu = ShownMenuStartingWith(@"Factory Presets");
+        shown = menu != nil;
+        if (menu == nil)
+            return;
+        [menu performActionForItemAtIndex:index];
+        [menu close];
+    }, 0.5);
+    CocoaTest::CTimedAction watchdog([&] {
+        watchdogFired = true;
+        if (NSMenu* menu = ShownMenuStartingWith(@"Factory Presets"))
+            [menu close];
+    }, CocoaTest::DefaultTimeoutSeconds);
+    gui.OpenMenu();
+    EXPECT_FALSE(watchdogFired);
+    return shown;
+}
+
+TEST_F(OpenEditor, TheRealMenuShowsAtThePointerAndRunsTheChosenItem)
+{
+    EXPECT_TRUE(ChooseFromTheRealMenu(*editor.gui, 16)); // "About"
+    const CLines boxes = user.Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].find("info: About Halvard's Tessel Mixer (Mono)|"));
+}
+
+TEST_F(OpenEditor, APresetSkinIsOneUndoStepAndSoIsGoingBackToTheGlobalSkin)
+{
+    const std::string globalSkin = editor.gui->GetSkinFile();
+    const std::string presetSkin = WriteSkin("preset.xml", "<SKIN name=\"Preset\" width=\"150\" height=\"90\"/>");
+    user.Answer(presetSkin.c_str());
+    editor.gui->SetPresetSkin();
+    EXPECT_FALSE(editor.gui->UsesGlobalSkin());
+    EXPECT_EQ(presetSkin, editor.gui->GetSkinFile());
+    EXPECT_STREQ("Preset", editor.gui->GetSkinWindow().GetName());
+    EXPECT_EQ(CLines{"Choose skin for current preset"}, user.DialogTitles());
+    EXPECT_EQ(1, editor.UndoSteps());
+
+    CMenuRecorder recorder;
+    editor.gui->OpenMenu();
+    const CLines lines = recorder.LastMenu();
+    ASSERT_LT(5u, lines.size());
+    EXPECT_EQ("Use Global Skin", lines[5]) << "enabled and without a check mark";
+
+    recorder.answer = {3};
+    editor.gui->OpenMenu();
+    EXPECT_TRUE(editor.gui->UsesGlobalSkin());
+    EXPECT_EQ(globalSkin, editor.gui->GetSkinFile());
+    EXPECT_STREQ("", editor.gui->GetSkinWindow().GetName());
+    EXPECT_EQ(2, editor.UndoSteps());
+    EXPECT_EQ(CLines{}, user.Boxes());
+}
+
+TEST_F(OpenEditor, AnItemOfTheRealMenuMayReplaceTheSkinItIsShownOver)
+{
+    user.Answer(WriteSkin("preset.xml", "<SKIN width=\"150\" height=\"90\"/>").c_str());
+    editor.gui->SetPresetSkin();
+    ASSERT_FALSE(editor.gui->UsesGlobalSkin());
+    EXPECT_TRUE(ChooseFromTheRealMenu(*editor.gui, 3)); // "Use Global Skin"
+    EXPECT_TRUE(editor.gui->UsesGlobalSkin());
+    EXPECT_NE(nullptr, editor.gui->GetSkinWindow().GetNativeHandle());
+    EXPECT_EQ(2, editor.UndoSteps());
+}
+
+TEST_F(OpenEditor, ACancelledChoiceAfterAFailedPickShowsThePreviousSkinAgain)
+{
+    const std::string before = editor.StateText();
+    const std::string broken = WriteSkin("broken.xml", "<SKIN><ROW></SKIN>");
+    user.Answer(broken.c_str());
+    user.Answer(nullptr);
+    editor.gui->SetPresetSkin();
+    EXPECT_TRUE(editor.gui->UsesGlobalSkin());
+    EXPECT_NE(broken, editor.gui->GetSkinFile());
+    EXPECT_NE(nullptr, editor.gui->GetSkinWindow().GetNativeHandle()) << "the previous skin shows again";
+    const CLines boxes = user.Boxes();
+    EXPECT_NE(boxes.end(), std::find(boxes.begin(), boxes.end(),
+                                     "error: Error|Could not load skin. Please choose a valid skin file."));
+    EXPECT_EQ(before, editor.StateText());
+    EXPECT_EQ(0, editor.UndoSteps());
+}
+
+} // namespace

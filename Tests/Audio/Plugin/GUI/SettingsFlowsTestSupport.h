@@ -1,0 +1,202 @@
+#pragma once
+
+// A plug-in made of plain objects for the tests of the editor's settings flows: global settings
+// that log what the flows write (every mapping on channel 5, every automation output off), a MIDI
+// controller, parameters, the use-global values and a counting history, connected to an editor.
+// Answer sets how the next dialogs are answered: its modal-start hook edits the dialog's
+// temporaries as the pages would, then presses Ok or Cancel.
+
+#include "Zelvo/Audio/Plugin/AudioPluginDefaultSettings.h"
+#include "Zelvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
+#include "Zelvo/Audio/Plugin/GUI/PluginSettingsDialog.h"
+#include "Zelvo/Audio/Plugin/MIDIController.h"
+#include "Zelvo/Audio/Plugin/SettingCollections.h"
+#include "Zelvo/DataModel/Objects/CaptureParam.h"
+#include "Zelvo/DataModel/Objects/ProductInfo.h"
+#include "Zelvo/GUI/MessageBoxes.h"
+
+#include "Support/CountingHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace SettingsFlowsTest {
+
+using namespace Zelvo::Audio::Plugin;
+using Zelvo::Containers::IConstVector;
+using Zelvo::Containers::IVector;
+
+typedef std::vector<std::string> CLog;
+
+inline char* Copy(const char* text)
+{
+    char* copy = new char[std::strlen(text) + 1];
+    std::strcpy(copy, text);
+    return copy;
+}
+
+// The global settings: every mapping on channel 5, every automation output off, and a log of
+// what the flows write.
+class CRecordingDefaults : public IAudioPluginDefaultSettings
+{
+public:
+    void Load() override {}
+    void Save() override { log.push_back("Save"); }
+    void SetSkinFile(const char* path) override { log.push_back(std::string("SetSkinFile ") + path); }
+    void SetInputCCSettings(const IConstVector<IMIDICCSetting>& source) override
+    {
+        log.push_back("SetInputCCSettings " + Channels(source));
+    }
+    void SetOutputCCSettings(const IConstVector<IMIDICCSetting>& source) override
+    {
+        log.push_back("SetOutputCCSettings " + Channels(source));
+    }
+    void SetAutomationSettings(const IConstVector<IAutomationSetting>& source) override
+    {
+        std::string states;
+        for (int i = 0; i < source.GetCount(); ++i)
+            states += source.GetAt(i).IsEnabled() ? "1" : "0";
+        log.push_back("SetAutomationSettings " + states);
+    }
+    void SetOutputRefreshRate(double rate) override { log.push_back("SetOutputRefreshRate " + std::to_string(int(rate))); }
+    void GetSkinFile(char*& path) override { path = Copy(skinFile.c_str()); }
+    void GetInputCCSettings(IVector<IMIDICCSetting>& destination) override { Fill(destination); }
+    void GetOutputCCSettings(IVector<IMIDICCSetting>& destination) override { Fill(destination); }
+    void GetAutomationSettings(IVector<IAutomationSetting>& destination) override
+    {
+        for (int i = 0; i < destination.GetCount(); ++i)
+            destination.GetAt(i).SetEnabled(false);
+    }
+    double GetOutputRefreshRate() override { return 20.0; }
+    void GetDefaultSkinFile(char*& path) override { path = Copy(defaultSkinFile.c_str()); }
+    void ResetInputCCSettings(IVector<IMIDICCSetting>&) override {}
+    void ResetOutputCCSettings(IVector<IMIDICCSetting>&) override {}
+    void ResetAutomationSettings(IVector<IAutomationSetting>&) override {}
+    double GetDefaultOutputRefreshRate() override { return 20.0; }
+    Zelvo::Core::IEventProvider& GetInputCCSettingsChangedEvent() override { return changed; }
+    Zelvo::Core::IEventProvider& GetOutputCCSettingsChangedEvent() override { return changed; }
+    Zelvo::Core::IEventProvider& GetAutomationSettingsChangedEvent() override { return changed; }
+    Zelvo::Core::IEventProvider& GetOutputRefreshRateChangedEvent() override { return changed; }
+
+    static std::string Channels(const IConstVector<IMIDICCSetting>& settings)
+    {
+        std::string channels;
+        for (int i = 0; i < settings.GetCount(); ++i)
+            channels += std::to_string(settings.GetAt(i).GetChannel());
+        return channels;
+    }
+
+    CLog log;
+    std::string skinFile = "/skins/Global.xml";
+    std::string defaultSkinFile = "/skins/Default.xml";
+
+private:
+    static void Fill(IVector<IMIDICCSetting>& destination)
+    {
+        for (int i = 0; i < destination.GetCount(); ++i)
+            destination.GetAt(i).SetChannel(5);
+    }
+
+    Zelvo::Core::CEventProvider changed;
+};
+
+template <class I>
+class CParams : public IVector<I>
+{
+public:
+    explicit CParams(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            params.emplace_back(new Zelvo::DataModel::Objects::CCaptureParam());
+    }
+    int GetCount() const override { return static_cast<int>(params.size()); }
+    const I& GetAt(int index) const override { return *params[index]; }
+    I& GetAt(int index) override { return *params[index]; }
+
+private:
+    std::vector<std::unique_ptr<Zelvo::DataModel::Objects::CCaptureParam>> params;
+};
+
+class CCounter : public Zelvo::Core::ICommand
+{
+public:
+    void Execute() override { ++count; }
+    int count = 0;
+};
+
+class CSettingsFlowsFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Zelvo::GUI::SetMessageBoxesRecordOnly(true);
+        CGUIConnections::CEntries entries;
+        entries.productInfo = &product;
+        entries.inputParams = &inputParams;
+        entries.outputParams = &outputParams;
+        entries.history = &history;
+        entries.midiController = &controller;
+        entries.defaultSettings = &defaults;
+        entries.midiInputDefault = &inputDefault;
+        entries.midiOutputDefault = &outputDefault;
+        entries.automationOutputDefault = &automationDefault;
+        connections.SetEntries(entries);
+        gui.Connect(&connections);
+        gui.GetStateChangedEvent().AddListener(&stateChanges);
+        for (int i = 0; i < controller.GetInputCCSettings().GetCount(); ++i)
+            controller.GetInputCCSettings().GetAt(i).SetChannel(1);
+        for (int i = 0; i < controller.GetOutputCCSettings().GetCount(); ++i)
+            controller.GetOutputCCSettings().GetAt(i).SetChannel(2);
+        defaults.log.clear();
+    }
+
+    void TearDown() override
+    {
+        CPluginSettingsDialog::SetModalStartHook(nullptr);
+        gui.GetStateChangedEvent().RemoveListener(&stateChanges);
+        gui.Connect(nullptr);
+        Zelvo::GUI::TakeShownMessageBoxes();
+    }
+
+    // The next dialogs are answered by edit, then Ok (true) or Cancel.
+    void Answer(std::function<void(CPluginSettingsDialog&)> edit, bool ok)
+    {
+        CPluginSettingsDialog::SetModalStartHook([edit, ok](CPluginSettingsDialog& dialog) {
+            if (edit)
+                edit(dialog);
+            if (ok)
+                dialog.OnOk();
+            else
+                dialog.OnCancel();
+        });
+    }
+
+    std::string Automation()
+    {
+        std::string states;
+        for (int i = 0; i < controller.GetAutomationSettings().GetCount(); ++i)
+            states += controller.GetAutomationSettings().GetAt(i).IsEnabled() ? "1" : "0";
+        return states;
+    }
+
+    Zelvo::DataModel::Objects::CProductInfo product{"Tessel Mixer", "1.0", "", ""};
+    // Inputs count the master bypass.
+    CParams<IPluginInputParam> inputParams{3};
+    CParams<IPluginOutputParam> outputParams{2};
+    CMIDIController controller{3, 2};
+    CRecordingDefaults defaults;
+    CCountingHistory history;
+    Zelvo::Core::TValue<bool> inputDefault{false};
+    Zelvo::Core::TValue<bool> outputDefault{false};
+    Zelvo::Core::TValue<bool> automationDefault{false};
+    CGUIConnections connections;
+    CAudioPluginSkinGUI gui;
+    CCounter stateChanges;
+};
+
+} // namespace SettingsFlowsTest
