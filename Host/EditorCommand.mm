@@ -1,9 +1,17 @@
 // tessel-host editor BUNDLE [--param NAME=VALUE]... [--screenshot FILE.png [--after MS]]
+//                    [--drag X,Y,DX,DY] [--seconds N]
 // Opens the effect's editor as a host does: an instance and its editor through the factories, the
 // editor's size, an X11 window of that size titled with the product name whose content view is the
-// view container handed to the editor; the window follows the editor's size requests. It runs
-// until the window is closed, or, with --screenshot, draws the container offscreen after MS
-// milliseconds (500 by default), writes it as PNG and ends. Then the container goes, the editor,
+// view container handed to the editor; the window follows the editor's size requests. Once the
+// editor has drawn its first frame:
+// - --drag sends a press at X,Y (pixels of the editor, from its top left), moves to X+DX,Y+DY and a
+//   release to the window, as a user's drag, and prints the touches, set-value requests and
+//   releases the host received, in order, then each touched parameter's value;
+// - --seconds renders N seconds of noise through the instance, paced as real time, on the GUI
+//   thread between its events (the drag happens during it);
+// - --screenshot draws the container offscreen MS milliseconds after the first frame (500 by
+//   default), or at the end of the rendering when that comes later, writes it as PNG.
+// Without any of them it runs until the window is closed. Then the container goes, the editor,
 // the instance, in that order.
 
 #include "Host/Commands.h"
@@ -17,6 +25,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 namespace TesselHost {
 
@@ -24,6 +34,23 @@ namespace {
 
 const int DefaultScreenshotDelayMs = 500;
 const int MaxScreenshotDelayMs = 600000;
+const double MaxSeconds = 3600.0;
+const int MaxDragPixels = 100000;
+// Moves of a drag, and the run-loop time after each event, so that the editor sees a user's pace.
+const int DragMoves = 10;
+const double DragEventPause = 0.02;
+// Time the first frame and the work a drag posts are given.
+const double FirstFrameSeconds = 0.1;
+const double SettleSeconds = 0.25;
+const int NoiseBlockFrames = 512;
+
+struct SDrag
+{
+    int x = 0;
+    int y = 0;
+    int dx = 0;
+    int dy = 0;
+};
 
 struct SEditorOptions
 {
@@ -32,7 +59,34 @@ struct SEditorOptions
     std::string screenshotPath;
     int afterMs = DefaultScreenshotDelayMs;
     bool afterGiven = false;
+    bool dragGiven = false;
+    SDrag drag;
+    double seconds = 0.0;
+
+    bool RunsUntilClosed() const { return screenshotPath.empty() && !dragGiven && seconds == 0.0; }
 };
+
+// "X,Y,DX,DY": four whole numbers of pixels.
+bool ParseDrag(const std::string& text, SDrag& drag)
+{
+    int* const fields[] = {&drag.x, &drag.y, &drag.dx, &drag.dy};
+    const char* position = text.data();
+    const char* const end = text.data() + text.size();
+    for (size_t i = 0; i < 4; ++i)
+    {
+        if (i > 0)
+        {
+            if (position == end || *position != ',')
+                return false;
+            ++position;
+        }
+        const std::from_chars_result read = std::from_chars(position, end, *fields[i]);
+        if (read.ec != std::errc() || std::abs(*fields[i]) > MaxDragPixels)
+            return false;
+        position = read.ptr;
+    }
+    return position == end;
+}
 
 int ParseEditorOptions(const std::vector<std::string>& arguments, SEditorOptions& options)
 {
@@ -58,6 +112,17 @@ int ParseEditorOptions(const std::vector<std::string>& arguments, SEditorOptions
                 || options.afterMs > MaxScreenshotDelayMs)
                 return UsageError("the delay " + Quote(value.c_str()) + " is not a number of milliseconds from 0 to 600000");
             options.afterGiven = true;
+        }
+        else if (error.empty() && reader.TakeOption("--drag", nullptr, value, error))
+        {
+            if (!ParseDrag(value, options.drag))
+                return UsageError("the drag " + Quote(value.c_str()) + " is not X,Y,DX,DY in whole pixels");
+            options.dragGiven = true;
+        }
+        else if (error.empty() && reader.TakeOption("--seconds", nullptr, value, error))
+        {
+            if (!ParseNumber(value, options.seconds) || !(options.seconds > 0.0 && options.seconds <= MaxSeconds))
+                return UsageError("the seconds " + Quote(value.c_str()) + " are not a number above 0 and up to 3600");
         }
         else if (!error.empty())
             return UsageError(error);
@@ -106,15 +171,141 @@ private:
     NSWindow* window;
 };
 
-void RunLoopFor(double seconds)
+double Now()
 {
-    NSDate* limit = [NSDate dateWithTimeIntervalSinceNow:seconds];
-    while ([limit timeIntervalSinceNow] > 0)
+    return [NSDate timeIntervalSinceReferenceDate];
+}
+
+// Noise at about -10 dBFS through the instance, block by block, as fast as real time goes.
+class CRealTimeNoise
+{
+public:
+    CRealTimeNoise(CHostInstance& instance, double seconds)
+        : instance(instance), total(static_cast<long long>(std::llround(seconds * instance.SampleRate())))
+    {
+    }
+
+    void Start() { startTime = Now(); }
+    bool IsDone() const { return rendered >= total; }
+    double SecondsLeft() const { return static_cast<double>(total - rendered) / instance.SampleRate(); }
+
+    // Renders the blocks whose time has come.
+    void RenderDue()
+    {
+        if (startTime < 0.0)
+            return;
+        const long long due = std::min(total, static_cast<long long>((Now() - startTime) * instance.SampleRate()));
+        CHostInstance* instances[] = {&instance};
+        while (rendered < due)
+        {
+            const int32_t frames = static_cast<int32_t>(std::min<long long>(NoiseBlockFrames, total - rendered));
+            for (int32_t c = 0; c < instance.InputChannelCount(); ++c)
+            {
+                float* channel = instance.InputChannel(c);
+                for (int32_t i = 0; i < frames; ++i)
+                {
+                    seed = seed * 1664525u + 1013904223u;
+                    channel[i] = (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f) * 0.6f;
+                }
+            }
+            RenderBlock(instances, 1, frames);
+            rendered += frames;
+        }
+    }
+
+private:
+    CHostInstance& instance;
+    const long long total;
+    long long rendered = 0;
+    double startTime = -1.0;
+    uint32_t seed = 1;
+};
+
+// Runs the GUI's run loop for the time, rendering what is due between its events and granting
+// the values the editor asked for.
+void RunFor(double seconds, CHostInstance& instance, CRealTimeNoise* noise)
+{
+    const double end = Now() + seconds;
+    do
     {
         NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-        [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode beforeDate:[NSDate dateWithTimeIntervalSinceNow:0.02]];
+        [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode beforeDate:[NSDate dateWithTimeIntervalSinceNow:0.005]];
         [pool release];
+        if (noise != nullptr)
+            noise->RenderDue();
+        instance.GrantAutomationRequests();
+    } while (Now() < end);
+}
+
+NSEvent* MouseEvent(NSWindow* window, NSEventType type, int x, int y)
+{
+    const NSRect content = [[window contentView] frame];
+    return [NSEvent mouseEventWithType:type
+                              location:NSMakePoint(x + 0.5, NSHeight(content) - 1 - y + 0.5)
+                         modifierFlags:0
+                             timestamp:0
+                          windowNumber:[window windowNumber]
+                               context:nil
+                           eventNumber:0
+                            clickCount:1
+                              pressure:type == NSLeftMouseUp ? 0.0f : 1.0f];
+}
+
+void Drag(NSWindow* window, const SDrag& drag, CHostInstance& instance, CRealTimeNoise* noise)
+{
+    [window sendEvent:MouseEvent(window, NSLeftMouseDown, drag.x, drag.y)];
+    RunFor(DragEventPause, instance, noise);
+    for (int step = 1; step <= DragMoves; ++step)
+    {
+        [window sendEvent:MouseEvent(window, NSLeftMouseDragged, drag.x + drag.dx * step / DragMoves,
+                                     drag.y + drag.dy * step / DragMoves)];
+        RunFor(DragEventPause, instance, noise);
     }
+    [window sendEvent:MouseEvent(window, NSLeftMouseUp, drag.x + drag.dx, drag.y + drag.dy)];
+    RunFor(SettleSeconds, instance, noise);
+}
+
+// P5 "B1 Gain"
+std::string NameParameter(CHostInstance& instance, const std::string& identifier)
+{
+    const AAX_IParameter* parameter = instance.Effect().FindParameter(identifier.c_str());
+    return identifier + (parameter != nullptr ? " " + Quote(parameter->GetName()) : std::string());
+}
+
+void PrintAutomationCalls(CHostInstance& instance)
+{
+    const std::vector<SAutomationCall>& calls = instance.AutomationCalls();
+    if (calls.empty())
+    {
+        std::printf("The host received no automation calls.\n");
+        return;
+    }
+    std::printf("The host received %zu automation calls:\n", calls.size());
+    std::vector<std::string> touched;
+    for (const SAutomationCall& call : calls)
+    {
+        const std::string name = NameParameter(instance, call.identifier);
+        if (call.kind == SAutomationCall::Touch)
+        {
+            std::printf("  touch %s\n", name.c_str());
+            if (std::find(touched.begin(), touched.end(), call.identifier) == touched.end())
+                touched.push_back(call.identifier);
+        }
+        else if (call.kind == SAutomationCall::Release)
+            std::printf("  release %s\n", name.c_str());
+        else
+        {
+            std::string shown;
+            AAX_CString text;
+            const AAX_IParameter* parameter = instance.Effect().FindParameter(call.identifier.c_str());
+            if (parameter != nullptr && parameter->GetValueString(call.normalizedValue, 32, &text))
+                shown = " (" + Quote(text.Get()) + ")";
+            std::printf("  set %s to %s%s\n", name.c_str(), FormatNumber(call.normalizedValue).c_str(), shown.c_str());
+        }
+    }
+    for (const std::string& identifier : touched)
+        if (const AAX_IParameter* parameter = instance.Effect().FindParameter(identifier.c_str()))
+            std::printf("Now %s\n", DescribeValue(*parameter).c_str());
 }
 
 bool WriteScreenshot(NSView* view, const std::string& path, std::string& error)
@@ -165,26 +356,52 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
     editor->SetViewContainer(&container);
     [window orderFront:nil];
 
+    std::unique_ptr<CRealTimeNoise> noise;
+    if (options.seconds > 0.0)
+        noise.reset(new CRealTimeNoise(instance, options.seconds));
     int status = ExitSuccess;
-    if (!options.screenshotPath.empty())
+    if (options.RunsUntilClosed())
     {
-        RunLoopFor(options.afterMs / 1000.0);
-        std::string error;
-        if (!WriteScreenshot([window contentView], options.screenshotPath, error))
-        {
-            ReportError(error);
-            status = ExitFailure;
-        }
-        else
-        {
-            std::printf("Wrote the editor (%d x %d) to %s\n", ToPixels(size.horz), ToPixels(size.vert),
-                        options.screenshotPath.c_str());
-        }
+        while ([window isVisible])
+            RunFor(0.1, instance, nullptr);
     }
     else
     {
-        while ([window isVisible])
-            RunLoopFor(0.1);
+        // The first frame, then the noise starts.
+        [window display];
+        const double opened = Now();
+        RunFor(FirstFrameSeconds, instance, nullptr);
+        if (noise != nullptr)
+            noise->Start();
+        if (options.dragGiven)
+        {
+            instance.RecordAutomationCalls();
+            Drag(window, options.drag, instance, noise.get());
+            PrintAutomationCalls(instance);
+        }
+        if (noise != nullptr)
+        {
+            while (!noise->IsDone())
+                RunFor(std::min(0.1, noise->SecondsLeft()), instance, noise.get());
+            std::printf("Rendered %s seconds of noise with the editor open\n", FormatNumber(options.seconds).c_str());
+        }
+        if (!options.screenshotPath.empty())
+        {
+            const double shotTime = opened + options.afterMs / 1000.0;
+            if (Now() < shotTime)
+                RunFor(shotTime - Now(), instance, nullptr);
+            std::string error;
+            if (!WriteScreenshot([window contentView], options.screenshotPath, error))
+            {
+                ReportError(error);
+                status = ExitFailure;
+            }
+            else
+            {
+                std::printf("Wrote the editor (%d x %d) to %s\n", ToPixels(size.horz), ToPixels(size.vert),
+                            options.screenshotPath.c_str());
+            }
+        }
     }
     editor->SetViewContainer(nullptr);
     delete editor;

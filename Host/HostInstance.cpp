@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace TesselHost {
 
@@ -308,6 +309,7 @@ AAX_Result CHostInstance::TouchParameter(const char* identifier)
         return AAX_ERROR_UNKNOWN_ID;
     ++automationCounts.touches;
     ++touchDepths[identifier];
+    Record(SAutomationCall::Touch, identifier);
     return AAX_SUCCESS;
 }
 
@@ -316,6 +318,7 @@ AAX_Result CHostInstance::ReleaseParameter(const char* identifier)
     if (!KnowsParameter(identifier, "release"))
         return AAX_ERROR_UNKNOWN_ID;
     ++automationCounts.releases;
+    Record(SAutomationCall::Release, identifier);
     int& depth = touchDepths[identifier];
     if (depth == 0)
     {
@@ -331,6 +334,7 @@ AAX_Result CHostInstance::PostSetValueRequest(const char* identifier, double nor
     if (!KnowsParameter(identifier, "a set-value request"))
         return AAX_ERROR_UNKNOWN_ID;
     ++automationCounts.requests;
+    Record(SAutomationCall::SetValue, identifier, normalizedValue);
     if (!(normalizedValue >= 0.0 && normalizedValue <= 1.0))
     {
         problems.Add("asked to set " + Quote(identifier) + " to " + FormatNumber(normalizedValue) + ", outside 0..1");
@@ -343,6 +347,17 @@ AAX_Result CHostInstance::PostSetValueRequest(const char* identifier, double nor
     }
     requests.emplace_back(identifier, normalizedValue);
     return AAX_SUCCESS;
+}
+
+void CHostInstance::Record(SAutomationCall::EKind kind, const char* identifier, double normalizedValue)
+{
+    if (!recordCalls || calls.size() >= MaxRecordedCalls)
+        return;
+    SAutomationCall call;
+    call.kind = kind;
+    call.identifier = identifier;
+    call.normalizedValue = normalizedValue;
+    calls.push_back(std::move(call));
 }
 
 AAX_Result CHostInstance::PostCurrentValue(const char* identifier, double normalizedValue)

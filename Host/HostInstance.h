@@ -33,6 +33,20 @@ struct SChunkRecord
     std::vector<unsigned char> bytes;
 };
 
+// One automation call of the plug-in, as the host received it; value only for a set-value request.
+struct SAutomationCall
+{
+    enum EKind
+    {
+        Touch,
+        SetValue,
+        Release,
+    };
+    EKind kind = Touch;
+    std::string identifier;
+    double normalizedValue = 0.0;
+};
+
 struct SAutomationCounts
 {
     size_t touches = 0;
@@ -80,11 +94,19 @@ public:
     void* BeginBlock(int32_t frames);
     // Checks the guards, keeps the MIDI the plug-in sent and grants the automation it asked for.
     void EndBlock();
+    // Grants the values asked for since the last block, as EndBlock does: for an editor's requests
+    // while no audio runs.
+    void GrantAutomationRequests();
     AAX_CProcessProc ProcessProc() const { return component != nullptr ? component->processProc : nullptr; }
 
     // The packets the plug-in sent in the last block.
     const std::vector<AAX_CMidiPacket>& SentMIDI() const { return midiOutput.BlockPackets(); }
     const SAutomationCounts& AutomationCounts() const { return automationCounts; }
+    // The touches, set-value requests and releases in the order they came, once RecordAutomationCalls
+    // asked for them; the first MaxRecordedCalls only.
+    static const size_t MaxRecordedCalls = 100000;
+    void RecordAutomationCalls() { recordCalls = true; }
+    const std::vector<SAutomationCall>& AutomationCalls() const { return calls; }
     // The parameters whose values the plug-in asked the host to record.
     const std::set<std::string>& AutomatedParameters() const { return automated; }
     CProblemLog& Problems() { return problems; }
@@ -117,7 +139,7 @@ private:
     void BuildContext();
     void WriteGuards(std::vector<float>& channel, int32_t frames);
     bool GuardsIntact(const std::vector<float>& channel, int32_t frames) const;
-    void GrantAutomationRequests();
+    void Record(SAutomationCall::EKind kind, const char* identifier, double normalizedValue = 0.0);
     void FillChunkHeader(AAX_SPlugInChunk& chunk, AAX_CTypeID id) const;
     bool KnowsParameter(const char* identifier, const char* call);
 
@@ -156,6 +178,8 @@ private:
     std::map<std::string, int> touchDepths;
     std::vector<std::pair<std::string, double>> requests;
     std::set<std::string> automated;
+    bool recordCalls = false;
+    std::vector<SAutomationCall> calls;
 };
 
 // Runs one block of several instances of one effect through a single call of its render procedure,

@@ -3,6 +3,7 @@
 #include "Host/Texts.h"
 
 #include <dlfcn.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace TesselHost {
@@ -73,7 +74,11 @@ bool CLoadedBundle::Load(const std::string& path, std::string& error)
     // The binary and the system libraries it brings stay mapped after the host lets it go: the
     // drawing libraries keep one-time allocations for the life of the process, and unmapping them
     // while the host goes on would turn those into leaks. A host process loads a bundle once.
-    handle = dlopen(binaryPath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    // By its absolute path, as a host finds its plug-ins: the plug-in derives its data folder from
+    // the path it was loaded from, which must not depend on the current folder.
+    std::error_code noPath;
+    const std::string absolutePath = std::filesystem::absolute(binaryPath, noPath).string();
+    handle = dlopen(absolutePath.empty() ? binaryPath.c_str() : absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr)
     {
         const char* reason = dlerror();

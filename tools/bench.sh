@@ -5,6 +5,12 @@
 # bash tools/bench.sh --crossover-table prints instead the figures of the crossover tree: the
 # whole Mono chain (analysis off) and the plain pass-by-pass tree for 1, 2, 4 and 7 bands at
 # slopes 2, 4 and 8, median of 5 repetitions of one run, in ns per sample, with their ratio.
+#
+# bash tools/bench.sh --editor [ARGUMENTS] runs the editors' program instead (opening, model ticks
+# during real-time rendering, full frames; Benchmarks/Host/EditorBenchmark.mm), on a virtual
+# display of its own when no DISPLAY is set, with GNUstep user folders of its own below
+# build/bench/, so that every editor starts from its factory default skin. Without arguments both
+# programs run, one after the other.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -15,9 +21,31 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVO_SANITIZE= 
   -DZELVO_BUILD_TESTS=OFF -DZELVO_BUILD_BENCHMARKS=ON >/dev/null
 # Build messages go to the error stream, so that the standard output is the benchmark report alone
 # (--benchmark_format=json reads cleanly).
-cmake --build build/bench --target TesselMixerBenchmark -j "${ZELVO_BENCH_JOBS:-4}" >&2
+cmake --build build/bench --target TesselMixerBenchmark TesselEditorBenchmark -j "${ZELVO_BENCH_JOBS:-4}" >&2
 program=build/bench/Benchmarks/TesselMixerBenchmark
 
+run_editor_benchmarks() {
+  local gnustep="$root/build/bench/gnustep"
+  rm -rf "$gnustep"
+  mkdir -p "$gnustep/Library"
+  echo "GNUSTEP_USER_DIR_LIBRARY=$gnustep/Library" >"$gnustep/GNUstep.conf"
+  local display=()
+  if [ -z "${DISPLAY:-}" ]; then
+    display=(xvfb-run -a -s "-screen 0 1600x1200x24")
+  fi
+  GNUSTEP_CONFIG_FILE="$gnustep/GNUstep.conf" "${display[@]}" build/bench/Benchmarks/TesselEditorBenchmark "$@"
+}
+
+if [[ "${1:-}" == "--editor" ]]; then
+  shift
+  run_editor_benchmarks "$@"
+  exit
+fi
+if [[ $# -eq 0 ]]; then
+  "$program"
+  run_editor_benchmarks
+  exit
+fi
 if [[ "${1:-}" != "--crossover-table" ]]; then
   exec "$program" "$@"
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the product (the plug-in bundles and the host program, optimised, no sanitizers), writes a
-# test signal and renders it through each bundle with a few parameters set, and says where the
-# files are. Everything lands in build/release/.
+# test signal and renders it through each bundle with a few parameters set, draws each bundle's
+# editor to a PNG, and says where the files are. Everything lands in build/release/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -43,9 +43,23 @@ for product in "${products[@]}"; do
   "$host" render "$build/TesselMixer$product.aaxplugin" "$signal" "$out/TesselMixer$product.wav" "${settings[@]}"
 done
 
+# Each editor after two seconds of noise, drawn to a PNG; on a display of its own when none is set.
+display=()
+if [ -z "${DISPLAY:-}" ]; then
+  display=(xvfb-run -a)
+fi
+for product in "${products[@]}"; do
+  echo
+  "${display[@]}" "$host" editor "$build/TesselMixer$product.aaxplugin" --seconds 2 \
+    --screenshot "$out/TesselMixer$product-editor.png"
+done
+
 echo
-echo "Bundles: $build/TesselMixer*.aaxplugin (tessel-host describe|render|state|validate BUNDLE)"
+echo "Bundles: $build/TesselMixer*.aaxplugin (tessel-host describe|render|state|validate|editor BUNDLE)"
 echo "Test signals: $root/$out/test-signal.wav (mono), $root/$out/test-signal-stereo.wav (stereo)"
 for product in "${products[@]}"; do
   echo "Rendered through TesselMixer$product: $root/$out/TesselMixer$product.wav"
+done
+for product in "${products[@]}"; do
+  echo "Editor of TesselMixer$product: $root/$out/TesselMixer$product-editor.png"
 done

@@ -282,6 +282,7 @@ protected:
         ParameterManager().AddParameter(gain);
         ParameterManager().AddParameter(peak);
         renderer.Connect(gain, peak);
+        gui.SetGainParameter(gain);
         ExcludeParameterFromChunk(PeakID);
         PacketDispatcher().RegisterPacket(GetMasterBypassParameterID(), AAX_FIELD_INDEX(SGainContext, bypassPacket));
 

@@ -1,5 +1,8 @@
 #include "GainEditorGUI.h"
 
+#include "AAX/Parameter.h"
+#include "Zelvo/GUI/EventInterfaces.h"
+#include "Zelvo/GUI/InputTargets.h"
 #include "Zelvo/GUI/LightWidgets/GraphicsLightWidget.h"
 #include "Zelvo/GUI/OSX/IsolationWidget.h"
 #include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
@@ -22,6 +25,57 @@ CGraphicsLightWidget* Patch(const Zelvo::Graphics::CColor& color, int x, int wid
 }
 
 } // namespace
+
+class CGainEditorGUI::CDragArea : public CGraphicsLightWidget
+{
+public:
+    CDragArea(AAX_CParameter<float>* gain, int x, int width)
+        : CGraphicsLightWidget(new Zelvo::Graphics::CColorDrawer(Zelvo::Graphics::CColor(30, 30, 220), true), true),
+          target(gain)
+    {
+        SetPosition(C2DPoint(x, 0));
+        SetSize(C2DPoint(width, kGainEditorHeight));
+    }
+
+    Zelvo::GUI::IMouseTarget& GetMouseHandler() override { return target; }
+
+private:
+    class CTarget : public Zelvo::GUI::CMouseTarget
+    {
+    public:
+        explicit CTarget(AAX_CParameter<float>* gain) : CMouseTarget(nullptr), gain(gain) {}
+
+        void OnLeftButtonDown(const Zelvo::GUI::IMouseEvent& event) override
+        {
+            if (gain == nullptr || dragging)
+                return;
+            dragging = true;
+            startY = event.GetPosition().y;
+            startValue = gain->GetValue();
+            gain->Touch();
+        }
+        void OnMouseDrag(const Zelvo::GUI::IMouseEvent& event) override
+        {
+            if (dragging)
+                gain->SetValue(startValue + static_cast<float>(startY - event.GetPosition().y));
+        }
+        void OnLeftButtonUp(const Zelvo::GUI::IMouseEvent&) override
+        {
+            if (!dragging)
+                return;
+            dragging = false;
+            gain->Release();
+        }
+
+    private:
+        AAX_CParameter<float>* gain;
+        bool dragging = false;
+        int startY = 0;
+        float startValue = 0.0f;
+    };
+
+    CTarget target;
+};
 
 struct CGainEditorGUI::CViews
 {
@@ -46,7 +100,7 @@ bool CGainEditorGUI::Open(void* parentView)
     if (!views->isolation.CreateInNative(parentView))
         return true;
     CGraphicsLightWidget* root = Patch(Zelvo::Graphics::CColor(220, 30, 30), 0, kGainEditorWidth);
-    root->AddChild(Patch(Zelvo::Graphics::CColor(30, 30, 220), kGainEditorWidth / 2, kGainEditorWidth / 2), true);
+    root->AddChild(new CDragArea(gain, kGainEditorWidth / 2, kGainEditorWidth / 2), true);
     views->host.reset(new Zelvo::GUI::CLightWidgetAdapter(root, true));
     views->host->CreateInNativeView(views->isolation);
     return true;

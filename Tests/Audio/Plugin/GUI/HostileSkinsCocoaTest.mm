@@ -1,0 +1,153 @@
+// The table of hostile skins installed as the plug-in editor's global skin, in a real window: the
+// editor opens each one, or runs its fallback chain (the error box, the chooser, cancelled here)
+// down to the factory default skin, which it then shows and stores as the global skin. The same for
+// a preset whose skin file is a folder or no ".xml" file: the preset falls back to the global skin.
+// Never a crash or a hang, within bounded time and memory.
+
+#include "Audio/Plugin/GUI/SkinGUITestSupport.h"
+#include "SkinEngine/HostileSkinTable.h"
+#include "Support/CocoaTestSupport.h"
+
+#include "Zelvo/GUI/OSX/FileDialogs.h"
+#include "Zelvo/Serialization/MemDataObject.h"
+
+#import <AppKit/AppKit.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace SkinGUITest;
+using namespace HostileSkinTest;
+using Zelvo::Audio::Plugin::CGUIConnections;
+
+const char* const kCouldNotLoad = "Error: Could not load skin. Please choose a valid skin file.";
+const char* const kLoadingGlobal = "Information: Loading global skin.";
+
+class HostileGlobalSkins : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
+        Zelvo::GUI::SetMessageBoxesRecordOnly(true);
+        TakeBoxes();
+        Zelvo::GUI::Dialogs::SetFileDialogsScripted(true);
+        window = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, 400, 300)
+                                             styleMask:NSBorderlessWindowMask
+                                               backing:NSBackingStoreBuffered
+                                                 defer:NO];
+        [window setReleasedWhenClosed:NO];
+        [window orderFront:nil];
+        factorySkin = folder.Write("factory.xml", PlainSkin(120, 80));
+        settings.defaultSkinFile = factorySkin;
+    }
+
+    void TearDown() override
+    {
+        gui.reset();
+        Zelvo::GUI::Dialogs::SetFileDialogsScripted(false);
+        Zelvo::GUI::Dialogs::TakeFileDialogRuns();
+        [window close];
+        [window release];
+    }
+
+    // A new editor connected to the settings, opened in the window; Open's result.
+    bool OpenEditor(const std::string& presetSkin = std::string())
+    {
+        gui.reset(new CTestGUI);
+        entries.defaultSettings = &settings;
+        entries.history = &history;
+        connections.SetEntries(entries);
+        gui->Connect(&connections);
+        if (!presetSkin.empty())
+        {
+            Zelvo::Serialization::CMemDataObject state;
+            state.WriteBool("useDefault", false);
+            state.WriteString("skinFile", presetSkin.c_str());
+            state.WriteInt("version", 2);
+            EXPECT_TRUE(gui->DeSerialize(state));
+        }
+        Zelvo::GUI::Dialogs::QueueFileDialogAnswer(nullptr);
+        return gui->Open([window contentView]);
+    }
+
+    // Everything the editor uses outlives it.
+    CFakeDefaultSettings settings;
+    CFakeHistory history;
+    CGUIConnections::CEntries entries;
+    CGUIConnections connections;
+    std::unique_ptr<CTestGUI> gui;
+    NSWindow* window = nil;
+    CDataSubfolder folder{CTestGUI().GetDataFolder()};
+    std::string factorySkin;
+};
+
+TEST_F(HostileGlobalSkins, EachEndsInItsOwnSkinOrInTheFactoryDefaultReachedThroughTheChain)
+{
+    int index = 0;
+    for (const SHostileCase& c : HostileSkinCases())
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = InstallHostileCase(c, folder.Path() + "/case" + std::to_string(index++) + "/");
+        settings.skinFile = path;
+        settings.calls.clear();
+
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(OpenEditor());
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kMaxSecondsPerCase);
+        EXPECT_LT(PeakResidentKilobytes(), kMaxResidentKilobytes);
+        const std::vector<std::string> boxes = TakeBoxes();
+        EXPECT_TRUE(gui->GetSkinWindow().IsLoaded());
+        EXPECT_TRUE(gui->UsesGlobalSkin());
+        const bool fellBack = gui->GetSkinFile() == factorySkin;
+        if (c.outcome == eRefused)
+            EXPECT_TRUE(fellBack);
+        if (c.outcome == eOpens)
+            EXPECT_FALSE(fellBack);
+        if (fellBack)
+        {
+            // The chain said so, offered the chooser and made the factory default the global skin.
+            EXPECT_NE(boxes.end(), std::find(boxes.begin(), boxes.end(), kCouldNotLoad));
+            EXPECT_EQ(1u, Zelvo::GUI::Dialogs::TakeFileDialogRuns().size());
+            EXPECT_EQ((std::vector<std::string>{"SetSkinFile " + factorySkin, "Save"}), settings.calls);
+        }
+        else
+        {
+            // A global skin that loads is stored again as the global skin.
+            EXPECT_EQ(path, gui->GetSkinFile());
+            EXPECT_EQ((std::vector<std::string>{"SetSkinFile " + path, "Save"}), settings.calls);
+            Zelvo::GUI::Dialogs::TakeFileDialogRuns();
+        }
+        gui->Close();
+    }
+}
+
+TEST_F(HostileGlobalSkins, APresetSkinThatIsAFolderOrNoXmlFileFallsBackToTheGlobalSkin)
+{
+    const std::string global = folder.Write("global.xml", PlainSkin(100, 60));
+    folder.Write("skin.png", PNGHeaderOnly(4, 4));
+    std::filesystem::create_directories(folder.Path() + "/sub.xml");
+    for (const std::string& presetSkin :
+         {std::string("../"), folder.Name() + "/", folder.Name() + "/skin.png", folder.Name() + "/sub.xml",
+          std::string("/dev/zero"), folder.Name() + "/../../" + folder.Name() + "/global.xml"})
+    {
+        SCOPED_TRACE(presetSkin);
+        settings.skinFile = global;
+        settings.calls.clear();
+        EXPECT_TRUE(OpenEditor(presetSkin));
+        EXPECT_EQ((std::vector<std::string>{kCouldNotLoad, kLoadingGlobal}), TakeBoxes());
+        EXPECT_EQ(1u, Zelvo::GUI::Dialogs::TakeFileDialogRuns().size());
+        EXPECT_TRUE(gui->GetSkinWindow().IsLoaded());
+        EXPECT_TRUE(gui->UsesGlobalSkin());
+        EXPECT_EQ(global, gui->GetSkinFile());
+        gui->Close();
+    }
+}
+
+} // namespace
