@@ -165,10 +165,6 @@ function(zelvo_add_tests root)
     elseif(folder MATCHES "(^|/)OpenGL$")
       target_sources(${target} PRIVATE "${root}/Support/GLCallRecorder.cpp")
       zelvo_link_framework(${target} ZelvoOpenGL)
-    elseif(extra_library MATCHES "^TesselMixer.*DSP$" AND TARGET ${extra_library})
-      # A product definition makes the skin-based editor: its libraries are linked whole with the rest.
-      zelvo_link_framework(${target} ${extra_library} ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow
-                           ZelvoCocoa)
     elseif(extra_library AND TARGET ${extra_library})
       zelvo_link_framework(${target} ${extra_library})
     else()
