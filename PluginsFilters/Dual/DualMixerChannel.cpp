@@ -141,7 +141,8 @@ void CDualMixerChannel::UpdateDerivedCoefficients()
                                                (std::fabs(static_cast<double>(set.pan[c])) + 1.0));
 }
 
-void CDualMixerChannel::ProcessFrame(float* frame)
+// Inlined into the frame driver, which calls it once per frame.
+__attribute__((always_inline)) inline void CDualMixerChannel::ProcessFrame(float* frame)
 {
     const CCoefficients& set = coefficients[0];
     const float a = frame[0] * set.keep[0];
@@ -155,9 +156,28 @@ void CDualMixerChannel::ProcessFrame(float* frame)
     frame[1] = y1;
 }
 
+void CDualMixerChannel::ProcessSteady(const float* const* in, float* const* out, int frames)
+{
+    // ProcessFrame's operations, with the factors that do not change during the block taken once.
+    const CCoefficients& set = coefficients[0];
+    const float keep1 = set.keep[0];
+    const float keep2 = set.keep[1];
+    const float first1 = (1.0f - set.pan[1]) * normalisedGain[1];
+    const float first0 = (1.0f - set.pan[0]) * normalisedGain[0];
+    const float second1 = (1.0f + set.pan[1]) * normalisedGain[1];
+    const float second0 = (1.0f + set.pan[0]) * normalisedGain[0];
+    ForEachFrame(in, out, frames, [=](float input1, float input2, float& y0, float& y1) {
+        const float a = input1 * keep1;
+        const float b = input2 * keep2;
+        y0 = Zelvo::Audio::DSP::FlushSubnormal(first1 * b + first0 * a);
+        y1 = Zelvo::Audio::DSP::FlushSubnormal(second1 * b + second0 * a);
+    });
+}
+
 void CDualMixerChannel::ProcessBlock(const Zelvo::Audio::DSP::CProcessBlock& block)
 {
-    DriveAndMeter(driver, block.inputs, block.outputs, block.frames, block.variations, *this);
+    if (!ProcessSteadyAndMeter(block.inputs, block.outputs, block.frames, block.variations, *this))
+        DriveAndMeter(driver, block.inputs, block.outputs, block.frames, block.variations, *this);
 }
 
 void CDualMixerChannel::UpdateOutputs()

@@ -1,5 +1,6 @@
 #include "MixerCore/StripMeters.h"
 
+#include "Zelvo/Audio/DSP/CrossoverBank.h"
 #include "Zelvo/Core/LookupTable.h"
 #include "Zelvo/Math/FunctionsLibrary.h"
 
@@ -34,12 +35,31 @@ std::int64_t FollowerTail(int holdLength, int releaseLength)
     return static_cast<std::int64_t>(holdLength > 0 ? holdLength : 0) + fall;
 }
 
-typedef float CLevels __attribute__((vector_size(16)));
-typedef int CCounts __attribute__((vector_size(16)));
+// Vectors of W levels and of W counters.
+template <int W>
+struct TLaneTypes;
 
-// TPeakEnvelopeFollower's channel state and settings, one follower per lane.
-struct CFollowerLanes
+template <>
+struct TLaneTypes<4>
 {
+    typedef float CLevels __attribute__((vector_size(16)));
+    typedef int CCounts __attribute__((vector_size(16)));
+};
+
+template <>
+struct TLaneTypes<8>
+{
+    typedef float CLevels __attribute__((vector_size(32)));
+    typedef int CCounts __attribute__((vector_size(32)));
+};
+
+// TPeakEnvelopeFollower's channel state and settings, one follower in each of W lanes.
+template <int W>
+struct TFollowerLanes
+{
+    typedef typename TLaneTypes<W>::CLevels CLevels;
+    typedef typename TLaneTypes<W>::CCounts CCounts;
+
     CLevels attack;
     CLevels release;
     CCounts holdLength;
@@ -66,7 +86,7 @@ struct CFollowerLanes
     }
 
     // TPeakEnvelopeFollower::Step in every lane: the same operations in the same order.
-    void Step(CLevels x)
+    __attribute__((always_inline)) void Step(CLevels x)
     {
         const CLevels a = (CLevels)((CCounts)x & 0x7FFFFFFF);
         const CLevels attacked = (envelope - a) * attack + a;
@@ -75,8 +95,7 @@ struct CFollowerLanes
         const CCounts holding = holdCounter < holdLength;
         const CLevels next = rising ? attacked : (holding ? envelope : released);
         holdCounter = rising ? CCounts{} : (holding ? holdCounter + 1 : holdCounter);
-        const CLevels one = {1.0f, 1.0f, 1.0f, 1.0f};
-        clip = clip | (a > one);
+        clip = clip | (a > 1.0f);
         // FlushSubnormal: exponent bits all zero give +0.
         const CCounts bits = (CCounts)next;
         envelope = (CLevels)(bits & ((bits & 0x7FFFFFFF) >= 0x00800000));
@@ -97,33 +116,34 @@ void CStripMeters::MeterNoted()
     run.Store(*this);
 }
 
-template <int V>
-void CStripMeters::MeterLanes(CStripMeters* const* lane, int lanes, int frames)
+template <int W, int V>
+__attribute__((always_inline)) inline void CStripMeters::MeterLanes(CStripMeters* const* lane, int lanes, int frames)
 {
+    typedef TFollowerLanes<W> CLanes;
     static const float silence = 0.0f;
-    CFollowerLanes peak[V] = {};
-    CFollowerLanes hold[V] = {};
-    CLevels maximum[V] = {};
-    const float* samples[V * kWidth];
-    int strides[V * kWidth];
-    for (int l = 0; l < V * kWidth; ++l)
+    CLanes peak[V] = {};
+    CLanes hold[V] = {};
+    typename CLanes::CLevels maximum[V] = {};
+    const float* samples[V * W];
+    int strides[V * W];
+    for (int l = 0; l < V * W; ++l)
     {
         samples[l] = l < lanes ? lane[l]->noted.samples : &silence;
         strides[l] = l < lanes ? lane[l]->noted.stride : 0;
         if (l < lanes)
         {
-            peak[l / kWidth].Load(l % kWidth, lane[l]->peak);
-            hold[l / kWidth].Load(l % kWidth, lane[l]->hold);
-            maximum[l / kWidth][l % kWidth] = lane[l]->peak.GetMax(0);
+            peak[l / W].Load(l % W, lane[l]->peak);
+            hold[l / W].Load(l % W, lane[l]->hold);
+            maximum[l / W][l % W] = lane[l]->peak.GetMax(0);
         }
     }
     for (int t = 0; t < frames; ++t)
     {
         for (int v = 0; v < V; ++v)
         {
-            const int l = v * kWidth;
-            const CLevels x = {samples[l][t * strides[l]], samples[l + 1][t * strides[l + 1]],
-                               samples[l + 2][t * strides[l + 2]], samples[l + 3][t * strides[l + 3]]};
+            typename CLanes::CLevels x;
+            for (int i = 0; i < W; ++i)
+                x[i] = samples[v * W + i][t * strides[v * W + i]];
             peak[v].Step(x);
             maximum[v] = peak[v].envelope > maximum[v] ? peak[v].envelope : maximum[v];
             hold[v].Step(peak[v].envelope);
@@ -131,11 +151,29 @@ void CStripMeters::MeterLanes(CStripMeters* const* lane, int lanes, int frames)
     }
     for (int l = 0; l < lanes; ++l)
     {
-        peak[l / kWidth].Store(l % kWidth, lane[l]->peak);
-        lane[l]->peak.StoreMax(0, maximum[l / kWidth][l % kWidth]);
-        hold[l / kWidth].Store(l % kWidth, lane[l]->hold);
+        peak[l / W].Store(l % W, lane[l]->peak);
+        lane[l]->peak.StoreMax(0, maximum[l / W][l % W]);
+        hold[l / W].Store(l % W, lane[l]->hold);
         lane[l]->noted = CNoted();
     }
+}
+
+// With AVX2 all eight meters share one register of each kind, and so few registers leave the
+// states out of memory; SSE2 takes two. The values are the same either way.
+__attribute__((target("avx2"))) void CStripMeters::MeterLanesAvx2(CStripMeters* const* lane, int lanes, int frames)
+{
+    if (lanes <= kWidth)
+        MeterLanes<kWidth, 1>(lane, lanes, frames);
+    else
+        MeterLanes<kLanes, 1>(lane, lanes, frames);
+}
+
+void CStripMeters::MeterLanesSse2(CStripMeters* const* lane, int lanes, int frames)
+{
+    if (lanes <= kWidth)
+        MeterLanes<kWidth, 1>(lane, lanes, frames);
+    else
+        MeterLanes<kWidth, kVectors>(lane, lanes, frames);
 }
 
 void CStripMeters::MeterDeferred(CStripMeters* const* meters, int count)
@@ -179,13 +217,13 @@ void CStripMeters::MeterDeferred(CStripMeters* const* meters, int count)
             firstRun.Store(*lane[0]);
             secondRun.Store(*lane[1]);
         }
-        else if (lanes > 0 && lanes <= kWidth)
+        else if (lanes > 0 && Zelvo::Audio::DSP::GetLaneInstructions() == Zelvo::Audio::DSP::ELaneInstructions::eAvx2)
         {
-            MeterLanes<1>(lane, lanes, frames);
+            MeterLanesAvx2(lane, lanes, frames);
         }
         else if (lanes > 0)
         {
-            MeterLanes<kVectors>(lane, lanes, frames);
+            MeterLanesSse2(lane, lanes, frames);
         }
         lanes = 0;
     }

@@ -131,11 +131,14 @@ private:
 
     // The noted block on its own, if any.
     void MeterNoted();
-    // The noted blocks (frames long) of lanes meters in V vectors of the lanes of four.
-    template <int V>
+    // The noted blocks (frames long) of lanes meters in V vectors of W lanes.
+    template <int W, int V>
     static void MeterLanes(CStripMeters* const* lane, int lanes, int frames);
+    // MeterLanes in the instruction set of the crossover lanes (GetLaneInstructions).
+    static void MeterLanesAvx2(CStripMeters* const* lane, int lanes, int frames);
+    static void MeterLanesSse2(CStripMeters* const* lane, int lanes, int frames);
 
-    // Four meters make one SSE2 vector; two vectors run side by side.
+    // Four meters make one SSE2 vector; two vectors (one with AVX2) run side by side.
     static constexpr int kWidth = 4;
     static constexpr int kVectors = 2;
     static constexpr int kLanes = kWidth * kVectors;

@@ -66,6 +66,58 @@ protected:
                                         frames);
         meterAfterBlock = false;
     }
+    // A block without ramps (no variations, or the start values alone) whose four streams hold
+    // side-by-side samples: the start values taken, user.ProcessSteady(in, out, frames) on the
+    // whole streams, then the meters, as DriveAndMeter would do them. Returns false, having done
+    // nothing, for any other block: the frame driver takes that one.
+    template <class TUser>
+    bool ProcessSteadyAndMeter(const Zelvo::Audio::DSP::IAudioStreams* inputs,
+                               Zelvo::Audio::DSP::IAudioStreams* outputs, int frames,
+                               const Zelvo::Audio::DSP::IParamsVariations* variations, TUser& user)
+    {
+        if (inputs == nullptr || outputs == nullptr || inputs->GetCount() < 2 || outputs->GetCount() < 2 ||
+            (variations != nullptr && variations->GetCount() > 1))
+            return false;
+        const float* in[2];
+        float* out[2];
+        for (int c = 0; c < 2; ++c)
+        {
+            in[c] = inputs->GetAt(c).GetData();
+            out[c] = outputs->GetAt(c).GetData();
+            if (in[c] == nullptr || out[c] == nullptr || inputs->GetAt(c).GetStride() != 1 ||
+                outputs->GetAt(c).GetStride() != 1)
+                return false;
+        }
+        RecoverMeters();
+        if (variations != nullptr && variations->GetCount() == 1)
+            user.SetInputParamsValues(variations->GetVariation(0));
+        user.ProcessSteady(in, out, frames);
+        CStripMeters::ProcessBlocks(meters[0], out[0], 1, meters[1], out[1], 1, frames);
+        return true;
+    }
+    // step(input1, input2, output1, output2) for every frame of whole streams. The inputs of a run
+    // of frames are read before its outputs are written (the outputs may be the inputs), so the
+    // loop runs on vectors.
+    template <class TStep>
+    static void ForEachFrame(const float* const* in, float* const* out, int frames, TStep step)
+    {
+        constexpr int kRun = 64;
+        float first[kRun];
+        float second[kRun];
+        for (int start = 0; start < frames; start += kRun)
+        {
+            const int n = frames - start < kRun ? frames - start : kRun;
+            for (int t = 0; t < n; ++t)
+            {
+                first[t] = in[0][start + t];
+                second[t] = in[1][start + t];
+            }
+            float* const out1 = out[0] + start;
+            float* const out2 = out[1] + start;
+            for (int t = 0; t < n; ++t)
+                step(first[t], second[t], out1[t], out2[t]);
+        }
+    }
     void MeterFrame(float output1, float output2)
     {
         if (meterAfterBlock)

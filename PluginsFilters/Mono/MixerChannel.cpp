@@ -124,11 +124,25 @@ void CMixerChannel::ProcessStreams(const Zelvo::Audio::DSP::IAudioStreams& input
         }
         return;
     }
-    for (int i = 0; i < frames; ++i)
+    // The gains in local variables: the output could alias the members, which would keep every
+    // sample waiting on a reload and a steady gain's loop from running on vectors.
+    if (orders < 2 && inStride == 1 && outStride == 1)
     {
-        out[i * outStride] = Zelvo::Audio::DSP::FlushSubnormal(in[i * inStride] * gain[0]);
-        for (int k = orders - 2; k >= 0; --k)
-            gain[k] *= gain[k + 1];
+        const float g = gain[0];
+        for (int i = 0; i < frames; ++i)
+            out[i] = Zelvo::Audio::DSP::FlushSubnormal(in[i] * g);
+    }
+    else
+    {
+        float g[3] = {gain[0], gain[1], gain[2]};
+        for (int i = 0; i < frames; ++i)
+        {
+            out[i * outStride] = Zelvo::Audio::DSP::FlushSubnormal(in[i * inStride] * g[0]);
+            for (int k = orders - 2; k >= 0; --k)
+                g[k] *= g[k + 1];
+        }
+        for (int k = 0; k < 3; ++k)
+            gain[k] = g[k];
     }
     // The meters after the gain: their recursion does not hold up the gain's loop.
     meters.ProcessBlock(out, outStride, frames);

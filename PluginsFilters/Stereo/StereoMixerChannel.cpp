@@ -121,7 +121,8 @@ void CStereoMixerChannel::UpdateDerivedCoefficients()
     normalisedGain = Attenuation(set.spread) * Attenuation(set.pan) * set.gain;
 }
 
-void CStereoMixerChannel::ProcessFrame(float* frame)
+// Inlined into the frame driver, which calls it once per frame.
+__attribute__((always_inline)) inline void CStereoMixerChannel::ProcessFrame(float* frame)
 {
     const CCoefficients& set = coefficients[0];
     const float left = frame[0] - set.spread * frame[1];
@@ -133,11 +134,25 @@ void CStereoMixerChannel::ProcessFrame(float* frame)
     frame[1] = outRight;
 }
 
+void CStereoMixerChannel::ProcessSteady(const float* const* in, float* const* out, int frames)
+{
+    // ProcessFrame's operations, with the factors that do not change during the block taken once.
+    const CCoefficients& set = coefficients[0];
+    const float spread = set.spread;
+    const float leftGain = (1.0f - set.pan) * normalisedGain;
+    const float rightGain = (1.0f + set.pan) * normalisedGain;
+    ForEachFrame(in, out, frames, [=](float left, float right, float& outLeft, float& outRight) {
+        outLeft = Zelvo::Audio::DSP::FlushSubnormal((left - spread * right) * leftGain);
+        outRight = Zelvo::Audio::DSP::FlushSubnormal((right - spread * left) * rightGain);
+    });
+}
+
 void CStereoMixerChannel::ProcessStreams(const Zelvo::Audio::DSP::IAudioStreams& inputs,
                                          Zelvo::Audio::DSP::IAudioStreams& outputs, int frames,
                                          const Zelvo::Audio::DSP::IParamsVariations* variations)
 {
-    DriveAndMeter(driver, &inputs, &outputs, frames, variations, *this);
+    if (!ProcessSteadyAndMeter(&inputs, &outputs, frames, variations, *this))
+        DriveAndMeter(driver, &inputs, &outputs, frames, variations, *this);
 }
 
 void CStereoMixerChannel::UpdateOutputs()

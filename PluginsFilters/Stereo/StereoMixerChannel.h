@@ -56,6 +56,8 @@ public:
     void AdvanceCoefficients(int orders);
     void UpdateDerivedCoefficients();
     void ProcessFrame(float* frame);
+    // A block of frames without ramps, on side-by-side samples (ProcessSteadyAndMeter).
+    void ProcessSteady(const float* const* in, float* const* out, int frames);
 
 protected:
     void ProcessStreams(const Zelvo::Audio::DSP::IAudioStreams& inputs, Zelvo::Audio::DSP::IAudioStreams& outputs,

@@ -357,8 +357,70 @@ TYPED_TEST_P(TwoChannelStripTest, ACopyGoesOnFromTheOriginal)
         EXPECT_EQ(clone.GetCurves().GetValue(q).Evaluate(1000.0f), rig.strip.GetCurves().GetValue(q).Evaluate(1000.0f));
 }
 
+// A block without ramps whose samples lie side by side runs apart from the frame driver, which
+// interleaved samples (stride 2) still take: over blocks with new start values, a ramp, no values
+// at all, an odd length, loud and tiny samples, both give the same samples and meters exactly.
+TYPED_TEST_P(TwoChannelStripTest, SteadyBlocksMatchTheFrameDriver)
+{
+    std::mt19937 generator(5);
+    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+    TStripRig<TypeParam> steady;
+    TStripRig<TypeParam> framed;
+    for (int b = 0; b < 6; ++b)
+    {
+        const int frames = b == 3 ? 37 : 300;
+        std::vector<float> x1(static_cast<std::size_t>(frames)), x2(x1.size());
+        std::vector<float> interleaved(2 * x1.size());
+        for (std::size_t i = 0; i < x1.size(); ++i)
+        {
+            // Every third stretch is tiny enough for some outputs to be flushed.
+            const float scale = (i / 25) % 3 == 2 ? 1e-37f : 2.5f;
+            interleaved[2 * i] = x1[i] = scale * uniform(generator);
+            interleaved[2 * i + 1] = x2[i] = scale * uniform(generator);
+        }
+        // Every parameter but "Reset Max" somewhere within half its range.
+        for (std::size_t i = 0; i + 1 < steady.values.size(); ++i)
+        {
+            const float maximum = steady.strip.GetInputParamsInfo().GetAt(static_cast<int>(i)).GetMax();
+            steady.values[i] = 0.5f * uniform(generator) * maximum;
+        }
+        const Zelvo::Audio::DSP::CDynamicParamsVariations ramp = StepVariations(steady.values, 0, 0.01f);
+        Zelvo::Audio::DSP::CDynamicParamsVariations start(1, static_cast<int>(steady.values.size()));
+        for (std::size_t i = 0; i < steady.values.size(); ++i)
+            start.GetOrder(0).SetValue(static_cast<int>(i), steady.values[i]);
+        const Zelvo::Audio::DSP::IParamsVariations* variations = b == 1 ? &ramp : b % 2 == 0 ? &start : nullptr;
+
+        const auto expected = steady.Process(x1, x2, variations);
+        Zelvo::Audio::DSP::CAudioStream records[2] = {
+            Zelvo::Audio::DSP::CAudioStream(interleaved.data(), 2 * frames, 2, 0),
+            Zelvo::Audio::DSP::CAudioStream(interleaved.data(), 2 * frames, 2, 1)};
+        Zelvo::Audio::DSP::CAudioStreams streams(2, records);
+        Zelvo::Audio::DSP::CProcessBlock block;
+        block.inputs = &streams;
+        block.outputs = &streams;
+        block.frames = frames;
+        block.variations = variations;
+        framed.strip.Process(block);
+        for (std::size_t i = 0; i < x1.size(); ++i)
+        {
+            ASSERT_EQ(interleaved[2 * i], expected.first[i]) << "block " << b << ", frame " << i;
+            ASSERT_EQ(interleaved[2 * i + 1], expected.second[i]) << "block " << b << ", frame " << i;
+        }
+        for (int c = 0; c < 2; ++c)
+        {
+            const auto& meters = steady.strip.GetMeters(c);
+            const auto& reference = framed.strip.GetMeters(c);
+            EXPECT_EQ(meters.GetPeakFollower().GetEnvelope(0), reference.GetPeakFollower().GetEnvelope(0)) << b;
+            EXPECT_EQ(meters.GetPeakFollower().GetMax(0), reference.GetPeakFollower().GetMax(0)) << b;
+            EXPECT_EQ(meters.GetHoldFollower().GetEnvelope(0), reference.GetHoldFollower().GetEnvelope(0)) << b;
+            EXPECT_EQ(meters.GetHoldFollower().LoadChannel(0).holdCounter,
+                      reference.GetHoldFollower().LoadChannel(0).holdCounter) << b;
+        }
+    }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(TwoChannelStripTest, MetersReadEachOutputThroughTheTables, MeterTimingAndTailAt48kHz,
                             ResetMaxClearsBothMaximaOnEachTransitionOnly,
                             TakesCompleteValueVectorsAfterInitializeWithinRange,
                             NeedsTwoStreamsEachWayAndMayRunInPlace, FlushesTinyOutputsAndRecoversMetersFromNaN,
-                            ACopyGoesOnFromTheOriginal);
+                            ACopyGoesOnFromTheOriginal, SteadyBlocksMatchTheFrameDriver);

@@ -108,6 +108,15 @@ TEST(CopyStream, SourcesAndDestinations)
     CopyStream(everyOther, dense, 4);
     EXPECT_EQ((std::vector<float>{1, 3, 5, 7}), std::vector<float>(interleaved, interleaved + 4));
 
+    // Side by side into other memory: every sample.
+    std::vector<float> source(37), copy(37, -1.0f);
+    for (std::size_t k = 0; k < source.size(); ++k)
+        source[k] = static_cast<float>(k) - 0.5f;
+    CAudioStream sourceStream(source.data(), 37);
+    CAudioStream copyStream(copy.data(), 37);
+    CopyStream(sourceStream, copyStream, 37);
+    EXPECT_EQ(source, copy);
+
     // From silence: zeros; to silence: nothing at all.
     float target[3] = {9, 9, 9};
     CAudioStream targetStream(target, 3);

@@ -1,5 +1,7 @@
 #include "MixerCore/StripMeters.h"
 
+#include "Zelvo/Audio/DSP/CrossoverBank.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +9,8 @@
 #include <vector>
 
 using PluginsFilters::CStripMeters;
+using Zelvo::Audio::DSP::ELaneInstructions;
+using Zelvo::Audio::DSP::SetLaneInstructions;
 
 namespace {
 
@@ -52,38 +56,47 @@ void ExpectSameMeters(const CStripMeters& expected, const CStripMeters& actual, 
 } // namespace
 
 // Meters that defer their blocks and are then metered side by side (one or two alone, up to four
-// in one vector, up to eight in two, more in further groups) reach exactly the values of meters
-// that meter each block as it comes.
+// in one vector, up to eight in two, more in further groups), with either instruction set, reach
+// exactly the values of meters that meter each block as it comes.
 TEST(StripMetersTest, DeferredMetersReachTheValuesOfMetersThatMeterAtOnce)
 {
-    for (int count : {1, 2, 3, 4, 5, 8, 9, 14})
+    std::vector<ELaneInstructions> sets{ELaneInstructions::eSse2};
+    if (SetLaneInstructions(ELaneInstructions::eAvx2))
+        sets.push_back(ELaneInstructions::eAvx2);
+    for (ELaneInstructions set : sets)
     {
-        std::vector<std::unique_ptr<CStripMeters>> direct;
-        std::vector<std::unique_ptr<CStripMeters>> deferred;
-        std::vector<CStripMeters*> list;
-        for (int i = 0; i < count; ++i)
+        for (int count : {1, 2, 3, 4, 5, 8, 9, 14})
         {
-            direct.emplace_back(new CStripMeters());
-            deferred.emplace_back(new CStripMeters());
-            direct.back()->Configure(kRate);
-            deferred.back()->Configure(kRate);
-            deferred.back()->SetDeferred(true);
-            list.push_back(deferred.back().get());
-        }
-        for (int frames : {512, 4000, 37, 1})
-        {
-            const CSignals block(count, frames, static_cast<unsigned>(count * 1000 + frames));
+            ASSERT_TRUE(SetLaneInstructions(set));
+            SCOPED_TRACE(set == ELaneInstructions::eAvx2 ? "AVX2" : "SSE2");
+            std::vector<std::unique_ptr<CStripMeters>> direct;
+            std::vector<std::unique_ptr<CStripMeters>> deferred;
+            std::vector<CStripMeters*> list;
             for (int i = 0; i < count; ++i)
             {
-                const std::size_t m = static_cast<std::size_t>(i);
-                direct[m]->ProcessBlock(block.signals[m].data(), block.strides[m], frames);
-                deferred[m]->ProcessBlock(block.signals[m].data(), block.strides[m], frames);
+                direct.emplace_back(new CStripMeters());
+                deferred.emplace_back(new CStripMeters());
+                direct.back()->Configure(kRate);
+                deferred.back()->Configure(kRate);
+                deferred.back()->SetDeferred(true);
+                list.push_back(deferred.back().get());
             }
-            CStripMeters::MeterDeferred(list.data(), count);
-            for (int i = 0; i < count; ++i)
-                ExpectSameMeters(*direct[static_cast<std::size_t>(i)], *deferred[static_cast<std::size_t>(i)], i);
+            for (int frames : {512, 4000, 37, 1})
+            {
+                const CSignals block(count, frames, static_cast<unsigned>(count * 1000 + frames));
+                for (int i = 0; i < count; ++i)
+                {
+                    const std::size_t m = static_cast<std::size_t>(i);
+                    direct[m]->ProcessBlock(block.signals[m].data(), block.strides[m], frames);
+                    deferred[m]->ProcessBlock(block.signals[m].data(), block.strides[m], frames);
+                }
+                CStripMeters::MeterDeferred(list.data(), count);
+                for (int i = 0; i < count; ++i)
+                    ExpectSameMeters(*direct[static_cast<std::size_t>(i)], *deferred[static_cast<std::size_t>(i)], i);
+            }
         }
     }
+    SetLaneInstructions(sets.back());
 }
 
 // A meter whose block differs in length from the others', a block noted over another one, and a

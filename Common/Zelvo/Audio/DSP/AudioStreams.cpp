@@ -1,6 +1,7 @@
 #include "Zelvo/Audio/DSP/AudioStreams.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Zelvo {
 namespace Audio {
@@ -41,6 +42,12 @@ void CopyStream(const IAudioStream& source, IAudioStream& destination, int frame
     {
         from = &zero;
         fromStride = 0;
+    }
+    // Side-by-side samples in separate memory: a block copy, many times faster than the loop.
+    if (fromStride == 1 && toStride == 1 && frames > 0 && (to + frames <= from || from + frames <= to))
+    {
+        std::memcpy(to, from, sizeof(float) * static_cast<std::size_t>(frames));
+        return;
     }
     for (int k = 0; k < frames; ++k)
         to[k * toStride] = from[k * fromStride];
