@@ -25,10 +25,26 @@ namespace CocoaTest {
 // Generous: a busy CI machine may be slow, and nothing waits for the whole time unless it fails.
 const double DefaultTimeoutSeconds = 60.0;
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+#endif
+
 // The shared application, made when the program has a display.
 inline bool StartApplication()
 {
-    return HasDisplay() && Zelvo::GUI::OSXGUIUtils::LoadApplicationFramework();
+    if (!HasDisplay())
+        return false;
+#if defined(__SANITIZE_THREAD__)
+    // While GNUstep starts, its own threads hand memory to each other through synchronisation
+    // ThreadSanitizer cannot see (the library is not instrumented); none of those accesses is ours.
+    __tsan_ignore_thread_begin();
+    const bool started = Zelvo::GUI::OSXGUIUtils::LoadApplicationFramework();
+    __tsan_ignore_thread_end();
+    return started;
+#else
+    return Zelvo::GUI::OSXGUIUtils::LoadApplicationFramework();
+#endif
 }
 
 // Runs the current run loop in mode until condition answers true; false when it did not within
