@@ -68,10 +68,25 @@ endfunction()
 # Links the framework libraries whole, so that the load-time registrations of every class
 # (static initialisers in otherwise unreferenced object files) are present. The override also
 # covers the libraries' transitive links to one another.
+# A library whose users must link further libraries whole (those its code reaches, which register
+# their classes at load) names them in its ZELVO_LINK_WHOLE property; they join the list right
+# after it, since a library linked whole in one place and plainly in another would be linked
+# twice. A library named twice keeps its last place, after everything that stands on it.
 function(zelvo_link_framework target)
   set(whole "")
+  set(named "")
+  foreach(lib IN LISTS ARGN)
+    list(APPEND named ${lib})
+    get_target_property(also ${lib} ZELVO_LINK_WHOLE)
+    if(also)
+      list(APPEND named ${also})
+    endif()
+  endforeach()
+  list(REVERSE named)
+  list(REMOVE_DUPLICATES named)
+  list(REVERSE named)
   # Platform libraries first: they stand on the framework, which must follow them only once.
-  foreach(lib IN ITEMS ${ARGN} LISTS ZELVO_FRAMEWORK_LIBRARIES)
+  foreach(lib IN ITEMS ${named} LISTS ZELVO_FRAMEWORK_LIBRARIES)
     target_link_libraries(${target} PRIVATE ${lib})
     get_target_property(type ${lib} TYPE)
     if(type STREQUAL "STATIC_LIBRARY")

@@ -19,7 +19,8 @@
 #   - files under ZelvoExt/AAXPlugin/ link the AAX adapter with the Mono product behind it, the
 #     Cocoa library and the host's code, to drive the adapter in process as a host does; those
 #     named *BundlesTest.cpp make <Folder>_BundlesTests, which also load the three deliverables'
-#     bundles (TESSEL_<VARIANT>_BUNDLE names each binary);
+#     bundles (TESSEL_<VARIANT>_BUNDLE names each binary); its Cocoa program also links the editor
+#     and finds the Mono bundle's data folder beside itself (a link made after each build);
 #   - files under Bundles/ test the product skins, their images and model files: they link the three
 #     deliverables' DSP chains (the Mono product with its identity, the others without theirs, as
 #     the benchmark does), the editor with the skin window, and the images generator;
@@ -133,9 +134,15 @@ function(zelvo_add_tests root)
       endforeach()
     endif()
     if(folder MATCHES "^ZelvoExt/AAXPlugin")
-      # The product makes the skin-based editor: its libraries are linked whole with the rest.
-      zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL
-                           ZelvoSkinWindow ZelvoCocoa)
+      # The product brings the skin-based editor's libraries (ZELVO_LINK_WHOLE).
+      zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoCocoa)
+      if(target MATCHES "_CocoaTests$")
+        # The product's editor in process over the Mono bundle's data folder: the data folder of a
+        # program's code lies beside the program.
+        add_dependencies(${target} TesselMixerMono)
+        add_custom_command(TARGET ${target} POST_BUILD
+          COMMAND "${CMAKE_COMMAND}" -E create_symlink "$<TARGET_FILE:TesselMixerMono> data" "$<TARGET_FILE:${target}> data")
+      endif()
       target_link_libraries(${target} PRIVATE TesselHostCore)
       if(target MATCHES "_BundlesTests$")
         target_compile_definitions(${target} PRIVATE
@@ -147,8 +154,7 @@ function(zelvo_add_tests root)
     elseif(folder MATCHES "^Bundles")
       target_sources(${target} PRIVATE $<TARGET_OBJECTS:TesselMixerDualChain> $<TARGET_OBJECTS:TesselMixerStereoChain>)
       target_link_libraries(${target} PRIVATE TesselSkinArt)
-      zelvo_link_framework(${target} TesselMixerMonoDSP ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow
-                           ZelvoCocoa)
+      zelvo_link_framework(${target} TesselMixerMonoDSP)
     elseif(folder MATCHES "^Audio/Plugin/GUI")
       # The editor holds a skin window: even its headless tests link the Cocoa library.
       zelvo_link_framework(${target} ZelvoPluginGUI ZelvoSkinGUI3D ZelvoOpenGL ZelvoSkinWindow ZelvoCocoa)

@@ -3,7 +3,8 @@
 //
 // The suppressions name system libraries only, never our own code: the Objective-C runtime,
 // GNUstep and fontconfig keep memory for the life of the process, and the Objective-C runtime
-// takes its own lock and GNUstep's in both orders while it initialises classes. The C library keeps
+// takes its own lock and GNUstep's in both orders while it initialises classes, as GNUstep does
+// with two of its own while the application starts. The C library keeps
 // the search path it builds from LOCPATH when a test loads a locale made for it.
 
 #define ZELVO_SANITIZER_HOOK extern "C" __attribute__((visibility("default"), used))
@@ -19,7 +20,8 @@ ZELVO_SANITIZER_HOOK const char* __lsan_default_suppressions()
 
 ZELVO_SANITIZER_HOOK const char* __tsan_default_suppressions()
 {
-    return "deadlock:libobjc.so\n";
+    return "deadlock:libobjc.so\n"
+           "deadlock:libgnustep-base.so\n";
 }
 
 ZELVO_SANITIZER_HOOK const char* __asan_default_options()

@@ -197,7 +197,8 @@ TEST_F(CDefaultSettings, SkinsInsideTheDataFolderAreStoredRelativeToIt)
         std::string loaded;
     } cases[] = {
         {data + "/Skins/Dark.xml", "Skins/Dark.xml", data + "/Skins/Dark.xml"},
-        {upperData + "/Skins/Dark.xml", "Skins/Dark.xml", data + "/Skins/Dark.xml"},
+        // Another folder on Linux, whose file systems tell letter case apart.
+        {upperData + "/Skins/Dark.xml", upperData + "/Skins/Dark.xml", upperData + "/Skins/Dark.xml"},
         {data + "//Skins\\Dark.xml", "Skins/Dark.xml", data + "/Skins/Dark.xml"},
         {"/usr/share/skins/Dark.xml", "/usr/share/skins/Dark.xml", "/usr/share/skins/Dark.xml"},
     };

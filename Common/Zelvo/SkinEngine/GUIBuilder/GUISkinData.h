@@ -52,6 +52,8 @@ public:
     ISkinModel* GetModel() override { return &model; }
     CSkinModel& GetSkinModel() { return model; }
     const CSkinModel& GetSkinModel() const { return model; }
+    // The light widgets the skin built, in the order it built them.
+    const std::vector<GUI::CLightWidget*>& GetLightWidgets() const { return lightWidgets; }
 
     // Disconnects the model's objects, switches the layout cells' automatic layout off and takes
     // them and the light widgets out of their parents, then runs and destroys the unlink commands.

@@ -169,6 +169,16 @@ TEST_F(AudioPluginSkinGUI, TheGlobalSkinIgnoresAFileEntryAndAMissingFlagKeepsThe
     EXPECT_STREQ("/skins/preset.xml", gui.GetSkinFile());
 }
 
+// A plug-in loaded by a relative path has relative data folders: the editor makes every skin
+// file absolute, so that only the entries it refuses stay relative.
+TEST_F(AudioPluginSkinGUI, SkinFilesOfTheSettingsBecomeAbsolute)
+{
+    settings.skinFile = "bundle data/Skins/./global.xml";
+    Connect();
+    EXPECT_EQ(std::filesystem::current_path().string() + "/bundle data/Skins/global.xml", gui.GetSkinFile());
+    EXPECT_EQ('/', gui.GetDataFolder()[0]);
+}
+
 TEST_F(AudioPluginSkinGUI, StateCallsReportTheSkinWindowsResult)
 {
     CMemDataObject withVersion;

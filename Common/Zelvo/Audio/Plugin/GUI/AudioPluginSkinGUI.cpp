@@ -28,7 +28,11 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
       outputDefaultClearer(this, &CAudioPluginSkinGUI::ClearMIDIOutputDefault),
       restoreCommand(this, &CAudioPluginSkinGUI::ApplyPendingRestore)
 {
-    dataFolder.Attach(GetPluginDataFolder());
+    {
+        char* folder = GetPluginDataFolder();
+        dataFolder = MakeAbsolute(folder);
+        delete[] folder;
+    }
     skinWindow.GetSkinStateChangedEvent().AddListener(&stateForwarder);
     skinWindow.contextMenuCommand = &openMenuAction;
     loadPresetAction.GetActionInfo().SetName("Load Preset...");

@@ -149,9 +149,11 @@ protected:
     void ClearMIDIInputDefault();
     void ClearMIDIOutputDefault();
 
-    // The global skin file, or empty without global settings.
+    // The global skin file, or empty without global settings; absolute.
     Core::CCharString GetGlobalSkinFile() const;
     Core::CCharString GetFactoryDefaultSkinFile() const;
+    // Relative to the folder the process runs in; dot segments removed.
+    static Core::CCharString MakeAbsolute(const char* path);
 
 private:
     void OnSkinWindowSizeChanged();

@@ -14,8 +14,10 @@
 #include "Zelvo/Serialization/UndoHistory.h"
 #include "Zelvo/SkinEngine/ModelPublishing.h"
 
+#include <climits>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zelvo {
 namespace Audio {
@@ -36,6 +38,27 @@ bool IsEmpty(const Core::CCharString& text)
 {
     return text.GetLength() == 0;
 }
+
+} // namespace
+
+// The editor keeps absolute paths only, so that a relative one can stand for an entry it refuses.
+// A plug-in loaded by a relative path has a relative data folder: it is taken from the folder the
+// process runs in.
+Core::CCharString CAudioPluginSkinGUI::MakeAbsolute(const char* path)
+{
+    CoreUtilities::CFilePath absolute(path);
+    if (path != nullptr && *path != '\0' && *path != '/')
+    {
+        char folder[PATH_MAX];
+        if (getcwd(folder, sizeof folder) != nullptr)
+            absolute.MakeAbsolute(folder);
+    }
+    absolute.Normalize();
+    absolute.RemoveDotSegments();
+    return Take(absolute.Detach());
+}
+
+namespace {
 
 // A "skinFile" entry as the skin file to try: dot segments removed, a relative path taken from the
 // data folder. A relative path that climbs out of the data folder stays relative, and so does any
@@ -72,7 +95,7 @@ Core::CCharString CAudioPluginSkinGUI::GetGlobalSkinFile() const
         return Core::CCharString();
     char* path = nullptr;
     settings->GetSkinFile(path);
-    return Take(path);
+    return MakeAbsolute(Take(path).GetString());
 }
 
 Core::CCharString CAudioPluginSkinGUI::GetFactoryDefaultSkinFile() const
@@ -82,7 +105,7 @@ Core::CCharString CAudioPluginSkinGUI::GetFactoryDefaultSkinFile() const
         return Core::CCharString();
     char* path = nullptr;
     settings->GetDefaultSkinFile(path);
-    return Take(path);
+    return MakeAbsolute(Take(path).GetString());
 }
 
 bool CAudioPluginSkinGUI::SerializeSkinChoice(Serialization::IWriteDataStream& stream) const
@@ -242,8 +265,9 @@ bool CAudioPluginSkinGUI::ChooseSkin()
         if (!dialog.DoModal(&container, &chosen))
             return false;
         {
+            const Core::CCharString path = Take(chosen);
             const Core::CAutoLock guard(&lock);
-            skinFile.Attach(chosen);
+            skinFile = MakeAbsolute(path.GetString());
         }
         if (LoadSkin())
             return true;
