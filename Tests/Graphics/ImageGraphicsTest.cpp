@@ -28,23 +28,24 @@ std::unique_ptr<ISharedImage> Image(int width, int height, std::uint32_t word = 
 
 TEST(ImageGraphicsTest, TilesAreAlignedOnTheImageSizeFromTheOrigin)
 {
-    const std::unique_ptr<ISharedImage> image = Image(10, 10);
+    // Large enough to be tiled as it is, one copy per tile.
+    const std::unique_ptr<ISharedImage> image = Image(300, 300);
     CImageGraphics graphics;
     graphics.SetImage(image.get(), nullptr);
     graphics.SetDrawMode(CImageGraphics::eTiled);
-    graphics.SetSize(C2DPoint(40, 40));
+    graphics.SetSize(C2DPoint(1200, 1200));
     const struct
     {
         C2DRectangle clip;
         std::vector<std::vector<int>> sources; // x, y, width, height of each tile in drawing order
         std::vector<std::vector<int>> destinations;
     } cases[] = {
-        {C2DRectangle(15, 5, 20, 10),
-         {{5, 5, 5, 5}, {0, 5, 10, 5}, {0, 5, 5, 5}, {5, 0, 5, 5}, {0, 0, 10, 5}, {0, 0, 5, 5}},
-         {{15, 5}, {20, 5}, {30, 5}, {15, 10}, {20, 10}, {30, 10}}},
-        {C2DRectangle(0, 0, 10, 10), {{0, 0, 10, 10}}, {{0, 0}}},
+        {C2DRectangle(450, 150, 600, 300),
+         {{150, 150, 150, 150}, {0, 150, 300, 150}, {0, 150, 150, 150}, {150, 0, 150, 150}, {0, 0, 300, 150}, {0, 0, 150, 150}},
+         {{450, 150}, {600, 150}, {900, 150}, {450, 300}, {600, 300}, {900, 300}}},
+        {C2DRectangle(0, 0, 300, 300), {{0, 0, 300, 300}}, {{0, 0}}},
         {C2DRectangle(3, 3, 2, 2), {{3, 3, 2, 2}}, {{3, 3}}},
-        {C2DRectangle(-3, 0, 6, 4), {{7, 0, 3, 4}, {0, 0, 3, 4}}, {{-3, 0}, {0, 0}}},
+        {C2DRectangle(-3, 0, 6, 4), {{297, 0, 3, 4}, {0, 0, 3, 4}}, {{-3, 0}, {0, 0}}},
         {C2DRectangle(5, 5, 0, 8), {}, {}},
     };
     for (const auto& c : cases)
@@ -58,6 +59,86 @@ TEST(ImageGraphicsTest, TilesAreAlignedOnTheImageSizeFromTheOrigin)
         for (const auto& call : surface.calls)
             destinations.push_back(call.destination);
         EXPECT_EQ(c.destinations, destinations);
+    }
+}
+
+// Small images are repeated into a cached block first: the pixels must be those of one copy of
+// the image per tile, drawn over what is there, also after the image, its opacity or the size
+// changed.
+TEST(ImageGraphicsTest, SmallTilesDrawTheSamePixelsAsOneCopyPerTile)
+{
+    // Every pixel of a tile different, some half transparent; and a second, differently sized one.
+    const std::unique_ptr<ISharedImage> first = std::unique_ptr<ISharedImage>(MakeSharedImage(7, 5, [](int x, int y) {
+        const std::uint32_t a = (x + y) % 2 == 0 ? 0xFF : 0x80;
+        return a << 24 | std::uint32_t(x * 30 * a / 255) << 16 | std::uint32_t(y * 50 * a / 255) << 8 | (a / 2);
+    }));
+    const std::unique_ptr<ISharedImage> second = Image(3, 11, 0x80402010);
+    const std::uint32_t under = 0xFF204060;
+    CImageGraphics graphics;
+    graphics.SetDrawMode(CImageGraphics::eTiled);
+
+    const struct
+    {
+        const ISharedImage* image;
+        int alpha; // -1: no constant opacity
+        C2DPoint size;
+        C2DRectangle clip;
+    } cases[] = {
+        {first.get(), -1, {600, 300}, {0, 0, 600, 300}},
+        {first.get(), -1, {600, 300}, {263, 17, 301, 250}}, // starts inside a tile and a block
+        {first.get(), 100, {600, 300}, {11, 3, 500, 280}},
+        {first.get(), -1, {20, 9}, {0, 0, 20, 9}},         // a block no larger than the drawable
+        {second.get(), -1, {20, 9}, {1, 2, 18, 7}},
+        {second.get(), -1, {400, 20}, {-5, 0, 400, 20}},    // left of the origin
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y << " alpha " << c.alpha << " clip " << c.clip.x
+                                        << ", " << c.clip.y << ", " << c.clip.width << ", " << c.clip.height);
+        if (c.alpha < 0)
+            graphics.SetImage(c.image, nullptr);
+        else
+            graphics.SetImage(c.image, nullptr, static_cast<unsigned char>(c.alpha));
+        graphics.SetSize(c.size);
+        const C2DPoint tile = c.image->GetSize();
+
+        const C2DPoint extent(c.size.x + 10, c.size.y + 10);
+        CDIBBitmap drawn(extent, 32);
+        CDIBBitmap expected(extent, 32);
+        for (CDIBBitmap* bitmap : {&drawn, &expected})
+            for (int y = 0; y < extent.y; ++y)
+                for (int x = 0; x < extent.x; ++x)
+                    CDIB32BGRIterator::Write(bitmap->GetPixels(), extent.x, x, y, under);
+        {
+            const std::unique_ptr<IDrawSurface> surface(drawn.CreateDrawSurface());
+            surface->Translate(C2DPoint(5, 5));
+            CSimple2DRegion clip(c.clip);
+            graphics.Draw(*surface, &clip);
+        }
+        {
+            const std::unique_ptr<IDrawSurface> surface(expected.CreateDrawSurface());
+            surface->Translate(C2DPoint(5, 5));
+            const int firstX = c.clip.x - ((c.clip.x % tile.x) + tile.x) % tile.x;
+            const int firstY = c.clip.y - ((c.clip.y % tile.y) + tile.y) % tile.y;
+            surface->ClipToRectangle(c.clip);
+            for (int y = firstY; y < c.clip.GetBottom(); y += tile.y)
+                for (int x = firstX; x < c.clip.GetRight(); x += tile.x)
+                {
+                    if (c.alpha < 0)
+                        surface->DrawImage(*c.image, C2DPoint(0, 0), C2DPoint(x, y), tile);
+                    else
+                        surface->DrawImageAlpha(*c.image, C2DPoint(0, 0), C2DPoint(x, y), tile,
+                                                static_cast<unsigned char>(c.alpha));
+                }
+        }
+        int differing = 0;
+        for (int y = 0; y < extent.y; ++y)
+            for (int x = 0; x < extent.x; ++x)
+                if (Word(drawn.GetPixels(), extent.x, x, y) != Word(expected.GetPixels(), extent.x, x, y) && differing++ == 0)
+                    ADD_FAILURE() << "first differing pixel at " << x << ", " << y << ": " << std::hex
+                                  << Word(drawn.GetPixels(), extent.x, x, y) << " instead of "
+                                  << Word(expected.GetPixels(), extent.x, x, y);
+        EXPECT_EQ(0, differing);
     }
 }
 

@@ -20,10 +20,40 @@ int Modulo(int value, int divisor)
     return r < 0 ? r + divisor : r;
 }
 
+// Images narrower or lower than this are repeated into a block of at least this side before tiling.
+const int kMinTileBlockSide = 256;
+
+// Covers the area with copies of a tile of the given size, aligned on multiples of it from the
+// origin; draw(source, destination) draws one copy or the part of it the area holds.
+template <class DrawTile>
+void ForEachTile(const Core::C2DPoint& tile, const Core::C2DRectangle& area, DrawTile draw)
+{
+    int sourceY = Modulo(area.y, tile.y);
+    int y = area.y;
+    for (int remainingHeight = area.height; remainingHeight > 0;)
+    {
+        const int tileHeight = std::min(tile.y - sourceY, remainingHeight);
+        int sourceX = Modulo(area.x, tile.x);
+        int x = area.x;
+        for (int remainingWidth = area.width; remainingWidth > 0;)
+        {
+            const int tileWidth = std::min(tile.x - sourceX, remainingWidth);
+            draw(Core::C2DRectangle(sourceX, sourceY, tileWidth, tileHeight), Core::C2DPoint(x, y));
+            x += tileWidth;
+            remainingWidth -= tileWidth;
+            sourceX = 0;
+        }
+        y += tileHeight;
+        remainingHeight -= tileHeight;
+        sourceY = 0;
+    }
+}
+
 } // namespace
 
 CImageGraphics::CImageGraphics()
-    : m_image(1), m_drawMode(eNormal), m_stretchCache(Core::C2DPoint(0, 0), 32), m_rebuildCache(false), m_alpha(255)
+    : m_image(1), m_drawMode(eNormal), m_stretchCache(Core::C2DPoint(0, 0), 32), m_rebuildCache(false),
+      m_tileCache(Core::C2DPoint(0, 0), 32), m_rebuildTiles(false), m_alpha(255)
 {
 }
 
@@ -32,6 +62,7 @@ void CImageGraphics::SetImage(const ISharedImage* image, const ISharedBitmap* ma
     m_image.SetImage(0, image, mask);
     m_alpha = 255;
     m_rebuildCache = true;
+    m_rebuildTiles = true;
 }
 
 void CImageGraphics::SetImage(const ISharedImage* image, const ISharedBitmap* mask, unsigned char alpha)
@@ -39,6 +70,7 @@ void CImageGraphics::SetImage(const ISharedImage* image, const ISharedBitmap* ma
     m_image.SetImage(0, image, mask, alpha);
     m_alpha = alpha;
     m_rebuildCache = true;
+    m_rebuildTiles = true;
 }
 
 void CImageGraphics::SetDrawMode(int mode)
@@ -95,26 +127,67 @@ void CImageGraphics::DrawTiled(IDrawSurface& surface, const Core::C2DRectangle& 
     const Core::C2DPoint image = GetImageSize();
     if (image.x <= 0 || image.y <= 0)
         return;
-    int sourceY = Modulo(area.y, image.y);
-    int y = area.y;
-    for (int remainingHeight = area.height; remainingHeight > 0;)
+    const IBitmap* block = UpdateTileCache();
+    if (block == nullptr)
     {
-        const int tileHeight = std::min(image.y - sourceY, remainingHeight);
-        int sourceX = Modulo(area.x, image.x);
-        int x = area.x;
-        for (int remainingWidth = area.width; remainingWidth > 0;)
-        {
-            const int tileWidth = std::min(image.x - sourceX, remainingWidth);
-            m_image.DrawImagePart(0, surface, Core::C2DRectangle(sourceX, sourceY, tileWidth, tileHeight),
-                                  Core::C2DPoint(x, y));
-            x += tileWidth;
-            remainingWidth -= tileWidth;
-            sourceX = 0;
-        }
-        y += tileHeight;
-        remainingHeight -= tileHeight;
-        sourceY = 0;
+        ForEachTile(image, area, [&](const Core::C2DRectangle& source, const Core::C2DPoint& destination) {
+            m_image.DrawImagePart(0, surface, source, destination);
+        });
+        return;
     }
+    // The block holds the image at full opacity, as the stretch cache does.
+    const bool constantOpacity = m_image.IsTransparent(0);
+    ForEachTile(block->GetSize(), area, [&](const Core::C2DRectangle& source, const Core::C2DPoint& destination) {
+        const Core::C2DPoint size(source.width, source.height);
+        if (constantOpacity)
+            surface.DrawBitmapAlpha(*block, Core::C2DPoint(source.x, source.y), destination, size, m_alpha);
+        else
+            surface.DrawBitmap(*block, Core::C2DPoint(source.x, source.y), destination, size);
+    });
+}
+
+const IBitmap* CImageGraphics::UpdateTileCache()
+{
+    const ISharedImage* image = m_image.GetImage(0);
+    const Core::C2DPoint tile = GetImageSize();
+    if (image == nullptr || tile.x <= 0 || tile.y <= 0 ||
+        (tile.x >= kMinTileBlockSide && tile.y >= kMinTileBlockSide))
+        return nullptr;
+    // No larger than the drawable needs, in whole tiles.
+    const Core::C2DPoint size = GetSize();
+    const auto side = [](int tileSide, int drawableSide) {
+        const int wanted = std::max(tileSide, std::min(kMinTileBlockSide, drawableSide));
+        return tileSide * ((wanted + tileSide - 1) / tileSide);
+    };
+    const Core::C2DPoint block(side(tile.x, size.x), side(tile.y, size.y));
+    if (m_rebuildTiles || m_tileCache.GetSize() != block)
+    {
+        m_rebuildTiles = false;
+        m_tileCache.SetSize(block);
+        m_tileCache.Clear();
+        const std::unique_ptr<IDrawSurface> cache(m_tileCache.CreateDrawSurface());
+        if (cache == nullptr)
+            m_tileCache.SetSize(Core::C2DPoint(0, 0));
+        else
+        {
+            // One copy of the image, then the block doubled onto itself: right, then down.
+            cache->DrawImage(*image, Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), tile);
+            for (int x = tile.x; x < block.x;)
+            {
+                const int width = std::min(x, block.x - x);
+                cache->DrawBitmap(m_tileCache, Core::C2DPoint(0, 0), Core::C2DPoint(x, 0), Core::C2DPoint(width, tile.y));
+                x += width;
+            }
+            for (int y = tile.y; y < block.y;)
+            {
+                const int height = std::min(y, block.y - y);
+                cache->DrawBitmap(m_tileCache, Core::C2DPoint(0, 0), Core::C2DPoint(0, y), Core::C2DPoint(block.x, height));
+                y += height;
+            }
+        }
+    }
+    // Without memory for the block the image is tiled as it is.
+    return m_tileCache.GetSize().x > 0 ? &m_tileCache : nullptr;
 }
 
 bool CImageGraphics::UpdateStretchCache()

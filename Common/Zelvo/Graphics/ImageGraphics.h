@@ -2,8 +2,9 @@
 
 // The drawable that shows one image: skin backgrounds and static images, bitmap light widgets.
 // The image is drawn unscaled from the drawable's origin (normal), repeated over the area from the
-// origin (tiled), or scaled to the drawable's size (stretched; rendered once into a cached bitmap
-// and copied from there until the image or the size changes). Hit testing follows the image's
+// origin (tiled; a small image is first repeated into a cached block, so that an area takes a few
+// copies rather than one per tile), or scaled to the drawable's size (stretched; rendered once into
+// a cached bitmap and copied from there until the image or the size changes). Hit testing follows the image's
 // pixels (threshold kImageHitThreshold) in the normal and tiled modes; a stretched image hits
 // everywhere. Without image nothing is drawn and nothing hits.
 
@@ -49,11 +50,17 @@ private:
     // Renders the image scaled to the drawable's size into the cache when the size or the image
     // changed; false without image.
     bool UpdateStretchCache();
+    // The image repeated into a block of whole tiles, up to 256 pixels a side or the drawable's
+    // size, remade when the image or the size changes; null when the image is large enough to be
+    // tiled as it is.
+    const IBitmap* UpdateTileCache();
 
     CImageCatalog m_image;
     int m_drawMode;
     CDIBBitmap m_stretchCache;
     bool m_rebuildCache;
+    CDIBBitmap m_tileCache;
+    bool m_rebuildTiles;
     unsigned char m_alpha; // of an image drawn with a constant opacity, else 255
 };
 
