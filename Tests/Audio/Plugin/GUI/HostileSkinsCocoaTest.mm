@@ -102,9 +102,13 @@ TEST_F(HostileGlobalSkins, EachEndsInItsOwnSkinOrInTheFactoryDefaultReachedThrou
         EXPECT_TRUE(gui->UsesGlobalSkin());
         const bool fellBack = gui->GetSkinFile() == factorySkin;
         if (c.outcome == eRefused)
+        {
             EXPECT_TRUE(fellBack);
+        }
         if (c.outcome == eOpens)
+        {
             EXPECT_FALSE(fellBack);
+        }
         if (fellBack)
         {
             // The chain said so, offered the chooser and made the factory default the global skin.

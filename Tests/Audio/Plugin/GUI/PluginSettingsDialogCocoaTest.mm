@@ -123,7 +123,9 @@ TEST_F(SettingsDialog, PagesFollowTheControlChangeListsAndHaveTheirSizes)
         EXPECT_EQ(0, dialog->GetTabWidget().GetSelectedIndex()) << "General is shown first";
         // The tab view frames the page it shows to its own content area; the others keep theirs.
         if (c.outputs > 0)
+        {
             EXPECT_EQ(C2DPoint(665, 510), dialog->GetAutomationPane().GetSize());
+        }
         dialog->OnCancel();
         EXPECT_FALSE(dialog->HasNative());
         EXPECT_FALSE(dialog->GetGeneralPane().HasNative()) << "the pages leave with the window";
@@ -190,7 +192,9 @@ TEST_F(SettingsDialog, ARememberedPageComesBackAndAnUnknownOneLeavesTheFirst)
         EXPECT_EQ(c.read, dialog->DeSerialize(state)) << c.tab;
         EXPECT_EQ(c.shown, dialog->GetTabWidget().GetSelectedIndex()) << c.tab;
         if (c.shown == 1)
+        {
             EXPECT_EQ("MIDI Output", Labels(*dialog)[1]) << "counted over the pages present";
+        }
         dialog->OnCancel();
     }
 }
@@ -232,9 +236,13 @@ TEST_F(SettingsDialog, BothFlowsPagesAreCapturedForAPerson)
             captures.push_back([CocoaTest::CaptureView(content) retain]);
         }
         if (global)
+        {
             EXPECT_EQ(nullptr, dialog->GetAutomationPane().GetSwitch().GetCheckBox());
+        }
         else
+        {
             EXPECT_FALSE(dialog->GetAutomationPane().GetRowBox(0)->IsEnabled()) << "greyed before it is drawn";
+        }
         dialog->OnCancel();
     }
     {

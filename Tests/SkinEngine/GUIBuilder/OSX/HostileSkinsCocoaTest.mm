@@ -68,9 +68,13 @@ TEST_F(HostileSkins, EachHostileSkinOpensOrIsRefusedAndASoundSkinOpensAfterIt)
         EXPECT_LT(PeakResidentKilobytes(), kMaxResidentKilobytes);
         const std::vector<CShownMessageBox> shown = TakeShownMessageBoxes();
         if (c.outcome == eOpens)
+        {
             EXPECT_TRUE(opened);
+        }
         if (c.outcome == eRefused)
+        {
             EXPECT_FALSE(opened);
+        }
         if (!opened)
         {
             EXPECT_FALSE(shown.empty()) << "a refused skin says why";
