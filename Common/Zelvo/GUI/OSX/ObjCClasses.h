@@ -55,6 +55,26 @@ Class SetObjCObjectClass(id object, Class cls);
 Class GetOrCreateObjCClass(const char* namePart, Class superclass, bool nameWithSuperclass,
                            void (*addMembers)(Class cls));
 
+// The class prefix + namePart + "_" + the superclass's name.
+std::string MakeObjCSubclassName(const char* namePart, Class superclass);
+
+// The toolkit's per-object subclasses: the class of MakeObjCSubclassName already made in this
+// module, or the one create(superclass, full name) makes, registered. Null for a null superclass or
+// name, or when create makes none.
+template <class Create>
+void* GetOrCreateNativeSubclass(void* superclass, const char* namePart, Create create)
+{
+    Class cls = static_cast<Class>(superclass);
+    if (cls == Nil || namePart == nullptr)
+        return nullptr;
+    const std::string name = MakeObjCSubclassName(namePart, cls);
+    if (Class existing = GetObjCClass(name.c_str()))
+        return existing;
+    Class created = static_cast<Class>(create(superclass, name.c_str()));
+    RegisterObjCClass(created);
+    return created;
+}
+
 // A subclass of viewClass whose isFlipped answers YES.
 Class GetFlippedViewClass(Class viewClass);
 

@@ -130,6 +130,14 @@ Class SetObjCObjectClass(id object, Class cls)
     return object != nil ? object_setClass(object, cls) : Nil;
 }
 
+std::string MakeObjCSubclassName(const char* namePart, Class superclass)
+{
+    char* unique = MakeUniqueObjCClassName(namePart);
+    std::string name = unique != nullptr ? unique : "";
+    delete[] unique;
+    return name + "_" + GetObjCClassName(superclass);
+}
+
 Class GetOrCreateObjCClass(const char* namePart, Class superclass, bool nameWithSuperclass,
                            void (*addMembers)(Class cls))
 {
@@ -137,11 +145,17 @@ Class GetOrCreateObjCClass(const char* namePart, Class superclass, bool nameWith
         return Nil;
     if (superclass == Nil)
         superclass = [NSObject class];
-    char* unique = MakeUniqueObjCClassName(namePart);
-    std::string name = unique;
-    delete[] unique;
+    std::string name;
     if (nameWithSuperclass)
-        name += std::string("_") + GetObjCClassName(superclass);
+    {
+        name = MakeObjCSubclassName(namePart, superclass);
+    }
+    else
+    {
+        char* unique = MakeUniqueObjCClassName(namePart);
+        name = unique;
+        delete[] unique;
+    }
 
     // An earlier request in this module made it already.
     Class cls = GetObjCClass(name.c_str());

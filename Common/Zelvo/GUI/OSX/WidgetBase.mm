@@ -328,18 +328,10 @@ void CWidgetBase::ForgetNativeView()
 
 void* CWidgetBase::GetNativeClass(void* superclass, const char* namePart)
 {
-    Class cls = static_cast<Class>(superclass);
     m_superclass = superclass;
-    if (cls == Nil || namePart == nullptr)
-        return nullptr;
-    char* unique = MakeUniqueObjCClassName(namePart);
-    const std::string name = std::string(unique) + "_" + GetObjCClassName(cls);
-    delete[] unique;
-    if (Class existing = GetObjCClass(name.c_str()))
-        return existing;
-    Class created = static_cast<Class>(CreateNativeClass(superclass, name.c_str()));
-    RegisterObjCClass(created);
-    return created;
+    return GetOrCreateNativeSubclass(superclass, namePart, [this](void* base, const char* fullName) {
+        return CreateNativeClass(base, fullName);
+    });
 }
 
 void* CWidgetBase::CreateNativeClass(void* superclass, const char* fullName)

@@ -198,18 +198,10 @@ void CWindowBase::ForgetNativeWindow()
 
 void* CWindowBase::GetNativeClass(void* superclass, const char* namePart)
 {
-    Class cls = static_cast<Class>(superclass);
     m_superclass = superclass;
-    if (cls == Nil || namePart == nullptr)
-        return nullptr;
-    char* unique = MakeUniqueObjCClassName(namePart);
-    const std::string name = std::string(unique) + "_" + GetObjCClassName(cls);
-    delete[] unique;
-    if (Class existing = GetObjCClass(name.c_str()))
-        return existing;
-    Class created = static_cast<Class>(CreateNativeClass(superclass, name.c_str()));
-    RegisterObjCClass(created);
-    return created;
+    return GetOrCreateNativeSubclass(superclass, namePart, [this](void* base, const char* fullName) {
+        return CreateNativeClass(base, fullName);
+    });
 }
 
 void* CWindowBase::CreateNativeClass(void* superclass, const char* fullName)
