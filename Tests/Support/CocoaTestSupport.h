@@ -171,8 +171,12 @@ inline bool WriteStackedPNG(const std::vector<NSBitmapImageRep*>& images, const 
     for (NSBitmapImageRep* image : images)
     {
         for (NSInteger y = 0; y < [image pixelsHigh]; ++y)
+        {
+            // Each pixel read is an autoreleased colour: a pool per row keeps a large picture fast.
+            const Zelvo::System::CAutoreleasePool rowColors;
             for (NSInteger x = 0; x < [image pixelsWide]; ++x)
                 [stacked setColor:[image colorAtX:x y:y] atX:x y:top + y];
+        }
         top += [image pixelsHigh];
     }
     NSData* png = [stacked representationUsingType:NSPNGFileType properties:[NSDictionary dictionary]];
