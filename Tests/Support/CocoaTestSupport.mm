@@ -6,18 +6,7 @@
 @implementation ZelvoTestModalStopper
 - (void)stopModal
 {
-    [NSApp stopModal];
-    // The modal loop looks at the stop request after its next event.
-    [NSApp postEvent:[NSEvent otherEventWithType:NSApplicationDefined
-                                        location:NSMakePoint(0, 0)
-                                   modifierFlags:0
-                                       timestamp:0
-                                    windowNumber:0
-                                         context:nil
-                                         subtype:0
-                                           data1:0
-                                           data2:0]
-             atStart:NO];
+    Zelvo::GUI::OSXGUIUtils::StopModalRun();
 }
 - (void)tick:(NSTimer*)sender
 {

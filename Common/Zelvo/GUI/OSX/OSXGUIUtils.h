@@ -59,6 +59,9 @@ void MakeWindowKey(void* window);
 void ResignWindowKey(void* window);
 void ActivateWindow(void* window);
 void CloseWindow(void* window);
+// Ends the application's modal run now: the loop sees the request after its next event, so one is
+// posted for it (a stop that no event brought, from a timer or the program, must not wait for the user).
+void StopModalRun();
 void ShowWindow(void* window, bool show);
 void SetWindowSize(void* window, const Core::C2DPoint& size);
 void MoveWindowBy(void* window, const Core::C2DPoint& offset);

@@ -275,6 +275,21 @@ void CloseWindow(void* window)
     [w close];
 }
 
+void StopModalRun()
+{
+    [NSApp stopModal];
+    [NSApp postEvent:[NSEvent otherEventWithType:NSApplicationDefined
+                                        location:NSMakePoint(0, 0)
+                                   modifierFlags:0
+                                       timestamp:0
+                                    windowNumber:0
+                                         context:nil
+                                         subtype:0
+                                           data1:0
+                                           data2:0]
+             atStart:NO];
+}
+
 void ShowWindow(void* window, bool show)
 {
     NSWindow* w = AsWindow(window);

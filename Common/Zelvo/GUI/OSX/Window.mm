@@ -177,21 +177,8 @@ void CWindow::OnCanBecomeKeyWindow(const COSXNativeBoolReturnEvent& event)
 
 void CWindow::OnClose()
 {
-    if (!m_modal)
-        return;
-    [NSApp stopModal];
-    // The modal loop looks at the request after its next event: a close that no event brought
-    // (a timer, the program itself) must not wait for the user to move the mouse.
-    [NSApp postEvent:[NSEvent otherEventWithType:NSApplicationDefined
-                                        location:NSMakePoint(0, 0)
-                                   modifierFlags:0
-                                       timestamp:0
-                                    windowNumber:0
-                                         context:nil
-                                         subtype:0
-                                           data1:0
-                                           data2:0]
-             atStart:NO];
+    if (m_modal)
+        OSXGUIUtils::StopModalRun();
 }
 
 } // namespace GUI
