@@ -4,7 +4,9 @@
 #
 # bash tools/bench.sh --crossover-table prints instead the figures of the crossover tree: the
 # whole Mono chain (analysis off) and the plain pass-by-pass tree for 1, 2, 4 and 7 bands at
-# slopes 2, 4 and 8, median of 5 repetitions of one run, in ns per sample, with their ratio.
+# slopes 2, 4 and 8, median of 5 repetitions of one run, in ns per sample, with their ratio. The
+# repetitions of all cases run in random order, so that a machine whose speed drifts during the
+# run weighs on both sides of a ratio alike.
 #
 # bash tools/bench.sh --editor [ARGUMENTS] runs the editors' program instead (opening, model ticks
 # during real-time rendering, full frames; Benchmarks/Host/EditorBenchmark.mm), on a virtual
@@ -51,7 +53,8 @@ if [[ "${1:-}" != "--crossover-table" ]]; then
 fi
 
 "$program" --benchmark_filter='^(MonoChain/[1247]/[248]/0|PlainTree/[1247]/[248])$' \
-  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+  --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
   awk -F, '
     $1 ~ /_median"?$/ {
       name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)

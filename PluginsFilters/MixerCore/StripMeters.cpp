@@ -168,6 +168,16 @@ __attribute__((target("avx2"))) void CStripMeters::MeterLanesAvx2(CStripMeters* 
         MeterLanes<kLanes, 1>(lane, lanes, frames);
 }
 
+// The same with AVX-512's registers.
+__attribute__((target(ZELVO_LANES_AVX512_TARGET))) void CStripMeters::MeterLanesAvx512(CStripMeters* const* lane, int lanes,
+                                                                                        int frames)
+{
+    if (lanes <= kWidth)
+        MeterLanes<kWidth, 1>(lane, lanes, frames);
+    else
+        MeterLanes<kLanes, 1>(lane, lanes, frames);
+}
+
 void CStripMeters::MeterLanesSse2(CStripMeters* const* lane, int lanes, int frames)
 {
     if (lanes <= kWidth)
@@ -217,13 +227,14 @@ void CStripMeters::MeterDeferred(CStripMeters* const* meters, int count)
             firstRun.Store(*lane[0]);
             secondRun.Store(*lane[1]);
         }
-        else if (lanes > 0 && Zelvo::Audio::DSP::GetLaneInstructions() == Zelvo::Audio::DSP::ELaneInstructions::eAvx2)
-        {
-            MeterLanesAvx2(lane, lanes, frames);
-        }
         else if (lanes > 0)
         {
-            MeterLanesSse2(lane, lanes, frames);
+            switch (Zelvo::Audio::DSP::GetLaneInstructions())
+            {
+            case Zelvo::Audio::DSP::ELaneInstructions::eAvx512: MeterLanesAvx512(lane, lanes, frames); break;
+            case Zelvo::Audio::DSP::ELaneInstructions::eAvx2: MeterLanesAvx2(lane, lanes, frames); break;
+            case Zelvo::Audio::DSP::ELaneInstructions::eSse2: MeterLanesSse2(lane, lanes, frames); break;
+            }
         }
         lanes = 0;
     }

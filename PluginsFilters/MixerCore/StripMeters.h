@@ -136,6 +136,7 @@ private:
     static void MeterLanes(CStripMeters* const* lane, int lanes, int frames);
     // MeterLanes in the instruction set of the crossover lanes (GetLaneInstructions).
     static void MeterLanesAvx2(CStripMeters* const* lane, int lanes, int frames);
+    static void MeterLanesAvx512(CStripMeters* const* lane, int lanes, int frames);
     static void MeterLanesSse2(CStripMeters* const* lane, int lanes, int frames);
 
     // Four meters make one SSE2 vector; two vectors (one with AVX2) run side by side.

@@ -95,17 +95,19 @@ TEST(MultibandFromFilterBaseTest, UnityBandsSumToAFlatResponseForEveryBandCountA
 // However the core orders its loops and whichever instruction set its lanes use, every filter
 // sees the same values in the same order as in the plain tree that runs one filter over the whole
 // block at a time: the outputs are identical. Slopes differ from crossover to crossover in some
-// cases (cascades of different depths share lanes). The lanes run chunks of 16 samples: blocks
+// cases (cascades of different depths share lanes); at slopes 1 and 2 alone the second low-passes
+// follow the first ones in their lanes. The lanes run chunks of 16 samples: blocks
 // of 7 have none, 16 exactly one, 17 one and a sample left, 37, 100 and 333 several and a rest,
 // 512 a whole number; with every band count from 1 to 7, the wavefront of chunks is shorter and
 // longer than the number of crossovers.
 TEST(MultibandFromFilterBaseTest, OutputIsBitIdenticalToThePlainPassByPassTree)
 {
     const std::vector<float> input = Noise(4096, 11);
-    std::vector<ELaneInstructions> sets{ELaneInstructions::eSse2};
-    if (SetLaneInstructions(ELaneInstructions::eAvx2))
-        sets.push_back(ELaneInstructions::eAvx2);
-    const std::vector<std::vector<int>> slopeSets = {{1}, {3}, {4}, {8}, {16}, {2, 5, 16, 1, 8, 3}, {7, 4, 4, 12, 1, 16}};
+    std::vector<ELaneInstructions> sets;
+    for (ELaneInstructions set : {ELaneInstructions::eSse2, ELaneInstructions::eAvx2, ELaneInstructions::eAvx512})
+        if (ProcessorHasLaneInstructions(set))
+            sets.push_back(set);
+    const std::vector<std::vector<int>> slopeSets = {{1}, {2}, {3}, {4}, {8}, {16}, {2, 5, 16, 1, 8, 3}, {7, 4, 4, 12, 1, 16}};
     for (ELaneInstructions set : sets)
     {
         ASSERT_TRUE(SetLaneInstructions(set));

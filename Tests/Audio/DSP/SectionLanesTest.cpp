@@ -1,6 +1,7 @@
 #include "Zelvo/Audio/DSP/SectionLanes.h"
 
 #include "Zelvo/Audio/DSP/ButterworthFilter.h"
+#include "Zelvo/Audio/DSP/CrossoverBank.h"
 #include "Zelvo/Audio/DSP/Flush.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +27,35 @@ bool SameBits(double a, double b)
 }
 
 // The run itself is inlined into its caller and takes the caller's instruction set.
-void RunBaseline(CSectionLanes& lanes, int frames, bool round)
+void RunBaseline(CSectionLanes& lanes, int frames, bool round, int roundAfter)
 {
-    lanes.Run(frames, round);
+    lanes.Run(frames, round, 0, roundAfter);
 }
 
-__attribute__((target("avx2"))) void RunAvx2(CSectionLanes& lanes, int frames, bool round)
+__attribute__((target("avx2"))) void RunAvx2(CSectionLanes& lanes, int frames, bool round, int roundAfter)
 {
-    lanes.Run(frames, round);
+    lanes.Run(frames, round, 0, roundAfter);
+}
+
+__attribute__((target(ZELVO_LANES_AVX512_TARGET))) void RunAvx512(CSectionLanes& lanes, int frames, bool round,
+                                                                   int roundAfter)
+{
+    lanes.Run<32>(frames, round, 0, roundAfter);
+}
+
+typedef void (*CRunLanes)(CSectionLanes&, int, bool, int);
+
+// Every way of running the lanes that this processor has.
+std::vector<CRunLanes> RunFunctions()
+{
+    using Zelvo::Audio::DSP::ELaneInstructions;
+    using Zelvo::Audio::DSP::ProcessorHasLaneInstructions;
+    std::vector<CRunLanes> runs{RunBaseline};
+    if (ProcessorHasLaneInstructions(ELaneInstructions::eAvx2))
+        runs.push_back(RunAvx2);
+    if (ProcessorHasLaneInstructions(ELaneInstructions::eAvx512))
+        runs.push_back(RunAvx512);
+    return runs;
 }
 
 // Lane l's input: noise, at full scale in lanes 4 and 5; in the others at a level that falls
@@ -56,7 +78,7 @@ std::vector<double> LaneInput(int lane, int length)
     return input;
 }
 
-void ExpectLanesMatchTheirCascades(void (*run)(CSectionLanes&, int, bool))
+void ExpectLanesMatchTheirCascades(CRunLanes run)
 {
     // Cascades of different depths (a first-order stage, padding by identity sections) and both
     // kinds of section the crossovers use, in more lanes than one vector holds.
@@ -92,7 +114,7 @@ void ExpectLanesMatchTheirCascades(void (*run)(CSectionLanes&, int, bool))
         for (int t = 0; t < CSectionLanes::kRows; ++t)
             for (int l = 0; l < laneCount; ++l)
                 lanes.GetRow(t)[l] = input[static_cast<std::size_t>(l)][static_cast<std::size_t>(start + t)];
-        run(lanes, CSectionLanes::kRows, round);
+        run(lanes, CSectionLanes::kRows, round, -1);
         for (int l = 0; l < laneCount; ++l)
             lanes.Store(l, inLanes[static_cast<std::size_t>(l)]);
 
@@ -131,7 +153,85 @@ void ExpectLanesMatchTheirCascades(void (*run)(CSectionLanes&, int, bool))
 // that do not, down through the flushing threshold, and leaves the same states behind.
 TEST(SectionLanesTest, LanesMatchTheirCascadesBitForBit)
 {
-    ExpectLanesMatchTheirCascades(RunBaseline);
-    if (__builtin_cpu_supports("avx2"))
-        ExpectLanesMatchTheirCascades(RunAvx2);
+    for (CRunLanes run : RunFunctions())
+        ExpectLanesMatchTheirCascades(run);
+}
+
+// Two cascades loaded one after the other in a lane (a first-order one and a second-order one
+// before a second-order one, or a lone one before identity sections) give what the second gives
+// on the first's output rounded to a single-precision sample, as a split's two low-passes do,
+// down through the smallest floats; Store gives each cascade its states back.
+TEST(SectionLanesTest, ACascadeLoadedAfterAnotherTakesItsRoundedOutput)
+{
+    const int laneCount = 6;
+    const int length = 24 * CSectionLanes::kRows;
+    for (CRunLanes run : RunFunctions())
+    {
+        CSectionLanes lanes(laneCount, 2);
+        ASSERT_TRUE(lanes.Configure(laneCount, 2));
+        std::vector<CFilter> first, second, firstAlone, secondAlone;
+        for (int l = 0; l < laneCount; ++l)
+        {
+            CFilter filter(2);
+            filter.SetOrder(l % 3 == 0 ? 1 : 2);
+            filter.DesignLowPass(0.05f + 0.4f * l);
+            first.push_back(filter);
+            second.push_back(filter);
+        }
+        firstAlone = first;
+        secondAlone = second;
+        std::mt19937 generator(5);
+        std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+        for (int start = 0; start < length; start += CSectionLanes::kRows)
+        {
+            for (int l = 0; l < laneCount; ++l)
+            {
+                lanes.Load(l, first[static_cast<std::size_t>(l)]);
+                // Odd lanes leave their second stage to identity.
+                if (l % 2 == 0)
+                    lanes.Load(l, second[static_cast<std::size_t>(l)], 1);
+            }
+            std::vector<double> expected(static_cast<std::size_t>(CSectionLanes::kRows * laneCount));
+            for (int t = 0; t < CSectionLanes::kRows; ++t)
+                for (int l = 0; l < laneCount; ++l)
+                {
+                    // Falls from full scale to below the smallest normal float.
+                    const double x = std::ldexp(uniform(generator), -135 * (start + t) / length);
+                    lanes.GetRow(t)[l] = x;
+                    const std::size_t i = static_cast<std::size_t>(l);
+                    double y = FlushSubnormal(static_cast<float>(firstAlone[i].ProcessSample(x)));
+                    if (l % 2 == 0)
+                        y = FlushSubnormal(static_cast<float>(secondAlone[i].ProcessSample(y)));
+                    expected[static_cast<std::size_t>(t * laneCount + l)] = y;
+                }
+            run(lanes, CSectionLanes::kRows, true, 0);
+            for (int l = 0; l < laneCount; ++l)
+            {
+                lanes.Store(l, first[static_cast<std::size_t>(l)]);
+                if (l % 2 == 0)
+                    lanes.Store(l, second[static_cast<std::size_t>(l)], 1);
+            }
+            for (int t = 0; t < CSectionLanes::kRows; ++t)
+                for (int l = 0; l < laneCount; ++l)
+                    ASSERT_TRUE(SameBits(lanes.GetRow(t)[l], expected[static_cast<std::size_t>(t * laneCount + l)]))
+                        << "lane " << l << ", sample " << start + t;
+        }
+        const auto expectSameState = [](const CFilter& a, const CFilter& b, int l) {
+            if (a.GetSectionCount() > 0)
+            {
+                EXPECT_TRUE(SameBits(a.GetSection(0).y1, b.GetSection(0).y1)) << l;
+                EXPECT_TRUE(SameBits(a.GetSection(0).x1, b.GetSection(0).x1)) << l;
+            }
+            else
+            {
+                EXPECT_TRUE(SameBits(a.GetFirstOrderStage().y1, b.GetFirstOrderStage().y1)) << l;
+            }
+        };
+        for (int l = 0; l < laneCount; ++l)
+        {
+            const std::size_t i = static_cast<std::size_t>(l);
+            expectSameState(first[i], firstAlone[i], l);
+            expectSameState(second[i], secondAlone[i], l);
+        }
+    }
 }

@@ -10,6 +10,7 @@
 
 using PluginsFilters::CStripMeters;
 using Zelvo::Audio::DSP::ELaneInstructions;
+using Zelvo::Audio::DSP::ProcessorHasLaneInstructions;
 using Zelvo::Audio::DSP::SetLaneInstructions;
 
 namespace {
@@ -56,19 +57,20 @@ void ExpectSameMeters(const CStripMeters& expected, const CStripMeters& actual, 
 } // namespace
 
 // Meters that defer their blocks and are then metered side by side (one or two alone, up to four
-// in one vector, up to eight in two, more in further groups), with either instruction set, reach
+// in one vector, up to eight in two, more in further groups), with every instruction set, reach
 // exactly the values of meters that meter each block as it comes.
 TEST(StripMetersTest, DeferredMetersReachTheValuesOfMetersThatMeterAtOnce)
 {
-    std::vector<ELaneInstructions> sets{ELaneInstructions::eSse2};
-    if (SetLaneInstructions(ELaneInstructions::eAvx2))
-        sets.push_back(ELaneInstructions::eAvx2);
+    std::vector<ELaneInstructions> sets;
+    for (ELaneInstructions set : {ELaneInstructions::eSse2, ELaneInstructions::eAvx2, ELaneInstructions::eAvx512})
+        if (ProcessorHasLaneInstructions(set))
+            sets.push_back(set);
     for (ELaneInstructions set : sets)
     {
         for (int count : {1, 2, 3, 4, 5, 8, 9, 14})
         {
             ASSERT_TRUE(SetLaneInstructions(set));
-            SCOPED_TRACE(set == ELaneInstructions::eAvx2 ? "AVX2" : "SSE2");
+            SCOPED_TRACE(set == ELaneInstructions::eAvx512 ? "AVX-512" : set == ELaneInstructions::eAvx2 ? "AVX2" : "SSE2");
             std::vector<std::unique_ptr<CStripMeters>> direct;
             std::vector<std::unique_ptr<CStripMeters>> deferred;
             std::vector<CStripMeters*> list;

@@ -140,10 +140,17 @@ bool Contiguous(CCursor main, const CCursor* others, int count, CContiguous* con
     return true;
 }
 
+ELaneInstructions LargestLaneInstructions()
+{
+    for (ELaneInstructions set : {ELaneInstructions::eAvx512, ELaneInstructions::eAvx2})
+        if (ProcessorHasLaneInstructions(set))
+            return set;
+    return ELaneInstructions::eSse2;
+}
+
 std::atomic<int>& LaneInstructions()
 {
-    static std::atomic<int> instructions(static_cast<int>(
-        __builtin_cpu_supports("avx2") ? ELaneInstructions::eAvx2 : ELaneInstructions::eSse2));
+    static std::atomic<int> instructions(static_cast<int>(LargestLaneInstructions()));
     return instructions;
 }
 
@@ -197,6 +204,9 @@ struct CLaneJob
     CContiguous signal;
     const CContiguous* band;
     int chunks;
+    // Of a split: the stage of the split lanes at which the second low-passes follow the first
+    // ones in their lanes, or 0 when they run in lanes of their own.
+    int lowStage;
 };
 
 // The split lanes hold the first low-passes in lanes 0 .. count - 1 and the allpasses after them,
@@ -206,27 +216,39 @@ int AllPassLane(int count, int k)
     return count + k;
 }
 
-void LoadCrossover(CCrossoverBank& bank, int count, int k)
+void LoadCrossover(CCrossoverBank& bank, int count, int k, int lowStage)
 {
     const CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
-    bank.GetSplitLanes().Load(k, c.lowPass1);
-    bank.GetSplitLanes().Load(AllPassLane(count, k), c.allPass);
-    bank.GetLowLanes().Load(k, c.lowPass2);
+    Algorithm::CSectionLanes& split = bank.GetSplitLanes();
+    split.Load(k, c.lowPass1);
+    split.Load(AllPassLane(count, k), c.allPass);
+    if (lowStage > 0)
+        split.Load(k, c.lowPass2, lowStage);
+    else
+        bank.GetLowLanes().Load(k, c.lowPass2);
 }
 
-void StoreCrossover(CCrossoverBank& bank, int count, int k)
+void StoreCrossover(CCrossoverBank& bank, int count, int k, int lowStage)
 {
     CCrossoverBank::CCrossover& c = bank.GetCrossover(k);
     Algorithm::CSectionLanes& split = bank.GetSplitLanes();
     Algorithm::CSectionLanes& low = bank.GetLowLanes();
     split.Store(k, c.lowPass1);
     split.Store(AllPassLane(count, k), c.allPass);
-    low.Store(k, c.lowPass2);
+    if (lowStage > 0)
+    {
+        split.Store(k, c.lowPass2, lowStage);
+    }
+    else
+    {
+        low.Store(k, c.lowPass2);
+        low.ClearLane(k);
+    }
     split.ClearLane(k);
     split.ClearLane(AllPassLane(count, k));
-    low.ClearLane(k);
 }
 
+template <int Registers>
 __attribute__((always_inline)) inline void RunSplitLanes(const CLaneJob& job)
 {
     CCrossoverBank& bank = *job.bank;
@@ -238,7 +260,7 @@ __attribute__((always_inline)) inline void RunSplitLanes(const CLaneJob& job)
     {
         const CActive active(c, job.chunks, job.count);
         if (c < job.count)
-            LoadCrossover(bank, job.count, c);
+            LoadCrossover(bank, job.count, c, job.lowStage);
         for (int k = 0; k < job.count; ++k)
         {
             signal[k] = active.Contains(k) ? &job.signal[(c - k) * kChunk] : nullptr;
@@ -247,10 +269,20 @@ __attribute__((always_inline)) inline void RunSplitLanes(const CLaneJob& job)
         split.LoadLanes(0, job.count, signal, AllPassLane(job.count, 0));
         // At the first and last steps of a block some crossovers have no chunk yet or any more.
         const int count = job.count;
-        split.Run(kChunk, true, IdleVectors(2 * count, active, [count](int l) { return l < count ? l : l - count; }));
-        // The second low-passes take the first ones' outputs where they are; the allpasses' lanes
-        // in their vectors pass through.
-        low.RunOn(split.GetRows(), kChunk, true, IdleVectors(count, active, [](int l) { return l; }));
+        const unsigned idle = IdleVectors(2 * count, active, [count](int l) { return l < count ? l : l - count; });
+        if (job.lowStage > 0)
+        {
+            // The first low-passes' rounded outputs go on through the second ones; the allpasses'
+            // lanes pass through identity sections there.
+            split.Run<Registers>(kChunk, true, idle, job.lowStage - 1);
+        }
+        else
+        {
+            split.Run<Registers>(kChunk, true, idle);
+            // The second low-passes take the first ones' outputs where they are; the allpasses'
+            // lanes in their vectors pass through.
+            low.RunOn<Registers>(split.GetRows(), kChunk, true, IdleVectors(count, active, [](int l) { return l; }));
+        }
         split.ReadLanes(0, job.count, band);
         // The allpasses' outputs take the place of the remainder they were made of, which then
         // loses the band.
@@ -259,26 +291,37 @@ __attribute__((always_inline)) inline void RunSplitLanes(const CLaneJob& job)
             for (int t = 0; t < kChunk; ++t)
                 signal[k][t] = FlushSubnormal(signal[k][t] - band[k][t]);
         if (c - active.first == job.chunks - 1)
-            StoreCrossover(bank, job.count, active.first);
+            StoreCrossover(bank, job.count, active.first, job.lowStage);
     }
+}
+
+__attribute__((target(ZELVO_LANES_AVX512_TARGET))) void RunSplitLanesAvx512(const CLaneJob& job)
+{
+    RunSplitLanes<32>(job);
 }
 
 __attribute__((target("avx2"))) void RunSplitLanesAvx2(const CLaneJob& job)
 {
-    RunSplitLanes(job);
+    RunSplitLanes<16>(job);
 }
 
 void RunSplitLanesSse2(const CLaneJob& job)
 {
-    RunSplitLanes(job);
+    RunSplitLanes<16>(job);
 }
 
-// Shapes the lanes for a split of count crossovers; false when they do not fit.
-bool ConfigureSplitLanes(CCrossoverBank& bank, int count)
+// Shapes the lanes for a split of count crossovers and sets lowStage (CLaneJob); false when they
+// do not fit. Cascades of one stage wait on each sample's recursion more than they compute: the
+// second low-passes then follow the first ones in the same lanes, so that one pass over a chunk
+// overlaps the two recursions (the allpasses' lanes waste a stage, which costs less than a pass).
+bool ConfigureSplitLanes(CCrossoverBank& bank, int count, int& lowStage)
 {
     int stages = 0;
     for (int k = 0; k < count; ++k)
         stages = LaneStages(bank.GetCrossover(k).lowPass1) > stages ? LaneStages(bank.GetCrossover(k).lowPass1) : stages;
+    lowStage = stages == 1 ? 1 : 0;
+    if (lowStage > 0)
+        return bank.GetSplitLanes().Configure(AllPassLane(count, count), 2 * stages);
     return bank.GetSplitLanes().Configure(AllPassLane(count, count), stages) &&
            bank.GetLowLanes().Configure(count, stages);
 }
@@ -289,13 +332,16 @@ void SplitBandsOfChannel(CCrossoverBank& bank, int count, CCursor remainder, con
     const int chunks = frames / kChunk;
     CContiguous contiguous[kMaxWavefront];
     int done = 0;
-    if (chunks > 0 && Contiguous(remainder, band, count, contiguous) && ConfigureSplitLanes(bank, count))
+    int lowStage = 0;
+    if (chunks > 0 && Contiguous(remainder, band, count, contiguous) && ConfigureSplitLanes(bank, count, lowStage))
     {
-        const CLaneJob job{&bank, count, 0, CContiguous{remainder.data}, contiguous, chunks};
-        if (GetLaneInstructions() == ELaneInstructions::eAvx2)
-            RunSplitLanesAvx2(job);
-        else
-            RunSplitLanesSse2(job);
+        const CLaneJob job{&bank, count, 0, CContiguous{remainder.data}, contiguous, chunks, lowStage};
+        switch (GetLaneInstructions())
+        {
+        case ELaneInstructions::eAvx512: RunSplitLanesAvx512(job); break;
+        case ELaneInstructions::eAvx2: RunSplitLanesAvx2(job); break;
+        case ELaneInstructions::eSse2: RunSplitLanesSse2(job); break;
+        }
         done = chunks * kChunk;
     }
     for (int k = 0; k < count; ++k)
@@ -303,6 +349,7 @@ void SplitBandsOfChannel(CCrossoverBank& bank, int count, CCursor remainder, con
             split(k, t);
 }
 
+template <int Registers>
 __attribute__((always_inline)) inline void RunSumLanes(const CLaneJob& job)
 {
     CCrossoverBank& bank = *job.bank;
@@ -316,7 +363,7 @@ __attribute__((always_inline)) inline void RunSumLanes(const CLaneJob& job)
         for (int j = 0; j < job.count; ++j)
             partial[j] = active.Contains(j) ? &job.signal[(c - j) * kChunk] : nullptr;
         lanes.LoadLanes(0, job.compensated, partial);
-        lanes.Run(kChunk, true, IdleVectors(job.compensated, active, [](int j) { return j; }));
+        lanes.Run<Registers>(kChunk, true, IdleVectors(job.compensated, active, [](int j) { return j; }));
         // The compensations' outputs take the place of the partial sums they were made of.
         lanes.ReadLanes(0, job.compensated, partial);
         for (int j = active.first; j <= active.last; ++j)
@@ -334,14 +381,19 @@ __attribute__((always_inline)) inline void RunSumLanes(const CLaneJob& job)
     }
 }
 
+__attribute__((target(ZELVO_LANES_AVX512_TARGET))) void RunSumLanesAvx512(const CLaneJob& job)
+{
+    RunSumLanes<32>(job);
+}
+
 __attribute__((target("avx2"))) void RunSumLanesAvx2(const CLaneJob& job)
 {
-    RunSumLanes(job);
+    RunSumLanes<16>(job);
 }
 
 void RunSumLanesSse2(const CLaneJob& job)
 {
-    RunSumLanes(job);
+    RunSumLanes<16>(job);
 }
 
 void AddBandsOfChannel(CCrossoverBank& bank, int count, CCursor partial, const CCursor* band, int frames)
@@ -364,11 +416,13 @@ void AddBandsOfChannel(CCrossoverBank& bank, int count, CCursor partial, const C
     if (stages > 0 && chunks > 0 && Contiguous(partial, band, count, contiguous) &&
         bank.GetCompensationLanes().Configure(compensated, depth))
     {
-        const CLaneJob job{&bank, stages, compensated, CContiguous{partial.data}, contiguous, chunks};
-        if (GetLaneInstructions() == ELaneInstructions::eAvx2)
-            RunSumLanesAvx2(job);
-        else
-            RunSumLanesSse2(job);
+        const CLaneJob job{&bank, stages, compensated, CContiguous{partial.data}, contiguous, chunks, 0};
+        switch (GetLaneInstructions())
+        {
+        case ELaneInstructions::eAvx512: RunSumLanesAvx512(job); break;
+        case ELaneInstructions::eAvx2: RunSumLanesAvx2(job); break;
+        case ELaneInstructions::eSse2: RunSumLanesSse2(job); break;
+        }
         done = chunks * kChunk;
     }
     for (int j = 0; j < stages; ++j)
@@ -389,9 +443,23 @@ ELaneInstructions GetLaneInstructions()
     return static_cast<ELaneInstructions>(LaneInstructions().load(std::memory_order_relaxed));
 }
 
+bool ProcessorHasLaneInstructions(ELaneInstructions instructions)
+{
+    switch (instructions)
+    {
+    case ELaneInstructions::eSse2: return true;
+    case ELaneInstructions::eAvx2: return __builtin_cpu_supports("avx2");
+    case ELaneInstructions::eAvx512:
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+               __builtin_cpu_supports("avx512bw");
+    }
+    return false;
+}
+
 bool SetLaneInstructions(ELaneInstructions instructions)
 {
-    if (instructions == ELaneInstructions::eAvx2 && !__builtin_cpu_supports("avx2"))
+    if (!ProcessorHasLaneInstructions(instructions))
         return false;
     LaneInstructions().store(static_cast<int>(instructions), std::memory_order_relaxed);
     return true;

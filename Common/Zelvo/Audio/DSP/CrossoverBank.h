@@ -155,17 +155,23 @@ void AddBand(CCrossoverBanks banks, int channels, int index, IAudioStreams& sum,
 // another.
 const int kMaxWavefront = 16;
 
-// The instruction set of the lanes in which SplitBands and AddBands run their filters: AVX2 when
-// the processor has it, else SSE2. The results are the same bit for bit.
+// The instruction set of the lanes in which SplitBands and AddBands run their filters (and the
+// band strips their meters): the largest the processor has. AVX-512 runs the same 256-bit vectors
+// as AVX2, with twice the registers. The results are the same bit for bit.
 enum class ELaneInstructions
 {
     eSse2,
-    eAvx2
+    eAvx2,
+    eAvx512
 };
 ELaneInstructions GetLaneInstructions();
 // For tests and measurements: uses the given set from now on, process-wide; returns false, and
-// changes nothing, for AVX2 on a processor without it.
+// changes nothing, for a set the processor does not have.
 bool SetLaneInstructions(ELaneInstructions instructions);
+bool ProcessorHasLaneInstructions(ELaneInstructions instructions);
+
+// The target attribute of functions that run lanes with eAvx512.
+#define ZELVO_LANES_AVX512_TARGET "avx2,avx512f,avx512vl,avx512dq,avx512bw"
 
 // SplitBand for bands 0 .. count - 1 with steady coefficients (no ramp): band k goes to *bands[k],
 // the remainder of the bands above them stays in work. The results are those of SplitBand for

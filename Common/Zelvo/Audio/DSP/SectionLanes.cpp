@@ -37,13 +37,13 @@ bool CSectionLanes::Configure(int lanes, int stages)
     return true;
 }
 
-void CSectionLanes::Load(int lane, const CCascade& cascade)
+void CSectionLanes::Load(int lane, const CCascade& cascade, int firstStage)
 {
     const int i = lane % kWidth;
     const int count = cascade.GetSectionCount();
-    for (int j = 0; j < stageCount; ++j)
+    for (int j = 0; j < stageCount - firstStage; ++j)
     {
-        CPacked& p = Section(j, lane);
+        CPacked& p = Section(firstStage + j, lane);
         if (j < count)
         {
             const CCascade::CSection& s = cascade.GetSection(j);
@@ -77,22 +77,22 @@ void CSectionLanes::Load(int lane, const CCascade& cascade)
     }
 }
 
-void CSectionLanes::Store(int lane, CCascade& cascade) const
+void CSectionLanes::Store(int lane, CCascade& cascade, int firstStage) const
 {
     const int i = lane % kWidth;
     const int count = cascade.GetSectionCount();
-    for (int j = 0; j < count && j < stageCount; ++j)
+    for (int j = 0; j < count && j < stageCount - firstStage; ++j)
     {
-        const CPacked& p = Section(j, lane);
+        const CPacked& p = Section(firstStage + j, lane);
         CCascade::CSection& s = cascade.GetSection(j);
         s.x1 = p.x1[i];
         s.x2 = p.x2[i];
         s.y1 = p.y1[i];
         s.y2 = p.y2[i];
     }
-    if (cascade.HasOddStage() && count < stageCount)
+    if (cascade.HasOddStage() && count < stageCount - firstStage)
     {
-        const CPacked& p = Section(count, lane);
+        const CPacked& p = Section(firstStage + count, lane);
         CCascade::CFirstOrderStage& s = cascade.GetFirstOrderStage();
         s.x1 = p.x1[i];
         s.y1 = p.y1[i];

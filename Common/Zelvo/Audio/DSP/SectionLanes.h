@@ -49,8 +49,11 @@ public:
     // The values of sample t of a run, one per lane, padded to whole vectors.
     double* GetRow(int t) { return &values[static_cast<std::size_t>(t * rowStride)]; }
 
-    void Load(int lane, const CCascade& cascade);
-    void Store(int lane, CCascade& cascade) const;
+    // The cascade takes the lane's stages from firstStage on (the stages after its own pass through
+    // identity sections); the stages before stay as they are. Two cascades in a row can share a
+    // lane in this way.
+    void Load(int lane, const CCascade& cascade, int firstStage = 0);
+    void Store(int lane, CCascade& cascade, int firstStage = 0) const;
     // The lane's states to 0: on zero inputs it then gives zeros (at the usual cost).
     void ClearLane(int lane);
 
@@ -67,20 +70,28 @@ public:
     // Rows 0 .. frames - 1 (at most kRows) through every lane's cascade, in place; with round,
     // the outputs written to the rows are rounded to single precision and flushed like a sample
     // between stages (FlushSubnormal), kept in double: what a cascade's caller makes of its
-    // output (the states keep what the cascades computed). Inlined, without vector arguments or results, so that it takes the
-    // instruction set of its caller.
+    // output (the states keep what the cascades computed). With roundAfter not negative, the
+    // values leaving that stage are rounded in the same way before the next stage takes them, as
+    // when a cascade's rounded output feeds the cascade loaded after it. Inlined, without vector
+    // arguments or results, so that it takes the instruction set of its caller.
     //
     // Bit v of idle marks vector v (lanes 4 v .. 4 v + 3) as idle: every lane of it has zero state
     // and zero input in these rows, or passes its rows through unchanged. An idle vector's rows
     // then keep their values, which is what running it would give, without the cost.
-    __attribute__((always_inline)) void Run(int frames, bool round, unsigned idle = 0)
+    //
+    // Registers is the number of vector registers of the caller's instruction set (16 with SSE2
+    // and AVX2, 32 with AVX-512, which also gives 256-bit vectors 32 registers): with more, a pass
+    // keeps more states in registers. The results do not depend on it.
+    template <int Registers = 16>
+    __attribute__((always_inline)) void Run(int frames, bool round, unsigned idle = 0, int roundAfter = -1)
     {
-        RunOn(GetRows(), frames, round, idle);
+        RunOn<Registers>(GetRows(), frames, round, idle, roundAfter);
     }
 
     // The same on the rows of another set of lanes whose first lanes match these (lanes beyond
     // them in these vectors pass through identity sections: a rounded value is left as it is).
-    __attribute__((always_inline)) void RunOn(CRows rows, int frames, bool round, unsigned idle = 0)
+    template <int Registers = 16>
+    __attribute__((always_inline)) void RunOn(CRows rows, int frames, bool round, unsigned idle = 0, int roundAfter = -1)
     {
         if (stageCount == 0 && round)
             RoundOn(rows, frames);
@@ -99,9 +110,9 @@ public:
             {
                 switch (end - v)
                 {
-                case 1: RunGroup<1>(rows, v, frames, round); break;
-                case 2: RunGroup<2>(rows, v, frames, round); break;
-                default: RunGroup<kGroup>(rows, v, frames, round); break;
+                case 1: RunGroup<Registers, 1>(rows, v, frames, round, roundAfter); break;
+                case 2: RunGroup<Registers, 2>(rows, v, frames, round, roundAfter); break;
+                default: RunGroup<Registers, kGroup>(rows, v, frames, round, roundAfter); break;
                 }
             }
             v = end;
@@ -225,34 +236,45 @@ private:
     };
 
     // The most vectors whose states one pass keeps in registers, and the most vector stages
-    // (vectors times stages) it runs together.
+    // (vectors times stages) it runs together with so many registers: a vector stage keeps four
+    // states in registers (its coefficients come from memory), so 32 registers take twice as many
+    // as 16.
     static constexpr int kGroup = 2;
-    static constexpr int kFusedStages = 2;
+    template <int Registers>
+    static constexpr int FusedStages()
+    {
+        return Registers >= 32 ? 4 : 2;
+    }
 
     // Vectors first .. first + V - 1 through every stage, F stages at a time.
-    template <int V>
-    __attribute__((always_inline)) void RunGroup(CRows rows, int first, int frames, bool round)
+    template <int Registers, int V>
+    __attribute__((always_inline)) void RunGroup(CRows rows, int first, int frames, bool round, int roundAfter)
     {
-        constexpr int most = kFusedStages / V > 0 ? kFusedStages / V : 1;
+        constexpr int most = FusedStages<Registers>() / V > 0 ? FusedStages<Registers>() / V : 1;
         int j = 0;
         while (j < stageCount)
         {
             const int fused = stageCount - j < most ? stageCount - j : most;
+            // Bit f: round after stage j + f.
+            unsigned rounding = round && j + fused == stageCount ? 1u << (fused - 1) : 0u;
+            if (roundAfter >= j && roundAfter < j + fused)
+                rounding |= 1u << (roundAfter - j);
             switch (fused)
             {
-            case 1: RunStages<V, 1>(rows, first, j, frames, round && j + fused == stageCount); break;
-            case 2: RunStages<V, (most >= 2 ? 2 : 1)>(rows, first, j, frames, round && j + fused == stageCount); break;
-            case 3: RunStages<V, (most >= 3 ? 3 : 1)>(rows, first, j, frames, round && j + fused == stageCount); break;
-            default: RunStages<V, (most >= 4 ? 4 : 1)>(rows, first, j, frames, round && j + fused == stageCount); break;
+            case 1: RunStages<V, 1>(rows, first, j, frames, rounding); break;
+            case 2: RunStages<V, (most >= 2 ? 2 : 1)>(rows, first, j, frames, rounding); break;
+            case 3: RunStages<V, (most >= 3 ? 3 : 1)>(rows, first, j, frames, rounding); break;
+            default: RunStages<V, (most >= 4 ? 4 : 1)>(rows, first, j, frames, rounding); break;
             }
             j += fused;
         }
     }
 
     // Stages stage .. stage + F - 1 of vectors first .. first + V - 1 over the rows, each sample
-    // through the F stages in turn, with the states in local variables.
+    // through the F stages in turn, with the states in local variables; after stage stage + f,
+    // when bit f of rounding is set, the values are rounded (Round).
     template <int V, int F>
-    __attribute__((always_inline)) void RunStages(CRows rows, int first, int stage, int frames, bool round)
+    __attribute__((always_inline)) void RunStages(CRows rows, int first, int stage, int frames, unsigned rounding)
     {
         const CPacked* section[F][V];
         CVector x1[F][V], x2[F][V], y1[F][V], y2[F][V];
@@ -293,9 +315,9 @@ private:
                     y2[f][v] = y1[f][v];
                     y1[f][v] = y;
                     x = y;
+                    if ((rounding >> f & 1u) != 0)
+                        Round(x);
                 }
-                if (round)
-                    Round(x);
                 std::memcpy(row + v * kWidth, &x, sizeof x);
             }
         }
