@@ -17,7 +17,7 @@
 //
 // Load takes a lane's cascade (coefficients and state), Store writes its states back; between
 // runs a lane may be loaded, stored or cleared on its own. Four lanes make one vector: with AVX2
-// one register, otherwise two SSE2 registers, the same arithmetic either way. Room is allocated
+// or AVX-512 one register, otherwise two SSE2 registers, the same arithmetic either way. Room is allocated
 // at construction; nothing else allocates.
 
 #include "Zelvo/Audio/DSP/FiltersCascade.h"
