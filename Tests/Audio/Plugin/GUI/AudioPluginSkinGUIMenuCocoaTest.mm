@@ -191,8 +191,8 @@ NSMenu* ShownMenuStartingWith(NSString* title)
     return nil;
 }
 
-// Opens the real menu; a timer clicks the item at index and closes the menu. False when the menu
-// did not show.
+// Opens the real menu; a timer clicks the item at index and closes the menu, late enough for a
+// busy machine to have shown it. False when the menu did not show.
 bool ChooseFromTheRealMenu(CAudioPluginSkinGUI& gui, int index)
 {
     bool shown = false;
@@ -204,7 +204,7 @@ bool ChooseFromTheRealMenu(CAudioPluginSkinGUI& gui, int index)
             return;
         [menu performActionForItemAtIndex:index];
         [menu close];
-    }, 0.5);
+    }, 2.0);
     CocoaTest::CTimedAction watchdog([&] {
         watchdogFired = true;
         if (NSMenu* menu = ShownMenuStartingWith(@"Factory Presets"))

@@ -134,8 +134,12 @@ public:
     }
     ~CDataSubfolder()
     {
+        // Only this process's own folder: test programs run side by side and share the data folder,
+        // which goes too when this one created it and no other has anything left in it.
         std::error_code ignored;
-        std::filesystem::remove_all(createdData ? dataFolder : Path(), ignored);
+        std::filesystem::remove_all(Path(), ignored);
+        if (createdData)
+            std::filesystem::remove(dataFolder, ignored);
     }
     CDataSubfolder(const CDataSubfolder&) = delete;
     CDataSubfolder& operator=(const CDataSubfolder&) = delete;
