@@ -3,6 +3,12 @@
 // display named by DISPLAY; so the program prepares both and starts itself again:
 //   - GNUSTEP_CONFIG_FILE names a private configuration whose user folders lie in a fresh folder
 //     beside the executable (in the build folder), removed when the program exits;
+//   - TEMP, which GNUstep reads for its temporary folder, names a private folder of short path
+//     (below TMPDIR or /tmp), also removed at exit. GNUstep finds its per-user servers (the
+//     pasteboard server, which talks to the X display it was started on, and the notification
+//     centre) through ports in that folder, so each program starts servers of its own: shared, a
+//     pasteboard server started by one program died with that program's display and failed the
+//     text fields of the others still running. The servers are ended at exit too;
 //   - DISPLAY names a private Xvfb that the program starts with -displayfd (the server picks a
 //     free display and reports it when it accepts clients), whatever DISPLAY the program
 //     inherited, so single runs, parallel ctest runs and runs on a desktop behave alike. The server
@@ -59,11 +65,73 @@ std::string ExecutableFolder()
     return error ? std::string("/tmp") : executable.parent_path().string();
 }
 
+// Whether the process has ended (gone, or a zombie that nobody reaps).
+bool HasEnded(pid_t process)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/stat");
+    std::string pid, command, state;
+    // The command is in parentheses and has no spaces for the servers looked at here.
+    return !(status >> pid >> command >> state) || state == "Z" || state == "X";
+}
+
+// Ends the GNUstep servers started from this program, found by the private temporary folder in
+// their environment: they detach themselves and would outlive it. They are killed outright and
+// waited for, so that none of them is still writing into the folder while it is removed.
+void EndOwnServers(const std::string& temporary)
+{
+    const std::string marker = std::string(TemporaryVariable) + "=" + temporary;
+    std::vector<pid_t> servers;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::string command;
+        std::getline(std::ifstream(entry.path() / "comm"), command);
+        if (command != "gdnc" && command != "gpbs")
+            continue;
+        std::ifstream environment(entry.path() / "environ", std::ios::binary);
+        for (std::string variable; std::getline(environment, variable, '\0');)
+            if (variable == marker)
+            {
+                servers.push_back(static_cast<pid_t>(std::stol(name)));
+                break;
+            }
+    }
+    for (const pid_t server : servers)
+        kill(server, SIGKILL);
+    const int waitLimitMs = 5000;
+    for (const pid_t server : servers)
+        for (int waitedMs = 0; waitedMs < waitLimitMs && !HasEnded(server); ++waitedMs)
+            poll(nullptr, 0, 1);
+}
+
 void RemoveRoot()
 {
     std::error_code ignored;
     if (!Root().empty())
         std::filesystem::remove_all(Root(), ignored);
+    const char* temporary = getenv(TemporaryVariable);
+    if (temporary != nullptr && temporary[0] != '\0')
+    {
+        EndOwnServers(temporary);
+        std::filesystem::remove_all(temporary, ignored);
+    }
+}
+
+// A fresh folder for GNUstep's TEMP; its path is kept short, as GNUstep's local ports are sockets
+// whose paths are limited to about a hundred bytes.
+bool PrepareTemporaryFolder()
+{
+    const char* inherited = getenv("TMPDIR");
+    std::string pattern = inherited != nullptr && inherited[0] != '\0' ? inherited : "/tmp";
+    pattern += "/zelvo-XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr)
+        return false;
+    setenv(TemporaryVariable, pattern.c_str(), 1);
+    setenv("TEMP", pattern.c_str(), 1);
+    return true;
 }
 
 // Reads the display number the server writes when it is ready; -1 when it ends or says nothing
@@ -174,6 +242,9 @@ __attribute__((constructor)) void RestartInPrivateEnvironment()
     std::ofstream(config) << "GNUSTEP_USER_DIR_LIBRARY=" << Library() << "\n"
                           << "GNUSTEP_USER_DEFAULTS_DIR=" << Root() << "/home/GNUstep/Defaults\n";
     setenv("GNUSTEP_CONFIG_FILE", config.c_str(), 1);
+    const char* inheritedTemporary = getenv("TEMP");
+    const std::string restoredTemporary = inheritedTemporary != nullptr ? inheritedTemporary : "";
+    PrepareTemporaryFolder();
 
     std::vector<std::string> arguments = CommandLine();
     PrepareDisplay(arguments);
@@ -184,6 +255,11 @@ __attribute__((constructor)) void RestartInPrivateEnvironment()
     execv("/proc/self/exe", argv.data());
     RemoveRoot();
     unsetenv(RootVariable);
+    unsetenv(TemporaryVariable);
+    if (restoredTemporary.empty())
+        unsetenv("TEMP");
+    else
+        setenv("TEMP", restoredTemporary.c_str(), 1);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 // The private environment every *CocoaTest program runs in (CocoaTestEnvironment.cpp, linked into
-// each of them): GNUstep user folders below a fresh root in the build folder, and a virtual X
-// display of the program's own.
+// each of them): GNUstep user folders below a fresh root in the build folder, a temporary folder
+// and GNUstep servers, and a virtual X display of the program's own.
 
 #include <string>
 
@@ -10,6 +10,8 @@ namespace CocoaTest {
 
 const char* const RootVariable = "ZELVO_TEST_GNUSTEP_ROOT";
 const char* const NoDisplayVariable = "ZELVO_TEST_NO_DISPLAY";
+// The private temporary folder (also named by TEMP, for GNUstep), removed with the root.
+const char* const TemporaryVariable = "ZELVO_TEST_TEMP";
 
 // The private root; empty when the program could not restart itself, and the tests then refuse
 // to run rather than touch the real home.
@@ -21,9 +23,9 @@ std::string Library();
 bool HasDisplay();
 
 // Runs the tests of this program that match testFilter in a child process with an environment of
-// its own, with or without a display (disabled tests included: a test meant only for such a child
-// is named DISABLED_...); answers its exit status (128 + signal when it was killed)
-// and gives what it wrote to stdout and stderr.
+// its own (root, temporary folder and servers), with or without a display (disabled tests
+// included: a test meant only for such a child is named DISABLED_...); answers its exit status
+// (128 + signal when it was killed) and gives what it wrote to stdout and stderr.
 int RunThisProgram(const char* testFilter, bool withDisplay, std::string& output);
 
 } // namespace CocoaTest
