@@ -12,7 +12,11 @@
 //   - DISPLAY names a private Xvfb that the program starts with -displayfd (the server picks a
 //     free display and reports it when it accepts clients), whatever DISPLAY the program
 //     inherited, so single runs, parallel ctest runs and runs on a desktop behave alike. The server
-//     ends with the program (parent-death signal), even when the program crashes.
+//     ends with the program (parent-death signal), even when the program crashes;
+//   - Mesa's software renderer draws on the thread that calls it and keeps no shader cache in the
+//     real home (unless the caller asked otherwise): no rasterizer threads per context while
+//     several programs run side by side, and none for LeakSanitizer to stop at exit (its tracer
+//     crashed now and then at the exit of programs that had drawn with OpenGL).
 // Listing the tests starts no server, and ZELVO_TEST_NO_DISPLAY=1 runs the program with no display
 // at all (for tests of what the program does without one).
 
@@ -245,6 +249,8 @@ __attribute__((constructor)) void RestartInPrivateEnvironment()
     const char* inheritedTemporary = getenv("TEMP");
     const std::string restoredTemporary = inheritedTemporary != nullptr ? inheritedTemporary : "";
     PrepareTemporaryFolder();
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 
     std::vector<std::string> arguments = CommandLine();
     PrepareDisplay(arguments);
