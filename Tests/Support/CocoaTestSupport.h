@@ -264,12 +264,13 @@ private:
 
 } // namespace CocoaTest
 
-// Runs an action once from a timer that fires in every run-loop mode a test waits in (default,
-// modal panel, menu tracking), so that it reaches a modal run or a tracked menu started after it.
+// Runs an action from a timer that fires in every run-loop mode a test waits in (default, modal
+// panel, menu tracking), so that it reaches a modal run or a tracked menu started after it: once,
+// or again at each interval until the action answers that it is done.
 @interface ZelvoTestTimedAction : NSObject
 {
 @public
-    std::function<void()>* action;
+    std::function<bool()>* action;
     bool fired;
 }
 - (void)fire:(NSTimer*)sender;
@@ -280,19 +281,16 @@ namespace CocoaTest {
 class CTimedAction
 {
 public:
-    CTimedAction(std::function<void()> run, double seconds) : action(std::move(run))
+    // Runs the action once, after the given time.
+    CTimedAction(std::function<void()> run, double seconds)
+        : CTimedAction([run = std::move(run)] { run(); return true; }, seconds, seconds, false)
     {
-        Zelvo::System::CAutoreleasePool pool;
-        target = [[ZelvoTestTimedAction alloc] init];
-        target->action = &action;
-        timer = [[NSTimer alloc] initWithFireDate:[NSDate dateWithTimeIntervalSinceNow:seconds]
-                                         interval:seconds
-                                           target:target
-                                         selector:@selector(fire:)
-                                         userInfo:nil
-                                          repeats:NO];
-        for (NSString* mode : {NSDefaultRunLoopMode, NSModalPanelRunLoopMode, NSEventTrackingRunLoopMode})
-            [[NSRunLoop currentRunLoop] addTimer:timer forMode:mode];
+    }
+    // Tries the attempt after the first time and then at each interval until it answers true
+    // (something a test waits for, such as a menu being shown, without guessing how long it takes).
+    CTimedAction(std::function<bool()> attempt, double firstSeconds, double intervalSeconds)
+        : CTimedAction(std::move(attempt), firstSeconds, intervalSeconds, true)
+    {
     }
     ~CTimedAction()
     {
@@ -303,10 +301,27 @@ public:
     CTimedAction(const CTimedAction&) = delete;
     CTimedAction& operator=(const CTimedAction&) = delete;
 
+    // Whether the action ran (once) or the attempt succeeded.
     bool Fired() const { return target->fired; }
 
 private:
-    std::function<void()> action;
+    CTimedAction(std::function<bool()> attempt, double firstSeconds, double intervalSeconds, bool repeats)
+        : action(std::move(attempt))
+    {
+        Zelvo::System::CAutoreleasePool pool;
+        target = [[ZelvoTestTimedAction alloc] init];
+        target->action = &action;
+        timer = [[NSTimer alloc] initWithFireDate:[NSDate dateWithTimeIntervalSinceNow:firstSeconds]
+                                         interval:intervalSeconds
+                                           target:target
+                                         selector:@selector(fire:)
+                                         userInfo:nil
+                                          repeats:(repeats ? YES : NO)];
+        for (NSString* mode : {NSDefaultRunLoopMode, NSModalPanelRunLoopMode, NSEventTrackingRunLoopMode})
+            [[NSRunLoop currentRunLoop] addTimer:timer forMode:mode];
+    }
+
+    std::function<bool()> action;
     ZelvoTestTimedAction* target;
     NSTimer* timer;
 };

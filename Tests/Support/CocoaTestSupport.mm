@@ -37,10 +37,9 @@
 @implementation ZelvoTestTimedAction
 - (void)fire:(NSTimer*)sender
 {
-    (void)sender;
-    if (fired)
+    if (fired || !(*action)())
         return;
     fired = true;
-    (*action)();
+    [sender invalidate];
 }
 @end

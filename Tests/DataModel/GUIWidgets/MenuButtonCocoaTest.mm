@@ -9,10 +9,6 @@
 
 #import <AppKit/NSMenuView.h>
 
-#include <functional>
-#include <memory>
-#include <vector>
-
 namespace {
 
 using namespace NativeWidgetsTest;
@@ -71,26 +67,23 @@ TEST_F(MenuButton, ShowsANativeMenuOfThePositionsAndSetsTheChosenOne)
     host.SetPosition(C2DPoint(20, 20));
     ASSERT_TRUE(host.CreateInNativeView(*content));
 
-    // Polls until the menu shows, then picks its last entry. Timers that fired stay alive until
-    // the test ends.
+    // Polls until the menu shows, then picks its last entry.
     int entries = -1;
     int checked = -1;
-    std::vector<std::unique_ptr<CocoaTest::CTimedAction>> polls;
-    std::function<void()> choose = [&] {
-        NSMenu* menu = ShownMenu();
-        if (menu == nil)
-        {
-            polls.emplace_back(new CocoaTest::CTimedAction(choose, 0.1));
-            return;
-        }
-        entries = static_cast<int>([menu numberOfItems]);
-        for (int index = 0; index < entries; ++index)
-            if ([[menu itemAtIndex:index] state] == NSOnState)
-                checked = index;
-        [menu performActionForItemAtIndex:4];
-        EndTracking(menu);
-    };
-    polls.emplace_back(new CocoaTest::CTimedAction(choose, 0.1));
+    CocoaTest::CTimedAction choose(
+        [&] {
+            NSMenu* menu = ShownMenu();
+            if (menu == nil)
+                return false;
+            entries = static_cast<int>([menu numberOfItems]);
+            for (int index = 0; index < entries; ++index)
+                if ([[menu itemAtIndex:index] state] == NSOnState)
+                    checked = index;
+            [menu performActionForItemAtIndex:4];
+            EndTracking(menu);
+            return true;
+        },
+        0.1, 0.1);
     CocoaTest::CTimedAction watchdog(
         [] {
             if (NSMenu* menu = ShownMenu())
@@ -99,6 +92,7 @@ TEST_F(MenuButton, ShowsANativeMenuOfThePositionsAndSetsTheChosenOne)
         CocoaTest::DefaultTimeoutSeconds);
     Click(NSLeftMouseDown, NSLeftMouseUp, 20 + 10 + 5, 20 + 10 + 5, 1);
 
+    EXPECT_TRUE(choose.Fired());
     EXPECT_FALSE(watchdog.Fired());
     EXPECT_EQ(5, entries);
     EXPECT_EQ(2, checked);

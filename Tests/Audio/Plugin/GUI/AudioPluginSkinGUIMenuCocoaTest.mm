@@ -191,20 +191,21 @@ NSMenu* ShownMenuStartingWith(NSString* title)
     return nil;
 }
 
-// Opens the real menu; a timer clicks the item at index and closes the menu, late enough for a
-// busy machine to have shown it. False when the menu did not show.
+// Opens the real menu; a timer clicks the item at index and closes the menu as soon as it is
+// shown. False when the menu did not show.
 bool ChooseFromTheRealMenu(CAudioPluginSkinGUI& gui, int index)
 {
-    bool shown = false;
     bool watchdogFired = false;
-    CocoaTest::CTimedAction choose([&] {
-        NSMenu* menu = ShownMenuStartingWith(@"Factory Presets");
-        shown = menu != nil;
-        if (menu == nil)
-            return;
-        [menu performActionForItemAtIndex:index];
-        [menu close];
-    }, 2.0);
+    CocoaTest::CTimedAction choose(
+        [&] {
+            NSMenu* menu = ShownMenuStartingWith(@"Factory Presets");
+            if (menu == nil)
+                return false;
+            [menu performActionForItemAtIndex:index];
+            [menu close];
+            return true;
+        },
+        0.05, 0.05);
     CocoaTest::CTimedAction watchdog([&] {
         watchdogFired = true;
         if (NSMenu* menu = ShownMenuStartingWith(@"Factory Presets"))
@@ -212,7 +213,7 @@ bool ChooseFromTheRealMenu(CAudioPluginSkinGUI& gui, int index)
     }, CocoaTest::DefaultTimeoutSeconds);
     gui.OpenMenu();
     EXPECT_FALSE(watchdogFired);
-    return shown;
+    return choose.Fired();
 }
 
 TEST_F(OpenEditor, TheRealMenuShowsAtThePointerAndRunsTheChosenItem)
