@@ -4,6 +4,7 @@
 // of bitmaps read back as words, images of one colour, and a surface that records the images
 // drawn through it.
 
+#include "Support/TemporaryFolder.h"
 #include "Zelvo/Graphics/Bitmap.h"
 #include "Zelvo/Graphics/DrawSurface.h"
 #include "Zelvo/Graphics/GraphicsInterfaces.h"
@@ -22,15 +23,12 @@
 
 namespace GraphicsTest {
 
-// A folder below the system's temporary folder, made once per test program.
+// A folder below the system's temporary folder, made once per test program and removed with
+// everything in it when the program ends.
 inline std::string TemporaryFolder()
 {
-    static std::string folder = [] {
-        char pattern[] = "/tmp/zelvo-graphics-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp");
-    }();
-    return folder;
+    static const Support::CTemporaryFolder folder("zelvo-graphics");
+    return folder.Path().empty() ? std::string("/tmp") : folder.Path();
 }
 
 struct CPNGSpec

@@ -3,6 +3,7 @@
 // the plain face marked for slanting, which the text stand-in does not draw, so the italic copy
 // must fail as the platform's does, and a described italic font keeps its plain face.
 
+#include "Support/TemporaryFolder.h"
 #include "Zelvo/Graphics/FontDescription.h"
 #include "Zelvo/Graphics/NativeFont.h"
 
@@ -17,11 +18,13 @@
 
 namespace {
 
-// A folder with links to the two faces and a fontconfig file that lists only that folder.
+// A folder with links to the two faces and a fontconfig file that lists only that folder; the
+// folder is removed when the program ends (fontconfig may read it until then).
 std::string MakeConfiguration()
 {
-    char pattern[] = "/tmp/zelvo-fonts-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    static const Support::CTemporaryFolder made("zelvo-fonts");
+    const std::string& folder = made.Path();
+    EXPECT_FALSE(folder.empty());
     for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
         EXPECT_EQ(0, symlink((std::string("/usr/share/fonts/truetype/dejavu/") + face).c_str(),
                              (folder + "/" + face).c_str()));

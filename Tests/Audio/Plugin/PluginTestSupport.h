@@ -4,6 +4,7 @@
 // with everything in it, and file paths filled from folders of the test's choosing instead of
 // from where the test binary lies.
 
+#include "Support/TemporaryFolder.h"
 #include "Zelvo/Audio/Plugin/AudioPluginDataPath.h"
 #include "Zelvo/Audio/Plugin/MIDICCSetting.h"
 #include "Zelvo/Serialization/XmlDataObject.h"
@@ -20,29 +21,11 @@
 
 namespace PluginTest {
 
-class CTemporaryFolder
+// A temporary folder named for the plug-in tests.
+class CTemporaryFolder : public Support::CTemporaryFolder
 {
 public:
-    CTemporaryFolder()
-    {
-        char pattern[] = "/tmp/zelvo-plugin-XXXXXX";
-        if (mkdtemp(pattern) != nullptr)
-            path = pattern;
-    }
-    ~CTemporaryFolder()
-    {
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
-    }
-    CTemporaryFolder(const CTemporaryFolder&) = delete;
-    CTemporaryFolder& operator=(const CTemporaryFolder&) = delete;
-
-    const std::string& Path() const { return path; }
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-
-private:
-    std::string path;
+    CTemporaryFolder() : Support::CTemporaryFolder("zelvo-plugin") {}
 };
 
 // The test's own data and user folders; either may be empty.
