@@ -158,32 +158,32 @@ __attribute__((always_inline)) inline void CStripMeters::MeterLanes(CStripMeters
     }
 }
 
-// With AVX2 all eight meters share one register of each kind, and so few registers leave the
-// states out of memory; SSE2 takes two. The values are the same either way.
-__attribute__((target("avx2"))) void CStripMeters::MeterLanesAvx2(CStripMeters* const* lane, int lanes, int frames)
+template <int V>
+__attribute__((always_inline)) inline void CStripMeters::MeterAllLanes(CStripMeters* const* lane, int lanes, int frames)
 {
     if (lanes <= kWidth)
         MeterLanes<kWidth, 1>(lane, lanes, frames);
     else
-        MeterLanes<kLanes, 1>(lane, lanes, frames);
+        MeterLanes<kLanes / V, V>(lane, lanes, frames);
+}
+
+// With AVX2 all eight meters share one register of each kind, and so few registers leave the
+// states out of memory; SSE2 takes two. The values are the same either way.
+__attribute__((target("avx2"))) void CStripMeters::MeterLanesAvx2(CStripMeters* const* lane, int lanes, int frames)
+{
+    MeterAllLanes<1>(lane, lanes, frames);
 }
 
 // The same with AVX-512's registers.
 __attribute__((target(ZELVO_LANES_AVX512_TARGET))) void CStripMeters::MeterLanesAvx512(CStripMeters* const* lane, int lanes,
                                                                                         int frames)
 {
-    if (lanes <= kWidth)
-        MeterLanes<kWidth, 1>(lane, lanes, frames);
-    else
-        MeterLanes<kLanes, 1>(lane, lanes, frames);
+    MeterAllLanes<1>(lane, lanes, frames);
 }
 
 void CStripMeters::MeterLanesSse2(CStripMeters* const* lane, int lanes, int frames)
 {
-    if (lanes <= kWidth)
-        MeterLanes<kWidth, 1>(lane, lanes, frames);
-    else
-        MeterLanes<kWidth, kVectors>(lane, lanes, frames);
+    MeterAllLanes<kVectors>(lane, lanes, frames);
 }
 
 void CStripMeters::MeterDeferred(CStripMeters* const* meters, int count)

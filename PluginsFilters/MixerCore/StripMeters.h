@@ -134,7 +134,10 @@ private:
     // The noted blocks (frames long) of lanes meters in V vectors of W lanes.
     template <int W, int V>
     static void MeterLanes(CStripMeters* const* lane, int lanes, int frames);
-    // MeterLanes in the instruction set of the crossover lanes (GetLaneInstructions).
+    // Up to kWidth meters in one vector of kWidth lanes, more (up to kLanes) in V vectors.
+    template <int V>
+    static void MeterAllLanes(CStripMeters* const* lane, int lanes, int frames);
+    // MeterAllLanes in the instruction set of the crossover lanes (GetLaneInstructions).
     static void MeterLanesAvx2(CStripMeters* const* lane, int lanes, int frames);
     static void MeterLanesAvx512(CStripMeters* const* lane, int lanes, int frames);
     static void MeterLanesSse2(CStripMeters* const* lane, int lanes, int frames);
