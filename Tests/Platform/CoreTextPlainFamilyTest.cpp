@@ -24,7 +24,9 @@ std::string MakeConfiguration()
 {
     static const Support::CTemporaryFolder made("zelvo-fonts");
     const std::string& folder = made.Path();
-    EXPECT_FALSE(folder.empty());
+    EXPECT_FALSE(folder.empty()) << "no temporary folder";
+    if (folder.empty())
+        return "";
     for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
         EXPECT_EQ(0, symlink((std::string("/usr/share/fonts/truetype/dejavu/") + face).c_str(),
                              (folder + "/" + face).c_str()));

@@ -125,17 +125,16 @@ void RemoveRoot()
 }
 
 // A fresh folder for GNUstep's TEMP; its path is kept short, as GNUstep's local ports are sockets
-// whose paths are limited to about a hundred bytes.
-bool PrepareTemporaryFolder()
+// whose paths are limited to about a hundred bytes. Without one, GNUstep's shared folder serves.
+void PrepareTemporaryFolder()
 {
     const char* inherited = getenv("TMPDIR");
     std::string pattern = inherited != nullptr && inherited[0] != '\0' ? inherited : "/tmp";
     pattern += "/zelvo-XXXXXX";
     if (mkdtemp(&pattern[0]) == nullptr)
-        return false;
+        return;
     setenv(TemporaryVariable, pattern.c_str(), 1);
     setenv("TEMP", pattern.c_str(), 1);
-    return true;
 }
 
 // Reads the display number the server writes when it is ready; -1 when it ends or says nothing
