@@ -1,5 +1,6 @@
 # The tests of one folder are one GoogleTest executable, <Folder>_Tests, built from every
-# Tests/<Folder>/<Name>Test.cpp there (ctest still runs each test in a process of its own). One
+# Tests/<Folder>/<Name>Test.cpp there (ctest runs each GoogleTest suite in a process of its own).
+# One
 # program per folder rather than per file: every program links the framework whole, so linking,
 # listing the tests and the disk they take grow with the number of programs, not with the tests.
 # Test files of one folder share one program, so their helpers live in anonymous namespaces.
@@ -53,6 +54,40 @@ function(zelvo_discover_tests target)
     DISCOVERY_MODE POST_BUILD
     DISCOVERY_TIMEOUT ${ZELVO_TEST_DISCOVERY_TIMEOUT}
     ${ARGN})
+endfunction()
+
+# zelvo_discover_suites(<target> WORKING_DIRECTORY <folder> ENVIRONMENT <NAME=VALUE>...): one ctest
+# test per GoogleTest suite of the program, each suite's tests in one process
+# (cmake/ZelvoSuiteTests.cmake, listed right after the program is linked, as above). Starting and
+# ending a sanitizer test program costs half a second of processor time (the undefined-behaviour
+# checks' static data, tens of megabytes, is relocated at start and scanned for leaks at exit), and
+# a program with windows starts its own display and GNUstep servers as well (three seconds): paid
+# once per test, it was most of the test command's time on a machine of two cores.
+function(zelvo_discover_suites target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORKING_DIRECTORY" "ENVIRONMENT")
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  # The script's digest on the command line relists the tests when the script changes.
+  set(script "${PROJECT_SOURCE_DIR}/cmake/ZelvoSuiteTests.cmake")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${script}")
+  file(MD5 "${script}" script_digest)
+  add_custom_command(TARGET ${target} POST_BUILD
+    BYPRODUCTS "${base}_suites.cmake"
+    COMMAND "${CMAKE_COMMAND}"
+            -D "PROGRAM=$<TARGET_FILE:${target}>"
+            -D "CTEST_FILE=${base}_suites.cmake"
+            -D "WORKING_DIR=${arg_WORKING_DIRECTORY}"
+            -D "ENVIRONMENT=${arg_ENVIRONMENT}"
+            -D "TIMEOUT=${ZELVO_TEST_DISCOVERY_TIMEOUT}"
+            -D "SCRIPT_DIGEST=${script_digest}"
+            -P "${script}"
+    VERBATIM)
+  file(WRITE "${base}_suites_include.cmake"
+    "if(EXISTS \"${base}_suites.cmake\")\n"
+    "  include(\"${base}_suites.cmake\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_suites_include.cmake")
 endfunction()
 
 function(zelvo_add_tests root)
@@ -170,8 +205,8 @@ function(zelvo_add_tests root)
     else()
       zelvo_link_framework(${target})
     endif()
-    zelvo_discover_tests(${target}
+    zelvo_discover_suites(${target}
       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-      PROPERTIES ENVIRONMENT "ZELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      ENVIRONMENT "ZELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endforeach()
 endfunction()
