@@ -25,6 +25,15 @@ if(ZELVO_SANITIZE)
     set(_zelvo_sanitize_flags -fsanitize=thread)
   else()
     set(_zelvo_sanitize_flags -fsanitize=${ZELVO_SANITIZE} -fno-sanitize-recover=all)
+    if(ZELVO_SANITIZE MATCHES "undefined")
+      # An undefined-behaviour check that fails stops the program at once (an illegal instruction,
+      # which AddressSanitizer reports with the stack of the failing line) instead of calling the
+      # run-time library with a record of the check. The records (the check, its source place and
+      # types, tens of megabytes in a test program) were relocated at every start and scanned for
+      # leaks at every exit: most of the test command's time on a machine of two cores. GCC makes
+      # no vptr check in this mode.
+      list(APPEND _zelvo_sanitize_flags -fsanitize-undefined-trap-on-error)
+    endif()
   endif()
   add_compile_options(${_zelvo_sanitize_flags} -fno-omit-frame-pointer)
   add_link_options(${_zelvo_sanitize_flags})

@@ -26,7 +26,7 @@ ZELVO_SANITIZER_HOOK const char* __tsan_default_suppressions()
 
 ZELVO_SANITIZER_HOOK const char* __asan_default_options()
 {
-    return "detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1";
+    return "detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:handle_sigill=1";
 }
 
 ZELVO_SANITIZER_HOOK const char* __ubsan_default_options()
