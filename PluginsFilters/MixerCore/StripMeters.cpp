@@ -68,9 +68,9 @@ struct TFollowerLanes
     CCounts clip;
 
     template <class TFollower>
-    void Load(int lane, const TFollower& follower)
+    void Load(int lane, const TFollower& follower, int channel)
     {
-        const typename TFollower::CChannel state = follower.LoadChannel(0);
+        const typename TFollower::CChannel state = follower.LoadChannel(channel);
         attack[lane] = follower.GetAttackCoefficient();
         release[lane] = follower.GetReleaseCoefficient();
         holdLength[lane] = follower.GetHoldTime();
@@ -80,9 +80,9 @@ struct TFollowerLanes
     }
 
     template <class TFollower>
-    void Store(int lane, TFollower& follower) const
+    void Store(int lane, TFollower& follower, int channel) const
     {
-        follower.StoreChannel(0, typename TFollower::CChannel{envelope[lane], holdCounter[lane], clip[lane] != 0});
+        follower.StoreChannel(channel, typename TFollower::CChannel{envelope[lane], holdCounter[lane], clip[lane] != 0});
     }
 
     // TPeakEnvelopeFollower::Step in every lane: the same operations in the same order.
@@ -102,22 +102,14 @@ struct TFollowerLanes
     }
 };
 
-} // namespace
+// Four meters make one SSE2 vector; two vectors (one with AVX2) run side by side.
+constexpr int kWidth = 4;
+constexpr int kVectors = 2;
+constexpr int kLanes = kWidth * kVectors;
 
-void CStripMeters::MeterNoted()
-{
-    if (noted.samples == nullptr)
-        return;
-    const CNoted block = noted;
-    noted = CNoted();
-    CRun run(*this);
-    for (int t = 0; t < block.frames; ++t)
-        run.Step(*this, block.samples[t * block.stride]);
-    run.Store(*this);
-}
-
+// The noted blocks (frames long) of lanes meter channels in V vectors of W lanes.
 template <int W, int V>
-__attribute__((always_inline)) inline void CStripMeters::MeterLanes(CStripMeters* const* lane, int lanes, int frames)
+__attribute__((always_inline)) inline void MeterLanes(CNotedMeterBlock* const* lane, int lanes, int frames)
 {
     typedef TFollowerLanes<W> CLanes;
     static const float silence = 0.0f;
@@ -128,13 +120,13 @@ __attribute__((always_inline)) inline void CStripMeters::MeterLanes(CStripMeters
     int strides[V * W];
     for (int l = 0; l < V * W; ++l)
     {
-        samples[l] = l < lanes ? lane[l]->noted.samples : &silence;
-        strides[l] = l < lanes ? lane[l]->noted.stride : 0;
+        samples[l] = l < lanes ? lane[l]->samples : &silence;
+        strides[l] = l < lanes ? lane[l]->stride : 0;
         if (l < lanes)
         {
-            peak[l / W].Load(l % W, lane[l]->peak);
-            hold[l / W].Load(l % W, lane[l]->hold);
-            maximum[l / W][l % W] = lane[l]->peak.GetMax(0);
+            peak[l / W].Load(l % W, *lane[l]->peak, lane[l]->channel);
+            hold[l / W].Load(l % W, *lane[l]->hold, lane[l]->channel);
+            maximum[l / W][l % W] = lane[l]->peak->GetMax(lane[l]->channel);
         }
     }
     for (int t = 0; t < frames; ++t)
@@ -151,15 +143,16 @@ __attribute__((always_inline)) inline void CStripMeters::MeterLanes(CStripMeters
     }
     for (int l = 0; l < lanes; ++l)
     {
-        peak[l / W].Store(l % W, lane[l]->peak);
-        lane[l]->peak.StoreMax(0, maximum[l / W][l % W]);
-        hold[l / W].Store(l % W, lane[l]->hold);
-        lane[l]->noted = CNoted();
+        peak[l / W].Store(l % W, *lane[l]->peak, lane[l]->channel);
+        lane[l]->peak->StoreMax(lane[l]->channel, maximum[l / W][l % W]);
+        hold[l / W].Store(l % W, *lane[l]->hold, lane[l]->channel);
+        lane[l]->samples = nullptr;
     }
 }
 
+// Up to kWidth blocks in one vector of kWidth lanes, more (up to kLanes) in V vectors.
 template <int V>
-__attribute__((always_inline)) inline void CStripMeters::MeterAllLanes(CStripMeters* const* lane, int lanes, int frames)
+__attribute__((always_inline)) inline void MeterAllLanes(CNotedMeterBlock* const* lane, int lanes, int frames)
 {
     if (lanes <= kWidth)
         MeterLanes<kWidth, 1>(lane, lanes, frames);
@@ -167,65 +160,76 @@ __attribute__((always_inline)) inline void CStripMeters::MeterAllLanes(CStripMet
         MeterLanes<kLanes / V, V>(lane, lanes, frames);
 }
 
-// With AVX2 all eight meters share one register of each kind, and so few registers leave the
-// states out of memory; SSE2 takes two. The values are the same either way.
-__attribute__((target("avx2"))) void CStripMeters::MeterLanesAvx2(CStripMeters* const* lane, int lanes, int frames)
+// MeterAllLanes in the instruction set of the crossover lanes. With AVX2 all eight meters share
+// one register of each kind, and so few registers leave the states out of memory; SSE2 takes
+// two. The values are the same either way.
+__attribute__((target("avx2"))) void MeterLanesAvx2(CNotedMeterBlock* const* lane, int lanes, int frames)
 {
     MeterAllLanes<1>(lane, lanes, frames);
 }
 
 // The same with AVX-512's registers.
-__attribute__((target(ZELVO_LANES_AVX512_TARGET))) void CStripMeters::MeterLanesAvx512(CStripMeters* const* lane, int lanes,
-                                                                                        int frames)
+__attribute__((target(ZELVO_LANES_AVX512_TARGET))) void MeterLanesAvx512(CNotedMeterBlock* const* lane, int lanes,
+                                                                          int frames)
 {
     MeterAllLanes<1>(lane, lanes, frames);
 }
 
-void CStripMeters::MeterLanesSse2(CStripMeters* const* lane, int lanes, int frames)
+void MeterLanesSse2(CNotedMeterBlock* const* lane, int lanes, int frames)
 {
     MeterAllLanes<kVectors>(lane, lanes, frames);
 }
 
-void CStripMeters::MeterDeferred(CStripMeters* const* meters, int count)
+// Two blocks side by side in scalar registers, faster than in lanes that mostly idle.
+void MeterPair(CNotedMeterBlock& first, CNotedMeterBlock& second, int frames)
 {
-    CStripMeters* lane[kLanes];
+    typedef Zelvo::Audio::DSP::Algorithm::TMeterChannelRun<float> CRun;
+    const float* const firstSamples = first.samples;
+    const float* const secondSamples = second.samples;
+    const int firstStride = first.stride;
+    const int secondStride = second.stride;
+    first.samples = nullptr;
+    second.samples = nullptr;
+    CRun firstRun(*first.peak, *first.hold, first.channel);
+    CRun secondRun(*second.peak, *second.hold, second.channel);
+    for (int t = 0; t < frames; ++t)
+    {
+        firstRun.Step(*first.peak, *first.hold, firstSamples[t * firstStride]);
+        secondRun.Step(*second.peak, *second.hold, secondSamples[t * secondStride]);
+    }
+    firstRun.Store(*first.peak, *first.hold, first.channel);
+    secondRun.Store(*second.peak, *second.hold, second.channel);
+}
+
+} // namespace
+
+void MeterNotedBlocks(CNotedMeterBlock* const* blocks, int count)
+{
+    CNotedMeterBlock* lane[kLanes];
     int lanes = 0;
     int frames = 0;
     for (int i = 0; i <= count; ++i)
     {
-        // Meters with a block as long as the first one's go into the lanes; the others alone.
-        CStripMeters* const meter = i < count ? meters[i] : nullptr;
-        if (meter != nullptr && meter->noted.samples != nullptr)
+        // Blocks as long as the first one go into the lanes; the others alone.
+        CNotedMeterBlock* const block = i < count ? blocks[i] : nullptr;
+        if (block != nullptr && block->IsNoted())
         {
             if (lanes == 0)
-                frames = meter->noted.frames;
-            if (meter->noted.frames == frames)
-                lane[lanes++] = meter;
+                frames = block->frames;
+            if (block->frames == frames)
+                lane[lanes++] = block;
             else
-                meter->MeterNoted();
+                block->Meter();
         }
         if (lanes < kLanes && i < count)
             continue;
-        // One or two meters run faster side by side in scalar registers than in idle lanes.
         if (lanes == 1)
         {
-            lane[0]->MeterNoted();
+            lane[0]->Meter();
         }
         else if (lanes == 2)
         {
-            const CNoted first = lane[0]->noted;
-            const CNoted second = lane[1]->noted;
-            lane[0]->noted = CNoted();
-            lane[1]->noted = CNoted();
-            CRun firstRun(*lane[0]);
-            CRun secondRun(*lane[1]);
-            for (int t = 0; t < frames; ++t)
-            {
-                firstRun.Step(*lane[0], first.samples[t * first.stride]);
-                secondRun.Step(*lane[1], second.samples[t * second.stride]);
-            }
-            firstRun.Store(*lane[0]);
-            secondRun.Store(*lane[1]);
+            MeterPair(*lane[0], *lane[1], frames);
         }
         else if (lanes > 0)
         {

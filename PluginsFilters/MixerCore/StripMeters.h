@@ -17,6 +17,8 @@
 
 namespace PluginsFilters {
 
+typedef Zelvo::Audio::DSP::Algorithm::TNotedMeterBlock<float> CNotedMeterBlock;
+
 class CStripMeters
 {
 public:
@@ -57,8 +59,8 @@ public:
     {
         if (deferred)
         {
-            MeterNoted();
-            noted = CNoted{samples, stride, frames};
+            noted.Meter();
+            noted = CNotedMeterBlock{&peak, &hold, 0, samples, stride, frames};
             return;
         }
         CRun run(*this);
@@ -89,16 +91,16 @@ public:
     }
 
     // For an owner that runs the strips of many bands: while deferring, ProcessBlock notes its
-    // block instead of metering it, and MeterDeferred meters the noted blocks of many meters side
-    // by side (each meter's values exactly as ProcessBlock's). The noted samples must stay as
-    // they are until then; a block noted over another meters the other first. Off by default and
-    // in copies; turning it off drops a noted block.
+    // block instead of metering it, and the owner meters the noted blocks of many meters side by
+    // side (GetNoted, MeterNotedBlocks; each meter's values exactly as ProcessBlock's). The noted
+    // samples must stay as they are until then; a block noted over another meters the other
+    // first. Off by default and in copies; turning it off drops a noted block.
     void SetDeferred(bool on)
     {
         deferred = on;
-        noted = CNoted();
+        noted = CNotedMeterBlock();
     }
-    static void MeterDeferred(CStripMeters* const* meters, int count);
+    CNotedMeterBlock& GetNoted() { return noted; }
 
     // Samples the readings need to fall past the -60 dB floor: the larger over both followers of
     // hold + 3.5 release lengths (a 70 dB fall).
@@ -121,37 +123,18 @@ private:
         void Store(CStripMeters& meters) const { TMeterChannelRun::Store(meters.peak, meters.hold, 0); }
     };
 
-    // A block noted while deferring.
-    struct CNoted
-    {
-        const float* samples = nullptr;
-        int stride = 0;
-        int frames = 0;
-    };
-
-    // The noted block on its own, if any.
-    void MeterNoted();
-    // The noted blocks (frames long) of lanes meters in V vectors of W lanes.
-    template <int W, int V>
-    static void MeterLanes(CStripMeters* const* lane, int lanes, int frames);
-    // Up to kWidth meters in one vector of kWidth lanes, more (up to kLanes) in V vectors.
-    template <int V>
-    static void MeterAllLanes(CStripMeters* const* lane, int lanes, int frames);
-    // MeterAllLanes in the instruction set of the crossover lanes (GetLaneInstructions).
-    static void MeterLanesAvx2(CStripMeters* const* lane, int lanes, int frames);
-    static void MeterLanesAvx512(CStripMeters* const* lane, int lanes, int frames);
-    static void MeterLanesSse2(CStripMeters* const* lane, int lanes, int frames);
-
-    // Four meters make one SSE2 vector; two vectors (one with AVX2) run side by side.
-    static constexpr int kWidth = 4;
-    static constexpr int kVectors = 2;
-    static constexpr int kLanes = kWidth * kVectors;
-
     CPeakFollower peak;
     CHoldFollower hold;
     bool deferred = false;
-    CNoted noted;
+    // Points at this object's followers while a block is noted: copies start without one.
+    CNotedMeterBlock noted;
 };
+
+// Meters the noted blocks of many meter channels (strips' meters or any other follower pairs)
+// side by side in vector lanes of the crossovers' instruction set (GetLaneInstructions), each
+// with its own followers' times: every block's values are exactly those of metering it on its
+// own. Blocks without noted samples are passed over; none is noted afterwards.
+void MeterNotedBlocks(CNotedMeterBlock* const* blocks, int count);
 
 // A level from 0.001 to 1 in dB (-60 to 0), clamped.
 float MeterLevelTodB(float level);

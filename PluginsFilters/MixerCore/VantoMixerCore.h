@@ -104,8 +104,13 @@ protected:
     {
         int count = 0;
         for (int band = 0; band < this->GetActiveBandCount(); ++band)
-            count += ListStripMeters(this->GetBandFilter(band), &bandMeters[static_cast<std::size_t>(count)], 0);
-        CStripMeters::MeterDeferred(bandMeters.data(), count);
+        {
+            CStripMeters* meters[kMetersPerStrip];
+            const int listed = ListStripMeters(this->GetBandFilter(band), meters, 0);
+            for (int i = 0; i < listed; ++i)
+                bandMeters[static_cast<std::size_t>(count++)] = &meters[i]->GetNoted();
+        }
+        MeterNotedBlocks(bandMeters.data(), count);
     }
 
 private:
@@ -117,9 +122,10 @@ private:
     {
         for (int band = 0; band < BandCount(); ++band)
         {
-            const int count = ListStripMeters(this->GetBandFilter(band), bandMeters.data(), 0);
+            CStripMeters* meters[kMetersPerStrip];
+            const int count = ListStripMeters(this->GetBandFilter(band), meters, 0);
             for (int i = 0; i < count; ++i)
-                bandMeters[static_cast<std::size_t>(i)]->SetDeferred(true);
+                meters[i]->SetDeferred(true);
         }
     }
     int CurveCount() const
@@ -159,8 +165,8 @@ private:
     Zelvo::Audio::DSP::Algorithm::CTodBFunction todB;
     // The base's band marks, read before its UpdateOutputs clears them.
     std::vector<unsigned char> updatedBands;
-    // Room for every strip's meters (FinishBands).
-    std::vector<CStripMeters*> bandMeters;
+    // Room for every strip's noted blocks (FinishBands).
+    std::vector<CNotedMeterBlock*> bandMeters;
 };
 
 template <class TBandFilter>

@@ -8,7 +8,9 @@
 #include <random>
 #include <vector>
 
+using PluginsFilters::CNotedMeterBlock;
 using PluginsFilters::CStripMeters;
+using PluginsFilters::MeterNotedBlocks;
 using Zelvo::Audio::DSP::ELaneInstructions;
 using Zelvo::Audio::DSP::ProcessorHasLaneInstructions;
 using Zelvo::Audio::DSP::SetLaneInstructions;
@@ -42,17 +44,44 @@ struct CSignals
     std::vector<int> strides;
 };
 
+void ExpectSameFollowers(const CStripMeters::CPeakFollower& expectedPeak, const CStripMeters::CHoldFollower& expectedHold,
+                         const CStripMeters::CPeakFollower& peak, const CStripMeters::CHoldFollower& hold, int channel,
+                         int meter)
+{
+    EXPECT_EQ(peak.GetEnvelope(channel), expectedPeak.GetEnvelope(channel)) << "meter " << meter;
+    EXPECT_EQ(peak.GetMax(channel), expectedPeak.GetMax(channel)) << "meter " << meter;
+    EXPECT_EQ(peak.GetClip(channel), expectedPeak.GetClip(channel)) << "meter " << meter;
+    EXPECT_EQ(peak.LoadChannel(channel).holdCounter, expectedPeak.LoadChannel(channel).holdCounter) << "meter " << meter;
+    EXPECT_EQ(hold.GetEnvelope(channel), expectedHold.GetEnvelope(channel)) << "meter " << meter;
+    EXPECT_EQ(hold.LoadChannel(channel).holdCounter, expectedHold.LoadChannel(channel).holdCounter) << "meter " << meter;
+}
+
 void ExpectSameMeters(const CStripMeters& expected, const CStripMeters& actual, int meter)
 {
-    const auto& peak = actual.GetPeakFollower();
-    const auto& hold = actual.GetHoldFollower();
-    EXPECT_EQ(peak.GetEnvelope(0), expected.GetPeakFollower().GetEnvelope(0)) << "meter " << meter;
-    EXPECT_EQ(peak.GetMax(0), expected.GetPeakFollower().GetMax(0)) << "meter " << meter;
-    EXPECT_EQ(peak.GetClip(0), expected.GetPeakFollower().GetClip(0)) << "meter " << meter;
-    EXPECT_EQ(peak.LoadChannel(0).holdCounter, expected.GetPeakFollower().LoadChannel(0).holdCounter) << "meter " << meter;
-    EXPECT_EQ(hold.GetEnvelope(0), expected.GetHoldFollower().GetEnvelope(0)) << "meter " << meter;
-    EXPECT_EQ(hold.LoadChannel(0).holdCounter, expected.GetHoldFollower().LoadChannel(0).holdCounter) << "meter " << meter;
+    ExpectSameFollowers(expected.GetPeakFollower(), expected.GetHoldFollower(), actual.GetPeakFollower(),
+                        actual.GetHoldFollower(), 0, meter);
 }
+
+// The followers of a three-channel meter whose times depend on i: attacks, holds on both stages,
+// releases given as times or as speeds.
+struct CFollowerPair
+{
+    explicit CFollowerPair(int i)
+    {
+        peak.SetAttackTime(i % 2 == 0 ? 0.0f : 40.0f * static_cast<float>(i));
+        peak.SetHoldTime(i % 3 == 0 ? 0 : 60 * i);
+        peak.SetReleaseTime(500.0f + 1700.0f * static_cast<float>(i));
+        hold.SetAttackTime(0.0f);
+        hold.SetHoldTime(120 + 37 * i);
+        if (i % 2 == 0)
+            hold.SetReleaseSpeed(static_cast<float>(i + 1) / (20.0f * static_cast<float>(kRate)));
+        else
+            hold.SetReleaseTime(800.0f * static_cast<float>(i));
+    }
+
+    CStripMeters::CPeakFollower peak{3};
+    CStripMeters::CHoldFollower hold{3};
+};
 
 } // namespace
 
@@ -73,7 +102,7 @@ TEST(StripMetersTest, DeferredMetersReachTheValuesOfMetersThatMeterAtOnce)
             SCOPED_TRACE(set == ELaneInstructions::eAvx512 ? "AVX-512" : set == ELaneInstructions::eAvx2 ? "AVX2" : "SSE2");
             std::vector<std::unique_ptr<CStripMeters>> direct;
             std::vector<std::unique_ptr<CStripMeters>> deferred;
-            std::vector<CStripMeters*> list;
+            std::vector<CNotedMeterBlock*> list;
             for (int i = 0; i < count; ++i)
             {
                 direct.emplace_back(new CStripMeters());
@@ -81,7 +110,7 @@ TEST(StripMetersTest, DeferredMetersReachTheValuesOfMetersThatMeterAtOnce)
                 direct.back()->Configure(kRate);
                 deferred.back()->Configure(kRate);
                 deferred.back()->SetDeferred(true);
-                list.push_back(deferred.back().get());
+                list.push_back(&deferred.back()->GetNoted());
             }
             for (int frames : {512, 4000, 37, 1})
             {
@@ -92,7 +121,7 @@ TEST(StripMetersTest, DeferredMetersReachTheValuesOfMetersThatMeterAtOnce)
                     direct[m]->ProcessBlock(block.signals[m].data(), block.strides[m], frames);
                     deferred[m]->ProcessBlock(block.signals[m].data(), block.strides[m], frames);
                 }
-                CStripMeters::MeterDeferred(list.data(), count);
+                MeterNotedBlocks(list.data(), count);
                 for (int i = 0; i < count; ++i)
                     ExpectSameMeters(*direct[static_cast<std::size_t>(i)], *deferred[static_cast<std::size_t>(i)], i);
             }
@@ -108,13 +137,13 @@ TEST(StripMetersTest, UnevenAndRepeatedNotesAreEachMeteredOnce)
     const int count = 6;
     CStripMeters direct[count];
     CStripMeters deferred[count];
-    CStripMeters* list[count];
+    CNotedMeterBlock* list[count];
     for (int i = 0; i < count; ++i)
     {
         direct[i].Configure(kRate);
         deferred[i].Configure(kRate);
         deferred[i].SetDeferred(true);
-        list[i] = &deferred[i];
+        list[i] = &deferred[i].GetNoted();
     }
     const CSignals first(count, 300, 1);
     const CSignals second(count, 300, 2);
@@ -132,9 +161,62 @@ TEST(StripMetersTest, UnevenAndRepeatedNotesAreEachMeteredOnce)
             deferred[i].ProcessBlock(second.signals[i].data(), second.strides[i], frames);
         }
     }
-    CStripMeters::MeterDeferred(list, count);
+    MeterNotedBlocks(list, count);
     // Nothing is left noted: a second call changes nothing.
-    CStripMeters::MeterDeferred(list, count);
+    MeterNotedBlocks(list, count);
     for (int i = 0; i < count; ++i)
         ExpectSameMeters(direct[i], deferred[i], i);
+}
+
+// Each block runs with its own followers' times and on its own channel, whatever the other lanes
+// hold: follower pairs of different times (a strip's, a peak meter's with attack and hold),
+// metered side by side, reach the values each reaches alone.
+TEST(StripMetersTest, SideBySideBlocksKeepTheirOwnTimesAndChannels)
+{
+    std::vector<ELaneInstructions> sets;
+    for (ELaneInstructions set : {ELaneInstructions::eSse2, ELaneInstructions::eAvx2, ELaneInstructions::eAvx512})
+        if (ProcessorHasLaneInstructions(set))
+            sets.push_back(set);
+    for (ELaneInstructions set : sets)
+    {
+        ASSERT_TRUE(SetLaneInstructions(set));
+        SCOPED_TRACE(set == ELaneInstructions::eAvx512 ? "AVX-512" : set == ELaneInstructions::eAvx2 ? "AVX2" : "SSE2");
+        for (int count : {2, 3, 5, 8})
+        {
+            std::vector<std::unique_ptr<CFollowerPair>> alone;
+            std::vector<std::unique_ptr<CFollowerPair>> together;
+            for (int i = 0; i < count; ++i)
+            {
+                alone.emplace_back(new CFollowerPair(i));
+                together.emplace_back(new CFollowerPair(i));
+            }
+            for (int frames : {700, 37})
+            {
+                const CSignals block(count, frames, static_cast<unsigned>(count * 100 + frames));
+                std::vector<CNotedMeterBlock> noted(static_cast<std::size_t>(count));
+                std::vector<CNotedMeterBlock*> list;
+                for (int i = 0; i < count; ++i)
+                {
+                    const std::size_t m = static_cast<std::size_t>(i);
+                    const int channel = i % 3;
+                    CNotedMeterBlock single{&alone[m]->peak, &alone[m]->hold, channel, block.signals[m].data(),
+                                            block.strides[m], frames};
+                    single.Meter();
+                    noted[m] = CNotedMeterBlock{&together[m]->peak, &together[m]->hold, channel,
+                                                block.signals[m].data(), block.strides[m], frames};
+                    list.push_back(&noted[m]);
+                }
+                MeterNotedBlocks(list.data(), count);
+                for (int i = 0; i < count; ++i)
+                {
+                    const CFollowerPair& expected = *alone[static_cast<std::size_t>(i)];
+                    const CFollowerPair& actual = *together[static_cast<std::size_t>(i)];
+                    for (int channel = 0; channel < 3; ++channel)
+                        ExpectSameFollowers(expected.peak, expected.hold, actual.peak, actual.hold, channel, i);
+                    EXPECT_FALSE(noted[static_cast<std::size_t>(i)].IsNoted());
+                }
+            }
+        }
+    }
+    SetLaneInstructions(sets.back());
 }

@@ -239,6 +239,39 @@ private:
     T maximum;
 };
 
+// A block of one meter channel noted to be metered later, and the two followers that meter it
+// (as TMeterChannelRun does). The meters are latency-bound, one short recurrence per sample: an
+// owner of many meters collects their blocks and meters them side by side, each with its own
+// followers' times, which costs little more than one of them. The samples must stay as they are
+// until the block is metered; null samples: nothing is noted.
+template <class T>
+struct TNotedMeterBlock
+{
+    TMemPeakEnvelopeFollower<T>* peak = nullptr;
+    TPeakEnvelopeFollower<T>* hold = nullptr;
+    int channel = 0;
+    const T* samples = nullptr;
+    int stride = 0;
+    int frames = 0;
+
+    bool IsNoted() const { return samples != nullptr; }
+
+    // The block on its own, if one is noted; nothing is noted afterwards.
+    void Meter()
+    {
+        if (samples == nullptr)
+            return;
+        const T* const x = samples;
+        samples = nullptr;
+        TMemPeakEnvelopeFollower<T>& stage1 = *peak;
+        TPeakEnvelopeFollower<T>& stage2 = *hold;
+        TMeterChannelRun<T> run(stage1, stage2, channel);
+        for (int t = 0; t < frames; ++t)
+            run.Step(stage1, stage2, x[t * stride]);
+        run.Store(stage1, stage2, channel);
+    }
+};
+
 } // namespace Algorithm
 } // namespace DSP
 } // namespace Audio
