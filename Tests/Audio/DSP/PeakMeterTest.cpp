@@ -46,18 +46,20 @@ public:
     // One block of the given samples on every channel, starting from the given parameter values.
     void FeedChannels(std::vector<std::vector<float>> channels, const std::vector<float>* start = nullptr)
     {
-        CTestStreams in(channels);
+        auto in = std::make_unique<CTestStreams>(channels);
         CTestStreams out(0, 0);
         CDynamicParamsVariations variations(1, CPeakMeter::eInputCount);
         if (start != nullptr)
             for (int i = 0; i < CPeakMeter::eInputCount; ++i)
                 variations.GetOrder(0).SetValue(i, (*start)[static_cast<std::size_t>(i)]);
         CProcessBlock block;
-        block.inputs = &in.Set();
+        block.inputs = &in->Set();
         block.outputs = &out.Set();
         block.frames = static_cast<int>(channels[0].size());
         block.variations = start != nullptr ? &variations : nullptr;
         meter->Process(block);
+        // A deferring meter reads the samples until its owner meters them.
+        lastInputs = std::move(in);
     }
 
     void Feed(std::vector<float> samples, const std::vector<float>* start = nullptr)
@@ -83,6 +85,7 @@ public:
     }
 
     std::unique_ptr<CPeakMeter> meter;
+    std::unique_ptr<CTestStreams> lastInputs;
 };
 
 } // namespace
@@ -326,4 +329,73 @@ TEST(PeakMeter, CloneCarriesReadingsAndMemories)
     copy.SetInputParamsValues(CParamsValues(7, up.data()));
     EXPECT_FALSE(copy.GetPeakFollower().GetClip(0));
     EXPECT_TRUE(run.meter->GetPeakFollower().GetClip(0));
+}
+
+namespace {
+
+// Meters the deferring meter's noted blocks, one by one as an owner of no other meters would.
+void MeterNoted(CPeakMeter& meter)
+{
+    Algorithm::TNotedMeterBlock<float>* list[2];
+    for (int c = 0; c < meter.ListNoted(list); ++c)
+        list[c]->Meter();
+}
+
+} // namespace
+
+// A deferring meter notes its channels' blocks, after the block's start values, and reads as a
+// meter that meters at once once its owner metered them. A block noted over one not yet metered
+// meters that one first, before the new block's resets; a silent block is metered during
+// ProcessSilence. A copy meters at once; turning deferral off drops a noted block.
+TEST(PeakMeter, DeferredBlocksReadAsBlocksMeteredAtOnce)
+{
+    CMeterRun direct(2);
+    CMeterRun deferred(2);
+    deferred.meter->SetDeferred(true);
+    const auto expectSameReadings = [&](const char* step) {
+        for (int i = 0; i < 2 * CPeakMeter::eOutputsPerChannel; ++i)
+            EXPECT_EQ(direct.Reading(i), deferred.Reading(i)) << step << ", output " << i;
+    };
+    const std::vector<float> timed = {3.0f, 2.0f, 300.0f, 20.0f, 15.0f, 0.0f, 0.0f};
+    const std::vector<float> resets = {3.0f, 2.0f, 300.0f, 20.0f, 15.0f, 1.0f, 1.0f};
+    const std::vector<std::vector<float>> loud = {{0.2f, 1.5f, -0.7f, 0.0f, 0.1f, 0.0f},
+                                                  {0.0f, -0.4f, 0.9f, 0.3f, 0.0f, 0.0f}};
+    const std::vector<std::vector<float>> quiet = {{0.1f, 0.0f, -0.2f, 0.05f}, {0.3f, 0.0f, 0.0f, 0.1f}};
+
+    for (CMeterRun* run : {&direct, &deferred})
+        run->FeedChannels(loud, &timed);
+    EXPECT_EQ(-60.0f, deferred.Reading(CPeakMeter::ePeakMax)) << "noted, not metered";
+    MeterNoted(*deferred.meter);
+    expectSameReadings("a block metered later");
+
+    // The loud block, left noted, goes through before the quiet block's resets clear the maximum
+    // and the clip flag.
+    for (CMeterRun* run : {&direct, &deferred})
+    {
+        run->FeedChannels(loud, &timed);
+        run->FeedChannels(quiet, &resets);
+    }
+    MeterNoted(*deferred.meter);
+    expectSameReadings("two blocks, the second one resetting");
+    EXPECT_EQ(0.0f, deferred.Reading(CPeakMeter::eClipped));
+
+    // Silence is metered during the call.
+    for (CMeterRun* run : {&direct, &deferred})
+    {
+        CTestStreams out(0, 0);
+        CProcessBlock block;
+        block.outputs = &out.Set();
+        block.frames = 480;
+        EXPECT_TRUE(run->meter->ProcessSilence(block));
+    }
+    expectSameReadings("a silent block");
+
+    // A copy meters at once.
+    CMeterRun copied(2);
+    copied.meter.reset(dynamic_cast<CPeakMeter*>(deferred.meter->Clone()));
+    ASSERT_NE(nullptr, copied.meter);
+    for (CMeterRun* run : {&direct, &copied})
+        run->FeedChannels(loud, &timed);
+    for (int i = 0; i < 2 * CPeakMeter::eOutputsPerChannel; ++i)
+        EXPECT_EQ(direct.Reading(i), copied.Reading(i)) << "a copy, output " << i;
 }

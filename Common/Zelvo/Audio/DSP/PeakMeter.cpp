@@ -78,7 +78,7 @@ const float kSilence = 0.0f;
 
 CPeakMeter::CPeakMeter(const CPeakMeterConfig& config)
     : processInfo(std::max(config.channelCount, 0), 0), peakFollower(config.channelCount),
-      holdFollower(config.channelCount),
+      holdFollower(config.channelCount), noted(static_cast<std::size_t>(peakFollower.GetChannelsCount())),
       floor(config.floor), ceiling(config.ceiling), maxCeiling(config.maxCeiling),
       outputValues(eOutputsPerChannel * peakFollower.GetChannelsCount())
 {
@@ -88,8 +88,8 @@ CPeakMeter::CPeakMeter(const CPeakMeterConfig& config)
 
 CPeakMeter::CPeakMeter(const CPeakMeter& other)
     : IFilter(), CBaseCoreDSPFilter(other), processInfo(other.processInfo), peakFollower(other.peakFollower),
-      holdFollower(other.holdFollower), clipResetState(other.clipResetState), maxResetState(other.maxResetState),
-      floor(other.floor), ceiling(other.ceiling), maxCeiling(other.maxCeiling), outputValues(other.outputValues)
+      holdFollower(other.holdFollower), noted(static_cast<std::size_t>(peakFollower.GetChannelsCount())),
+      clipResetState(other.clipResetState), maxResetState(other.maxResetState), floor(other.floor), ceiling(other.ceiling), maxCeiling(other.maxCeiling), outputValues(other.outputValues)
 {
 }
 
@@ -176,12 +176,40 @@ void CPeakMeter::ResetState()
     holdFollower.Reset();
 }
 
+void CPeakMeter::SetDeferred(bool on)
+{
+    deferred = on;
+    for (Algorithm::TNotedMeterBlock<float>& block : noted)
+        block = Algorithm::TNotedMeterBlock<float>();
+}
+
+int CPeakMeter::ListNoted(Algorithm::TNotedMeterBlock<float>** list)
+{
+    int count = 0;
+    for (Algorithm::TNotedMeterBlock<float>& block : noted)
+        list[count++] = &block;
+    return count;
+}
+
+bool CPeakMeter::ProcessSilence(const CProcessBlock& block)
+{
+    // The silence the base passes lives only during the call: none of it may stay noted.
+    const bool wasDeferred = deferred;
+    deferred = false;
+    const bool produced = CBaseCoreDSPFilter::ProcessSilence(block);
+    deferred = wasDeferred;
+    return produced;
+}
+
 void CPeakMeter::ProcessStreams(const IAudioStreams& inputs, IAudioStreams&, int frames,
                                 const IParamsVariations* variations)
 {
     const int channels = peakFollower.GetChannelsCount();
     if (inputs.GetCount() < channels)
         return;
+    // An earlier block goes through the followers before this block's values reach them.
+    for (Algorithm::TNotedMeterBlock<float>& block : noted)
+        block.Meter();
     // Times change once per block, at the block's start values.
     if (variations != nullptr && variations->GetCount() > 0)
         SetInputParamsValues(variations->GetVariation(0));
@@ -194,6 +222,12 @@ void CPeakMeter::ProcessStreams(const IAudioStreams& inputs, IAudioStreams&, int
         const int stride = samples != nullptr ? stream.GetStride() : 0;
         if (samples == nullptr)
             samples = &kSilence;
+        if (deferred)
+        {
+            noted[static_cast<std::size_t>(c)] =
+                Algorithm::TNotedMeterBlock<float>{&peakFollower, &holdFollower, c, samples, stride, frames};
+            continue;
+        }
         Algorithm::TMeterChannelRun<float> run(peakFollower, holdFollower, c);
         for (int i = 0; i < frames; ++i)
             run.Step(peakFollower, holdFollower, samples[i * stride]);

@@ -15,10 +15,16 @@
 // ceiling, "Peak Max" at the maximum ceiling. The tail lets the readings fall to the floor after
 // the input went silent, and never exceeds ten seconds.
 //
+// An owner that runs other meters as well may meter this one's channels side by side with its
+// own (SetDeferred): a block's channels are then noted instead of metered, and the owner meters
+// them (ListNoted) before the samples change and before the readings are updated.
+//
 // Audio thread only; allocates nothing after construction.
 
 #include "Zelvo/Audio/DSP/BaseCoreDSPFilter.h"
 #include "Zelvo/Audio/DSP/PeakEnvelopeFollower.h"
+
+#include <vector>
 
 namespace Zelvo {
 namespace Audio {
@@ -72,6 +78,8 @@ public:
     void SetInputParamsValues(const Containers::IConstValueVector<float>& values) override;
     const IProcessInfo& GetProcessInfo() const override { return processInfo; }
     int GetTailSize() const override;
+    // The base's; the silence it reads lives only during the call.
+    bool ProcessSilence(const CProcessBlock& block) override;
     // Replaces the base's update: the readings are the meter's only outputs.
     void UpdateOutputs() override;
     const Containers::IConstValueVector<float>& GetOutputParamsValues() const override { return outputValues; }
@@ -79,6 +87,16 @@ public:
     // The followers of stage 1 (peak, maximum, clip) and stage 2 (peak hold).
     const Algorithm::TMemPeakEnvelopeFollower<float>& GetPeakFollower() const { return peakFollower; }
     const Algorithm::TPeakEnvelopeFollower<float>& GetHoldFollower() const { return holdFollower; }
+
+    // While deferring, a block's channels are noted, after the block's start values were taken,
+    // instead of metered; a block noted over another meters the other first, and a silent block
+    // is metered before ProcessSilence returns. Off by default and in copies; turning it off
+    // drops noted blocks.
+    void SetDeferred(bool on);
+    // The channels' noted blocks (one per channel, empty where nothing is noted), for the owner to
+    // meter (TNotedMeterBlock::Meter or side by side with others); list has room for the channel
+    // count, which is returned.
+    int ListNoted(Algorithm::TNotedMeterBlock<float>** list);
 
 protected:
     void ResetState() override;
@@ -91,6 +109,9 @@ private:
     CProcessInfo processInfo;
     Algorithm::TMemPeakEnvelopeFollower<float> peakFollower;
     Algorithm::TPeakEnvelopeFollower<float> holdFollower;
+    bool deferred = false;
+    // One per channel, sized at construction; they point at this meter's followers while noted.
+    std::vector<Algorithm::TNotedMeterBlock<float>> noted;
     bool clipResetState = false;
     bool maxResetState = false;
     float floor;
