@@ -69,7 +69,7 @@ public:
         : Zelvo::Audio::DSP::IFilter(), CBase(config.multiband), bandCurves(config.bandCurves),
           totalCurves(config.totalCurves), curveFlags(CurveCount()), bandProducts(ProductCount(bandCurves)),
           totalProducts(ProductCount(totalCurves)), totalSums(totalCurves.size()), compositions(CurveCount()),
-          updatedBands(static_cast<std::size_t>(BandCount())), bandMeters(kMetersPerStrip * static_cast<std::size_t>(BandCount()))
+          updatedBands(static_cast<std::size_t>(BandCount())), bandMeters(MeterCapacity()), leftMeters(MeterCapacity())
     {
         CreateMixerCoreCurvesInfo(static_cast<int>(totalCurves.size()), BandCount() * static_cast<int>(bandCurves.size()),
                                   this->curvesInfo);
@@ -82,7 +82,7 @@ public:
         : Zelvo::Audio::DSP::IFilter(), CBase(other), bandCurves(other.bandCurves), totalCurves(other.totalCurves),
           curveFlags(other.curveFlags), bandProducts(ProductCount(bandCurves)),
           totalProducts(ProductCount(totalCurves)), totalSums(totalCurves.size()), compositions(CurveCount()),
-          updatedBands(static_cast<std::size_t>(BandCount())), bandMeters(kMetersPerStrip * static_cast<std::size_t>(BandCount()))
+          updatedBands(static_cast<std::size_t>(BandCount())), bandMeters(MeterCapacity()), leftMeters(MeterCapacity())
     {
         ConnectCurves();
         DeferMeters();
@@ -98,17 +98,50 @@ public:
     Zelvo::Audio::DSP::IFilter::IDirtyFlags& GetCurvesDirty() override { return curveFlags; }
     void UpdateOutputs() override;
 
+    // For an owner that meters more channels after the core (a master meter): the strips'
+    // blocks then stay noted after a block, and the owner meters them together with its own
+    // (ListNotedMeters, MeterNotedBlocks) before the core's next block and before the outputs are
+    // updated. The blocks of a band whose output the core rewrites after the strip ran (a
+    // silencing fade) and the silence strips write into the caller's streams while the core
+    // rests are metered within the block all the same. Off by default and in copies.
+    void LeaveMetersToOwner(bool on)
+    {
+        leaveMetersToOwner = on;
+        leftMeterCount = 0;
+    }
+    // The blocks the last block left noted, at most GetMeterCapacity() of them; returns their
+    // count. Each is listed once.
+    int ListNotedMeters(CNotedMeterBlock** list)
+    {
+        const int count = leftMeterCount;
+        for (int i = 0; i < count; ++i)
+            list[i] = leftMeters[static_cast<std::size_t>(i)];
+        leftMeterCount = 0;
+        return count;
+    }
+    int GetMeterCapacity() const { return static_cast<int>(leftMeters.size()); }
+
 protected:
-    // The meters of the bands in use, all together.
+    // The meters of the bands in use, all together, or those the owner may not meter later.
     void FinishBands(int /*frames*/) override
     {
         int count = 0;
+        leftMeterCount = 0;
         for (int band = 0; band < this->GetActiveBandCount(); ++band)
         {
             CStripMeters* meters[kMetersPerStrip];
             const int listed = ListStripMeters(this->GetBandFilter(band), meters, 0);
+            // The fade rewrites the band's output in place after this; while the core rests, the
+            // strips wrote into the caller's streams.
+            const Zelvo::Audio::DSP::CCrossFader& fader = this->GetBandFader(band);
+            const bool leave = leaveMetersToOwner && this->IsProducing() && !fader.IsFading() && !fader.GetTarget();
             for (int i = 0; i < listed; ++i)
-                bandMeters[static_cast<std::size_t>(count++)] = &meters[i]->GetNoted();
+            {
+                if (leave)
+                    leftMeters[static_cast<std::size_t>(leftMeterCount++)] = &meters[i]->GetNoted();
+                else
+                    bandMeters[static_cast<std::size_t>(count++)] = &meters[i]->GetNoted();
+            }
         }
         MeterNotedBlocks(bandMeters.data(), count);
     }
@@ -117,6 +150,7 @@ private:
     static constexpr std::size_t kMetersPerStrip = 2;
 
     int BandCount() const { return this->GetBandCount(); }
+    std::size_t MeterCapacity() const { return kMetersPerStrip * static_cast<std::size_t>(BandCount()); }
     // The strips meter their blocks when FinishBands runs: one loop for every band's meters.
     void DeferMeters()
     {
@@ -165,8 +199,11 @@ private:
     Zelvo::Audio::DSP::Algorithm::CTodBFunction todB;
     // The base's band marks, read before its UpdateOutputs clears them.
     std::vector<unsigned char> updatedBands;
-    // Room for every strip's noted blocks (FinishBands).
+    // Room for every strip's noted blocks: those FinishBands meters, and those it leaves.
     std::vector<CNotedMeterBlock*> bandMeters;
+    std::vector<CNotedMeterBlock*> leftMeters;
+    int leftMeterCount = 0;
+    bool leaveMetersToOwner = false;
 };
 
 template <class TBandFilter>

@@ -29,19 +29,23 @@ CMixerCoreConfig MonoCoreConfig()
 }
 
 CVantoMixer::CVantoMixer()
-    : IFilter(), CFilterChain(kItemCount), core(MonoCoreConfig()), analyser(MixerAnalyserConfig(1)), meter(MeterConfig())
+    : IFilter(), CFilterChain(kItemCount), core(MonoCoreConfig()), analyser(MixerAnalyserConfig(1)), meter(MeterConfig()),
+      noted(static_cast<std::size_t>(core.GetMeterCapacity() + meter.GetPeakFollower().GetChannelsCount()))
 {
     BuildChain();
 }
 
 CVantoMixer::CVantoMixer(const CVantoMixer& other)
-    : IFilter(), CFilterChain(kItemCount), core(other.core), analyser(other.analyser), meter(other.meter)
+    : IFilter(), CFilterChain(kItemCount), core(other.core), analyser(other.analyser), meter(other.meter),
+      noted(other.noted.size())
 {
     BuildChain();
 }
 
 void CVantoMixer::BuildChain()
 {
+    core.LeaveMetersToOwner(true);
+    meter.SetDeferred(true);
     SetMixerChainProductInfo(*this, "Spectrum Shaper");
 
     AddFilter(&core, false);
@@ -66,6 +70,26 @@ void CVantoMixer::BuildChain()
 int CVantoMixer::GetTailSize() const
 {
     return LongestInnerTail(*this);
+}
+
+void CVantoMixer::Process(const Zelvo::Audio::DSP::CProcessBlock& block)
+{
+    CFilterChain::Process(block);
+    MeterNoted();
+}
+
+bool CVantoMixer::ProcessSilence(const Zelvo::Audio::DSP::CProcessBlock& block)
+{
+    const bool produced = CFilterChain::ProcessSilence(block);
+    MeterNoted();
+    return produced;
+}
+
+void CVantoMixer::MeterNoted()
+{
+    int count = core.ListNotedMeters(noted.data());
+    count += meter.ListNoted(noted.data() + count);
+    MeterNotedBlocks(noted.data(), count);
 }
 
 } // namespace PluginsFilters

@@ -11,6 +11,11 @@
 //
 // The inner filters are members, added to the chain without ownership; a copy copies the core,
 // the analyser and the meter, takes a fresh master gain and wires itself anew.
+//
+// The meters (one per band strip and the master's) each follow a short recurrence per sample, so
+// one alone waits on its own latency: the strips and the master only note their blocks while the
+// chain runs, and the chain meters them all side by side once the master gain has made its
+// block, before it returns. The readings are those of metering every block at once.
 
 #include "MixerCore/VantoMixerCore.h"
 #include "Mono/MixerChannel.h"
@@ -19,6 +24,8 @@
 #include "Zelvo/Audio/DSP/Gain.h"
 #include "Zelvo/Audio/DSP/PeakMeter.h"
 #include "Zelvo/Audio/DSP/SpectrumAnalyzer.h"
+
+#include <vector>
 
 namespace PluginsFilters {
 
@@ -34,17 +41,24 @@ public:
     Zelvo::Audio::DSP::IFilter* Clone() const override { return new CVantoMixer(*this); }
     // The longest of the inner filters' tails: they run side by side on one signal.
     int GetTailSize() const override;
+    // The chain's, then the meters' blocks.
+    void Process(const Zelvo::Audio::DSP::CProcessBlock& block) override;
+    bool ProcessSilence(const Zelvo::Audio::DSP::CProcessBlock& block) override;
 
     CCore& GetCore() { return core; }
     const CCore& GetCore() const { return core; }
 
 private:
     void BuildChain();
+    // Every block the strips and the master meter noted in the chain's block.
+    void MeterNoted();
 
     CCore core;
     Zelvo::Audio::DSP::Filters::CSpectrumAnalyzer analyser;
     Zelvo::Audio::DSP::Filters::CGain gain;
     Zelvo::Audio::DSP::Filters::CPeakMeter meter;
+    // Room for the strips' and the master's blocks, sized at construction.
+    std::vector<CNotedMeterBlock*> noted;
 };
 
 // The configuration of the Mono core: seven bands of 20 Hz to 22 kHz crossovers, slopes up to 16
