@@ -78,7 +78,7 @@ public:
 
 protected:
     TValueOverTime(System::ITimerProvider& provider, float period, int ceiling)
-        : timerProvider(provider), info("", ""), refreshPeriod(period), maxSlots(ceiling)
+        : info("", ""), timerProvider(provider), refreshPeriod(period), maxSlots(ceiling)
     {
     }
 
