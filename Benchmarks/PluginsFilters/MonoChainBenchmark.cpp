@@ -4,7 +4,9 @@
 //   PlainTree/<bands>/<slope>                 the same crossover tree and band sum, one filter pass
 //                                             over the block at a time, in double precision;
 //   MonoChainDecay/<bands>/<slope>            the chain on silent input after a loud burst.
-// Every case reports "ns_per_sample"; the chain's timed loops must allocate nothing.
+// Every case reports "ns_per_sample"; the timed loops of the chain and of the plain tree must
+// allocate nothing, and both report "allocations" (a CSV report needs the same counters in every
+// case it holds, and tools/bench.sh reads both kinds from one).
 
 #include "PluginsFilters/MonoChain.h"
 
@@ -59,11 +61,13 @@ void PlainTree(benchmark::State& state)
         tree.Process(noise.data() + (b % kNoiseBlocks) * kBlock, output.data(), kBlock);
 
     int b = 0;
+    Benchmarks::CAllocationWatch watch;
     for (auto _ : state)
     {
         tree.Process(noise.data() + (b++ % kNoiseBlocks) * kBlock, output.data(), kBlock);
         benchmark::DoNotOptimize(output.data());
     }
+    Benchmarks::ReportAllocations(state, watch);
     Benchmarks::CountNanosecondsPerSample(state, kBlock);
 }
 
