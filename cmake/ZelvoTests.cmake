@@ -1,7 +1,6 @@
 # The tests of one folder are one GoogleTest executable, <Folder>_Tests, built from every
 # Tests/<Folder>/<Name>Test.cpp there (ctest runs each GoogleTest suite in a process of its own).
-# One
-# program per folder rather than per file: every program links the framework whole, so linking,
+# One program per folder rather than per file: every program links the framework whole, so linking,
 # listing the tests and the disk they take grow with the number of programs, not with the tests.
 # Test files of one folder share one program, so their helpers live in anonymous namespaces.
 #   - files named *CocoaTest.cpp (and Objective-C++ *CocoaTest.mm) make the folder's
@@ -58,11 +57,11 @@ endfunction()
 
 # zelvo_discover_suites(<target> WORKING_DIRECTORY <folder> ENVIRONMENT <NAME=VALUE>...): one ctest
 # test per GoogleTest suite of the program, each suite's tests in one process
-# (cmake/ZelvoSuiteTests.cmake, listed right after the program is linked, as above). Starting and
-# ending a sanitizer test program costs half a second of processor time (the undefined-behaviour
-# checks' static data, tens of megabytes, is relocated at start and scanned for leaks at exit), and
-# a program with windows starts its own display and GNUstep servers as well (three seconds): paid
-# once per test, it was most of the test command's time on a machine of two cores.
+# (cmake/ZelvoSuiteTests.cmake, listed right after the program is linked, as above). A sanitizer
+# test program that links the framework whole takes a few tenths of a second of processor time to
+# start and end (LeakSanitizer scans its memory at exit), and a program with windows starts its own
+# display and GNUstep servers as well (three seconds): paid once per test, it was most of the test
+# command's time on a machine of two cores.
 function(zelvo_discover_suites target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORKING_DIRECTORY" "ENVIRONMENT")
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
