@@ -180,27 +180,6 @@ void MeterLanesSse2(CNotedMeterBlock* const* lane, int lanes, int frames)
     MeterAllLanes<kVectors>(lane, lanes, frames);
 }
 
-// Two blocks side by side in scalar registers, faster than in lanes that mostly idle.
-void MeterPair(CNotedMeterBlock& first, CNotedMeterBlock& second, int frames)
-{
-    typedef Zelvo::Audio::DSP::Algorithm::TMeterChannelRun<float> CRun;
-    const float* const firstSamples = first.samples;
-    const float* const secondSamples = second.samples;
-    const int firstStride = first.stride;
-    const int secondStride = second.stride;
-    first.samples = nullptr;
-    second.samples = nullptr;
-    CRun firstRun(*first.peak, *first.hold, first.channel);
-    CRun secondRun(*second.peak, *second.hold, second.channel);
-    for (int t = 0; t < frames; ++t)
-    {
-        firstRun.Step(*first.peak, *first.hold, firstSamples[t * firstStride]);
-        secondRun.Step(*second.peak, *second.hold, secondSamples[t * secondStride]);
-    }
-    firstRun.Store(*first.peak, *first.hold, first.channel);
-    secondRun.Store(*second.peak, *second.hold, second.channel);
-}
-
 } // namespace
 
 void MeterNotedBlocks(CNotedMeterBlock* const* blocks, int count)
@@ -229,7 +208,7 @@ void MeterNotedBlocks(CNotedMeterBlock* const* blocks, int count)
         }
         else if (lanes == 2)
         {
-            MeterPair(*lane[0], *lane[1], frames);
+            CNotedMeterBlock::MeterSideBySide(*lane[0], *lane[1]);
         }
         else if (lanes > 0)
         {

@@ -63,10 +63,7 @@ public:
             noted = CNotedMeterBlock{&peak, &hold, 0, samples, stride, frames};
             return;
         }
-        CRun run(*this);
-        for (int t = 0; t < frames; ++t)
-            run.Step(*this, samples[t * stride]);
-        run.Store(*this);
+        CNotedMeterBlock{&peak, &hold, 0, samples, stride, frames}.Meter();
     }
 
     // ProcessBlock of two meters side by side, whose steps the processor overlaps.
@@ -79,15 +76,9 @@ public:
             second.ProcessBlock(secondSamples, secondStride, frames);
             return;
         }
-        CRun firstRun(first);
-        CRun secondRun(second);
-        for (int t = 0; t < frames; ++t)
-        {
-            firstRun.Step(first, firstSamples[t * firstStride]);
-            secondRun.Step(second, secondSamples[t * secondStride]);
-        }
-        firstRun.Store(first);
-        secondRun.Store(second);
+        CNotedMeterBlock firstBlock{&first.peak, &first.hold, 0, firstSamples, firstStride, frames};
+        CNotedMeterBlock secondBlock{&second.peak, &second.hold, 0, secondSamples, secondStride, frames};
+        CNotedMeterBlock::MeterSideBySide(firstBlock, secondBlock);
     }
 
     // For an owner that runs the strips of many bands: while deferring, ProcessBlock notes its
@@ -115,14 +106,6 @@ public:
     const CHoldFollower& GetHoldFollower() const { return hold; }
 
 private:
-    // The followers' running state in local variables during a block.
-    struct CRun : Zelvo::Audio::DSP::Algorithm::TMeterChannelRun<float>
-    {
-        explicit CRun(const CStripMeters& meters) : TMeterChannelRun(meters.peak, meters.hold, 0) {}
-        void Step(const CStripMeters& meters, float sample) { TMeterChannelRun::Step(meters.peak, meters.hold, sample); }
-        void Store(CStripMeters& meters) const { TMeterChannelRun::Store(meters.peak, meters.hold, 0); }
-    };
-
     CPeakFollower peak;
     CHoldFollower hold;
     bool deferred = false;

@@ -270,6 +270,25 @@ struct TNotedMeterBlock
             run.Step(stage1, stage2, x[t * stride]);
         run.Store(stage1, stage2, channel);
     }
+
+    // Two blocks of first's length side by side, whose steps the processor overlaps (faster than
+    // one after the other, or than lanes that mostly idle); nothing is noted afterwards.
+    static void MeterSideBySide(TNotedMeterBlock& first, TNotedMeterBlock& second)
+    {
+        const T* const x = first.samples;
+        const T* const y = second.samples;
+        first.samples = nullptr;
+        second.samples = nullptr;
+        TMeterChannelRun<T> firstRun(*first.peak, *first.hold, first.channel);
+        TMeterChannelRun<T> secondRun(*second.peak, *second.hold, second.channel);
+        for (int t = 0; t < first.frames; ++t)
+        {
+            firstRun.Step(*first.peak, *first.hold, x[t * first.stride]);
+            secondRun.Step(*second.peak, *second.hold, y[t * second.stride]);
+        }
+        firstRun.Store(*first.peak, *first.hold, first.channel);
+        secondRun.Store(*second.peak, *second.hold, second.channel);
+    }
 };
 
 } // namespace Algorithm

@@ -222,16 +222,11 @@ void CPeakMeter::ProcessStreams(const IAudioStreams& inputs, IAudioStreams&, int
         const int stride = samples != nullptr ? stream.GetStride() : 0;
         if (samples == nullptr)
             samples = &kSilence;
+        Algorithm::TNotedMeterBlock<float> block{&peakFollower, &holdFollower, c, samples, stride, frames};
         if (deferred)
-        {
-            noted[static_cast<std::size_t>(c)] =
-                Algorithm::TNotedMeterBlock<float>{&peakFollower, &holdFollower, c, samples, stride, frames};
-            continue;
-        }
-        Algorithm::TMeterChannelRun<float> run(peakFollower, holdFollower, c);
-        for (int i = 0; i < frames; ++i)
-            run.Step(peakFollower, holdFollower, samples[i * stride]);
-        run.Store(peakFollower, holdFollower, c);
+            noted[static_cast<std::size_t>(c)] = block;
+        else
+            block.Meter();
     }
 }
 
