@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace LightWidgetTest;
@@ -200,6 +201,41 @@ TEST(LightWidgetTest, OpacityChoosesTheAlphaAndTheCache)
             EXPECT_EQ(c.pixel, pixel) << c.opacity;
         else
             EXPECT_TRUE(Near(c.pixel, pixel)) << c.opacity << ": " << pixel[0] << "," << pixel[1] << "," << pixel[2];
+    }
+}
+
+TEST(LightWidgetTest, OnlyADifferentOpacityIsStoredRepaintedAndNotified)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        float before, set;
+        float stored;
+        int repaints, notifications;
+        std::vector<int> pixel; // red over black
+    } cases[] = {
+        {"the same value", 1.0f, 1.0f, 1.0f, 0, 0, {200, 100, 50}},
+        {"a new value", 1.0f, 0.5f, 0.5f, 1, 1, {100, 50, 25}},
+        {"NaN on an opaque widget", 1.0f, nan, 1.0f, 0, 0, {200, 100, 50}},
+        {"NaN on a half-transparent widget", 0.5f, nan, 0.5f, 0, 0, {100, 50, 25}},
+    };
+    for (const auto& c : cases)
+    {
+        CBoxWidget back(C2DRectangle(0, 0, 20, 20), kBlack);
+        CHostedTree tree(back);
+        auto* front = new CBoxWidget(C2DRectangle(0, 0, 20, 20), kRed);
+        back.AddChild(front, true);
+        front->SetOpacity(c.before);
+        tree.host.invalidated.clear();
+        CCounter notified(front->GetOpacityChangedEvent());
+
+        front->SetOpacity(c.set);
+        EXPECT_EQ(c.stored, front->GetOpacity()) << c.name;
+        EXPECT_EQ(c.repaints, static_cast<int>(tree.host.invalidated.size())) << c.name;
+        EXPECT_EQ(c.notifications, notified.count) << c.name;
+        const auto bitmap = DrawToBitmap(back, C2DPoint(20, 20));
+        EXPECT_TRUE(Near(c.pixel, RGB(*bitmap, 10, 10))) << c.name;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Zelvo/Graphics/Region.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace Zelvo {
@@ -188,7 +189,8 @@ bool CLightWidget::HasFocus()
 
 void CLightWidget::SetOpacity(float opacity)
 {
-    if (!(opacity != m_opacity))
+    // A NaN never counts as different: it is no opacity to draw with.
+    if (std::isnan(opacity) || opacity == m_opacity)
         return;
     m_opacity = opacity;
     if (IsVisibleInTree())

@@ -116,7 +116,7 @@ public:
     void SetFocus(bool focus) override;
     bool HasFocus() override;
     Core::CEventProvider& GetFocusChangedEvent() override { return m_focusChanged; }
-    // Stored as given (not clamped); drawing clamps the alpha it makes of it.
+    // Stored as given (not clamped; NaN is ignored); drawing clamps the alpha it makes of it.
     void SetOpacity(float opacity) override;
     float GetOpacity() const override { return m_opacity; }
     Core::CEventProvider& GetOpacityChangedEvent() override { return m_opacityChanged; }
