@@ -268,6 +268,35 @@ TEST(LightWidgetTest, ACachedWidgetRepaintsItsBitmapOnlyAfterAChange)
     EXPECT_EQ(5, root.drawer.draws);
 }
 
+TEST(LightWidgetTest, ACachedWidgetChangedWhileItsHostIsHiddenShowsTheChangeOnceShown)
+{
+    const struct
+    {
+        const char* name;
+        bool changeTheChild; // else the cached widget's own drawing
+    } cases[] = {{"its own drawing", false}, {"a child's drawing", true}};
+    for (const auto& c : cases)
+    {
+        CBoxWidget root(C2DRectangle(0, 0, 40, 40), kBlack);
+        CHostedTree tree(root);
+        auto* child = new CBoxWidget(C2DRectangle(10, 10, 10, 10), kRed);
+        root.AddChild(child, true);
+        root.SetCached(true);
+        DrawToBitmap(root, C2DPoint(40, 40));
+
+        tree.host.shown = false;
+        tree.host.invalidated.clear();
+        CBoxWidget& changed = c.changeTheChild ? *child : root;
+        changed.drawer.SetColor(CColor(0, 200, 0));
+        EXPECT_TRUE(tree.host.invalidated.empty()) << c.name; // nothing is repainted while hidden
+
+        tree.host.shown = true;
+        const auto shown = DrawToBitmap(root, C2DPoint(40, 40));
+        const int x = c.changeTheChild ? 15 : 5;
+        EXPECT_EQ((std::vector<int>{0, 200, 0}), RGB(*shown, x, x)) << c.name;
+    }
+}
+
 TEST(LightWidgetTest, AChildIsClippedToItsParent)
 {
     CBoxWidget root(C2DRectangle(0, 0, 30, 30), kBlack);

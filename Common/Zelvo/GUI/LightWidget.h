@@ -206,6 +206,8 @@ private:
         Core::CEventProvider& GetSizeChangedEvent() override;
 
         void DeleteCache();
+        // The cache bitmap is repainted at the next drawing.
+        void MarkStale() { m_dirty = true; }
 
         bool cached = false;
 
@@ -282,6 +284,8 @@ private:
     CChildren::iterator FindChild(const ILightWidget* child);
     // Whether the widget is this one or one of its ancestors.
     bool IsSelfOrAncestor(const ILightWidget* widget);
+    // The cache bitmaps of this widget and its ancestors are repainted at their next drawing.
+    void MarkCachesStale();
     // Clears the subtree from the input manager that the widget sees now.
     void ForgetInInputManager();
     void ReleaseChildren(bool repaint);
