@@ -319,6 +319,53 @@ TEST_F(SkinModelFactoryTest, CollectionsBuildReachableItemsAndDestroyThemAgain)
     EXPECT_FLOAT_EQ(2.0f, Param("views[6].copy")->GetValue());
 }
 
+// The rest of the model refers to the objects of a collection's items by their ids; when an item
+// goes, every link, connection, animator, history and value parameter that found one of its objects
+// lets go of it before the object is destroyed, and stays released when the item is built again.
+TEST_F(SkinModelFactoryTest, ItemObjectsAreReachableAndReleasedWhenTheirItemGoes)
+{
+    ASSERT_TRUE(Load("<COLLECTION id=\"bands\" count=\"2\" max_count=\"4\">"
+                     "<PARAM id=\"$item_id$.gain\" max=\"10\"/><CURVE id=\"$item_id$.shape\" y_max=\"10\"/>"
+                     "</COLLECTION>"
+                     "<PARAM id=\"master\" max=\"10\"/><PARAM id=\"other\" max=\"10\"/><PARAM id=\"loudest\" max=\"10\"/>"
+                     "<PARAM_LINK from=\"master\" to=\"bands[0].gain\"/>"
+                     "<PARAM_CONNECTION id1=\"other\" id2=\"bands[1].gain\"/>"
+                     "<PARAM_MULTI_LINK from=\"bands[0].gain;bands[1].gain\" to=\"loudest\" mux_function=\"max\"/>"
+                     "<PARAM_ANIMATOR id=\"glide\" param_id=\"bands[1].gain\"/>"
+                     "<CURVE_FROM_PARAM_OVER_TIME id=\"history\" param_id=\"bands[0].gain\"/>"
+                     "<CURVE_VALUE_PARAM id=\"at\" curve_id=\"bands[1].shape\" x_param_id=\"master\"/>",
+                     false));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    WritableParam("master")->SetValue(3.0f);
+    WritableParam("other")->SetValue(4.0f);
+    EXPECT_FLOAT_EQ(3.0f, Param("bands[0].gain")->GetValue());
+    EXPECT_FLOAT_EQ(4.0f, Param("bands[1].gain")->GetValue());
+    EXPECT_FLOAT_EQ(4.0f, Param("loudest")->GetValue());
+    const IConstCurveObject* history = GetConstCurveObject(model.GetObjects(), "history", false);
+    ASSERT_NE(nullptr, history);
+    timer.Tick();
+
+    // Every object that found an item's object is used once the items are gone, and again once
+    // new items stand under the same ids; the sanitizer sees any that still points at a gone one.
+    DataModel::ICollection* bands = GetCollectionObject(model.GetObjects(), "bands", false);
+    ASSERT_NE(nullptr, bands);
+    for (int count : {0, 2})
+    {
+        SCOPED_TRACE(count);
+        bands->SetCount(count);
+        WritableParam("master")->SetValue(5.0f);
+        WritableParam("other")->SetValue(6.0f);
+        WritableParam("glide")->SetValue(1.0f);
+        timer.Tick();
+        history->GetValue().Evaluate(-0.1f);
+        Param("at")->GetValue();
+        EXPECT_FLOAT_EQ(4.0f, Param("loudest")->GetValue()) << "the multi link let go of both bands";
+    }
+    // Released connections stay released: the new items are not the ones the model connected to.
+    EXPECT_FLOAT_EQ(0.0f, Param("bands[0].gain")->GetValue());
+    EXPECT_FLOAT_EQ(0.0f, Param("bands[1].gain")->GetValue());
+}
+
 TEST_F(SkinModelFactoryTest, CountsAreClampedToTheirRange)
 {
     ASSERT_TRUE(Load("<COLLECTION id=\"four\" count=\"10\" max_count=\"4\"><PARAM id=\"$item_id$.p\"/></COLLECTION>"

@@ -4,10 +4,12 @@
 
 #include "SkinEngine/GUIBuilder/SkinUITestSupport.h"
 
+#include "Zelvo/DataModel/GUIWidgets/GUITextViewers.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUICollectionItemFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -74,6 +76,38 @@ TEST(CSkinUICollection, ItemIdsLiveInTheSkinsModelWhileTheItemsExist)
     bands->SetCount(1);
     EXPECT_NE(nullptr, GetParameterObject(objects, (first + ".gain").c_str(), false));
     EXPECT_EQ(nullptr, GetParameterObject(objects, (last + ".gain").c_str(), false));
+}
+
+// A widget outside a collection shows an item's parameter; when the item goes, the widget lets go
+// of the parameter before it is destroyed and shows the placeholder, also when the item comes back.
+TEST(CSkinUICollection, AWidgetLetsGoOfTheParameterOfAnItemThatGoes)
+{
+    CDriverFixture fixture;
+    ASSERT_TRUE(fixture.factory.Parse(
+        fixture
+            .WriteSkin("<SKIN width=\"200\" height=\"100\"><COLLECTION id=\"bands\" count=\"2\">"
+                       "<PARAM id=\"$item_id$.gain\" max=\"4\" default=\"2\"/></COLLECTION>"
+                       "<PARAM_TEXT param_id=\"bands[1].gain\" value_format=\".1\" content=\"{value} dB\"/></SKIN>")
+            .c_str()))
+        << testing::PrintToString(fixture.Messages());
+    ASSERT_NE(nullptr, CTestHostMaker::made);
+    std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(
+        CTestHostMaker::made->root.GetObject()->CreateChildrenIterator());
+    DataModel::GUIWidgets::CGUIParamTextWidget* text = nullptr;
+    for (children->GoToFirst(); !children->IsEnd() && text == nullptr; children->GoToNext())
+        text = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextWidget*>(&children->GetCurrent());
+    ASSERT_NE(nullptr, text);
+    EXPECT_STREQ("2.0 dB", text->GetViewer().GetValue());
+
+    DataModel::ICollection* bands = GetCollectionObject(fixture.Model().GetObjects(), "bands", false);
+    ASSERT_NE(nullptr, bands);
+    for (int count : {1, 2})
+    {
+        bands->SetCount(count);
+        const IConstParamObject* placeholder = &fixture.Model().GetNotFoundParam();
+        EXPECT_EQ(placeholder, text->GetViewer().GetParam()) << count;
+    }
+    fixture.window.skinData.Clear();
 }
 
 // A malformed skin whose COLLECTION closed before the error leaves the factory in the handler's
