@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -301,6 +302,12 @@ struct SVariant
     const char* knobStrip; // band 1's first gain knob
     const char* gain;      // its parameter
 };
+
+// Test names show the variant, not the record's bytes.
+void PrintTo(const SVariant& variant, std::ostream* stream)
+{
+    *stream << variant.name;
+}
 
 const SVariant kVariants[] = {
     {"Mono", TESSEL_MONO_BUNDLE, "knob_gain.png", "B1 Gain"},
