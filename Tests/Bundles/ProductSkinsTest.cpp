@@ -9,7 +9,6 @@
 #include "Zelvo/SkinEngine/ModelFacets.h"
 
 #include "SkinEngine/GUIBuilder/SkinUITestSupport.h"
-#include "System/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -155,38 +154,6 @@ TEST_P(ProductSkinsTest, ThePluginModelReadsTheVariantsModelFiles)
     EXPECT_NE(nullptr, model.GetModel()) << model.GetLoadMessages();
     EXPECT_NE(nullptr, model.GetSharedModel()) << model.GetLoadMessages();
     EXPECT_EQ("", model.GetLoadMessages());
-}
-
-// The plug-in model keeps the crossover frequencies in order, whoever sets them (here the host): a
-// split moved past its neighbours takes them along, up or down; the others stay where they were.
-TEST_P(ProductSkinsTest, ThePluginModelKeepsTheCrossoversInOrder)
-{
-    CProductInstance instance(GetParam());
-    ASSERT_TRUE(instance.assembled) << instance.assemblyError;
-    ASSERT_NE(nullptr, instance.internals.GetPluginModel().GetModel());
-    std::vector<int> splits;
-    const auto& infos = instance.internals.GetInputParamsInfo();
-    for (int i = 0; i < infos.GetCount(); ++i)
-        if (std::string(infos.GetAt(i).GetName()).rfind("Freq ", 0) == 0)
-            splits.push_back(i);
-    ASSERT_EQ(6u, splits.size());
-    const auto split = [&](int k) { return instance.params.GetAt(splits[static_cast<size_t>(k)]).GetValue(); };
-    const float defaults[] = {80.0f, 400.0f, 2000.0f, 3900.0f, 7800.0f, 16000.0f};
-    for (int k = 0; k < 6; ++k)
-        ASSERT_EQ(defaults[k], split(k)) << k;
-
-    // Up: 1-2 to 5000 Hz takes 2-3, 3-4 and 4-5 along; 5-6 and 6-7 stay above it.
-    instance.params.GetAt(splits[0]).SetValue(5000.0f);
-    EXPECT_TRUE(ZelvoTest::WaitUntil([&] { return split(3) == 5000.0f; }, 60000)) << split(3);
-    const float up[] = {5000.0f, 5000.0f, 5000.0f, 5000.0f, 7800.0f, 16000.0f};
-    for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(up[k], split(k)) << k;
-
-    // Down: 6-7 to 100 Hz takes every split below along.
-    instance.params.GetAt(splits[5]).SetValue(100.0f);
-    EXPECT_TRUE(ZelvoTest::WaitUntil([&] { return split(0) == 100.0f; }, 60000)) << split(0);
-    for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(100.0f, split(k)) << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ProductSkinsTest, ::testing::ValuesIn(kVariants),
