@@ -1,5 +1,5 @@
 // tessel-host editor BUNDLE [--param NAME=VALUE]... [--screenshot FILE.png [--after MS]]
-//                    [--drag X,Y,DX,DY]... [--click X,Y]... [--key NAME]... [--seconds N]
+//                    [--drag|--click|--right-click|--double-click|--key|--type VALUE]... [--seconds N]
 // Opens the effect's editor as a host does: an instance and its editor through the factories, the
 // editor's size, an X11 window of that size titled with the product name whose content view is the
 // view container handed to the editor; the window follows the editor's size requests.
@@ -445,7 +445,7 @@ public:
         if (pointerDisplay == nullptr)
             return;
         const NSPoint screen = [window convertBaseToScreen:inWindow];
-        const NSRect frame = [[window screen] frame];
+        const NSRect frame = [([window screen] != nil ? [window screen] : [NSScreen mainScreen]) frame];
         XWarpPointer(pointerDisplay, None, DefaultRootWindow(pointerDisplay), 0, 0, 0, 0, static_cast<int>(screen.x),
                      static_cast<int>(NSMaxY(frame) - screen.y));
         XSync(pointerDisplay, False);
