@@ -2,8 +2,8 @@
 
 // Where the light widgets of a skin lie on screen, for Cocoa tests that press and drag them as a
 // user does: a widget's frame in a view of its window, in the view's pixels from the top left (as
-// a picture of the view shows it), mouse events at such points, and whether two pictures of the
-// view differ there.
+// a picture of the view shows it), mouse events at such points, whether two pictures of the view
+// differ there, and the part of a picture around a place.
 
 #include "Zelvo/GUI/LightWidget.h"
 
@@ -64,6 +64,33 @@ inline bool PixelsDiffer(NSBitmapImageRep* before, NSBitmapImageRep* after, NSRe
                 return true;
         }
     return false;
+}
+
+// The pixels of a capture inside a rectangle (pixels from the top left, inside the capture), as a
+// picture of its own (autoreleased).
+inline NSBitmapImageRep* PictureOf(NSBitmapImageRep* capture, NSRect area)
+{
+    const NSInteger width = static_cast<NSInteger>(NSWidth(area));
+    const NSInteger height = static_cast<NSInteger>(NSHeight(area));
+    NSBitmapImageRep* part = [[NSBitmapImageRep alloc] initWithBitmapDataPlanes:nullptr
+                                                                     pixelsWide:width
+                                                                     pixelsHigh:height
+                                                                  bitsPerSample:8
+                                                                samplesPerPixel:4
+                                                                       hasAlpha:YES
+                                                                       isPlanar:NO
+                                                                 colorSpaceName:NSDeviceRGBColorSpace
+                                                                    bytesPerRow:0
+                                                                   bitsPerPixel:0];
+    for (NSInteger y = 0; y < height; ++y)
+        for (NSInteger x = 0; x < width; ++x)
+        {
+            NSUInteger pixel[4] = {0, 0, 0, 255};
+            [capture getPixel:pixel atX:x + static_cast<NSInteger>(NSMinX(area)) y:y + static_cast<NSInteger>(NSMinY(area))];
+            pixel[3] = 255;
+            [part setPixel:pixel atX:x y:y];
+        }
+    return [part autorelease];
 }
 
 } // namespace CocoaTest
