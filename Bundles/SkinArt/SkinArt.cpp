@@ -533,6 +533,10 @@ std::vector<CImage> Images()
              return TwoStateButton(22, 18, kRed, [](double x, double y) { return Union(LetterM(x - 2.5, y, 8), Digit(x + 5.5, y + 1, 6, 2)); });
          }},
         {"button_analysis.png", [] { return TwoStateButton(28, 20, kAccent, SpectrumIcon); }},
+        // Exclusive solo, "S1": one band soloed at a time; the solo buttons' colour when on.
+        {"button_exclusive_solo.png", [] {
+             return TwoStateButton(28, 20, kYellow, [](double x, double y) { return Union(LetterS(x - 3, y, 9), Digit(x + 5, y + 1, 6, 1)); });
+         }},
         {"button_ms.png", [] { return TwoStateButton(34, 20, kAccent, MSIcon); }},
         {"button_reset.png", [] { return OneStateButton(22, 18, false, kAccent, ResetIcon); }},
         {"button_reset_pushed.png", [] { return OneStateButton(22, 18, true, kAccent, ResetIcon); }},
