@@ -7,7 +7,7 @@
 #     <Folder>_CocoaTests: they link the Objective-C++ platform library and start their own virtual
 #     display and GNUstep user folders (Tests/Support/CocoaTestEnvironment.cpp); Objective-C
 #     classes of test helpers are implemented once, in Support/CocoaTestSupport.mm and the
-#     folder's *TestSupport.mm;
+#     folder's *TestSupport.mm; they can drive their windows with real input (Support/XTest*);
 #   - files under Platform/<Name>/ link the stand-in ZelvoPlatform<Name>;
 #   - files under PluginsFilters/ link one deliverable's product DSP: PluginsFilters/<Name>/ that
 #     of TesselMixer<Name>, the shared band core (MixerCore/) that of TesselMixerMono;
@@ -157,8 +157,13 @@ function(zelvo_add_tests root)
       # The Objective-C classes of the Cocoa test helpers, defined once per program.
       file(GLOB support_sources CONFIGURE_DEPENDS "${root}/${folder}/*TestSupport.mm")
       list(APPEND sources "${root}/Support/CocoaTestSupport.mm" ${support_sources})
+      # Real input: the X server's test extension drives the mouse and the keyboard
+      # (Support/XTestInput.h, Support/XTestCocoa.h).
+      list(APPEND sources "${root}/Support/XTestCocoa.mm")
       target_sources(${target} PRIVATE "${root}/Support/CocoaTestEnvironment.cpp"
-                     "${root}/Support/CocoaTestSupport.mm" ${support_sources})
+                     "${root}/Support/CocoaTestSupport.mm" ${support_sources}
+                     "${root}/Support/XTestInput.cpp" "${root}/Support/XTestCocoa.mm")
+      target_link_libraries(${target} PRIVATE Zelvo::PNG Xtst X11)
       foreach(source IN LISTS sources)
         if(source MATCHES "\\.mm$")
           # The precompiled GoogleTest headers are C++ ones: an Objective-C++ file includes its own.

@@ -17,6 +17,7 @@
 #include <functional>
 
 #ifdef __OBJC__
+#import <Foundation/NSGeometry.h>
 @class NSView;
 @class NSWindow;
 #else
@@ -32,6 +33,14 @@ void FinishLaunching();
 
 // The pixel at x, y of the view (from its top left) in root coordinates.
 bool ViewToRoot(NSView* view, int x, int y, int& rootX, int& rootY);
+#ifdef __OBJC__
+// The middle of a rectangle of the view (in the view's own coordinates, such as a cell's frame or
+// a menu item's rectangle) in root coordinates.
+bool MiddleToRoot(NSView* view, NSRect rectangle, int& rootX, int& rootY);
+#endif
+
+// Whether the X server shows the window (mapped and viewable); Cocoa's own idea of it may run ahead.
+bool IsMapped(const CXTestInput& input, NSWindow* window);
 
 // Handles what was injected through input (see above); false when the application was still
 // busy with it after a minute.

@@ -77,6 +77,22 @@ bool ViewToRoot(NSView* view, int x, int y, int& rootX, int& rootY)
     return true;
 }
 
+bool MiddleToRoot(NSView* view, NSRect rectangle, int& rootX, int& rootY)
+{
+    const NSRect bounds = [view bounds];
+    const double x = NSMidX(rectangle) - NSMinX(bounds);
+    const double y = [view isFlipped] ? NSMidY(rectangle) - NSMinY(bounds) : NSMaxY(bounds) - NSMidY(rectangle);
+    return ViewToRoot(view, static_cast<int>(x), static_cast<int>(y), rootX, rootY);
+}
+
+bool IsMapped(const CXTestInput& input, NSWindow* window)
+{
+    if (window == nil || [window windowNumber] <= 0)
+        return false;
+    void* device = [GSCurrentServer() windowDevice:static_cast<int>([window windowNumber])];
+    return device != nullptr && input.IsShown(reinterpret_cast<unsigned long>(device));
+}
+
 bool HandleInjectedInput(CXTestInput& input, const std::function<void()>& afterEachEvent)
 {
     input.Sync();

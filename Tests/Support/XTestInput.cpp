@@ -16,7 +16,7 @@ const struct
 {
     int modifier;
     KeySym keysym;
-} ModifierKeys[] = {{eShift, XK_Shift_L}, {eControl, XK_Control_L}, {eOption, XK_Alt_L}};
+} ModifierKeys[] = {{eShift, XK_Shift_L}, {eControl, XK_Control_L}, {eOption, XK_Alt_R}, {eCommand, XK_Alt_L}};
 
 // The lowest set bit of a mask and the number of bits it holds, to read one colour of a pixel.
 int ShiftOf(unsigned long mask)

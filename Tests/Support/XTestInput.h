@@ -32,12 +32,15 @@ enum EButton
     eRightButton = 3,
 };
 
+// The modifier keys as GNUstep reads them by default: the left Alt key is Command, the right one
+// Option (Alternate).
 enum EModifier
 {
     eNoModifier = 0,
     eShift = 1,
     eControl = 2,
-    eOption = 4, // Alt
+    eOption = 4,  // the right Alt key
+    eCommand = 8, // the left Alt key
 };
 
 // RGBA pixels, rows from the top.

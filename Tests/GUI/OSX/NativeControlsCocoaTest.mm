@@ -5,8 +5,7 @@
 
 #include "GUI/GUITestSupport.h"
 #include "GUI/LightWidgetTestSupport.h"
-#include "GUI/OSX/NativeWidgetsTestSupport.h"
-#include "Zelvo/GUI/OSX/Buttons.h"
+#include "GUI/OSX/NativeControlsTestSupport.h"
 #include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
 #include "Zelvo/GUI/OSX/NativeFont.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
@@ -19,59 +18,13 @@
 namespace {
 
 using namespace NativeWidgetsTest;
+using namespace NativeControlsTest;
 using namespace Zelvo::GUI::Widgets;
 using GUITest::CCounter;
-
-class CRecordingCheckBox : public CCheckBoxBase, public IButtonEventsHandler
-{
-public:
-    explicit CRecordingCheckBox(CLog& log) : log(log) {}
-    IButtonEventsHandler& GetEventsHandler() override { return *this; }
-    void OnClick() override { log.push_back(IsChecked() ? "handler checked" : "handler unchecked"); }
-
-    CLog& log;
-};
-
-class CRecordingList : public CDropDownListWidgetBase, public IDropDownListEventsHandler
-{
-public:
-    IDropDownListEventsHandler& GetEventsHandler() override { return *this; }
-    void OnBeginSelection() override { log.push_back("begin"); }
-    void OnSelection(int index) override { log.push_back("select " + std::to_string(index)); }
-    void OnEndSelection() override { log.push_back("end"); }
-
-    CLog log;
-};
-
-// Appends a text to the log whenever an event fires.
-class CLogger
-{
-public:
-    CLogger(Zelvo::Core::IEventProvider& provider, CLog& log, std::string text)
-        : provider(provider), command([&log, text] { log.push_back(text); })
-    {
-        provider.AddListener(&command);
-    }
-    ~CLogger() { provider.RemoveListener(&command); }
-
-private:
-    Zelvo::Core::IEventProvider& provider;
-    CCallCommand command;
-};
 
 class NativeControls : public CWindowFixture
 {
 protected:
-    template <class W>
-    W& Place(W* widget, const C2DRectangle& area, IWidget* parent = nullptr)
-    {
-        owned.emplace_back(widget);
-        widget->SetPosition(C2DPoint(area.x, area.y));
-        widget->SetSize(C2DPoint(area.width, area.height));
-        EXPECT_TRUE(widget->CreateInNativeView(parent != nullptr ? *parent : *content));
-        return *widget;
-    }
-
     // A click of the left button at a point of the content. Cocoa controls track the mouse in a
     // loop of their own until the release, so the release waits in the queue first.
     void ClickAt(int x, int y)
@@ -85,14 +38,6 @@ protected:
                                                     dequeue:YES])
             (void)left;
     }
-
-    void TearDown() override
-    {
-        owned.clear();
-        CWindowFixture::TearDown();
-    }
-
-    std::vector<std::unique_ptr<IObject>> owned;
 };
 
 TEST_F(NativeControls, AClickFiresTheButtonsClickEvent)

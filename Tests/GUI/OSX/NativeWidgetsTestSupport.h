@@ -132,7 +132,8 @@ public:
 const int kWindowWidth = 320;
 const int kWindowHeight = 200;
 
-// A borderless window on screen whose content view is adopted as the parent widget.
+// A window on screen (borderless unless a derived fixture says otherwise) whose content view is
+// adopted as the parent widget.
 class CWindowFixture : public ::testing::Test
 {
 protected:
@@ -140,7 +141,7 @@ protected:
     {
         ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
         window = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, kWindowWidth, kWindowHeight)
-                                             styleMask:NSBorderlessWindowMask
+                                             styleMask:styleMask
                                                backing:NSBackingStoreBuffered
                                                  defer:NO];
         [window setReleasedWhenClosed:NO];
@@ -151,6 +152,7 @@ protected:
 
     void TearDown() override
     {
+        owned.clear();
         widgets.clear();
         [window orderOut:nil];
         [window close];
@@ -166,6 +168,18 @@ protected:
         widget.SetSize(C2DPoint(area.width, area.height));
         EXPECT_TRUE(widget.CreateInNativeView(parent != nullptr ? *parent : *content));
         return widget;
+    }
+
+    // A widget of any kind at the area of the parent (the content unless given), created; the
+    // fixture destroys it.
+    template <class W>
+    W& Place(W* widget, const C2DRectangle& area, IWidget* parent = nullptr)
+    {
+        owned.emplace_back(widget);
+        widget->SetPosition(C2DPoint(area.x, area.y));
+        widget->SetSize(C2DPoint(area.width, area.height));
+        EXPECT_TRUE(widget->CreateInNativeView(parent != nullptr ? *parent : *content));
+        return *widget;
     }
 
     // The point of the content (toolkit coordinates) in the window's coordinates.
@@ -200,9 +214,11 @@ protected:
     }
 
     Zelvo::System::CAutoreleasePool pool;
+    NSUInteger styleMask = NSBorderlessWindowMask;
     NSWindow* window = nil;
     IWidget* content = nullptr;
     std::vector<std::unique_ptr<CTestWidget>> widgets;
+    std::vector<std::unique_ptr<IObject>> owned;
 };
 
 // The colour of a captured pixel at toolkit coordinates of the view.

@@ -1,0 +1,594 @@
+// The native controls in a user's hands: real mouse and keyboard input through the X server
+// (XTest) on the program's own display, in sessions of several gestures on the same control. A push
+// button, a check box and a drop-down list are clicked with the mouse; text moves between two edit
+// boxes with Command-X, -C and -V through the pasteboard server; GNUstep shows a tooltip where the
+// pointer rests; real open and save panels are answered by clicks and typing. After each step the
+// state is checked and the screen's pixels too; the pictures go to RealInput/<test>-<step>.png in
+// the build folder.
+//
+// A modal panel or a menu the mouse is tracking holds the run loop until it closes: input for it
+// comes from a timer that fires in their run-loop modes (CHand), step after step, each once the
+// screen shows what the step needs.
+
+#include "GUI/GUITestSupport.h"
+#include "GUI/OSX/NativeControlsTestSupport.h"
+#include "Support/XTestCocoa.h"
+#include "Zelvo/GUI/OSX/FileDialogs.h"
+#include "Zelvo/GUI/OSX/TextEditBox.h"
+#include "Zelvo/GUI/OSX/Tooltip.h"
+
+#import <GNUstepGUI/GSDisplayServer.h>
+
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <objc/runtime.h>
+
+namespace {
+
+using namespace NativeControlsTest;
+using namespace Zelvo::GUI::Dialogs;
+using GUITest::CCounter;
+using XTest::SImage;
+
+const char* const kPictureFolder = "RealInput";
+
+// A user's steps given while a modal panel or a tracked menu holds the run loop: each step acts
+// (injects input) once its condition holds, one step per tick of a timer that fires in every mode
+// the run loop waits in. A modal run still open after the deadline is aborted, so that a step that
+// never comes fails the test instead of hanging it.
+class CHand
+{
+public:
+    struct SStep
+    {
+        const char* name;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+
+    explicit CHand(std::vector<SStep> steps)
+        : steps(std::move(steps)),
+          deadline([[NSDate dateWithTimeIntervalSinceNow:CocoaTest::DefaultTimeoutSeconds] retain]),
+          timer([this] { return Attempt(); }, 0.02, 0.02)
+    {
+    }
+    ~CHand() { [deadline release]; }
+    CHand(const CHand&) = delete;
+    CHand& operator=(const CHand&) = delete;
+
+    bool Done() const { return next == steps.size(); }
+    bool Finished() const { return Done() || timedOut; }
+    // The step that did not come, for the failure message.
+    const char* Waiting() const { return Done() ? "nothing" : steps[next].name; }
+
+private:
+    bool Attempt()
+    {
+        if (Done())
+            return true;
+        if ([deadline timeIntervalSinceNow] <= 0)
+        {
+            timedOut = true;
+            if ([NSApp modalWindow] != nil)
+                [NSApp abortModal];
+            return true;
+        }
+        if (!steps[next].ready())
+            return false;
+        steps[next++].act();
+        return Done();
+    }
+
+    std::vector<SStep> steps;
+    std::size_t next = 0;
+    bool timedOut = false;
+    NSDate* deadline;
+    CocoaTest::CTimedAction timer;
+};
+
+std::vector<CHand::SStep> Join(std::vector<CHand::SStep> steps, const std::vector<CHand::SStep>& more)
+{
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+}
+
+// The first view of the tree (depth first) that the test accepts.
+NSView* FindView(NSView* view, const std::function<bool(NSView*)>& accept)
+{
+    if (view == nil || accept(view))
+        return view;
+    NSArray* subviews = [view subviews];
+    for (NSUInteger i = 0; i < [subviews count]; ++i)
+        if (NSView* found = FindView([subviews objectAtIndex:i], accept))
+            return found;
+    return nil;
+}
+
+// A part of a picture.
+SImage Crop(const SImage& image, const C2DRectangle& area)
+{
+    SImage part;
+    part.width = static_cast<int>(area.width);
+    part.height = static_cast<int>(area.height);
+    for (int y = 0; y < part.height; ++y)
+    {
+        const unsigned char* row = image.At(static_cast<int>(area.x), static_cast<int>(area.y) + y);
+        part.rgba.insert(part.rgba.end(), row, row + part.width * 4);
+    }
+    return part;
+}
+
+bool operator==(const SImage& a, const SImage& b)
+{
+    return a.width == b.width && a.height == b.height && a.rgba == b.rgba;
+}
+
+// Pixels dark enough to be text (black on a light field), the caret being a few of them.
+int DarkPixels(const SImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            const unsigned char* p = image.At(x, y);
+            dark += p[0] < 80 && p[1] < 80 && p[2] < 80 ? 1 : 0;
+        }
+    return dark;
+}
+
+class NativeControlsByHand : public CWindowFixture
+{
+protected:
+    static constexpr const char* Title = "Native controls by hand";
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
+        XTest::FinishLaunching();
+        ASSERT_TRUE(input.IsAvailable()) << "no XTest on the display";
+        styleMask = NSTitledWindowMask;
+        CWindowFixture::SetUp();
+        [window setTitle:[NSString stringWithUTF8String:Title]];
+        [window makeKeyAndOrderFront:nil];
+        ASSERT_TRUE(CocoaTest::RunUntil([this] { return XTest::IsMapped(input, window) && [window isKeyWindow]; }));
+        std::filesystem::create_directories(kPictureFolder);
+        // The pointer starts off the window, so that reaching a control enters it.
+        input.MoveTo(0, 0);
+        ASSERT_TRUE(Handled());
+    }
+
+    void TearDown() override
+    {
+        input.MoveTo(0, 0);
+        Handled();
+        CWindowFixture::TearDown();
+    }
+
+    bool Handled() { return XTest::HandleInjectedInput(input); }
+
+    void MoveOnto(NSView* view, NSRect rectangle)
+    {
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(XTest::MiddleToRoot(view, rectangle, x, y));
+        input.MoveTo(x, y);
+    }
+    // A click on a control: the press, then the release once the press was taken, and the
+    // release taken. A Cocoa control takes a press into a loop of its own that follows the mouse
+    // until the release: the release comes while that loop runs, as a user's does. The hand's
+    // timer keeps that loop turning meanwhile: GNUstep's loop waits for its X connection to become
+    // readable, and an event the X library read into its queue during a round trip of the drawing
+    // (the release, right after the press) would otherwise wait there until the next input.
+    // whileHeld runs between the press and the release (a drag off the control).
+    std::vector<CHand::SStep> ClickSteps(const char* name, std::function<bool()> ready, std::function<NSView*()> view,
+                                         std::function<NSRect()> where, std::function<void()> whileHeld = [] {})
+    {
+        struct SPress
+        {
+            NSEvent* before = nil;
+            ~SPress() { [before release]; }
+        };
+        const auto press = std::make_shared<SPress>();
+        // The press was taken once the application went past the events of the move that led to
+        // it: to the press itself, or to what the press made (a menu's window shown).
+        const auto pressTaken = [press] {
+            NSEvent* current = [NSApp currentEvent];
+            if (current == press->before)
+                return false;
+            switch ([current type])
+            {
+            case NSMouseMoved:
+            case NSMouseEntered:
+            case NSMouseExited:
+            case NSCursorUpdate:
+                return false;
+            default:
+                return true;
+            }
+        };
+        return {
+            {name, std::move(ready),
+             [=] {
+                 [press->before release];
+                 press->before = [[NSApp currentEvent] retain];
+                 MoveOnto(view(), where());
+                 input.Press(XTest::eLeftButton);
+                 input.Sync();
+             }},
+            {name, pressTaken,
+             [=] {
+                 whileHeld();
+                 [press->before release];
+                 press->before = [[NSApp currentEvent] retain];
+                 input.Release(XTest::eLeftButton);
+                 input.Sync();
+             }},
+            {name, [=] { return [NSApp currentEvent] != press->before; }, [] {}},
+        };
+    }
+    // Runs the steps from a hand while handling the input they inject.
+    void Perform(std::vector<CHand::SStep> steps)
+    {
+        CHand hand(std::move(steps));
+        ASSERT_TRUE(CocoaTest::RunUntil([&] {
+            const bool handled = Handled();
+            return handled && hand.Finished();
+        })) << "waited for " << hand.Waiting();
+        ASSERT_TRUE(hand.Done()) << "waited for " << hand.Waiting();
+    }
+    void Click(NSView* view, NSRect where)
+    {
+        Perform(ClickSteps("a click", [] { return true; }, [=] { return view; }, [=] { return where; }));
+    }
+    void Click(NSView* view) { Click(view, [view bounds]); }
+    // A key with modifiers, handled.
+    void Key(const char* name, int modifiers = XTest::eNoModifier)
+    {
+        ASSERT_TRUE(input.Key(name, modifiers)) << name;
+        ASSERT_TRUE(Handled());
+    }
+
+    // The window's content as the screen shows it, also written for a person to look at.
+    SImage Picture(const std::string& step)
+    {
+        SImage image;
+        EXPECT_TRUE(XTest::CaptureContent(input, window, image));
+        Save(image, step);
+        return image;
+    }
+    // Any window's pixels on the screen.
+    SImage Picture(NSWindow* shown, const std::string& step)
+    {
+        [shown displayIfNeeded];
+        input.Sync();
+        SImage image;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        void* device = [GSCurrentServer() windowDevice:static_cast<int>([shown windowNumber])];
+        EXPECT_TRUE(input.GetGeometry(reinterpret_cast<unsigned long>(device), x, y, width, height));
+        EXPECT_TRUE(input.Capture(x, y, width, height, image));
+        Save(image, step);
+        return image;
+    }
+    void Save(const SImage& image, const std::string& step)
+    {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        EXPECT_TRUE(XTest::WritePNG(image, std::string(kPictureFolder) + "/" + test + "-" + step + ".png"));
+    }
+
+    // Edit boxes.
+    CTextEditBox& Box(const C2DRectangle& area, const char* text)
+    {
+        CTextEditBox& box = Place(new CTextEditBox, area);
+        box.GetTextValue()->SetValue(text);
+        return box;
+    }
+    static std::string Pasteboard()
+    {
+        NSString* text = [[NSPasteboard generalPasteboard] stringForType:NSStringPboardType];
+        return text != nil ? [text UTF8String] : "(none)";
+    }
+
+    // Tooltips.
+    // GNUstep's tooltip: a borderless panel of its own, shown over the pointer.
+    NSWindow* ShownTooltip() const
+    {
+        NSArray* windows = [NSApp windows];
+        for (NSUInteger i = 0; i < [windows count]; ++i)
+        {
+            NSWindow* candidate = [windows objectAtIndex:i];
+            if (candidate != window && [candidate isKindOfClass:[NSPanel class]] && [candidate styleMask] == NSBorderlessWindowMask
+                && [candidate isVisible] && XTest::IsMapped(input, candidate))
+                return candidate;
+        }
+        return nil;
+    }
+
+    // File panels.
+    // A folder of presets and another file.
+    std::string PresetsFolder()
+    {
+        const std::string folder = CocoaTest::Root() + "/Presets/";
+        std::filesystem::create_directories(folder);
+        for (const char* name : {"bright.preset", "dark.preset", "notes.txt"})
+            std::ofstream(folder + name) << "<preset/>\n";
+        return folder;
+    }
+
+    // The first view of the modal panel the test accepts.
+    static NSView* InPanel(const std::function<bool(NSView*)>& accept)
+    {
+        NSWindow* panel = [NSApp modalWindow];
+        return panel != nil ? FindView([panel contentView], accept) : nil;
+    }
+    template <class View>
+    static View* FirstInPanel()
+    {
+        return static_cast<View*>(InPanel([](NSView* view) { return [view isKindOfClass:[View class]] == YES; }));
+    }
+    // The panel's OK button: its default button (Return presses it).
+    static NSView* OkButton() { return [[[NSApp modalWindow] defaultButtonCell] controlView]; }
+    bool Shown(const char* title) const { return [NSApp modalWindow] != nil && input.IsShown(input.FindWindow(title)); }
+
+    // The browser's cell that shows the name in its last column, with its matrix; false when
+    // there is none (yet).
+    static bool FindFile(const char* name, NSMatrix*& matrix, NSRect& frame)
+    {
+        NSBrowser* browser = FirstInPanel<NSBrowser>();
+        matrix = browser != nil ? [browser matrixInColumn:[browser lastColumn]] : nil;
+        for (NSInteger row = 0; matrix != nil && row < [matrix numberOfRows]; ++row)
+            if ([[[matrix cellAtRow:row column:0] stringValue] isEqualToString:[NSString stringWithUTF8String:name]])
+            {
+                frame = [matrix cellFrameAtRow:row column:0];
+                return true;
+            }
+        return false;
+    }
+
+    // The text being typed in the modal panel.
+    static std::string Typed()
+    {
+        id responder = [[NSApp modalWindow] firstResponder];
+        return [responder isKindOfClass:[NSTextView class]] ? [[static_cast<NSTextView*>(responder) string] UTF8String] : "";
+    }
+
+    XTest::CXTestInput input;
+};
+
+TEST_F(NativeControlsByHand, AButtonRunsItsActionOnEachClickAndIsDrawnPressedWhileHeld)
+{
+    const C2DRectangle area(20, 20, 80, 25);
+    CButton& button = Place(new CButton, area);
+    button.SetText("Ok");
+    NSView* view = static_cast<NSView*>(button.GetNativeHandle());
+    CCounter clicks(button.GetClickedEvent());
+    const SImage released = Crop(Picture("0-shown"), area);
+
+    // Two clicks a few pixels apart are two clicks, not a double click.
+    const NSRect places[] = {NSMakeRect(10, 5, 10, 15), NSMakeRect(50, 5, 10, 15)};
+    for (int click = 1; click <= 2; ++click)
+    {
+        Click(view, places[click - 1]);
+        EXPECT_EQ(click, clicks.count);
+        EXPECT_TRUE(released == Crop(Picture(std::to_string(click) + "-clicked"), area)) << "drawn released again";
+    }
+
+    // While the mouse is held on it, the button is drawn pressed.
+    SImage pressed;
+    Perform(ClickSteps("the press held", [] { return true; }, [=] { return view; }, [=] { return NSMakeRect(30, 5, 10, 15); },
+                       [&] { pressed = Crop(Picture("3-pressed"), area); }));
+    EXPECT_EQ(3, clicks.count);
+    EXPECT_FALSE(released == pressed) << "drawn pressed while held";
+    EXPECT_TRUE(released == Crop(Picture("4-released"), area));
+}
+
+TEST_F(NativeControlsByHand, ACheckBoxTurnsOnThenOffWhereverItIsClicked)
+{
+    const C2DRectangle area(20, 20, 120, 20);
+    CLog log;
+    CRecordingCheckBox& box = Place(new CRecordingCheckBox(log), area);
+    box.SetText("Bypass");
+    CLogger listener(box.GetClickedEvent(), log, "listener");
+    NSView* view = static_cast<NSView*>(box.GetNativeHandle());
+    const SImage off = Crop(Picture("0-off"), area);
+
+    const struct
+    {
+        const char* step;
+        NSRect where; // the box, then the caption
+        bool checked;
+    } clicks[] = {
+        {"1-box", NSMakeRect(2, 2, 12, 16), true},
+        {"2-caption", NSMakeRect(40, 2, 40, 16), false},
+    };
+    for (const auto& click : clicks)
+    {
+        log.clear();
+        Click(view, click.where);
+        EXPECT_EQ(click.checked, box.IsChecked()) << click.step;
+        EXPECT_EQ((CLog{click.checked ? "handler checked" : "handler unchecked", "listener"}), log) << click.step;
+        EXPECT_EQ(!click.checked, off == Crop(Picture(click.step), area)) << click.step << ": the mark drawn as the state says";
+    }
+}
+
+TEST_F(NativeControlsByHand, DISABLED_ADropDownListReportsEachItemChosenWithTheMouse)
+{
+    const C2DRectangle area(20, 20, 120, 25);
+    CRecordingList& list = Place(new CRecordingList, area);
+    for (const char* item : {"Low", "Mid", "High"})
+        list.AddItem(item);
+    NSPopUpButton* button = static_cast<NSPopUpButton*>(list.GetNativeHandle());
+    SImage previous = Crop(Picture("0-shown"), area);
+
+    for (int item : {2, 0})
+    {
+        list.log.clear();
+        NSMenuView* menuView = [[button menu] menuRepresentation];
+        Perform(Join(ClickSteps("the click on the list", [] { return true; }, [=] { return button; }, [=] { return [button bounds]; }),
+                     ClickSteps("the click on the item", [&] { return XTest::IsMapped(input, [menuView window]); },
+                                [=] { return menuView; }, [=] { return [menuView rectOfItemAtIndex:item]; })));
+        ASSERT_TRUE(CocoaTest::RunUntil([&] { return !XTest::IsMapped(input, [menuView window]); })) << "the menu closes";
+
+        EXPECT_EQ((CLog{"begin", "select " + std::to_string(item), "end"}), list.log);
+        EXPECT_EQ(item, static_cast<int>([button indexOfSelectedItem]));
+        const SImage shown = Crop(Picture(std::to_string(item) + "-chosen"), area);
+        EXPECT_FALSE(previous == shown) << "the button shows the item chosen";
+        previous = shown;
+    }
+}
+
+TEST_F(NativeControlsByHand, CommandXCAndVMoveTextBetweenBoxesThroughThePasteboard)
+{
+    const C2DRectangle sourceArea(20, 20, 150, 23);
+    const C2DRectangle targetArea(20, 60, 150, 23);
+    CTextEditBox& source = Box(sourceArea, "threshold");
+    CTextEditBox& target = Box(targetArea, "ratio");
+    const struct
+    {
+        const char* step;
+        CTextEditBox* box;
+        std::vector<const char*> keys; // with Command, after a click in the box
+        const char* typed;
+        const char* sourceText;
+        const char* targetText;
+        const char* pasteboard;
+    } steps[] = {
+        {"1-copy", &source, {"a", "c"}, "", "threshold", "ratio", "threshold"},
+        {"2-paste-over", &target, {"a", "v"}, "2", "threshold", "threshold2", "threshold"},
+        {"3-cut", &target, {"a", "x"}, "", "threshold", "", "threshold2"},
+        {"4-paste-into-the-other", &source, {"a", "v"}, "", "threshold2", "", "threshold2"},
+    };
+    for (const auto& step : steps)
+    {
+        Click(static_cast<NSView*>(step.box->GetNativeHandle()));
+        ASSERT_TRUE(step.box->HasFocus()) << step.step;
+        for (const char* key : step.keys)
+            Key(key, XTest::eCommand);
+        ASSERT_TRUE(input.Type(step.typed));
+        ASSERT_TRUE(Handled());
+        EXPECT_STREQ(step.sourceText, source.GetTextValue()->GetValue()) << step.step;
+        EXPECT_STREQ(step.targetText, target.GetTextValue()->GetValue()) << step.step;
+        EXPECT_EQ(step.pasteboard, Pasteboard()) << step.step;
+        const SImage picture = Picture(step.step);
+        for (const auto& box : {std::make_pair(sourceArea, step.sourceText), std::make_pair(targetArea, step.targetText)})
+        {
+            // Inside the border: the text, or at most the caret of an empty box.
+            const int dark = DarkPixels(Crop(picture, C2DRectangle(box.first.x + 3, box.first.y + 3, box.first.width - 6, box.first.height - 6)));
+            if (*box.second == '\0')
+                EXPECT_GT(25, dark) << step.step << ": an empty box";
+            else
+                EXPECT_LT(35, dark) << step.step << ": " << box.second << " drawn";
+        }
+    }
+}
+
+// The text GNUstep's tooltip view draws, nil when it keeps none.
+NSString* TooltipText(NSWindow* tooltip)
+{
+    id view = [tooltip contentView];
+    Ivar text = class_getInstanceVariable([view class], "_text");
+    id drawn = text != nullptr ? object_getIvar(view, text) : nil;
+    return [drawn isKindOfClass:[NSAttributedString class]] ? [static_cast<NSAttributedString*>(drawn) string] : nil;
+}
+
+TEST_F(NativeControlsByHand, RestingOnAWidgetShowsItsCurrentTextEachTime)
+{
+    CPatchDrawer patch(C2DRectangle(0, 0, 100, 60), CColor(0, 0, 200));
+    CTestWidget& widget = AddWidget(C2DRectangle(40, 40, 100, 60));
+    widget.graphics = &patch;
+    CTooltip tooltip;
+    ASSERT_TRUE(tooltip.CreateInNativeView(widget));
+    int previousWidth = 0;
+    const struct
+    {
+        const char* step;
+        const char* text;
+    } rests[] = {{"1-gain", "Gain"}, {"2-changed-meanwhile", "Gain of band 1: 3 dB"}};
+    for (const auto& rest : rests)
+    {
+        tooltip.SetText(rest.text); // while no tooltip is shown
+        MoveOnto(widget.View(), [widget.View() bounds]);
+        ASSERT_TRUE(Handled());
+        NSWindow* shown = nil;
+        ASSERT_TRUE(CocoaTest::RunUntil([&] { return (shown = ShownTooltip()) != nil; })) << rest.step;
+        EXPECT_STREQ(rest.text, [TooltipText(shown) UTF8String]) << rest.step;
+        // The panel is drawn after it is mapped.
+        SImage picture;
+        EXPECT_TRUE(CocoaTest::RunUntil([&] {
+            picture = Picture(shown, rest.step);
+            return DarkPixels(picture) > 20;
+        })) << rest.step << ": the text drawn";
+        EXPECT_LT(previousWidth, picture.width) << rest.step << ": a longer text, a wider tooltip";
+        previousWidth = picture.width;
+
+        input.MoveTo(0, 0);
+        ASSERT_TRUE(Handled());
+        ASSERT_TRUE(CocoaTest::RunUntil([&] { return ShownTooltip() == nil; })) << rest.step << ": leaving hides it";
+    }
+}
+
+TEST_F(NativeControlsByHand, DISABLED_AnOpenPanelGivesTheFileClickedAndASavePanelTheNameTyped)
+{
+    const std::string folder = PresetsFolder();
+    {
+        CFileOpenDialog open;
+        open.SetTitle("Load Preset");
+        open.AddFileType("Presets Files (*.preset)", "preset");
+        open.SetInitialPath(folder.c_str());
+        NSMatrix* files = nil;
+        NSRect bright = NSZeroRect;
+        NSRect notes = NSZeroRect;
+        bool notesListed = true;
+        const auto always = [] { return true; };
+        CHand hand(Join(Join({{"the open panel listing the presets",
+                               [&] { return Shown("Load Preset") && FindFile("bright.preset", files, bright); },
+                               [&] {
+                                   notesListed = FindFile("notes.txt", files, notes);
+                                   Picture([NSApp modalWindow], "1-open-panel");
+                               }}},
+                             ClickSteps("the click on the preset", always, [&] { return files; }, [&] { return bright; })),
+                        Join({{"the preset chosen",
+                               [] { return [[[FirstInPanel<NSBrowser>() selectedCell] stringValue] isEqualToString:@"bright.preset"] == YES; },
+                               [&] { Picture([NSApp modalWindow], "2-preset-chosen"); }}},
+                             ClickSteps("the click on OK", always, &OkButton, [] { return [OkButton() bounds]; }))));
+        char* path = nullptr;
+        EXPECT_TRUE(open.DoModal(nullptr, &path));
+        EXPECT_TRUE(hand.Done()) << "waited for " << hand.Waiting();
+        Zelvo::Core::CCharString chosen;
+        chosen.Attach(path);
+        EXPECT_STREQ((folder + "bright.preset").c_str(), chosen.GetString());
+        EXPECT_FALSE(notesListed) << "only presets are offered";
+    }
+
+    CFileSaveDialog save;
+    save.SetTitle("Save Preset As");
+    save.AddFileType("Presets Files (*.preset)", "preset");
+    save.SetDefaultExtension("preset");
+    save.SetInitialPath(folder.c_str());
+    const auto always = [] { return true; };
+    // The field part of the form's cell, right of its title.
+    const auto nameField = [] {
+        const NSRect cell = [FirstInPanel<NSForm>() cellFrameAtRow:0 column:0];
+        return NSMakeRect(NSMaxX(cell) - 40, NSMinY(cell), 30, NSHeight(cell));
+    };
+    CHand hand(Join(Join({{"the save panel", [&] { return Shown("Save Preset As") && FirstInPanel<NSForm>() != nil; }, [] {}}},
+                         ClickSteps("the click on the name", always, &FirstInPanel<NSForm>, nameField)),
+                    Join({{"the name field edited", [] { return [[[NSApp modalWindow] firstResponder] isKindOfClass:[NSTextView class]] == YES; },
+                           [&] {
+                               input.Type("warm");
+                               input.Sync();
+                           }},
+                          {"the name typed", [] { return Typed() == "warm"; }, [&] { Picture([NSApp modalWindow], "3-name-typed"); }}},
+                         ClickSteps("the click on OK", always, &OkButton, [] { return [OkButton() bounds]; }))));
+    char* path = nullptr;
+    EXPECT_TRUE(save.DoModal(nullptr, &path));
+    EXPECT_TRUE(hand.Done()) << "waited for " << hand.Waiting();
+    Zelvo::Core::CCharString chosen;
+    chosen.Attach(path);
+    EXPECT_STREQ((folder + "warm.preset").c_str(), chosen.GetString());
+}
+
+} // namespace
