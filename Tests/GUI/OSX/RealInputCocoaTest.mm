@@ -414,6 +414,8 @@ TEST_F(NativeControlsByHand, ACheckBoxTurnsOnThenOffWhereverItIsClicked)
     }
 }
 
+// Disabled: it passed in two runs of three and hung in the third, in the menu's tracking loop; not
+// yet understood.
 TEST_F(NativeControlsByHand, DISABLED_ADropDownListReportsEachItemChosenWithTheMouse)
 {
     const C2DRectangle area(20, 20, 120, 25);
@@ -427,9 +429,27 @@ TEST_F(NativeControlsByHand, DISABLED_ADropDownListReportsEachItemChosenWithTheM
     {
         list.log.clear();
         NSMenuView* menuView = [[button menu] menuRepresentation];
-        Perform(Join(ClickSteps("the click on the list", [] { return true; }, [=] { return button; }, [=] { return [button bounds]; }),
-                     ClickSteps("the click on the item", [&] { return XTest::IsMapped(input, [menuView window]); },
-                                [=] { return menuView; }, [=] { return [menuView rectOfItemAtIndex:item]; })));
+        // Pressed on the list, dragged onto the item in the menu that opens, released there.
+        Perform({
+            {"the press on the list", [] { return true; },
+             [&] {
+                 MoveOnto(button, [button bounds]);
+                 input.Press(XTest::eLeftButton);
+                 input.Sync();
+             }},
+            {"the menu shown", [&] { return XTest::IsMapped(input, [menuView window]); },
+             [&] {
+                 MoveOnto(menuView, [menuView rectOfItemAtIndex:item]);
+                 input.Sync();
+             }},
+            {"the item under the pointer", [&] { return [menuView highlightedItemIndex] == item; },
+             [&] {
+                 Picture([menuView window], std::to_string(item) + "-menu");
+                 input.Release(XTest::eLeftButton);
+                 input.Sync();
+             }},
+            {"the menu closed", [&] { return !XTest::IsMapped(input, [menuView window]); }, [] {}},
+        });
         ASSERT_TRUE(CocoaTest::RunUntil([&] { return !XTest::IsMapped(input, [menuView window]); })) << "the menu closes";
 
         EXPECT_EQ((CLog{"begin", "select " + std::to_string(item), "end"}), list.log);
@@ -530,6 +550,8 @@ TEST_F(NativeControlsByHand, RestingOnAWidgetShowsItsCurrentTextEachTime)
     }
 }
 
+// Disabled: alone it passes (both panels give the chosen paths), but after the other sessions of
+// this suite it hangs in the open panel's modal run; not yet understood.
 TEST_F(NativeControlsByHand, DISABLED_AnOpenPanelGivesTheFileClickedAndASavePanelTheNameTyped)
 {
     const std::string folder = PresetsFolder();
@@ -556,7 +578,8 @@ TEST_F(NativeControlsByHand, DISABLED_AnOpenPanelGivesTheFileClickedAndASavePane
                              ClickSteps("the click on OK", always, &OkButton, [] { return [OkButton() bounds]; }))));
         char* path = nullptr;
         EXPECT_TRUE(open.DoModal(nullptr, &path));
-        EXPECT_TRUE(hand.Done()) << "waited for " << hand.Waiting();
+        // The release that closed the panel is taken after the modal run.
+        EXPECT_TRUE(CocoaTest::RunUntil([&] { return hand.Finished(); }) && hand.Done()) << "waited for " << hand.Waiting();
         Zelvo::Core::CCharString chosen;
         chosen.Attach(path);
         EXPECT_STREQ((folder + "bright.preset").c_str(), chosen.GetString());
@@ -585,7 +608,7 @@ TEST_F(NativeControlsByHand, DISABLED_AnOpenPanelGivesTheFileClickedAndASavePane
                          ClickSteps("the click on OK", always, &OkButton, [] { return [OkButton() bounds]; }))));
     char* path = nullptr;
     EXPECT_TRUE(save.DoModal(nullptr, &path));
-    EXPECT_TRUE(hand.Done()) << "waited for " << hand.Waiting();
+    EXPECT_TRUE(CocoaTest::RunUntil([&] { return hand.Finished(); }) && hand.Done()) << "waited for " << hand.Waiting();
     Zelvo::Core::CCharString chosen;
     chosen.Attach(path);
     EXPECT_STREQ((folder + "warm.preset").c_str(), chosen.GetString());
