@@ -21,8 +21,17 @@
 // opens the main menu: factory presets, skin choice, undo and redo, preset files, the preset and
 // global settings dialogs, manual, web pages, legal information and the about box.
 //
-// Threads: everything runs on the GUI thread except the state calls, which the host may make
-// from any thread. The GUI lock serialises them with connecting, opening and closing. A save reads
+// Threads: everything runs on the GUI thread except the state calls and connecting, which the
+// host may do from any thread. The GUI lock serialises them with opening and closing. Views are
+// made and destroyed on the GUI thread only (the thread the editor was opened on): a Connect or a
+// Close from another thread while the editor is open runs there, its caller waiting without the
+// GUI lock. The editor's own work that takes the GUI lock (restores, reloads, the menu, preset
+// files, undo and redo) is posted through the editor's GUI-thread invoker, never through its
+// views' invokers. Lock order: the editor invoker's running post, then the GUI lock, then the
+// views' invokers (cancelled when a view goes) and the skin window's state record. So the GUI lock
+// is never held while the editor invoker is cancelled or waited on, and nothing posted to a view
+// takes the GUI lock: a view torn down under the GUI lock never waits for a post that waits for
+// the lock. A save reads
 // the skin window's state record, which the GUI thread keeps current, never the open skin itself;
 // a restore while the editor is open only records the choice and the skin window's state, and the
 // reload and the model restore are posted to the GUI thread. The plug-in model's changes, which
@@ -43,6 +52,7 @@
 #include "Zelvo/System/CriticalSection.h"
 #include "Zelvo/System/ThreadInvoker.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -74,11 +84,12 @@ public:
 
     void OnIdle() override {}
     // Closes an open editor; with a record, takes its entries, makes the undo and redo actions
-    // when it has a history and picks up the global skin file.
+    // when it has a history and picks up the global skin file. Any thread: see Threads above.
     void Connect(const IPluginGUIConnections* connections) override;
     // First open: loads the skin (with fallbacks) into a hidden container in the parent. Already
     // open: moves the same view into the parent without reloading. False for a null parent.
     bool Open(void* parentView) override;
+    // Any thread: see Threads above.
     void Close() override;
     // Only acts while the skin window lies in a shown view tree and the state differs.
     void SetVisible(bool visible) override;
@@ -132,6 +143,8 @@ public:
     SkinEngine::CGUISkinWindow& GetSkinWindow() { return skinWindow; }
     GUI::CIsolationWidget& GetContainer() { return container; }
     const IPluginGUIConnections& GetConnections() const { return connections; }
+    // Runs the editor's own posts on the GUI thread; bound when the editor first opens.
+    System::IThreadInvoker& GetGUIThreadInvoker() { return guiThread; }
     // Null while no history is connected.
     CHistoryAction* GetUndoAction() { return undoAction.get(); }
     CHistoryAction* GetRedoAction() { return redoAction.get(); }
@@ -175,6 +188,14 @@ private:
     void ReloadSkinForPluginModel();
     // Stops following the skin window's size and destroys both views; under the lock.
     void CloseEditor();
+    // Runs a step that may destroy views where they live: here, and when the step finds the
+    // editor open on another thread (it answers false, having done nothing), on the GUI thread,
+    // waiting for it without the GUI lock.
+    void RunWhereViewsLive(const std::function<bool()>& step);
+    // Under the lock: the editor is closed or this is the GUI thread.
+    bool OnViewsThread() const;
+    bool TryConnect(const IPluginGUIConnections* connections);
+    bool TryClose();
 
     bool useGlobalSkin = true;
     Core::CCharString skinFile;
@@ -189,8 +210,9 @@ private:
     GUI::CIsolationWidget container;
     CGUIConnections connections;
     // On the plug-in model's events, which fire on its thread (the reload on Connect's): each
-    // posts its command to the GUI thread, where the posts are dropped with the view they are
-    // posted to. The skin window's edit mark takes the model's state changes on any thread.
+    // posts its command to the GUI thread: a change through the skin window's invoker (dropped
+    // with its view), a reload through the editor's. The skin window's edit mark takes the
+    // model's state changes on any thread.
     System::TAsyncCommand<SkinEngine::CGUISkinWindow> modelChangePoster;
     System::TAsyncCommand<CAudioPluginSkinGUI> modelReloadPoster;
 
@@ -216,7 +238,7 @@ private:
     Serialization::CMemDataObject globalSettingsDialogState;
 
     // A restore made while the editor was open, waiting for the GUI thread (posted to the
-    // container's invoker): the skin window's state as read, and whether the skin must be
+    // editor's invoker): the skin window's state as read, and whether the skin must be
     // reloaded first. Guarded by the lock.
     SkinEngine::CSkinModel::CState pendingWindowState;
     bool restorePending = false;
@@ -224,6 +246,18 @@ private:
     Core::TCommand<CAudioPluginSkinGUI> restoreCommand;
     // The size the host last heard of (or read after opening).
     Core::C2DPoint notifiedSize;
+    // Between a successful open and the close; guarded by the lock.
+    bool editorOpen = false;
+
+    // Posts to the GUI thread that are dropped on demand; its pending posts go at each Connect
+    // and Close, and last of all with the editor (declared last: destroyed first).
+    class CGUIThreadInvoker : public GUI::COSXThreadInvoker
+    {
+    public:
+        CGUIThreadInvoker() : COSXThreadInvoker(nullptr) {}
+        using COSXThreadInvoker::Cancel;
+    };
+    CGUIThreadInvoker guiThread;
 };
 
 } // namespace Plugin

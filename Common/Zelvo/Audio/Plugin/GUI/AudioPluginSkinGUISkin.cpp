@@ -155,7 +155,7 @@ bool CAudioPluginSkinGUI::DeserializeSkinChoice(const Serialization::IReadDataSt
     if (!restorePending)
     {
         restorePending = true;
-        container.GetThreadInvoker().InvokeAsync(&restoreCommand, false);
+        guiThread.InvokeAsync(&restoreCommand, false);
     }
     return result;
 }
