@@ -198,6 +198,8 @@ TEST_F(SkinModelFactoryTest, ElementErrorsAreReportedVerbatim)
         {"<PARAM_ANIMATOR id=\"an\" param_id=\"\"/>", "E: Cannot create parameter animator, id field is empty."},
         {"<CURVE_VALUE_PARAM id=\"v\" curve_id=\"c\"/>", "E: Cannot create curve, an id field is missing."},
         {"<CURVE_FROM_PARAM_OVER_TIME id=\"h\"/>", "E: Cannot connect curve history, param_id field is empty."},
+        {"<SURFACE_FROM_CURVE_OVER_TIME curve_id=\"c\"/>", "E: Cannot create surface, id field is empty."},
+        {"<STRING id=\"a\"/>", "E: 'a' : this object identifier already exists, use another identifier."},
         {"<PARAM_LINK from=\"a\" to=\"nowhere\"/>", "E: nowhere: Unknown identifier (object does not exist)."},
         {"<PARAM_LINK from=\"a\" to=\"f\"/><FORMULA_PARAM id=\"f\" formula=\"2\"/>",
          "E: f: Unknown parameter identifier (wrong object type)."},

@@ -45,6 +45,7 @@
 #include "Zelvo/SkinEngine/SkinParser.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,23 @@ private:
     bool PreCollectionEnd();
     template <class Formula>
     bool NoteFormulaNames(Formula* formula);
+
+    // What an object element makes: the noun its messages use, the exposure's flags for the
+    // object's kind, and whether the object runs on the model's timer.
+    struct CObjectElement
+    {
+        const char* noun;
+        int (ISkinModelExposure::*flagsOf)(const char*) const;
+        bool timed;
+    };
+    // The steps every object element takes before it makes its object, in order: a non-empty
+    // "id" (else the error "Cannot create <noun>, id field is empty."), no problem with the
+    // element's own input (else "Cannot create <noun>, <problem>."), a reference to the id (else
+    // the element makes nothing and succeeds), the model's timer for a timed object, and the
+    // load's budget. make(id, flags) then creates, registers and connects the object and gives
+    // the element's result.
+    bool CreateObject(const IAttributes& attributes, const CObjectElement& element, const char* problem,
+                      const std::function<bool(const char* id, int flags)>& make);
 
     // Pass 2: values (ModelValueElements.cpp).
     bool OnParam(const IAttributes& attributes);
