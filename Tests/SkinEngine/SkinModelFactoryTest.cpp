@@ -4,13 +4,16 @@
 
 #include "Zelvo/DataModel/Objects/CaptureParam.h"
 #include "Zelvo/DataModel/Objects/CaptureParamAnimation.h"
+#include "Zelvo/DataModel/Objects/CaptureParamTimerProxy.h"
 #include "Zelvo/DataModel/Objects/ValuesOverTime.h"
 #include "Zelvo/Math/Constants.h"
 #include "Zelvo/SkinEngine/SkinModelFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -556,6 +559,143 @@ TEST_F(SkinModelFactoryTest, PersistentAndExposedObjectsAreListedById)
                                         "W: nothing: cannot expose object (already exposed or unknown object).",
                                         "W: p: cannot expose object (already exposed or unknown object)."}),
               Errors());
+}
+
+// An element may land in both id lists; an id listed twice, or persistent in an item's model but
+// not made so again in the model that holds the collection, is a warning and no failure.
+TEST_F(SkinModelFactoryTest, PersistenceAndExposureListsWarnOfWhatTheyCannotList)
+{
+    const std::string persistenceWarning = ": cannot make object persistent (already persistent or unknown object).";
+    const struct
+    {
+        const char* body;
+        std::set<std::string> persistent;
+        std::set<std::string> exposed;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"<PARAM id=\"p\" persistent=\"true\" exposed=\"true\"/>", {"p"}, {"p"}, {}},
+        {"<PARAM id=\"p\" persistent=\"true\"/><PERSISTENT_PARAMS param_ids=\"p\"/>", {"p"}, {},
+         {"W: p" + persistenceWarning}},
+        {"<STRING id=\"s\" exposed=\"true\"/><EXPOSED_OBJECTS object_ids=\"s\"/>", {}, {"s"},
+         {"W: s: cannot expose object (already exposed or unknown object)."}},
+        {"<PARAM id=\"p\" persistent=\"TRUE\" exposed=\"1\"/>", {}, {}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        log.Clear();
+        model.DestroyAll();
+        EXPECT_TRUE(Load(c.body, false)) << c.body;
+        EXPECT_EQ(c.warnings, Errors()) << c.body;
+        EXPECT_EQ(c.persistent, SkinTest::Ids(model.GetPersistentObjects())) << c.body;
+        EXPECT_EQ(c.exposed, SkinTest::Ids(model.GetExposedObjects())) << c.body;
+    }
+
+    // Built with a secondary model, as a collection item is: a persistent id is made persistent
+    // in both, and one that the secondary model keeps persistent already is a warning.
+    log.Clear();
+    model.DestroyAll();
+    ASSERT_TRUE(Load("<PARAM id=\"taken\" persistent=\"true\"/>", false));
+    {
+        CSkinModel item(&timer, nullptr, nullptr);
+        const std::string path = folder.Write(
+            "item.model", "<MODEL><PARAM id=\"own\" persistent=\"true\"/><PARAM id=\"taken\" persistent=\"true\"/></MODEL>");
+        CSkinParser parser(&log);
+        CSkinModelFactory factory(&log, parser, item, &model);
+        log.Clear();
+        factory.Parse(path.c_str(), false);
+        EXPECT_EQ((std::set<std::string>{"own", "taken"}), SkinTest::Ids(model.GetPersistentObjects()));
+        EXPECT_EQ((std::set<std::string>{"own", "taken"}), SkinTest::Ids(item.GetPersistentObjects()));
+        const std::vector<std::string> messages = Errors();
+        EXPECT_NE(messages.end(), std::find(messages.begin(), messages.end(), "W: taken" + persistenceWarning))
+            << testing::PrintToString(messages);
+        // The item's objects leave the model that holds it before they go, as a collection's do.
+        for (const std::string& id : SkinTest::Ids(item.GetObjects()))
+            if (model.GetObjects().Get(id.c_str()) == item.GetObjects().Get(id.c_str()))
+                model.RemoveObject(id.c_str());
+        item.DisconnectAll();
+    }
+}
+
+// The objects a model holds before its file is read (the plug-in's proxies) take the refresh time
+// of the root element, unless an attribute named after the object gives its own; without either
+// they keep theirs. Objects the file makes keep the times their elements give.
+TEST_F(SkinModelFactoryTest, TheRootSetsTheRefreshTimesOfTheObjectsRegisteredBeforeIt)
+{
+    using DataModel::Objects::CCaptureParam;
+    using DataModel::Objects::CConstCaptureParamTimerProxy;
+    CCaptureParam sources[3];
+    const char* const ids[] = {"dsp.output0", "dsp.output1", "dsp.output2"};
+    const int initial = CConstCaptureParamTimerProxy(sources[0], timer).GetRefreshTime();
+    const struct
+    {
+        const char* rootAttributes;
+        int expected[3];
+    } cases[] = {
+        {"refresh_time_ms=\"20\" dsp.output1_refresh_time=\"100\"", {20, 100, 20}},
+        {"dsp.output2_refresh_time=\"30\"", {initial, initial, 30}},
+        {"", {initial, initial, initial}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rootAttributes);
+        std::vector<std::unique_ptr<CConstCaptureParamTimerProxy> > proxies;
+        for (CCaptureParam& source : sources)
+            proxies.emplace_back(new CConstCaptureParamTimerProxy(source, timer));
+        CCaptureParam plain;
+        CSkinModel local(&timer, nullptr, &log);
+        for (std::size_t i = 0; i < proxies.size(); ++i)
+            ASSERT_TRUE(local.RegisterParam(ids[i], static_cast<ModelTypes::IConstParamTimerProxy*>(proxies[i].get()),
+                                            eExposeObject, 0));
+        ASSERT_TRUE(local.RegisterParam("plain", static_cast<IParamObject*>(&plain), eExposeObject, 0));
+        const std::string path =
+            folder.Write("model.model", std::string("<MODEL id=\"tessel\" ") + c.rootAttributes + ">"
+                                            "<PARAM id=\"p\"/><CURVE_FROM_PARAM_OVER_TIME id=\"h\" param_id=\"p\"/></MODEL>");
+        CSkinParser parser(&log);
+        CSkinModelFactory factory(&log, parser, local, nullptr);
+        ASSERT_TRUE(factory.Parse(path.c_str(), false));
+        for (std::size_t i = 0; i < proxies.size(); ++i)
+            EXPECT_EQ(c.expected[i], proxies[i]->GetRefreshTime()) << ids[i];
+        auto* history =
+            dynamic_cast<DataModel::Objects::CCurveFromParamOverTime*>(GetConstCurveObject(local.GetObjects(), "h", false));
+        ASSERT_NE(nullptr, history);
+        EXPECT_EQ(50, history->GetRefreshTime());
+        local.DisconnectAll();
+    }
+}
+
+// A curve starts flat at its y default; a formula curve names its variable, and its other names
+// are parameters, found in both passes ("x" too, when the variable is another).
+TEST_F(SkinModelFactoryTest, CurvesStartFlatAndFormulaCurvesNameTheirVariable)
+{
+    ASSERT_TRUE(Load("<PARAM id=\"gain\" max=\"10\" default=\"2\"/><PARAM id=\"x\" max=\"10\" default=\"5\"/>"
+                     "<CURVE id=\"flat\" x_min=\"-1\" x_max=\"1\" x_unit=\"Hz\" y_max=\"1\" y_default=\"0.5\" "
+                     "y_name=\"Level\" exposed=\"true\"/>"
+                     "<FORMULA_CURVE id=\"scaled\" variable=\"t\" formula=\"t*gain\" exposed=\"true\"/>"
+                     "<FORMULA_CURVE id=\"shifted\" variable=\"t\" formula=\"t+x\" exposed=\"true\"/>"
+                     "<FORMULA_SURFACE id=\"plane\" x_variable=\"u\" y_variable=\"v\" formula=\"u*v+x\" "
+                     "exposed=\"true\"/>",
+                     true));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    const IConstCurveObject* flat = GetConstCurveObject(model.GetObjects(), "flat", false);
+    ASSERT_NE(nullptr, flat);
+    for (float x : {-1.0f, 0.3f, 1.0f})
+        EXPECT_FLOAT_EQ(0.5f, flat->GetValue().Evaluate(x)) << x;
+    EXPECT_FLOAT_EQ(-1.0f, flat->GetInfo().GetXInfo().GetMin());
+    EXPECT_STREQ("Hz", flat->GetInfo().GetXInfo().GetUnit());
+    EXPECT_STREQ("Level", flat->GetInfo().GetYInfo().GetName());
+
+    const IConstCurveObject* scaled = GetConstCurveObject(model.GetObjects(), "scaled", false);
+    const IConstCurveObject* shifted = GetConstCurveObject(model.GetObjects(), "shifted", false);
+    const IConstSurfaceObject* plane = GetConstSurfaceObject(model.GetObjects(), "plane", false);
+    ASSERT_TRUE(scaled != nullptr && shifted != nullptr && plane != nullptr);
+    EXPECT_FLOAT_EQ(6.0f, scaled->GetValue().Evaluate(3.0f));
+    EXPECT_FLOAT_EQ(6.0f, shifted->GetValue().Evaluate(1.0f));
+    EXPECT_FLOAT_EQ(11.0f, plane->GetValue().Evaluate(2.0f, 3.0f));
+    WritableParam("gain")->SetValue(4.0f);
+    WritableParam("x")->SetValue(1.0f);
+    EXPECT_FLOAT_EQ(12.0f, scaled->GetValue().Evaluate(3.0f));
+    EXPECT_FLOAT_EQ(2.0f, shifted->GetValue().Evaluate(1.0f));
+    EXPECT_FLOAT_EQ(7.0f, plane->GetValue().Evaluate(2.0f, 3.0f));
 }
 
 // Items built long after the parse that declared their collection, by a parser of their own, read
