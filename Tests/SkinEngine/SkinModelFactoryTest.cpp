@@ -698,6 +698,37 @@ TEST_F(SkinModelFactoryTest, CurvesStartFlatAndFormulaCurvesNameTheirVariable)
     EXPECT_FLOAT_EQ(7.0f, plane->GetValue().Evaluate(2.0f, 3.0f));
 }
 
+// A collection without an id publishes its count as ".count" when something refers to that name.
+// Several such collections share the name: the first one keeps it, and the file still loads when
+// every name counts as referred to.
+TEST_F(SkinModelFactoryTest, ACollectionWithoutAnIdPublishesItsCountUnderDotCount)
+{
+    const std::string anonymous = "<COLLECTION id=\"\" count=\"2\"><PARAM id=\"$item_id$.p\"/></COLLECTION>";
+    ASSERT_TRUE(Load(anonymous, true));
+    EXPECT_FALSE(Has(".count")) << "nothing refers to it";
+
+    log.Clear();
+    model.DestroyAll();
+    ASSERT_TRUE(Load(anonymous + "<PARAM id=\"n\" max=\"10\"/><PARAM_LINK from=\".count\" to=\"n\"/>", true));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    ASSERT_NE(nullptr, WritableParam(".count"));
+    EXPECT_FLOAT_EQ(2.0f, Param("n")->GetValue());
+    WritableParam(".count")->SetValue(3.0f);
+    EXPECT_FLOAT_EQ(3.0f, Param("n")->GetValue());
+
+    log.Clear();
+    model.DestroyAll();
+    ASSERT_TRUE(Load(anonymous + "<COLLECTION id=\"\" count=\"3\"><PARAM id=\"$item_id$.q\"/></COLLECTION>"
+                                 "<COLLECTION id=\"bands\" count=\"4\"><PARAM id=\"$item_id$.r\"/></COLLECTION>"
+                                 "<FOREACH collection_id=\"bands\"><PARAM id=\"$item_id$.s\"/></FOREACH>",
+                     false))
+        << testing::PrintToString(Errors());
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    ASSERT_NE(nullptr, Param(".count"));
+    EXPECT_FLOAT_EQ(2.0f, Param(".count")->GetValue());
+    EXPECT_FLOAT_EQ(4.0f, Param("bands.count")->GetValue());
+}
+
 // Items built long after the parse that declared their collection, by a parser of their own, read
 // the files their content names as that parse did: relative to the folder of its root file, also
 // when the collection stands in a file of another folder.
