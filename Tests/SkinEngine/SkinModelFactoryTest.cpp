@@ -329,50 +329,96 @@ TEST_F(SkinModelFactoryTest, CollectionsBuildReachableItemsAndDestroyThemAgain)
 }
 
 // The rest of the model refers to the objects of a collection's items by their ids; when an item
-// goes, every link, connection, animator, history and value parameter that found one of its objects
-// lets go of it before the object is destroyed, and stays released when the item is built again.
-TEST_F(SkinModelFactoryTest, ItemObjectsAreReachableAndReleasedWhenTheirItemGoes)
+// goes, every link, connection, animator, history, value parameter and FOREACH that found one of its
+// objects lets go of it before the object is destroyed, and once the collection grows back each
+// finds the new object under the same id: values flow to the new items as they did to the old.
+TEST_F(SkinModelFactoryTest, ItemObjectsAreReleasedWhenTheirItemGoesAndFoundAgainWhenItComesBack)
 {
     ASSERT_TRUE(Load("<COLLECTION id=\"bands\" count=\"2\" max_count=\"4\">"
-                     "<PARAM id=\"$item_id$.gain\" max=\"10\"/><CURVE id=\"$item_id$.shape\" y_max=\"10\"/>"
+                     "<PARAM id=\"$item_id$.gain\" max=\"100\"/><CURVE id=\"$item_id$.shape\" y_max=\"100\"/>"
+                     "<COLLECTION id=\"$item_id$.taps\" count=\"3\" item_name=\"tap\"><PARAM id=\"$tap$.level\"/></COLLECTION>"
                      "</COLLECTION>"
-                     "<PARAM id=\"master\" max=\"10\"/><PARAM id=\"other\" max=\"10\"/><PARAM id=\"loudest\" max=\"10\"/>"
+                     "<PARAM id=\"master\" max=\"100\"/><PARAM id=\"other\" max=\"100\"/><PARAM id=\"loudest\" max=\"100\"/>"
                      "<PARAM_LINK from=\"master\" to=\"bands[0].gain\"/>"
                      "<PARAM_CONNECTION id1=\"other\" id2=\"bands[1].gain\"/>"
                      "<PARAM_MULTI_LINK from=\"bands[0].gain;bands[1].gain\" to=\"loudest\" mux_function=\"max\"/>"
                      "<PARAM_ANIMATOR id=\"glide\" param_id=\"bands[1].gain\"/>"
                      "<CURVE_FROM_PARAM_OVER_TIME id=\"history\" param_id=\"bands[0].gain\"/>"
-                     "<CURVE_VALUE_PARAM id=\"at\" curve_id=\"bands[1].shape\" x_param_id=\"master\"/>",
+                     "<CURVE_VALUE_PARAM id=\"at\" curve_id=\"bands[1].shape\" x_param_id=\"master\"/>"
+                     // Built after the bands, an item of views finds the taps of band 0.
+                     "<COLLECTION id=\"views\" count=\"1\"><FOREACH id=\"$item_id$.mirror\" collection_id=\"bands[0].taps\" "
+                     "item_name=\"tap\"><PARAM id=\"$tap$.copy\"/></FOREACH></COLLECTION>",
                      false));
     EXPECT_EQ(std::vector<std::string>(), Errors());
-    WritableParam("master")->SetValue(3.0f);
-    WritableParam("other")->SetValue(4.0f);
-    EXPECT_FLOAT_EQ(3.0f, Param("bands[0].gain")->GetValue());
-    EXPECT_FLOAT_EQ(4.0f, Param("bands[1].gain")->GetValue());
-    EXPECT_FLOAT_EQ(4.0f, Param("loudest")->GetValue());
     const IConstCurveObject* history = GetConstCurveObject(model.GetObjects(), "history", false);
-    ASSERT_NE(nullptr, history);
-    timer.Tick();
-
-    // Every object that found an item's object is used once the items are gone, and again once
-    // new items stand under the same ids; the sanitizer sees any that still points at a gone one.
     DataModel::ICollection* bands = GetCollectionObject(model.GetObjects(), "bands", false);
-    ASSERT_NE(nullptr, bands);
-    for (int count : {0, 2})
+    const DataModel::IConstCollection* mirror = GetConstCollectionObject(model.GetObjects(), "views[0].mirror", false);
+    ASSERT_TRUE(history != nullptr && bands != nullptr && mirror != nullptr);
+
+    // Values flow to the items, whichever items stand under the ids: the first ones, and those
+    // built again after the collection shrank and grew, twice.
+    float value = 1.0f;
+    for (int round = 0; round < 3; ++round)
     {
-        SCOPED_TRACE(count);
-        bands->SetCount(count);
-        WritableParam("master")->SetValue(5.0f);
-        WritableParam("other")->SetValue(6.0f);
-        WritableParam("glide")->SetValue(1.0f);
+        SCOPED_TRACE(round);
+        if (round > 0)
+        {
+            bands->SetCount(0);
+            EXPECT_EQ(nullptr, Param("bands[0].gain"));
+            EXPECT_FALSE(Has("views[0].mirror[0].copy"));
+            // Everything that found an item's object is used while the items are gone; the
+            // sanitizer sees any that still points at a gone one.
+            WritableParam("master")->SetValue(value += 1.0f);
+            WritableParam("other")->SetValue(value += 1.0f);
+            WritableParam("glide")->SetValue(1.0f);
+            timer.Tick();
+            history->GetValue().Evaluate(-0.1f);
+            EXPECT_FLOAT_EQ(0.0f, Param("at")->GetValue()) << "the curve value let go of its curve";
+            bands->SetCount(2);
+            EXPECT_FLOAT_EQ(Param("master")->GetValue(), Param("bands[0].gain")->GetValue())
+                << "the link gives the new target its source's value at once";
+        }
+        WritableParam("master")->SetValue(value += 1.0f);
+        EXPECT_FLOAT_EQ(value, Param("bands[0].gain")->GetValue());
+        WritableParam("other")->SetValue(value += 1.0f);
+        EXPECT_FLOAT_EQ(value, Param("bands[1].gain")->GetValue());
+        EXPECT_FLOAT_EQ(value, Param("loudest")->GetValue()) << "the multi link follows both bands";
+        WritableParam("bands[0].gain")->SetValue(value += 1.0f);
+        EXPECT_FLOAT_EQ(value, Param("loudest")->GetValue());
+        GetCurveObject(model.GetObjects(), "bands[1].shape", false)->SetValue(Math::CConstantFunction(3.0f + round));
+        EXPECT_FLOAT_EQ(3.0f + round, Param("at")->GetValue());
+        EXPECT_EQ(3, mirror->GetCount());
+        EXPECT_TRUE(Has("views[0].mirror[2].copy"));
         timer.Tick();
         history->GetValue().Evaluate(-0.1f);
-        Param("at")->GetValue();
-        EXPECT_FLOAT_EQ(4.0f, Param("loudest")->GetValue()) << "the multi link let go of both bands";
     }
-    // Released connections stay released: the new items are not the ones the model connected to.
-    EXPECT_FLOAT_EQ(0.0f, Param("bands[0].gain")->GetValue());
-    EXPECT_FLOAT_EQ(0.0f, Param("bands[1].gain")->GetValue());
+}
+
+// A connection made again may build items (a link that sets a collection's count): connections
+// waiting for the ids of those items find them as they come.
+TEST_F(SkinModelFactoryTest, ConnectionsWaitingForItemsThatAReconnectionBuildsFindThem)
+{
+    ASSERT_TRUE(Load("<COLLECTION id=\"bands\" count=\"1\"><PARAM id=\"$item_id$.taps\" max=\"100\" default=\"2\"/>"
+                     "</COLLECTION>"
+                     "<COLLECTION id=\"taps\" count=\"0\"><PARAM id=\"$item_id$.level\" max=\"100\"/></COLLECTION>"
+                     "<PARAM id=\"source\" max=\"100\"/>"
+                     "<PARAM_LINK from=\"bands[0].taps\" to=\"taps.count\"/>"
+                     "<PARAM_LINK from=\"source\" to=\"taps[1].level\"/>",
+                     false));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    DataModel::ICollection* bands = GetCollectionObject(model.GetObjects(), "bands", false);
+    DataModel::ICollection* taps = GetCollectionObject(model.GetObjects(), "taps", false);
+    ASSERT_TRUE(bands != nullptr && taps != nullptr);
+    EXPECT_EQ(2, taps->GetCount()) << "set through the link";
+
+    bands->SetCount(0);
+    taps->SetCount(0);
+    // Band 0 comes back: its link sets the count of taps, whose items the other link waits for.
+    bands->SetCount(1);
+    EXPECT_EQ(2, taps->GetCount());
+    WritableParam("source")->SetValue(7.0f);
+    ASSERT_NE(nullptr, Param("taps[1].level"));
+    EXPECT_FLOAT_EQ(7.0f, Param("taps[1].level")->GetValue());
 }
 
 // The timed objects of a model file, loaded in both passes: each runs on the model's timer with the

@@ -629,8 +629,8 @@ bool CSkinModelFactory::RunConnections(std::vector<std::unique_ptr<ILinkCommand>
             result = false;
             continue;
         }
-        if (Runtime::IDynamicObject* object = command->GetConnectedObject())
-            model->ReleaseOnRemoval(*lookupDictionary, command->GetId(), *object, command->TakeRelease());
+        if (command->CanRelease())
+            model->KeepConnection(*lookupDictionary, command.release());
     }
     commands.clear();
     return result;
