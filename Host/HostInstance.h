@@ -107,6 +107,9 @@ public:
     static const size_t MaxRecordedCalls = 100000;
     void RecordAutomationCalls() { recordCalls = true; }
     const std::vector<SAutomationCall>& AutomationCalls() const { return calls; }
+    // The calls recorded so far, which are forgotten: a session that runs long takes them as they
+    // come, and so never reaches the limit.
+    std::vector<SAutomationCall> TakeAutomationCalls() { return std::exchange(calls, {}); }
     // The parameters whose values the plug-in asked the host to record.
     const std::set<std::string>& AutomatedParameters() const { return automated; }
     CProblemLog& Problems() { return problems; }

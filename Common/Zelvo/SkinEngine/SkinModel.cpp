@@ -4,6 +4,7 @@
 #include "Zelvo/SkinEngine/ModelDerivedObjects.h"
 #include "Zelvo/SkinEngine/ModelFacets.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -326,6 +327,11 @@ void CSkinModel::AddDisconnect(Core::IDisconnect* object, int owned)
     disconnectList.push_back(object);
     if (owned == 1)
         AddOwned(new CoreUtilities::TDestroyAdapter<Core::IDisconnect>(object));
+}
+
+void CSkinModel::RemoveDisconnect(Core::IDisconnect* object)
+{
+    disconnectList.erase(std::remove(disconnectList.begin(), disconnectList.end(), object), disconnectList.end());
 }
 
 void CSkinModel::AddOwned(Core::IDestroy* adapter)

@@ -158,6 +158,8 @@ public:
     virtual void AddDisconnectAndPause(DataModel::IDisconnectAndPause* object, int owned) = 0;
     // Other connected objects, disconnected by DisconnectAll.
     virtual void AddDisconnect(Core::IDisconnect* object, int owned) = 0;
+    // Takes a not-owned object off that list again, for one that goes before the model.
+    virtual void RemoveDisconnect(Core::IDisconnect* object) = 0;
     // Takes the adapter; DestroyAll deletes it, and with it its object.
     virtual void AddOwned(Core::IDestroy* adapter) = 0;
 
@@ -300,6 +302,7 @@ public:
 
     void AddDisconnectAndPause(DataModel::IDisconnectAndPause* object, int owned) override;
     void AddDisconnect(Core::IDisconnect* object, int owned) override;
+    void RemoveDisconnect(Core::IDisconnect* object) override;
     void AddOwned(Core::IDestroy* adapter) override;
 
     ISkinModelExposure* GetExposure() override { return &exposure; }
