@@ -454,18 +454,64 @@ TEST_F(SkinParserTest, DefinitionsThroughTheParser)
 
 TEST_F(SkinParserTest, InclusionsResolveAgainstTheRootFolder)
 {
-    folder.Write("sub/a.xml",
-                 "<GROUP><INCLUDE file='b.xml'/><INCLUDE file='b.xml'/><INCLUDE_ONCE file='skin.xml'/></GROUP>");
+    folder.Write("sub/a.xml", "<GROUP><INCLUDE file='b.xml'/><INCLUDE file='b.xml'/></GROUP>");
     folder.Write("b.xml", "<WIDGET from='root folder'/>");
     folder.Write("sub/b.xml", "<WIDGET from='sub folder'/>");
     Record({"SKIN", "GROUP", "WIDGET"});
-    // INCLUDE_ONCE of the root file reads it once more: only INCLUDE_ONCE fills its set. That
-    // reading is refused, since the file is being read.
-    EXPECT_FALSE(ParseSkin("<SKIN><INCLUDE file='sub/a.xml'/></SKIN>"));
+    EXPECT_TRUE(ParseSkin("<SKIN><INCLUDE file='sub/a.xml'/></SKIN>"));
     EXPECT_THAT(events, ElementsAre("+SKIN", "+GROUP", "+WIDGET{from=root folder}", "-WIDGET",
                                     "+WIDGET{from=root folder}", "-WIDGET", "-GROUP", "-SKIN"));
-    EXPECT_THAT(Messages(log), ElementsAre("E: " + folder.Path("skin.xml") +
-                                           ": file is being read already and cannot include itself"));
+    EXPECT_THAT(Messages(log), ElementsAre());
+}
+
+// INCLUDE_ONCE reads a file once per parse, whatever INCLUDE does: only INCLUDE_ONCE fills its set,
+// so a file that INCLUDE read, or is reading, and the root file itself are read once more. INCLUDE
+// of a file that is being read stays refused: nothing but the set ends a cycle.
+TEST_F(SkinParserTest, IncludeOnceReadsEachFileOncePerParse)
+{
+    folder.Write("w.xml", "<WIDGET/>");
+    folder.Write("self.xml", "<GROUP><WIDGET/><INCLUDE_ONCE file='self.xml'/></GROUP>");
+    folder.Write("loop.xml", "<GROUP><INCLUDE file='loop.xml'/></GROUP>");
+    folder.Write("d.xml", "<GROUP><INCLUDE_ONCE file='e.xml'/></GROUP>");
+    folder.Write("e.xml", "<WIDGET><INCLUDE_ONCE file='d.xml'/></WIDGET>");
+    const std::string beingRead = ": file is being read already and cannot include itself";
+    const struct
+    {
+        const char* what;
+        const char* skin;
+        bool parsed;
+        std::vector<std::string> events;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"the root file, once more", "<SKIN><WIDGET/><INCLUDE_ONCE file='skin.xml'/></SKIN>", false,
+         {"+SKIN", "+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET", "-SKIN"},
+         {"E: Invalid file: 'SKIN' is reserved for root element"}},
+        {"a file that INCLUDE is reading", "<SKIN><INCLUDE file='self.xml'/></SKIN>", true,
+         {"+SKIN", "+GROUP", "+WIDGET", "-WIDGET", "+GROUP", "+WIDGET", "-WIDGET", "-GROUP", "-GROUP", "-SKIN"},
+         {}},
+        {"a file that INCLUDE read before",
+         "<SKIN><INCLUDE file='w.xml'/><INCLUDE_ONCE file='w.xml'/><INCLUDE_ONCE file='w.xml'/></SKIN>", true,
+         {"+SKIN", "+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET", "-SKIN"},
+         {}},
+        {"INCLUDE after INCLUDE_ONCE", "<SKIN><INCLUDE_ONCE file='w.xml'/><INCLUDE file='w.xml'/></SKIN>", true,
+         {"+SKIN", "+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET", "-SKIN"},
+         {}},
+        {"a cycle of INCLUDE_ONCE", "<SKIN><INCLUDE file='d.xml'/></SKIN>", true,
+         {"+SKIN", "+GROUP", "+WIDGET", "+GROUP", "-GROUP", "-WIDGET", "-GROUP", "-SKIN"},
+         {}},
+        {"INCLUDE of itself, reached through INCLUDE_ONCE", "<SKIN><INCLUDE_ONCE file='loop.xml'/></SKIN>", false,
+         {"+SKIN", "+GROUP", "-GROUP", "-SKIN"},
+         {"E: " + folder.Path("loop.xml") + beingRead}},
+    };
+    Record({"SKIN", "GROUP", "WIDGET"});
+    for (const auto& entry : cases)
+    {
+        events.clear();
+        log.Clear();
+        EXPECT_EQ(entry.parsed, ParseSkin(entry.skin)) << entry.what;
+        EXPECT_EQ(entry.events, events) << entry.what;
+        EXPECT_EQ(entry.messages, Messages(log)) << entry.what;
+    }
 }
 
 TEST_F(SkinParserTest, ParsesTextAndKeepsUtf8)

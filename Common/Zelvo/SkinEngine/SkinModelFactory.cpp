@@ -397,11 +397,13 @@ bool CSkinModelFactory::PreFormulaParam(const IAttributes& attributes)
     return PreOwnId(attributes);
 }
 
+// The formulas are read with the variables pass 2 reads them with: a parameter named "x" in a
+// curve of t is a reference, and t is none.
 bool CSkinModelFactory::PreFormulaCurve(const IAttributes& attributes)
 {
     if (!IsEmpty(attributes.GetValue("id"))
-        && !NoteFormulaNames(
-            CFormulaFactory().CreateParametrizedFunctionFromFormula(attributes.GetValue("formula"), "x")))
+        && !NoteFormulaNames(CFormulaFactory().CreateParametrizedFunctionFromFormula(
+            attributes.GetValue("formula"), ValueOr(attributes, "variable", "x"))))
         return false;
     return PreOwnId(attributes);
 }
@@ -409,8 +411,9 @@ bool CSkinModelFactory::PreFormulaCurve(const IAttributes& attributes)
 bool CSkinModelFactory::PreFormulaSurface(const IAttributes& attributes)
 {
     if (!IsEmpty(attributes.GetValue("id"))
-        && !NoteFormulaNames(
-            CFormulaFactory().CreateParametrizedBinaryFunctionFromFormula(attributes.GetValue("formula"), "x", "y")))
+        && !NoteFormulaNames(CFormulaFactory().CreateParametrizedBinaryFunctionFromFormula(
+            attributes.GetValue("formula"), ValueOr(attributes, "x_variable", "x"),
+            ValueOr(attributes, "y_variable", "y"))))
         return false;
     return PreOwnId(attributes);
 }
@@ -626,8 +629,8 @@ bool CSkinModelFactory::RunConnections(std::vector<std::unique_ptr<ILinkCommand>
             result = false;
             continue;
         }
-        if (Runtime::IDynamicObject* object = command->GetConnectedObject())
-            model->ReleaseOnRemoval(*lookupDictionary, command->GetId(), *object, command->TakeRelease());
+        if (command->CanRelease())
+            model->KeepConnection(*lookupDictionary, command.release());
     }
     commands.clear();
     return result;

@@ -99,7 +99,8 @@ public:
     bool OnForeach(const Containers::IConstNamedAttributes& attributes);
 
     // Queues a deferred connection (owned) to run with the model's own in OnModelEnd. Once it has
-    // connected, the model releases it when its object leaves the lookup dictionary.
+    // connected, the model keeps it: it lets go when its object leaves the lookup dictionary, and
+    // connects again when the id comes back.
     void AddLinkCommand(ILinkCommand* command);
     // Destroys every queued command unrun and empties the id lists.
     void Clear();
@@ -149,7 +150,8 @@ private:
     typedef Core::TReturnCommand<CSkinModelFactory, bool> CEndCommand;
 
     bool RunPreParse(const char* path, const char* text, std::size_t length);
-    // Runs the commands in order and destroys them; false when any failed to connect.
+    // Runs the commands in order and hands those that connected to the model; false when any
+    // failed to connect.
     bool RunConnections(std::vector<std::unique_ptr<ILinkCommand> >& commands);
     bool RunParse(const char* path, const char* text, std::size_t length, bool preParse);
     bool ParseWith(const char* path, const char* text, std::size_t length);

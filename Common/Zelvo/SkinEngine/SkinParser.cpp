@@ -372,7 +372,7 @@ bool CSkinParser::ChargeWork()
     return false;
 }
 
-bool CSkinParser::MayInclude(const Core::CCharString& path)
+bool CSkinParser::MayInclude(const Core::CCharString& path, bool whileBeingRead)
 {
     // A missing "file" is reported as a missing file.
     if (path.GetLength() == 0)
@@ -382,15 +382,12 @@ bool CSkinParser::MayInclude(const Core::CCharString& path)
         Log(Core::IMessageLog::eError, Concat(path.GetString(), ": file lies outside the skin folder and is not read"));
         return false;
     }
-    CoreUtilities::CFilePath withoutDots(path.GetString());
-    withoutDots.RemoveDotSegments();
-    for (const Core::CCharString& reading : includeChain)
-        if (reading == withoutDots.GetString())
-        {
-            Log(Core::IMessageLog::eError,
-                Concat(path.GetString(), ": file is being read already and cannot include itself"));
-            return false;
-        }
+    if (!whileBeingRead && IsBeingRead(path))
+    {
+        Log(Core::IMessageLog::eError,
+            Concat(path.GetString(), ": file is being read already and cannot include itself"));
+        return false;
+    }
     if (static_cast<int>(includeChain.size()) >= SkinLimits::kMaxIncludeDepth)
     {
         Log(Core::IMessageLog::eError, BoundMessage(path.GetString(), ": inclusions nested more than ",
@@ -398,6 +395,16 @@ bool CSkinParser::MayInclude(const Core::CCharString& path)
         return false;
     }
     return true;
+}
+
+bool CSkinParser::IsBeingRead(const Core::CCharString& path) const
+{
+    CoreUtilities::CFilePath withoutDots(path.GetString());
+    withoutDots.RemoveDotSegments();
+    for (const Core::CCharString& reading : includeChain)
+        if (reading == withoutDots.GetString())
+            return true;
+    return false;
 }
 
 bool CSkinParser::IsPathAllowed(const char* path) const

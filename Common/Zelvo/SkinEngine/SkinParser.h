@@ -15,7 +15,8 @@
 // root element name, the allowed folders and the file-existence cache outlive it.
 //
 // Files are outside input. Inclusions and file attributes must stay inside the root file's folder
-// or a folder given to AllowFolder; a file already being read is not included again; inclusion
+// or a folder given to AllowFolder; INCLUDE of a file already being read is refused (INCLUDE_ONCE
+// reads a file once per parse, so it may read one that is being read, the root file too); inclusion
 // depth, nesting, definition chains, the work of one parse and the length of substituted values
 // are bounded (SkinLimits.h); the XML reader reads no external entity or document type and limits
 // entity expansion. Every refusal is logged as an error.
@@ -257,8 +258,10 @@ private:
     void ReplayRepeat(IParsedTemplate& body, const CRepeatState& replayed);
     bool ReplayRepeatIteration(IParsedTemplate& body, const char* indexName, const char* index);
     void BuildIncludePath(const Containers::IConstNamedAttributes& attributes, Core::CCharString& path) const;
-    // Logs and refuses an inclusion outside the allowed folders, of a file being read, or too deep.
-    bool MayInclude(const Core::CCharString& path);
+    // Logs and refuses an inclusion outside the allowed folders or too deep, and one of a file being
+    // read unless whileBeingRead allows it.
+    bool MayInclude(const Core::CCharString& path, bool whileBeingRead);
+    bool IsBeingRead(const Core::CCharString& path) const;
     bool GetIntegerAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int& value);
     // The value of a formula; false when it does not evaluate.
     bool EvaluateFormula(const char* text, float& value) const;

@@ -95,16 +95,19 @@ bool CSkinParser::OnInclude(const Containers::IConstNamedAttributes& attributes)
 {
     Core::CCharString path;
     BuildIncludePath(attributes, path);
-    return MayInclude(path) && ParseFile(path.GetString());
+    return MayInclude(path, false) && ParseFile(path.GetString());
 }
 
+// Only INCLUDE_ONCE fills the set: a file read by INCLUDE, or the root file, is read once more. The
+// set alone ends a cycle of INCLUDE_ONCE, so a file being read may be read again here; a plain
+// INCLUDE inside it still may not include it.
 bool CSkinParser::OnIncludeOnce(const Containers::IConstNamedAttributes& attributes)
 {
     Core::CCharString path;
     BuildIncludePath(attributes, path);
     if (!includedOnce.insert(path).second)
         return true;
-    return MayInclude(path) && ParseFile(path.GetString());
+    return MayInclude(path, true) && ParseFile(path.GetString());
 }
 
 // ---------------------------------------------------------------------------------------------
