@@ -13,6 +13,7 @@
 #include "Support/CocoaTestEnvironment.h"
 #include "Support/XTestCocoa.h"
 
+#include "Host/Application.h"
 #include "Host/Session.h"
 
 #import <AppKit/AppKit.h>
@@ -323,7 +324,7 @@ protected:
         ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
         ASSERT_TRUE(input.IsAvailable()) << "the display has no XTest extension";
         pool = [[NSAutoreleasePool alloc] init];
-        XTest::FinishLaunching();
+        TesselHost::FinishLaunching();
     }
     void TearDown() override { [pool release]; }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The Cocoa side of real input in tests (XTestInput.h): where a view's pixels lie on the screen,
-// an application that follows its key window as a launched one does, and the wait until the
-// application in this process has handled the input injected through the X server.
+// and the wait until the application in this process has handled the input injected through the X
+// server.
 //
 // HandleInjectedInput is how a test knows that its input arrived, without waiting for a time: the
 // server has processed every injected event (its reply to a request that follows them came back),
@@ -25,10 +25,6 @@ typedef struct objc_object NSWindow;
 #endif
 
 namespace XTest {
-
-// The shared application finishes launching (its key window then gets the keyboard), without
-// taking the program's arguments for documents to open.
-void FinishLaunching();
 
 // The pixel at x, y of the view (from its top left) in root coordinates.
 bool ViewToRoot(NSView* view, int x, int y, int& rootX, int& rootY);

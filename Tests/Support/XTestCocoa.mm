@@ -4,26 +4,6 @@
 #import <GNUstepGUI/GSDisplayServer.h>
 #include <X11/Xlib.h>
 
-// A test program's arguments are no documents.
-@interface ZelvoTestApplicationDelegate : NSObject
-- (BOOL)application:(NSApplication*)application openFile:(NSString*)file;
-- (BOOL)applicationShouldOpenUntitledFile:(NSApplication*)application;
-@end
-
-@implementation ZelvoTestApplicationDelegate
-- (BOOL)application:(NSApplication*)application openFile:(NSString*)file
-{
-    (void)application;
-    (void)file;
-    return YES;
-}
-- (BOOL)applicationShouldOpenUntitledFile:(NSApplication*)application
-{
-    (void)application;
-    return NO;
-}
-@end
-
 namespace XTest {
 
 namespace {
@@ -50,17 +30,6 @@ bool SendQueuedEvent()
 }
 
 } // namespace
-
-void FinishLaunching()
-{
-    static ZelvoTestApplicationDelegate* delegate = nil;
-    if (delegate != nil)
-        return;
-    [NSApplication sharedApplication];
-    delegate = [[ZelvoTestApplicationDelegate alloc] init];
-    [NSApp setDelegate:delegate];
-    [NSApp finishLaunching];
-}
 
 bool ViewToRoot(NSView* view, int x, int y, int& rootX, int& rootY)
 {
