@@ -75,6 +75,36 @@ bool IsDrawnAt(const SImage& picture, const SStrip& strip, int frame, int left, 
     return opaque > 16;
 }
 
+// Whether most of the frame's opaque pixels (the share) are on the picture at left, top: a field
+// whose text covers the rest.
+bool IsMostlyDrawnAt(const SImage& picture, const SStrip& strip, int left, int top, double share)
+{
+    int opaque = 0;
+    int matching = 0;
+    for (int y = 0; y < strip.FrameHeight(); ++y)
+        for (int x = 0; x < strip.image.width; ++x)
+        {
+            const unsigned char* want = strip.image.At(x, y);
+            if (want[3] != 255)
+                continue;
+            ++opaque;
+            const unsigned char* have = picture.At(left + x, top + y);
+            matching += std::abs(have[0] - want[0]) <= 3 && std::abs(have[1] - want[1]) <= 3 && std::abs(have[2] - want[2]) <= 3;
+        }
+    return opaque > 16 && matching >= share * opaque;
+}
+
+// Whether the pictures are alike in the rectangle.
+bool AreAlike(const SImage& a, const SImage& b, int left, int top, int width, int height)
+{
+    for (int y = std::max(top, 0); y < std::min(top + height, std::min(a.height, b.height)); ++y)
+        for (int x = std::max(left, 0); x < std::min(left + width, std::min(a.width, b.width)); ++x)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(a.At(x, y)[c] - b.At(x, y)[c]) > 3)
+                    return false;
+    return true;
+}
+
 // The top left corner of the leftmost place (the topmost of those) where the frame is drawn:
 // band 1's control, left of the others.
 bool Locate(const SImage& picture, const SStrip& strip, int frame, int& left, int& top)
@@ -448,6 +478,69 @@ TEST_P(EditorInputTest, ASessionOfGesturesOnBandOnesGainAndMute)
     editor.TakeCalls();
     look("e-key", -6.5, false);
     expectDrawn(-6.5, false);
+
+    // Escape cancels: the dialog closes and what was typed in it is not written.
+    input.Focus(input.FindWindow(CHostedEditor::Title));
+    user.Click(x + 6, y);
+    user.Key("e");
+    const unsigned long cancelled = input.FindWindow(variant.gain);
+    ASSERT_NE(0u, cancelled) << "no value dialog from the E key";
+    input.Focus(cancelled);
+    user.Type("12");
+    user.Key("Escape");
+    EXPECT_TRUE(user.Until([&] { return !input.IsShown(cancelled); })) << "Escape leaves the value dialog open";
+    const std::vector<std::string> cancelledCalls = Kinds(editor.TakeCalls(), gain);
+    for (const std::string& kind : cancelledCalls)
+        EXPECT_NE("set", kind);
+    ASSERT_FALSE(cancelledCalls.empty());
+    EXPECT_EQ("release", cancelledCalls.back());
+    look("escape", -6.5, false);
+    expectDrawn(-6.5, false);
+
+    // The "Bands" menu, opened from its field in the top bar and left by choosing the value it
+    // has: the editor looks as it did before, with nothing of the menu left on it.
+    SStrip field;
+    ASSERT_TRUE(LoadStrip(variant.bundle, "menu_field.png", 1, field));
+    int fieldX = -1;
+    int fieldY = -1;
+    for (int top = 0; fieldX < 0 && top < 60 && top + field.FrameHeight() <= picture.height; ++top)
+        for (int left = 0; fieldX < 0 && left + field.image.width <= picture.width; ++left)
+            if (IsMostlyDrawnAt(picture, field, left, top, 0.75))
+            {
+                fieldX = left;
+                fieldY = top;
+            }
+    ASSERT_GE(fieldX, 0) << "the Bands field";
+    const std::string bands = editor.Identifier("Bands");
+    ASSERT_FALSE(bands.empty());
+    const double bandCount = editor.Value(bands);
+    // The pointer off the controls, so that nothing shows its hover state or its tooltip.
+    user.MoveTo(2, 2);
+    SImage before;
+    ASSERT_TRUE(XTest::CaptureContent(input, editor.Window(), before));
+    editor.TakeCalls();
+    XTest::CAttemptWhileBusy choose([&] {
+        NSMenu* menu = XTest::ShownMenu();
+        int item = 0;
+        while (menu != nil && item < [menu numberOfItems] && [[menu itemAtIndex:item] state] != NSOnState)
+            ++item;
+        int rootX = 0;
+        int rootY = 0;
+        if (menu == nil || !XTest::MenuItemToRoot(menu, item, rootX, rootY))
+            return false;
+        input.MoveTo(rootX, rootY);
+        input.Press(XTest::eLeftButton);
+        input.Release(XTest::eLeftButton);
+        input.Sync();
+        return true;
+    });
+    user.Click(fieldX + field.image.width / 2, fieldY + field.FrameHeight() / 2);
+    EXPECT_TRUE(user.Until([&] { return choose.Succeeded() && XTest::ShownMenu() == nil; })) << "no Bands menu to choose from";
+    EXPECT_EQ(bandCount, editor.Value(bands));
+    user.MoveTo(2, 2);
+    look("menu", -6.5, false);
+    EXPECT_TRUE(AreAlike(before, picture, fieldX - 16, fieldY - 16, field.image.width + 200, field.FrameHeight() + 32))
+        << "something of the menu is left on the editor";
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, EditorInputTest, ::testing::ValuesIn(kVariants),
