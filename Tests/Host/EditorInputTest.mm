@@ -326,6 +326,13 @@ void ExpectOneGesture(const std::vector<std::string>& kinds, bool changes)
         EXPECT_EQ("set", kinds[i]) << "call " << i;
 }
 
+// The frame a crossover knob shows at a split: on a logarithmic scale from 20 Hz to 22 kHz.
+int SplitFrame(double hertz)
+{
+    const float position = static_cast<float>(std::log(hertz / 20.0) / std::log(22000.0 / 20.0));
+    return static_cast<int>(120.0f * position + 0.5f);
+}
+
 struct SVariant
 {
     const char* name;
@@ -541,6 +548,26 @@ TEST_P(EditorInputTest, ASessionOfGesturesOnBandOnesGainAndMute)
     look("menu", -6.5, false);
     EXPECT_TRUE(AreAlike(before, picture, fieldX - 16, fieldY - 16, field.image.width + 200, field.FrameHeight() + 32))
         << "something of the menu is left on the editor";
+
+    // Crossover 1|2 dragged far up, past 2|3: it stops at 2|3's split, in one gesture.
+    SStrip split;
+    ASSERT_TRUE(LoadStrip(variant.bundle, "knob_small.png", 121, split));
+    const std::string lowSplit = editor.Identifier("Freq 1-2");
+    const std::string highSplit = editor.Identifier("Freq 2-3");
+    ASSERT_FALSE(lowSplit.empty());
+    ASSERT_FALSE(highSplit.empty());
+    const double highHz = editor.Value(highSplit);
+    ASSERT_LT(editor.Value(lowSplit), highHz);
+    int splitX = 0;
+    int splitY = 0;
+    ASSERT_TRUE(Locate(picture, split, SplitFrame(editor.Value(lowSplit)), splitX, splitY)) << "crossover 1|2's knob";
+    editor.TakeCalls();
+    user.Drag(splitX + split.image.width / 2, splitY + split.FrameHeight() / 2, 0, -200);
+    ExpectOneGesture(Kinds(editor.TakeCalls(), lowSplit), true);
+    EXPECT_EQ(highHz, editor.Value(lowSplit)) << "1|2 passed 2|3";
+    EXPECT_EQ(highHz, editor.Value(highSplit)) << "2|3 moved";
+    look("split-held", -6.5, false);
+    EXPECT_TRUE(IsDrawnAt(picture, split, SplitFrame(highHz), splitX, splitY)) << "crossover 1|2's knob at 2|3's split";
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, EditorInputTest, ::testing::ValuesIn(kVariants),
