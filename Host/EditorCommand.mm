@@ -541,12 +541,10 @@ int RunEditor(const std::vector<std::string>& arguments)
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
     FinishLaunching();
     std::string error;
-    CLoadedBundle bundle;
-    const SEffectDescription* effect = nullptr;
-    std::unique_ptr<CHostInstance> instance;
+    SOpenedEffect opened;
+    const std::unique_ptr<CHostInstance>& instance = opened.instance;
     int status = ExitFailure;
-    if (!bundle.Load(options.bundlePath, error) || (effect = FirstEffect(bundle, error)) == nullptr
-        || (instance = CreateInstance(*effect, 48000.0, error)) == nullptr)
+    if (!opened.Open(options.bundlePath, 48000.0, error))
     {
         ReportError(error);
     }
@@ -565,11 +563,11 @@ int RunEditor(const std::vector<std::string>& arguments)
                 status = ExitFailure;
             }
         if (status == ExitSuccess)
-            status = ShowEditor(*instance, *effect, options);
+            status = ShowEditor(*instance, *opened.effect, options);
         for (const std::string& problem : instance->Problems().Kept())
             ReportWarning("the plug-in " + problem);
     }
-    instance.reset();
+    opened.instance.reset();
     [pool release];
     // A signal that ended the session ends the process as it would have, once all is closed.
     if (const int signal = CStopSignals::Received())

@@ -133,10 +133,10 @@ public:
 
     bool Open(const std::string& path, std::string& error)
     {
-        const TesselHost::SEffectDescription* effect = nullptr;
-        if (!bundle.Load(path, error) || (effect = TesselHost::FirstEffect(bundle, error)) == nullptr
-            || (instance = TesselHost::CreateInstance(*effect, 48000.0, error)) == nullptr)
+        if (!opened.Open(path, 48000.0, error))
             return false;
+        instance = opened.instance.get();
+        const TesselHost::SEffectDescription* effect = opened.effect;
         editor.reset(effect->guiFactory != nullptr ? effect->guiFactory() : nullptr);
         AAX_Point size = {0.0f, 0.0f};
         if (editor == nullptr || editor->Initialize(&instance->Effect()) != AAX_SUCCESS || editor->GetViewSize(&size) != AAX_SUCCESS)
@@ -161,7 +161,7 @@ public:
         if (editor != nullptr)
             editor->SetViewContainer(nullptr);
         editor.reset();
-        instance.reset();
+        opened.instance.reset();
         [window close];
         [window release];
     }
@@ -199,8 +199,8 @@ public:
     }
 
 private:
-    TesselHost::CLoadedBundle bundle;
-    std::unique_ptr<TesselHost::CHostInstance> instance;
+    TesselHost::SOpenedEffect opened;
+    TesselHost::CHostInstance* instance = nullptr;
     std::unique_ptr<AAX_IEffectGUI> editor;
     NSWindow* window = nil;
 };
