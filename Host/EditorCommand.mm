@@ -19,6 +19,7 @@
 //   default), or at the end of the rendering when that comes later, writes it as PNG.
 // Then the container goes, the editor, the instance, in that order.
 
+#include "Host/Application.h"
 #include "Host/Commands.h"
 #include "Host/EditorGestures.h"
 #include "Host/ParameterLookup.h"
@@ -34,27 +35,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
-
-// The host application's delegate: its command line names no documents, so the application opens
-// none of the words it finds there when it finishes launching.
-@interface TesselHostApplicationDelegate : NSObject
-- (BOOL)application:(NSApplication*)application openFile:(NSString*)file;
-- (BOOL)applicationShouldOpenUntitledFile:(NSApplication*)application;
-@end
-
-@implementation TesselHostApplicationDelegate
-- (BOOL)application:(NSApplication*)application openFile:(NSString*)file
-{
-    (void)application;
-    (void)file;
-    return YES;
-}
-- (BOOL)applicationShouldOpenUntitledFile:(NSApplication*)application
-{
-    (void)application;
-    return NO;
-}
-@end
 
 namespace TesselHost {
 
@@ -559,18 +539,12 @@ int RunEditor(const std::vector<std::string>& arguments)
         return ExitFailure;
     }
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-    [NSApplication sharedApplication];
-    // A launched application keeps track of its key window, to which the keyboard goes.
-    TesselHostApplicationDelegate* delegate = [[TesselHostApplicationDelegate alloc] init];
-    [NSApp setDelegate:delegate];
-    [NSApp finishLaunching];
+    FinishLaunching();
     std::string error;
-    CLoadedBundle bundle;
-    const SEffectDescription* effect = nullptr;
-    std::unique_ptr<CHostInstance> instance;
+    SOpenedEffect opened;
+    const std::unique_ptr<CHostInstance>& instance = opened.instance;
     int status = ExitFailure;
-    if (!bundle.Load(options.bundlePath, error) || (effect = FirstEffect(bundle, error)) == nullptr
-        || (instance = CreateInstance(*effect, 48000.0, error)) == nullptr)
+    if (!opened.Open(options.bundlePath, 48000.0, error))
     {
         ReportError(error);
     }
@@ -589,13 +563,11 @@ int RunEditor(const std::vector<std::string>& arguments)
                 status = ExitFailure;
             }
         if (status == ExitSuccess)
-            status = ShowEditor(*instance, *effect, options);
+            status = ShowEditor(*instance, *opened.effect, options);
         for (const std::string& problem : instance->Problems().Kept())
             ReportWarning("the plug-in " + problem);
     }
-    instance.reset();
-    [NSApp setDelegate:nil];
-    [delegate release];
+    opened.instance.reset();
     [pool release];
     // A signal that ended the session ends the process as it would have, once all is closed.
     if (const int signal = CStopSignals::Received())

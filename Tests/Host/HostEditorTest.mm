@@ -222,6 +222,28 @@ TEST_F(HostEditorTest, ADragOnBandOnesGainKnobSetsItsParameterAndItsText)
     EXPECT_GT(DifferingPixels(editor, after, x - 20, y + strip.width, strip.width + 40, 20), 10) << "its text";
 }
 
+// Splits set out of order from outside the editor (a host, a preset) stay as they are set, and the
+// editor says so in amber over the two crossovers that crossed; in order, nothing is amber.
+TEST_F(HostEditorTest, SplitsOutOfOrderAreFlaggedOverTheirCrossovers)
+{
+    const std::string ordered = scratch / "ordered.png";
+    const std::string crossed = std::string(TESSEL_TEST_OUTPUT) + "/CrossedSplits.png";
+    ASSERT_EQ(0, RunHost({"editor", TESSEL_MONO_BUNDLE, "--screenshot", ordered, "--after", "0"}, scratch).status);
+    const SRun run = RunHost({"editor", TESSEL_MONO_BUNDLE, "--param", "Freq 1-2=5515", "--screenshot", crossed, "--after", "0"}, scratch);
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(std::string::npos, run.err.find("arning")) << run.err;
+    SImage before;
+    SImage after;
+    ASSERT_TRUE(ReadPNG(ordered, before) && ReadPNG(crossed, after));
+    // Amber, and its blends with the dark panel at the edges of the letters.
+    const auto amber = [](const unsigned char* p) { return p[0] > p[2] + 70 && p[0] > p[1] + 25 && p[1] > p[2] + 30; };
+    int flagged = 0;
+    for (int y = 0; y < std::min(before.height, after.height); ++y)
+        for (int x = 0; x < std::min(before.width, after.width); ++x)
+            flagged += amber(after.At(x, y)) && !amber(before.At(x, y)) ? 1 : 0;
+    EXPECT_GT(flagged, 40) << "no warning over the crossed splits";
+}
+
 // With noise playing, the analyser and the meters show it: the picture differs from the quiet one.
 // Each is kept as <Variant>Editor.png in the build folder for a person to look at.
 TEST_F(HostEditorTest, EachDeliverableShowsRenderedNoiseInItsEditor)

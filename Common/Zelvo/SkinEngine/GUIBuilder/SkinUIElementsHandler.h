@@ -230,6 +230,10 @@ public:
     void ConnectParam(Core::TIConnect<IConstParamObject>& target, const Containers::IConstNamedAttributes& attributes);
     void ConnectPrefixedParam(Core::TIConnect<IParamObject>& target, const Containers::IConstNamedAttributes& attributes,
                               const char* prefix);
+    // prefix + "order_param_ids": the parameters, separated by ";", that the control keeps in
+    // order (CParamOrderGroup); nothing without the attribute.
+    void ConnectOrderGroup(DataModel::Controls::CParamControl& control, const Containers::IConstNamedAttributes& attributes,
+                           const char* prefix);
     void ConnectParamInfo(DataModel::Controls::CParamViewerConfig& config,
                           const Containers::IConstNamedAttributes& attributes, const char* prefix);
     void ConnectString(Core::TIConnect<IStringObject>& target, const Containers::IConstNamedAttributes& attributes,
