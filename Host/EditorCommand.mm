@@ -11,13 +11,15 @@
 //   thread between its events (the drag happens during it);
 // - --screenshot draws the container offscreen MS milliseconds after the first frame (500 by
 //   default), or at the end of the rendering when that comes later, writes it as PNG.
-// Without any of them it runs until the window is closed. Then the container goes, the editor,
-// the instance, in that order.
+// With any of them nobody is taken to watch the display: the editor's alerts are answered OK and
+// its file dialogs Cancel (UnattendedDialogs.h). Without any of them it runs until the window is
+// closed. Then the container goes, the editor, the instance, in that order.
 
 #include "Host/Commands.h"
 #include "Host/ParameterLookup.h"
 #include "Host/Session.h"
 #include "Host/Texts.h"
+#include "Host/UnattendedDialogs.h"
 
 #import <AppKit/AppKit.h>
 #include <X11/Xlib.h>
@@ -341,6 +343,11 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
         ReportError("the effect's editor could not be made");
         return ExitFailure;
     }
+    // Nobody watches the display in these modes: the alerts and file dialogs the editor opens
+    // (from its first size on) are answered.
+    std::unique_ptr<CUnattendedDialogs> unattended;
+    if (!options.RunsUntilClosed())
+        unattended.reset(new CUnattendedDialogs);
     AAX_Point size = {0.0f, 0.0f};
     const AAX_Result sized = editor->GetViewSize(&size);
     if (sized != AAX_SUCCESS)
