@@ -125,6 +125,7 @@ AAX_Result CAAXPluginParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugIn
     if (!document.Parse(chunk->data, static_cast<int>(length + 1)))
         return AAX_ERROR_CHUNK;
     internals.DeSerialize(document);
+    renderer.PublishBeforeAudio();
     return AAX_SUCCESS;
 }
 
