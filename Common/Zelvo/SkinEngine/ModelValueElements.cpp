@@ -186,7 +186,7 @@ bool CSkinModelFactory::OnFormulaParam(const IAttributes& attributes)
         CFormulaFactory().CreateParametrizedConstantFromFormula(attributes.GetValue("formula")));
     if (formula == nullptr)
     {
-        Log(Core::IMessageLog::eError, "Cannot create param, invalid formula.");
+        LogRefusedFormula(id, attributes.GetValue("formula"));
         return false;
     }
     const int flags = exposure->GetParamFlags(id);
@@ -217,7 +217,7 @@ bool CSkinModelFactory::OnFormulaCurve(const IAttributes& attributes)
                                                                 variable != nullptr ? variable : "x"));
     if (formula == nullptr)
     {
-        Log(Core::IMessageLog::eError, "Cannot create curve, invalid formula.");
+        LogRefusedFormula(id, attributes.GetValue("formula"));
         return false;
     }
     const int flags = exposure->GetCurveFlags(id);
@@ -251,7 +251,7 @@ bool CSkinModelFactory::OnFormulaSurface(const IAttributes& attributes)
                                                                       yVariable != nullptr ? yVariable : "y"));
     if (formula == nullptr)
     {
-        Log(Core::IMessageLog::eError, "Cannot create surface, invalid formula.");
+        LogRefusedFormula(id, attributes.GetValue("formula"));
         return false;
     }
     const int flags = exposure->GetSurfaceFlags(id);

@@ -151,6 +151,8 @@ private:
     void RegisterEnd(const char* name, bool (CSkinModelFactory::*handler)());
     void Log(int kind, const char* text);
     void Log(int kind, const std::string& text) { Log(kind, text.c_str()); }
+    // "<element> <id>: the formula '...' <why it was refused>."
+    void LogRefusedFormula(const char* id, const char* formula);
     void NoteReference(const char* id);
     void NoteIdList(const char* list);
     static void AppendToList(Core::CCharString& list, const char* id);
