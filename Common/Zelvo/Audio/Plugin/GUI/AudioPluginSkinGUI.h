@@ -9,7 +9,8 @@
 // chosen for the current preset. The choice travels with the plug-in state as "useDefault" and,
 // for a preset skin, "skinFile" (relative to the data folder when it lies inside it), followed by
 // the skin window's own state. A skin that cannot be loaded runs a fixed chain of fallbacks with
-// messages down to the factory default skin. A "skinFile" read from outside is checked before it
+// messages down to the factory default skin; when that fails too, the editor shows a view of its
+// own that says so. A "skinFile" read from outside is checked before it
 // is parsed: only an existing regular ".xml" file, given as a relative path that stays inside the
 // data folder or as an absolute path, is tried; anything else is a skin that cannot load.
 //
@@ -20,7 +21,8 @@
 // global settings dialogs, manual, web pages, legal information and the about box.
 //
 // Threads: everything runs on the GUI thread except the state calls, which the host may make
-// from any thread. The GUI lock serialises them with connecting, opening and closing. A restore
+// from any thread. The GUI lock serialises them with connecting, opening, closing and each step of
+// loading a skin; it is never held while a message box or a file dialog waits for the user. A restore
 // while the editor is open only records the choice and the skin window's state; the reload and
 // the model restore are posted to the GUI thread. The size-changed event is always notified from
 // a posted command, never inside the skin window's own size notification.
@@ -131,7 +133,8 @@ public:
 
 protected:
     // Skin loading (AudioPluginSkinGUISkin.cpp), GUI thread.
-    // The skin file, without fallbacks: pre-parse, expose the plug-in, open the skin window.
+    // The skin file, without fallbacks: pre-parse, expose the plug-in, open the skin window; under
+    // the lock, the parse report shown after it.
     bool LoadSkin();
     using CNamedAction = std::pair<const char*, DataModel::Objects::IConstAction*>;
     static void ExposePluginToSkin(SkinEngine::ISkinModel& skinModel, const IPluginGUIConnections& pluginConnections,
@@ -142,7 +145,8 @@ protected:
                                    Core::ICommand& outputDefaultClearer);
     // Offers skin files until one loads (true) or the user cancels (false).
     bool ChooseSkin();
-    // LoadSkin, then the chooser, the global skin and the factory default skin.
+    // LoadSkin, then the chooser, the global skin and the factory default skin. Each file is tried
+    // once per run; when none loads, the editor shows a message view that says so.
     bool LoadSkinWithFallback();
     // The preset's MIDI mappings become the global ones, and follow them again.
     void ResetPresetMIDISettings();
@@ -167,6 +171,10 @@ private:
     void FlushPendingWindowState();
     // Stops following the skin window's size and destroys both views; under the lock.
     void CloseEditor();
+    // LoadSkin under the lock already held; the parse report is kept in the skin window.
+    bool LoadSkinFile();
+    // The message view that tells the user no skin loaded, with the files refused.
+    void ShowLoadFailure(const std::vector<Core::CCharString>& refused);
 
     bool useGlobalSkin = true;
     Core::CCharString skinFile;
