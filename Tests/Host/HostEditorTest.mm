@@ -568,69 +568,82 @@ protected:
     void Run(SHostileRun& entry, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
              const std::string& png)
     {
-        CHostProcess process(arguments, scratch, entry.name, std::string(), environment);
+        // A display server busy with several clients connecting at once may turn one away: that
+        // run, and only that, is made again.
+        for (int attempt = 0; attempt < 3; ++attempt)
         {
+            CHostProcess process(arguments, scratch, entry.name, std::string(), environment);
             const CDeadline deadline(process.Id(), 2 * kMaxRunSeconds);
             entry.run = process.Wait();
+            if (entry.run.status != 1 || entry.run.err.find("editor needs an X display") == std::string::npos)
+                break;
         }
         entry.pictureRead = ReadPNG(png, entry.picture);
     }
 
-    CScratchFolder scratch;
-};
-
-TEST_F(HostEditorHostileSkins, EachEndsUnattendedWithThePictureOfWhatLoadedAndItsMessages)
-{
-    // The picture of the factory skin, and of a sound skin of the table's size.
-    SImage factory;
-    ASSERT_EQ(0, RunHost({"editor", TESSEL_MONO_BUNDLE, "--screenshot", scratch / "factory.png", "--after", "0"}, scratch,
-                         std::string())
-                     .status);
-    ASSERT_TRUE(ReadPNG(scratch / "factory.png", factory));
-
-    std::vector<HostileSkinTest::SHostileCase> cases;
-    for (const HostileSkinTest::SHostileCase& c : HostileSkinTest::HostileSkinCases())
-        if (std::find_if(std::begin(kHostileCaseNames), std::end(kHostileCaseNames),
-                         [&](const char* name) { return c.name == std::string(name); }) != std::end(kHostileCaseNames))
-            cases.push_back(c);
-    ASSERT_EQ(std::size(kHostileCaseNames), cases.size());
-
-    std::vector<SHostileRun> runs(2 * cases.size());
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < runs.size(); i = next++)
-        {
-            const HostileSkinTest::SHostileCase& c = cases[i / 2];
-            SHostileRun& entry = runs[i];
-            entry.name = "case" + std::to_string(i);
-            entry.asFactorySkin = i % 2 == 1;
-            entry.outcome = c.outcome;
-            entry.message = c.message;
-            const std::string folder = scratch / entry.name;
-            const std::string png = folder + "/editor.png";
-            std::string bundle = TESSEL_MONO_BUNDLE;
-            std::string globalSkin;
-            if (entry.asFactorySkin)
-                bundle = FactoryBundle(c, folder + "/bundle");
-            else
-                globalSkin = HostileSkinTest::InstallHostileCase(c, folder + "/skin/");
-            std::vector<std::string> arguments = {"editor", bundle};
-            const std::vector<std::string> mode = ModeArguments(static_cast<int>(i / 2), png);
-            arguments.insert(arguments.end(), mode.begin(), mode.end());
-            Run(entry, arguments, Environment(folder, globalSkin), png);
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int w = 0; w < kParallelRuns; ++w)
-        workers.emplace_back(work);
-    for (std::thread& worker : workers)
-        worker.join();
-
-    bool keptNoSkinPicture = false;
-    for (size_t i = 0; i < runs.size(); ++i)
+    // Every case of the list, as the global skin or as the factory skin, side by side; then the
+    // checks of each run.
+    void RunAndCheck(bool asFactorySkin)
     {
-        const SHostileRun& entry = runs[i];
-        SCOPED_TRACE(cases[i / 2].name + std::string(entry.asFactorySkin ? " as the factory skin" : " as the global skin"));
+        // The picture of the factory skin.
+        SImage factory;
+        ASSERT_EQ(0, RunHost({"editor", TESSEL_MONO_BUNDLE, "--screenshot", scratch / "factory.png", "--after", "0"},
+                             scratch)
+                         .status);
+        ASSERT_TRUE(ReadPNG(scratch / "factory.png", factory));
+
+        std::vector<HostileSkinTest::SHostileCase> cases;
+        for (const HostileSkinTest::SHostileCase& c : HostileSkinTest::HostileSkinCases())
+            if (std::find_if(std::begin(kHostileCaseNames), std::end(kHostileCaseNames), [&](const char* name) {
+                    return c.name == std::string(name);
+                }) != std::end(kHostileCaseNames))
+                cases.push_back(c);
+        ASSERT_EQ(std::size(kHostileCaseNames), cases.size());
+        const std::vector<SHostileRun> runs = RunAll(cases, asFactorySkin);
+        for (size_t i = 0; i < runs.size(); ++i)
+        {
+            SCOPED_TRACE(cases[i].name);
+            Check(runs[i], factory);
+        }
+    }
+
+    std::vector<SHostileRun> RunAll(const std::vector<HostileSkinTest::SHostileCase>& cases, bool asFactorySkin)
+    {
+        std::vector<SHostileRun> runs(cases.size());
+        std::atomic<size_t> next{0};
+        const auto work = [&] {
+            for (size_t i = next++; i < runs.size(); i = next++)
+            {
+                const HostileSkinTest::SHostileCase& c = cases[i];
+                SHostileRun& entry = runs[i];
+                entry.name = "case" + std::to_string(i);
+                entry.asFactorySkin = asFactorySkin;
+                entry.outcome = c.outcome;
+                entry.message = c.message;
+                const std::string folder = scratch / entry.name;
+                const std::string png = folder + "/editor.png";
+                std::string bundle = TESSEL_MONO_BUNDLE;
+                std::string globalSkin;
+                if (asFactorySkin)
+                    bundle = FactoryBundle(c, folder + "/bundle");
+                else
+                    globalSkin = HostileSkinTest::InstallHostileCase(c, folder + "/skin/");
+                std::vector<std::string> arguments = {"editor", bundle};
+                const std::vector<std::string> mode = ModeArguments(static_cast<int>(i), png);
+                arguments.insert(arguments.end(), mode.begin(), mode.end());
+                Run(entry, arguments, Environment(folder, globalSkin), png);
+            }
+        };
+        std::vector<std::thread> workers;
+        for (int w = 0; w < kParallelRuns; ++w)
+            workers.emplace_back(work);
+        for (std::thread& worker : workers)
+            worker.join();
+        return runs;
+    }
+
+    void Check(const SHostileRun& entry, const SImage& factory)
+    {
         const std::string& err = entry.run.err;
         EXPECT_EQ(0, entry.run.status) << err;
         EXPECT_LT(entry.run.processorSeconds, kMaxRunSeconds);
@@ -646,43 +659,30 @@ TEST_F(HostEditorHostileSkins, EachEndsUnattendedWithThePictureOfWhatLoadedAndIt
             EXPECT_NE(std::string::npos, err.find(message)) << err;
         }
         // Every alert the editor showed was answered, and said on the standard error stream.
-        size_t boxes = 0;
-        for (size_t at = err.find(" box]"); at != std::string::npos; at = err.find(" box]", at + 1))
-            ++boxes;
-        size_t answers = 0;
-        for (size_t at = err.find("note: answered the alert"); at != std::string::npos;
-             at = err.find("note: answered the alert", at + 1))
-            ++answers;
-        EXPECT_EQ(boxes, answers) << err;
+        EXPECT_EQ(Occurrences(err, " box]"), Occurrences(err, "note: answered the alert")) << err;
 
         const bool factoryPicture = entry.picture.width == factory.width && entry.picture.height == factory.height;
         const bool ownPicture = entry.picture.width == 200 && entry.picture.height == 100;
+        if (entry.outcome == HostileSkinTest::eOpens)
+        {
+            EXPECT_TRUE(ownPicture) << entry.picture.width << " x " << entry.picture.height;
+            return;
+        }
         if (!entry.asFactorySkin)
         {
             // The global skin that does not load falls back to the factory skin.
             if (entry.outcome == HostileSkinTest::eRefused)
             {
                 EXPECT_TRUE(factoryPicture) << entry.picture.width << " x " << entry.picture.height;
-                EXPECT_NE(std::string::npos, err.find("answered the file dialog \"Choose global skin\" with Cancel")) << err;
+                EXPECT_EQ(1u, Occurrences(err, "answered the file dialog \"Choose global skin\" with Cancel")) << err;
             }
-            if (entry.outcome == HostileSkinTest::eOpens)
-            {
-                EXPECT_TRUE(ownPicture) << entry.picture.width << " x " << entry.picture.height;
-            }
-            continue;
-        }
-        if (entry.outcome == HostileSkinTest::eOpens)
-        {
-            EXPECT_TRUE(ownPicture) << entry.picture.width << " x " << entry.picture.height;
-            continue;
+            return;
         }
         const std::string box = "[error box] Error\nCould not load factory default skin. Please reinstall the software.";
-        const size_t said = err.find(box);
-        if (entry.outcome == HostileSkinTest::eRefused || said != std::string::npos)
+        if (entry.outcome == HostileSkinTest::eRefused || Occurrences(err, box) > 0)
         {
             // Said once, and the picture is the view that says so, of a size to read.
-            EXPECT_NE(std::string::npos, said) << err;
-            EXPECT_EQ(std::string::npos, err.find(box, said + 1)) << err;
+            EXPECT_EQ(1u, Occurrences(err, box)) << err;
             EXPECT_GE(entry.picture.width, 400);
             EXPECT_GE(entry.picture.height, 80);
             EXPECT_LT(entry.picture.width, factory.width);
@@ -693,6 +693,27 @@ TEST_F(HostEditorHostileSkins, EachEndsUnattendedWithThePictureOfWhatLoadedAndIt
             }
         }
     }
+
+    static size_t Occurrences(const std::string& text, const std::string& part)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    CScratchFolder scratch;
+    bool keptNoSkinPicture = false;
+};
+
+TEST_F(HostEditorHostileSkins, AsTheGlobalSkinEachEndsWithThePictureOfWhatLoadedAndItsMessages)
+{
+    RunAndCheck(false);
+}
+
+TEST_F(HostEditorHostileSkins, AsTheFactorySkinEachEndsWithItsPictureOrAViewThatSaysNoneLoaded)
+{
+    RunAndCheck(true);
     EXPECT_TRUE(keptNoSkinPicture);
 }
 

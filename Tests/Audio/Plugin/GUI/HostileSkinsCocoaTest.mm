@@ -154,7 +154,12 @@ TEST_F(HostileGlobalSkins, EachEndsInItsOwnSkinOrInTheFactoryDefaultReachedThrou
     }
 }
 
-TEST_F(HostileGlobalSkins, AsTheFactoryDefaultEachLoadsOrTheEditorSaysOnceThatNoneDid)
+// The same fixture in a process of its own: each table takes a minute or two under the sanitizers.
+class HostileFactorySkins : public HostileGlobalSkins
+{
+};
+
+TEST_F(HostileFactorySkins, EachLoadsOrTheEditorSaysOnceThatNoneDid)
 {
     int index = 0;
     for (const SHostileCase& c : HostileSkinCases())
