@@ -12,7 +12,6 @@
 #include "Zelvo/GUI/MessageBoxes.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 #include "Zelvo/Serialization/UndoHistory.h"
-#include "Zelvo/SkinEngine/ModelPublishing.h"
 
 #include <climits>
 #include <strings.h>
@@ -193,6 +192,23 @@ void CAudioPluginSkinGUI::ApplyPendingRestore()
     skinWindow.ShowKeptReports();
 }
 
+void CAudioPluginSkinGUI::ReloadSkinForPluginModel()
+{
+    {
+        const Core::CAutoLock guard(&lock);
+        if (!container.HasNative())
+            return;
+    }
+    // The proxies of the old model's objects were withdrawn, and the widgets bound to them went
+    // quiet: the skin binds anew to what the new model offers, keeping its own state. (A skin
+    // that did not open over the last model is tried again over this one.) The parse report is
+    // modal: LoadSkin shows it without the lock.
+    if (LoadSkin())
+        return;
+    const Core::CAutoLock guard(&lock);
+    ShowLoadFailure(kCouldNotLoadSkin, {skinFile});
+}
+
 void CAudioPluginSkinGUI::FlushPendingWindowState()
 {
     if (!restorePending)
@@ -228,14 +244,6 @@ bool CAudioPluginSkinGUI::LoadSkinFile()
     if (exposure == nullptr)
         return false;
 
-    std::vector<SkinEngine::ISkinModel*> outsideModels;
-    if (IAudioPluginModel* pluginModel = connections.GetPluginModel())
-    {
-        for (SkinEngine::ISkinModel* model : {pluginModel->GetModel(), pluginModel->GetSharedModel()})
-            if (model != nullptr)
-                outsideModels.push_back(model);
-    }
-
     const bool hasHistory = undoAction != nullptr && redoAction != nullptr;
     const bool hasState = connections.GetPluginState() != nullptr;
     const struct
@@ -259,7 +267,7 @@ bool CAudioPluginSkinGUI::LoadSkinFile()
         if (candidate.offered && exposure->IsReferenced(candidate.id))
             actions.emplace_back(candidate.id, candidate.action);
 
-    ExposePluginToSkin(skinWindow.GetSkinData().GetSkinModel(), connections, *exposure, outsideModels, actions,
+    ExposePluginToSkin(skinWindow.GetSkinData().GetSkinModel(), connections, *exposure, actions,
                        skinWindow.skinStateCommand, skinWindow.editedCommand, inputDefaultClearer,
                        outputDefaultClearer);
     return skinWindow.Open(container, skinFile.GetString(), true);
@@ -268,7 +276,6 @@ bool CAudioPluginSkinGUI::LoadSkinFile()
 void CAudioPluginSkinGUI::ExposePluginToSkin(SkinEngine::ISkinModel& skinModel,
                                              const IPluginGUIConnections& pluginConnections,
                                              const SkinEngine::ISkinModelExposure& exposure,
-                                             const std::vector<SkinEngine::ISkinModel*>& outsideModels,
                                              const std::vector<CNamedAction>& actions,
                                              Core::ICommand& skinStateCommand, Core::ICommand& editedCommand,
                                              Core::ICommand& inputDefaultClearer, Core::ICommand& outputDefaultClearer)
@@ -277,8 +284,9 @@ void CAudioPluginSkinGUI::ExposePluginToSkin(SkinEngine::ISkinModel& skinModel,
                              &inputDefaultClearer, &outputDefaultClearer);
     for (const CNamedAction& action : actions)
         skinModel.RegisterAction(action.first, action.second, 0);
-    for (SkinEngine::ISkinModel* model : outsideModels)
-        SkinEngine::ImportExposedObjects(skinModel, *model, &exposure);
+    // The plug-in model lives on its own thread: its objects come through proxies, never lent.
+    if (IAudioPluginModel* pluginModel = pluginConnections.GetPluginModel())
+        pluginModel->PublishModels(skinModel, &exposure);
 }
 
 bool CAudioPluginSkinGUI::ChooseSkin()
@@ -363,7 +371,7 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback()
         if (!load())
         {
             GUI::ShowErrorBox(parent, kCouldNotLoadFactorySkin, "Error");
-            ShowLoadFailure(refused);
+            ShowLoadFailure(kCouldNotLoadFactorySkin, refused);
             return false;
         }
     }
@@ -376,9 +384,9 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback()
     return true;
 }
 
-void CAudioPluginSkinGUI::ShowLoadFailure(const std::vector<Core::CCharString>& refused)
+void CAudioPluginSkinGUI::ShowLoadFailure(const char* reason, const std::vector<Core::CCharString>& refused)
 {
-    std::vector<Core::CCharString> lines = {Core::CCharString(kCouldNotLoadFactorySkin)};
+    std::vector<Core::CCharString> lines = {Core::CCharString(reason)};
     if (!refused.empty())
         lines.push_back(Core::CCharString(refused.size() == 1 ? "The skin tried:" : "The skins tried:"));
     for (const Core::CCharString& file : refused)
