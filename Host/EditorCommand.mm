@@ -17,7 +17,9 @@
 //   thread between its events (the gestures happen during it);
 // - --screenshot draws the container offscreen MS milliseconds after the first frame (500 by
 //   default), or at the end of the rendering when that comes later, writes it as PNG.
-// Then the container goes, the editor, the instance, in that order.
+// With a script or --seconds nobody is taken to watch the display: the editor's alerts are answered
+// OK and its file dialogs Cancel (UnattendedDialogs.h). Then the container goes, the editor, the
+// instance, in that order.
 
 #include "Host/Application.h"
 #include "Host/Commands.h"
@@ -25,6 +27,7 @@
 #include "Host/ParameterLookup.h"
 #include "Host/Session.h"
 #include "Host/Texts.h"
+#include "Host/UnattendedDialogs.h"
 
 #import <AppKit/AppKit.h>
 #include <X11/Xlib.h>
@@ -453,6 +456,11 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
         ReportError("the effect's editor could not be made");
         return ExitFailure;
     }
+    // Nobody watches the display in these modes: the alerts and file dialogs the editor opens
+    // (from its first size on) are answered.
+    std::unique_ptr<CUnattendedDialogs> unattended;
+    if (!options.RunsUntilClosed())
+        unattended.reset(new CUnattendedDialogs);
     AAX_Point size = {0.0f, 0.0f};
     const AAX_Result sized = editor->GetViewSize(&size);
     if (sized != AAX_SUCCESS)

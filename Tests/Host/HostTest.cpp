@@ -259,7 +259,7 @@ TEST_F(HostProgramTest, EachDeliverableDescribesItself)
          "stereo (0x00010002, 2 channels)", "Parameters: 141", "P1 \"M/S\": discrete, 2 steps"},
         {TESSEL_STEREO_BUNDLE, "com.halvardaudio.TesselMixerStereo", "Halvard's Tessel Mixer S", "'14c0' (0x31346330)",
          "stereo (0x00010002, 2 channels)", "Parameters: 115",
-         "P64 \"Spread\": continuous, 1024 steps, automatable, range -100 (\"-100.00\") .. 0 (\"0.00\")"},
+         "P64 \"Spread\": continuous, 1024 steps, automatable, range -100 (\"-100.0\") .. 0 (\"+0.0\")"},
     };
     for (const auto& c : cases)
     {
@@ -292,7 +292,7 @@ TEST_F(HostProgramTest, EachDeliverableRendersTheTestSignal)
         {TESSEL_DUAL_BUNDLE, 2, {"-p", "Bands=3", "-p", "M/S=1", "-p", "B1 Gain Ch2=-12", "-p", "Pan Ch1=0@0.25"},
          {"P1 \"M/S\" = 1 (\"On\")", "P87 \"Pan Ch1\" = 0 (\"+0.0\")", "P135 \"OUT:Peak Ch1\""}},
         {TESSEL_STEREO_BUNDLE, 2, {"-p", "Bands=3", "-p", "B1 Spread=-100", "-p", "Spread=-50@0.25"},
-         {"P64 \"Spread\" = -50 (\"-50.00\")", "P109 \"OUT:Peak(L)\""}},
+         {"P64 \"Spread\" = -50 (\"-50.0\")", "P109 \"OUT:Peak(L)\""}},
     };
     for (const auto& c : cases)
     {

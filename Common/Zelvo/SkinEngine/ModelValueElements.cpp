@@ -127,8 +127,6 @@ bool ReadAxisRanges(CSkinModelFactory& factory, CSurfaceInfo& info, const IAttri
     return factory.ReadParamRange(info.GetZInfo(), attributes, "z_") && result;
 }
 
-const char* const kInvalidFormula = "invalid formula";
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -198,13 +196,21 @@ void CSkinModelFactory::QueueFormulaConnections(Object& object)
             *lookupDictionary, object, &Object::ConnectBinaryFunctionParameter, names->GetValue()));
 }
 
+bool CSkinModelFactory::RefuseFormula(const IAttributes& attributes)
+{
+    LogRefusedFormula(IdOf(attributes), attributes.GetValue("formula"));
+    return false;
+}
+
 bool CSkinModelFactory::OnFormulaParam(const IAttributes& attributes)
 {
     std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant> > formula(
         CFormulaFactory().CreateParametrizedConstantFromFormula(attributes.GetValue("formula")));
+    if (formula == nullptr && IdOf(attributes) != nullptr)
+        return RefuseFormula(attributes);
     return CreateObject(
         attributes, {"param", &ISkinModelExposure::GetParamFlags, false},
-        formula == nullptr ? kInvalidFormula : nullptr, [&](const char* id, int flags) {
+        nullptr, [&](const char* id, int flags) {
             CParametrizedCaptureParam* object = new CParametrizedCaptureParam(formula.release());
             const bool read = ReadParamRange(object->GetParamInfo(), attributes, nullptr);
             if (!model->RegisterParam(id, static_cast<ModelTypes::IConstParamWrapper*>(object), flags, 1))
@@ -221,9 +227,11 @@ bool CSkinModelFactory::OnFormulaCurve(const IAttributes& attributes)
     std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction> > formula(
         CFormulaFactory().CreateParametrizedFunctionFromFormula(attributes.GetValue("formula"),
                                                                 variable != nullptr ? variable : "x"));
+    if (formula == nullptr && IdOf(attributes) != nullptr)
+        return RefuseFormula(attributes);
     return CreateObject(
         attributes, {"curve", &ISkinModelExposure::GetCurveFlags, false},
-        formula == nullptr ? kInvalidFormula : nullptr, [&](const char* id, int flags) {
+        nullptr, [&](const char* id, int flags) {
             CParametrizedCaptureCurve* object = new CParametrizedCaptureCurve(formula.release());
             const bool read = ReadAxisRanges(*this, object->GetCurveInfo(), attributes);
             if (!model->RegisterCurve(id, static_cast<ModelTypes::IConstCurveWrapper*>(object), flags, 1))
@@ -242,9 +250,11 @@ bool CSkinModelFactory::OnFormulaSurface(const IAttributes& attributes)
         CFormulaFactory().CreateParametrizedBinaryFunctionFromFormula(attributes.GetValue("formula"),
                                                                       xVariable != nullptr ? xVariable : "x",
                                                                       yVariable != nullptr ? yVariable : "y"));
+    if (formula == nullptr && IdOf(attributes) != nullptr)
+        return RefuseFormula(attributes);
     return CreateObject(
         attributes, {"surface", &ISkinModelExposure::GetSurfaceFlags, false},
-        formula == nullptr ? kInvalidFormula : nullptr, [&](const char* id, int flags) {
+        nullptr, [&](const char* id, int flags) {
             CParametrizedCaptureSurface* object = new CParametrizedCaptureSurface(formula.release());
             const bool read = ReadAxisRanges(*this, object->GetSurfaceInfo(), attributes);
             if (!model->RegisterSurface(id, static_cast<ModelTypes::IConstSurfaceWrapper*>(object), flags, 1))

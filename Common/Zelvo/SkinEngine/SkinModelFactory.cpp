@@ -224,9 +224,12 @@ bool CSkinModelFactory::RunPreParse(const char* path, const char* text, std::siz
 {
     parser->Reset();
     parser->SetRootElement("MODEL");
+    // The second pass handles every element; this one only some.
+    parser->SetReportUnknownElements(false);
     Log(Core::IMessageLog::eInformation, "Pre-Parsing the model...");
     RegisterPreParseHandlers();
     preParsed = ParseWith(path, text, length);
+    parser->SetReportUnknownElements(true);
     return preParsed;
 }
 
@@ -261,6 +264,13 @@ void CSkinModelFactory::Log(int kind, const char* text)
 {
     if (log != nullptr)
         log->AddMessage(kind, text, 0);
+}
+
+void CSkinModelFactory::LogRefusedFormula(const char* id, const char* formula)
+{
+    Log(Core::IMessageLog::eError, std::string(parser->GetCurrentElementName()) + (id != nullptr ? " " : "")
+                                       + (id != nullptr ? id : "") + ": the formula " + CFormulaFactory::Quote(formula)
+                                       + " " + CFormulaFactory::ExplainRefusal(formula) + ".");
 }
 
 void CSkinModelFactory::NoteReference(const char* id)
@@ -670,7 +680,7 @@ namespace {
 bool LoadModel(ISkinModel& model, const char* path, const char* text, std::size_t length, Core::IMessageLog& log)
 {
     CSkinParser parser(&log);
-    CSkinModelFactory factory(&log, parser, model, nullptr);
+    CSkinModelFactory factory(&parser.GetLog(), parser, model, nullptr);
     return text != nullptr ? factory.ParseText(path, text, length, true) : factory.Parse(path, true);
 }
 

@@ -159,6 +159,10 @@ private:
     void RegisterEnd(const char* name, bool (CSkinModelFactory::*handler)());
     void Log(int kind, const char* text);
     void Log(int kind, const std::string& text) { Log(kind, text.c_str()); }
+    // "<element> <id>: the formula '...' <why it was refused>."
+    void LogRefusedFormula(const char* id, const char* formula);
+    // Says why the element's formula was refused; answers false, the element's result.
+    bool RefuseFormula(const IAttributes& attributes);
     void NoteReference(const char* id);
     void NoteIdList(const char* list);
     static void AppendToList(Core::CCharString& list, const char* id);

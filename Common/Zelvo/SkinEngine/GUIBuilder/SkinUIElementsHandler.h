@@ -370,6 +370,9 @@ public:
     // "value_format", "content", "value_suffix", "significant_digits".
     bool ReadValueFormat(DataModel::Objects::CParamValueToText& formatter,
                          const Containers::IConstNamedAttributes& attributes);
+    // The values of an axis's marks: numbers separated by ";" (at most 256); none when the
+    // attribute is absent. False, with the error logged, for anything else.
+    bool ReadMarks(const Containers::IConstNamedAttributes& attributes, const char* name, std::vector<float>& marks);
 
     // Graphs: curves, XY curves, grids, rulers, the colour scale and the surface colour map.
     bool OnCurveGraph(const Containers::IConstNamedAttributes& attributes);

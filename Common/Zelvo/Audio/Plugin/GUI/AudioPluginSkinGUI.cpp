@@ -36,6 +36,8 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
         dataFolder = MakeAbsolute(folder);
         delete[] folder;
     }
+    // The parse reports are modal: the editor shows them once it has let go of its lock.
+    skinWindow.SetReportMessages(false);
     skinWindow.GetSkinStateChangedEvent().AddListener(&stateForwarder);
     skinWindow.contextMenuCommand = &openMenuAction;
     loadPresetAction.GetActionInfo().SetName("Load Preset...");
@@ -152,26 +154,33 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
 {
     if (parentView == nullptr)
         return false;
-    const Core::CAutoLock guard(&lock);
-    if (container.HasNative() && skinWindow.HasNative())
     {
-        GUI::AttachView(container.GetNativeHandle(), parentView);
-        container.SetSize(skinWindow.GetSize());
-        skinWindow.ReapplyOpacity();
-        return true;
+        const Core::CAutoLock guard(&lock);
+        if (container.HasNative() && skinWindow.HasNative())
+        {
+            GUI::AttachView(container.GetNativeHandle(), parentView);
+            container.SetSize(skinWindow.GetSize());
+            skinWindow.ReapplyOpacity();
+            return true;
+        }
+        // A container left from an open whose skin failed starts over.
+        CloseEditor();
+        container.SetPosition(Core::C2DPoint(0, 0));
+        container.SetVisible(false);
+        if (!container.CreateInNative(parentView))
+            return false;
+        // The container's view was made here: this is the GUI thread.
+        if (auto* viewThread = dynamic_cast<GUI::COSXThreadInvoker*>(&container.GetThreadInvoker()))
+            guiThread.SetThread(viewThread->GetThread());
+        editorOpen = true;
+        skinWindow.GetSizeChangedEvent().AddListener(&skinSizeListener);
     }
-    // A container left from an open whose skin failed starts over.
-    CloseEditor();
-    container.SetPosition(Core::C2DPoint(0, 0));
-    container.SetVisible(false);
-    if (!container.CreateInNative(parentView))
-        return false;
-    // The container's view was made here: this is the GUI thread.
-    if (auto* viewThread = dynamic_cast<GUI::COSXThreadInvoker*>(&container.GetThreadInvoker()))
-        guiThread.SetThread(viewThread->GetThread());
-    editorOpen = true;
-    skinWindow.GetSizeChangedEvent().AddListener(&skinSizeListener);
+    // Takes the lock step by step: its boxes and chooser wait for the user.
     LoadSkinWithFallback();
+    const Core::CAutoLock guard(&lock);
+    // A Close that came while a box waited for the user has closed the editor already.
+    if (!editorOpen || !container.HasNative())
+        return false;
     container.SetSize(skinWindow.GetSize());
     notifiedSize = skinWindow.GetSize();
     container.BringToFront();

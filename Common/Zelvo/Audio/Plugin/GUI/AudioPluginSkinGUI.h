@@ -9,7 +9,8 @@
 // chosen for the current preset. The choice travels with the plug-in state as "useDefault" and,
 // for a preset skin, "skinFile" (relative to the data folder when it lies inside it), followed by
 // the skin window's own state. A skin that cannot be loaded runs a fixed chain of fallbacks with
-// messages down to the factory default skin. A "skinFile" read from outside is checked before it
+// messages down to the factory default skin; when that fails too, the editor shows a view of its
+// own that says so. A "skinFile" read from outside is checked before it
 // is parsed: only an existing regular ".xml" file, given as a relative path that stays inside the
 // data folder or as an absolute path, is tried; anything else is a skin that cannot load.
 //
@@ -22,23 +23,23 @@
 // global settings dialogs, manual, web pages, legal information and the about box.
 //
 // Threads: everything runs on the GUI thread except the state calls and connecting, which the
-// host may do from any thread. The GUI lock serialises them with opening and closing. Views are
-// made and destroyed on the GUI thread only (the thread the editor was opened on): a Connect or a
-// Close from another thread while the editor is open runs there, its caller waiting without the
+// host may do from any thread. The GUI lock serialises them with opening, closing and each step of
+// loading a skin; it is never held while a message box or a file dialog waits for the user. Views
+// are made and destroyed on the GUI thread only (the thread the editor was opened on): a Connect or
+// a Close from another thread while the editor is open runs there, its caller waiting without the
 // GUI lock. The editor's own work that takes the GUI lock (restores, reloads, the menu, preset
 // files, undo and redo) is posted through the editor's GUI-thread invoker, never through its
 // views' invokers. Lock order: the editor invoker's running post, then the GUI lock, then the
 // views' invokers (cancelled when a view goes) and the skin window's state record. So the GUI lock
 // is never held while the editor invoker is cancelled or waited on, and nothing posted to a view
 // takes the GUI lock: a view torn down under the GUI lock never waits for a post that waits for
-// the lock. A save reads
-// the skin window's state record, which the GUI thread keeps current, never the open skin itself;
-// a restore while the editor is open only records the choice and the skin window's state, and the
-// reload and the model restore are posted to the GUI thread. The plug-in model's changes, which
-// fire on its thread, are posted to the GUI thread too, but for the mark they leave on the current
-// edit gesture; when the plug-in model is reloaded, the open skin is loaded again there, so that
-// it shows the new model. The size-changed event is
-// always notified from a posted command, never inside the skin window's own size notification.
+// the lock. A save reads the skin window's state record, which the GUI thread keeps current, never
+// the open skin itself; a restore while the editor is open only records the choice and the skin
+// window's state, and the reload and the model restore are posted to the GUI thread. The plug-in
+// model's changes, which fire on its thread, are posted to the GUI thread too, but for the mark
+// they leave on the current edit gesture; when the plug-in model is reloaded, the open skin is
+// loaded again there, so that it shows the new model. The size-changed event is always notified
+// from a posted command, never inside the skin window's own size notification.
 
 #include "Zelvo/Audio/Plugin/PluginGUI.h"
 #include "Zelvo/Audio/Plugin/PluginGUIConnections.h"
@@ -151,7 +152,8 @@ public:
 
 protected:
     // Skin loading (AudioPluginSkinGUISkin.cpp), GUI thread.
-    // The skin file, without fallbacks: pre-parse, expose the plug-in, open the skin window.
+    // The skin file, without fallbacks: pre-parse, expose the plug-in, open the skin window; under
+    // the lock, the parse report shown after it.
     bool LoadSkin();
     using CNamedAction = std::pair<const char*, DataModel::Objects::IConstAction*>;
     static void ExposePluginToSkin(SkinEngine::ISkinModel& skinModel, const IPluginGUIConnections& pluginConnections,
@@ -161,7 +163,8 @@ protected:
                                    Core::ICommand& outputDefaultClearer);
     // Offers skin files until one loads (true) or the user cancels (false).
     bool ChooseSkin();
-    // LoadSkin, then the chooser, the global skin and the factory default skin.
+    // LoadSkin, then the chooser, the global skin and the factory default skin. Each file is tried
+    // once per run; when none loads, the editor shows a message view that says so.
     bool LoadSkinWithFallback();
     // The preset's MIDI mappings become the global ones, and follow them again.
     void ResetPresetMIDISettings();
@@ -196,6 +199,10 @@ private:
     bool OnViewsThread() const;
     bool TryConnect(const IPluginGUIConnections* connections);
     bool TryClose();
+    // LoadSkin under the lock already held; the parse report is kept in the skin window.
+    bool LoadSkinFile();
+    // The message view that tells the user no skin loaded, why, and the files refused.
+    void ShowLoadFailure(const char* reason, const std::vector<Core::CCharString>& refused);
 
     bool useGlobalSkin = true;
     Core::CCharString skinFile;
