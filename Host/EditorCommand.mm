@@ -10,7 +10,8 @@
 // - --seconds renders N seconds of noise through the instance, paced as real time, on the GUI
 //   thread between its events (the drag happens during it);
 // - --screenshot draws the container offscreen MS milliseconds after the first frame (500 by
-//   default), or at the end of the rendering when that comes later, writes it as PNG.
+//   default), or once the editor has shown the end of the rendering when that comes later, and
+//   writes it as PNG.
 // Without any of them it runs until the window is closed. Then the container goes, the editor,
 // the instance, in that order.
 
@@ -39,9 +40,13 @@ const int MaxDragPixels = 100000;
 // Moves of a drag, and the run-loop time after each event, so that the editor sees a user's pace.
 const int DragMoves = 10;
 const double DragEventPause = 0.02;
-// Time the first frame and the work a drag posts are given.
-const double FirstFrameSeconds = 0.1;
-const double SettleSeconds = 0.25;
+// The editor's work is waited for in turns of its timers (see RunEditorTicks), counted in ticks of
+// the shortest period they use: the first frame's, what a drag posts, and after the noise the
+// refreshes that show its last blocks (the values the editor shows follow the plug-in every 50 ms).
+const double EditorTickSeconds = 0.01;
+const int FirstFrameTicks = 10;
+const int SettleTicks = 25;
+const int CatchUpTicks = 30;
 const int NoiseBlockFrames = 512;
 
 struct SDrag
@@ -221,20 +226,45 @@ private:
     uint32_t seed = 1;
 };
 
-// Runs the GUI's run loop for the time, rendering what is due between its events and granting
-// the values the editor asked for.
+// Runs the GUI's run loop once, renders what is due and grants the values the editor asked for.
+void RunOnce(CHostInstance& instance, CRealTimeNoise* noise)
+{
+    NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+    [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode beforeDate:[NSDate dateWithTimeIntervalSinceNow:0.005]];
+    [pool release];
+    if (noise != nullptr)
+        noise->RenderDue();
+    instance.GrantAutomationRequests();
+}
+
+// Runs the GUI's run loop for the time.
 void RunFor(double seconds, CHostInstance& instance, CRealTimeNoise* noise)
 {
     const double end = Now() + seconds;
     do
     {
-        NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-        [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode beforeDate:[NSDate dateWithTimeIntervalSinceNow:0.005]];
-        [pool release];
-        if (noise != nullptr)
-            noise->RenderDue();
-        instance.GrantAutomationRequests();
+        RunOnce(instance, noise);
     } while (Now() < end);
+}
+
+// Runs the GUI's run loop until the editor's timers have had the given number of ticks. A timer
+// fires at most once each time the loop runs, however late it is: counted the same way, the wait
+// is the same amount of the editor's work whether the machine keeps the loop on time or is too
+// busy to (then each tick takes a run of the loop, which takes longer).
+void RunEditorTicks(int ticks, CHostInstance& instance, CRealTimeNoise* noise)
+{
+    double nextTick = Now() + EditorTickSeconds;
+    for (int counted = 0; counted < ticks;)
+    {
+        RunOnce(instance, noise);
+        const double now = Now();
+        if (now >= nextTick)
+        {
+            ++counted;
+            // The ticks it was too late for are skipped, as a timer's are.
+            nextTick += EditorTickSeconds * std::floor((now - nextTick) / EditorTickSeconds + 1.0);
+        }
+    }
 }
 
 NSEvent* MouseEvent(NSWindow* window, NSEventType type, int x, int y)
@@ -262,7 +292,7 @@ void Drag(NSWindow* window, const SDrag& drag, CHostInstance& instance, CRealTim
         RunFor(DragEventPause, instance, noise);
     }
     [window sendEvent:MouseEvent(window, NSLeftMouseUp, drag.x + drag.dx, drag.y + drag.dy)];
-    RunFor(SettleSeconds, instance, noise);
+    RunEditorTicks(SettleTicks, instance, noise);
 }
 
 // P5 "B1 Gain"
@@ -370,7 +400,7 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
         // The first frame, then the noise starts.
         [window display];
         const double opened = Now();
-        RunFor(FirstFrameSeconds, instance, nullptr);
+        RunEditorTicks(FirstFrameTicks, instance, nullptr);
         if (noise != nullptr)
             noise->Start();
         if (options.dragGiven)
@@ -387,6 +417,10 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
         }
         if (!options.screenshotPath.empty())
         {
+            // The blocks rendered last reach the picture: all of the noise shows, however late
+            // the editor's timers ran while it played.
+            if (noise != nullptr)
+                RunEditorTicks(CatchUpTicks, instance, nullptr);
             const double shotTime = opened + options.afterMs / 1000.0;
             if (Now() < shotTime)
                 RunFor(shotTime - Now(), instance, nullptr);
@@ -425,6 +459,10 @@ int RunEditor(const std::vector<std::string>& arguments)
     }
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
     [NSApplication sharedApplication];
+    // The host is the active application while its user works in the editor. (GNUstep orders an
+    // inactive application's windows relative to a window that does not exist when the display
+    // has no window manager: an X error.)
+    [NSApp activateIgnoringOtherApps:YES];
     std::string error;
     CLoadedBundle bundle;
     const SEffectDescription* effect = nullptr;
