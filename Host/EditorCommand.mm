@@ -1,21 +1,27 @@
 // tessel-host editor BUNDLE [--param NAME=VALUE]... [--screenshot FILE.png [--after MS]]
-//                    [--drag X,Y,DX,DY] [--seconds N]
+//                    [--drag|--click|--right-click|--double-click|--key|--type VALUE]... [--seconds N]
 // Opens the effect's editor as a host does: an instance and its editor through the factories, the
 // editor's size, an X11 window of that size titled with the product name whose content view is the
-// view container handed to the editor; the window follows the editor's size requests. Once the
-// editor has drawn its first frame:
-// - --drag sends a press at X,Y (pixels of the editor, from its top left), moves to X+DX,Y+DY and a
-//   release to the window, as a user's drag, and prints the touches, set-value requests and
-//   releases the host received, in order, then each touched parameter's value;
+// view container handed to the editor; the window follows the editor's size requests.
+//
+// The session's loop hands every queued event (the user's mouse and keys, the window manager's
+// close request) to the application, renders the noise that is due, grants the values the editor
+// asked for and prints each automation call as it arrives. It ends when the window is closed, on
+// SIGINT or SIGTERM, or, with a script, once the script is done. Once the editor has drawn its
+// first frame:
+// - the gestures (--drag, --click, --right-click, --double-click, --key, --type) are played in the
+//   order given, as a user makes them, through the application's event queue; after each one the
+//   host prints the touches, set-value requests and releases it received, then each touched
+//   parameter's value;
 // - --seconds renders N seconds of noise through the instance, paced as real time, on the GUI
-//   thread between its events (the drag happens during it);
+//   thread between its events (the gestures happen during it);
 // - --screenshot draws the container offscreen MS milliseconds after the first frame (500 by
 //   default), or once the editor has shown the end of the rendering when that comes later, and
 //   writes it as PNG.
-// Without any of them it runs until the window is closed. Then the container goes, the editor,
-// the instance, in that order.
+// Then the container goes, the editor, the instance, in that order.
 
 #include "Host/Commands.h"
+#include "Host/EditorGestures.h"
 #include "Host/ParameterLookup.h"
 #include "Host/Session.h"
 #include "Host/Texts.h"
@@ -26,8 +32,30 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
+
+// The host application's delegate: its command line names no documents, so the application opens
+// none of the words it finds there when it finishes launching.
+@interface TesselHostApplicationDelegate : NSObject
+- (BOOL)application:(NSApplication*)application openFile:(NSString*)file;
+- (BOOL)applicationShouldOpenUntitledFile:(NSApplication*)application;
+@end
+
+@implementation TesselHostApplicationDelegate
+- (BOOL)application:(NSApplication*)application openFile:(NSString*)file
+{
+    (void)application;
+    (void)file;
+    return YES;
+}
+- (BOOL)applicationShouldOpenUntitledFile:(NSApplication*)application
+{
+    (void)application;
+    return NO;
+}
+@end
 
 namespace TesselHost {
 
@@ -36,26 +64,19 @@ namespace {
 const int DefaultScreenshotDelayMs = 500;
 const int MaxScreenshotDelayMs = 600000;
 const double MaxSeconds = 3600.0;
-const int MaxDragPixels = 100000;
-// Moves of a drag, and the run-loop time after each event, so that the editor sees a user's pace.
-const int DragMoves = 10;
-const double DragEventPause = 0.02;
-// The editor's work is waited for in turns of its timers (see RunEditorTicks), counted in ticks of
-// the shortest period they use: the first frame's, what a drag posts, and after the noise the
-// refreshes that show its last blocks (the values the editor shows follow the plug-in every 50 ms).
+// The longest the loop waits for an event before it renders and grants again.
+const double LoopWaitSeconds = 0.02;
+// The time after each event of a gesture, a user's pace.
+const double GestureEventPause = 0.02;
+// The editor's work is waited for in turns of its timers (see CEditorSession::RunTicks), counted
+// in ticks of the shortest period they use: the first frame's, what a gesture posts, and after the
+// noise the refreshes that show its last blocks (the values the editor shows follow the plug-in
+// every 50 ms).
 const double EditorTickSeconds = 0.01;
 const int FirstFrameTicks = 10;
 const int SettleTicks = 25;
 const int CatchUpTicks = 30;
 const int NoiseBlockFrames = 512;
-
-struct SDrag
-{
-    int x = 0;
-    int y = 0;
-    int dx = 0;
-    int dy = 0;
-};
 
 struct SEditorOptions
 {
@@ -64,34 +85,11 @@ struct SEditorOptions
     std::string screenshotPath;
     int afterMs = DefaultScreenshotDelayMs;
     bool afterGiven = false;
-    bool dragGiven = false;
-    SDrag drag;
+    std::vector<SGesture> gestures;
     double seconds = 0.0;
 
-    bool RunsUntilClosed() const { return screenshotPath.empty() && !dragGiven && seconds == 0.0; }
+    bool RunsUntilClosed() const { return screenshotPath.empty() && gestures.empty() && seconds == 0.0; }
 };
-
-// "X,Y,DX,DY": four whole numbers of pixels.
-bool ParseDrag(const std::string& text, SDrag& drag)
-{
-    int* const fields[] = {&drag.x, &drag.y, &drag.dx, &drag.dy};
-    const char* position = text.data();
-    const char* const end = text.data() + text.size();
-    for (size_t i = 0; i < 4; ++i)
-    {
-        if (i > 0)
-        {
-            if (position == end || *position != ',')
-                return false;
-            ++position;
-        }
-        const std::from_chars_result read = std::from_chars(position, end, *fields[i]);
-        if (read.ec != std::errc() || std::abs(*fields[i]) > MaxDragPixels)
-            return false;
-        position = read.ptr;
-    }
-    return position == end;
-}
 
 int ParseEditorOptions(const std::vector<std::string>& arguments, SEditorOptions& options)
 {
@@ -101,6 +99,7 @@ int ParseEditorOptions(const std::vector<std::string>& arguments, SEditorOptions
     {
         std::string value;
         std::string error;
+        SGesture gesture;
         if (reader.TakeParameterChange(options.changes, error))
         {
             if (!error.empty())
@@ -118,16 +117,16 @@ int ParseEditorOptions(const std::vector<std::string>& arguments, SEditorOptions
                 return UsageError("the delay " + Quote(value.c_str()) + " is not a number of milliseconds from 0 to 600000");
             options.afterGiven = true;
         }
-        else if (error.empty() && reader.TakeOption("--drag", nullptr, value, error))
-        {
-            if (!ParseDrag(value, options.drag))
-                return UsageError("the drag " + Quote(value.c_str()) + " is not X,Y,DX,DY in whole pixels");
-            options.dragGiven = true;
-        }
         else if (error.empty() && reader.TakeOption("--seconds", nullptr, value, error))
         {
             if (!ParseNumber(value, options.seconds) || !(options.seconds > 0.0 && options.seconds <= MaxSeconds))
                 return UsageError("the seconds " + Quote(value.c_str()) + " are not a number above 0 and up to 3600");
+        }
+        else if (error.empty() && TakeGesture(reader, gesture, error))
+        {
+            if (!error.empty())
+                return UsageError(error);
+            options.gestures.push_back(gesture);
         }
         else if (!error.empty())
             return UsageError(error);
@@ -181,6 +180,46 @@ double Now()
     return [NSDate timeIntervalSinceReferenceDate];
 }
 
+// SIGINT and SIGTERM end the session as closing the window does. The X backend installs handlers
+// of its own for both that leave the process running, so the session's are installed after it
+// started, and the previous ones come back at the end. A menu or a modal dialog the editor opened
+// holds the session until it closes; a second signal then ends the process at once.
+class CStopSignals
+{
+public:
+    CStopSignals()
+    {
+        received = 0;
+        for (size_t i = 0; i < std::size(signals); ++i)
+        {
+            struct sigaction action = {};
+            action.sa_handler = Record;
+            action.sa_flags = SA_RESETHAND;
+            sigemptyset(&action.sa_mask);
+            sigaction(signals[i], &action, &previous[i]);
+        }
+    }
+    ~CStopSignals()
+    {
+        for (size_t i = 0; i < std::size(signals); ++i)
+            sigaction(signals[i], &previous[i], nullptr);
+    }
+    CStopSignals(const CStopSignals&) = delete;
+    CStopSignals& operator=(const CStopSignals&) = delete;
+
+    // The signal that asked to stop, or 0.
+    static int Received() { return received; }
+
+private:
+    static void Record(int signal) { received = signal; }
+
+    static constexpr int signals[] = {SIGINT, SIGTERM};
+    static volatile sig_atomic_t received;
+    struct sigaction previous[std::size(signals)] = {};
+};
+
+volatile sig_atomic_t CStopSignals::received = 0;
+
 // Noise at about -10 dBFS through the instance, block by block, as fast as real time goes.
 class CRealTimeNoise
 {
@@ -226,73 +265,23 @@ private:
     uint32_t seed = 1;
 };
 
-// Runs the GUI's run loop once, renders what is due and grants the values the editor asked for.
-void RunOnce(CHostInstance& instance, CRealTimeNoise* noise)
+// Hands an event to the application. GNUstep may queue the press of a quick click behind its
+// release (the first click a process receives comes so), and a window drops a release it saw no
+// press for: a release goes after the press of the same button and window still queued behind it.
+void SendInOrder(NSEvent* event)
 {
-    NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-    [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode beforeDate:[NSDate dateWithTimeIntervalSinceNow:0.005]];
-    [pool release];
-    if (noise != nullptr)
-        noise->RenderDue();
-    instance.GrantAutomationRequests();
-}
-
-// Runs the GUI's run loop for the time.
-void RunFor(double seconds, CHostInstance& instance, CRealTimeNoise* noise)
-{
-    const double end = Now() + seconds;
-    do
+    const NSEventType type = [event type];
+    if (type == NSLeftMouseUp || type == NSRightMouseUp)
     {
-        RunOnce(instance, noise);
-    } while (Now() < end);
-}
-
-// Runs the GUI's run loop until the editor's timers have had the given number of ticks. A timer
-// fires at most once each time the loop runs, however late it is: counted the same way, the wait
-// is the same amount of the editor's work whether the machine keeps the loop on time or is too
-// busy to (then each tick takes a run of the loop, which takes longer).
-void RunEditorTicks(int ticks, CHostInstance& instance, CRealTimeNoise* noise)
-{
-    double nextTick = Now() + EditorTickSeconds;
-    for (int counted = 0; counted < ticks;)
-    {
-        RunOnce(instance, noise);
-        const double now = Now();
-        if (now >= nextTick)
-        {
-            ++counted;
-            // The ticks it was too late for are skipped, as a timer's are.
-            nextTick += EditorTickSeconds * std::floor((now - nextTick) / EditorTickSeconds + 1.0);
-        }
+        const NSUInteger mask = type == NSLeftMouseUp ? NSLeftMouseDownMask : NSRightMouseDownMask;
+        NSEvent* press = [NSApp nextEventMatchingMask:mask untilDate:[NSDate distantPast] inMode:NSDefaultRunLoopMode dequeue:NO];
+        if (press != nil && [press windowNumber] == [event windowNumber] && [press timestamp] <= [event timestamp])
+            [NSApp sendEvent:[NSApp nextEventMatchingMask:mask
+                                                untilDate:[NSDate distantPast]
+                                                   inMode:NSDefaultRunLoopMode
+                                                  dequeue:YES]];
     }
-}
-
-NSEvent* MouseEvent(NSWindow* window, NSEventType type, int x, int y)
-{
-    const NSRect content = [[window contentView] frame];
-    return [NSEvent mouseEventWithType:type
-                              location:NSMakePoint(x + 0.5, NSHeight(content) - 1 - y + 0.5)
-                         modifierFlags:0
-                             timestamp:0
-                          windowNumber:[window windowNumber]
-                               context:nil
-                           eventNumber:0
-                            clickCount:1
-                              pressure:type == NSLeftMouseUp ? 0.0f : 1.0f];
-}
-
-void Drag(NSWindow* window, const SDrag& drag, CHostInstance& instance, CRealTimeNoise* noise)
-{
-    [window sendEvent:MouseEvent(window, NSLeftMouseDown, drag.x, drag.y)];
-    RunFor(DragEventPause, instance, noise);
-    for (int step = 1; step <= DragMoves; ++step)
-    {
-        [window sendEvent:MouseEvent(window, NSLeftMouseDragged, drag.x + drag.dx * step / DragMoves,
-                                     drag.y + drag.dy * step / DragMoves)];
-        RunFor(DragEventPause, instance, noise);
-    }
-    [window sendEvent:MouseEvent(window, NSLeftMouseUp, drag.x + drag.dx, drag.y + drag.dy)];
-    RunEditorTicks(SettleTicks, instance, noise);
+    [NSApp sendEvent:event];
 }
 
 // P5 "B1 Gain"
@@ -302,40 +291,58 @@ std::string NameParameter(CHostInstance& instance, const std::string& identifier
     return identifier + (parameter != nullptr ? " " + Quote(parameter->GetName()) : std::string());
 }
 
-void PrintAutomationCalls(CHostInstance& instance)
+// touch P5 "B1 Gain" / set P5 "B1 Gain" to 0.5 ("+0.0 dB") / release P5 "B1 Gain"
+std::string DescribeCall(CHostInstance& instance, const SAutomationCall& call)
 {
-    const std::vector<SAutomationCall>& calls = instance.AutomationCalls();
+    const std::string name = NameParameter(instance, call.identifier);
+    if (call.kind == SAutomationCall::Touch)
+        return "touch " + name;
+    if (call.kind == SAutomationCall::Release)
+        return "release " + name;
+    std::string shown;
+    AAX_CString text;
+    const AAX_IParameter* parameter = instance.Effect().FindParameter(call.identifier.c_str());
+    if (parameter != nullptr && parameter->GetValueString(call.normalizedValue, 32, &text))
+        shown = " (" + Quote(text.Get()) + ")";
+    return "set " + name + " to " + FormatNumber(call.normalizedValue) + shown;
+}
+
+// The parameters the editor touched, in the order of their first touch, with their values now.
+class CTouchedParameters
+{
+public:
+    void Note(const SAutomationCall& call)
+    {
+        if (call.kind == SAutomationCall::Touch && std::find(touched.begin(), touched.end(), call.identifier) == touched.end())
+            touched.push_back(call.identifier);
+    }
+    void Print(CHostInstance& instance) const
+    {
+        for (const std::string& identifier : touched)
+            if (const AAX_IParameter* parameter = instance.Effect().FindParameter(identifier.c_str()))
+                std::printf("Now %s\n", DescribeValue(*parameter).c_str());
+    }
+
+private:
+    std::vector<std::string> touched;
+};
+
+// The calls of one scripted gesture, counted first, then the values of what it touched.
+void PrintGestureCalls(CHostInstance& instance, const std::vector<SAutomationCall>& calls)
+{
     if (calls.empty())
     {
         std::printf("The host received no automation calls.\n");
         return;
     }
     std::printf("The host received %zu automation calls:\n", calls.size());
-    std::vector<std::string> touched;
+    CTouchedParameters touched;
     for (const SAutomationCall& call : calls)
     {
-        const std::string name = NameParameter(instance, call.identifier);
-        if (call.kind == SAutomationCall::Touch)
-        {
-            std::printf("  touch %s\n", name.c_str());
-            if (std::find(touched.begin(), touched.end(), call.identifier) == touched.end())
-                touched.push_back(call.identifier);
-        }
-        else if (call.kind == SAutomationCall::Release)
-            std::printf("  release %s\n", name.c_str());
-        else
-        {
-            std::string shown;
-            AAX_CString text;
-            const AAX_IParameter* parameter = instance.Effect().FindParameter(call.identifier.c_str());
-            if (parameter != nullptr && parameter->GetValueString(call.normalizedValue, 32, &text))
-                shown = " (" + Quote(text.Get()) + ")";
-            std::printf("  set %s to %s%s\n", name.c_str(), FormatNumber(call.normalizedValue).c_str(), shown.c_str());
-        }
+        std::printf("  %s\n", DescribeCall(instance, call).c_str());
+        touched.Note(call);
     }
-    for (const std::string& identifier : touched)
-        if (const AAX_IParameter* parameter = instance.Effect().FindParameter(identifier.c_str()))
-            std::printf("Now %s\n", DescribeValue(*parameter).c_str());
+    touched.Print(instance);
 }
 
 bool WriteScreenshot(NSView* view, const std::string& path, std::string& error)
@@ -356,6 +363,130 @@ bool WriteScreenshot(NSView* view, const std::string& path, std::string& error)
     }
     return true;
 }
+
+// The open editor and the loop that serves it.
+class CEditorSession : public IGestureTarget
+{
+public:
+    CEditorSession(CHostInstance& instance, NSWindow* window, CRealTimeNoise* noise)
+        : instance(instance), window(window), noise(noise)
+    {
+        instance.RecordAutomationCalls();
+    }
+    ~CEditorSession()
+    {
+        if (pointerDisplay != nullptr)
+            XCloseDisplay(pointerDisplay);
+    }
+    CEditorSession(const CEditorSession&) = delete;
+    CEditorSession& operator=(const CEditorSession&) = delete;
+
+    // Whether the user closed the window or a signal asked to stop.
+    bool IsOver() const { return ![window isVisible] || CStopSignals::Received() != 0; }
+
+    // One round: the events queued (waiting up to the time for the first), the noise due and the
+    // values asked for.
+    void RunOnce(double wait)
+    {
+        NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+        NSDate* until = [NSDate dateWithTimeIntervalSinceNow:std::max(0.0, wait)];
+        for (NSEvent* event; (event = [NSApp nextEventMatchingMask:NSAnyEventMask
+                                                         untilDate:until
+                                                            inMode:NSDefaultRunLoopMode
+                                                           dequeue:YES]) != nil;
+             until = [NSDate distantPast])
+            SendInOrder(event);
+        [pool release];
+        if (noise != nullptr)
+            noise->RenderDue();
+        instance.GrantAutomationRequests();
+    }
+
+    void RunFor(double seconds)
+    {
+        const double end = Now() + seconds;
+        do
+            RunOnce(std::min(LoopWaitSeconds, end - Now()));
+        while (Now() < end && CStopSignals::Received() == 0);
+    }
+
+    // Runs rounds until the editor's timers have had the given number of ticks. A timer fires at
+    // most once a round, however late it is: counted the same way, the wait is the same amount of
+    // the editor's work whether the machine keeps the loop on time or is too busy to (then each
+    // tick takes a round, which takes longer).
+    void RunTicks(int ticks)
+    {
+        double nextTick = Now() + EditorTickSeconds;
+        for (int counted = 0; counted < ticks && CStopSignals::Received() == 0;)
+        {
+            RunOnce(std::min(LoopWaitSeconds, std::max(0.0, nextTick - Now())));
+            const double now = Now();
+            if (now >= nextTick)
+            {
+                ++counted;
+                // The ticks it was too late for are skipped, as a timer's are.
+                nextTick += EditorTickSeconds * std::floor((now - nextTick) / EditorTickSeconds + 1.0);
+            }
+        }
+    }
+
+    // Until the window is closed or a signal comes, printing each call as it arrives.
+    void RunUntilClosed()
+    {
+        while (!IsOver())
+        {
+            RunOnce(LoopWaitSeconds);
+            for (const SAutomationCall& call : instance.TakeAutomationCalls())
+            {
+                std::printf("  %s\n", DescribeCall(instance, call).c_str());
+                touched.Note(call);
+            }
+            std::fflush(stdout);
+        }
+        touched.Print(instance);
+    }
+
+    void Play(const SGesture& gesture)
+    {
+        std::printf("%s\n", DescribeGesture(gesture).c_str());
+        instance.TakeAutomationCalls();
+        PlayGesture(gesture, *this);
+        // What the gesture posted is handled before its calls are printed.
+        RunTicks(SettleTicks);
+        PrintGestureCalls(instance, instance.TakeAutomationCalls());
+        std::fflush(stdout);
+    }
+
+    // IGestureTarget
+    NSWindow* GetEditorWindow() override { return window; }
+    void Deliver(NSEvent* event) override
+    {
+        [NSApp postEvent:event atStart:NO];
+        // Handled with whatever it caused (redraws, posted work), at a user's pace.
+        RunFor(GestureEventPause);
+    }
+    // The real pointer goes where the gesture starts, so that what asks the window server where the
+    // mouse is (a menu opened at the pointer) finds it there.
+    void MovePointer(NSPoint inWindow) override
+    {
+        if (pointerDisplay == nullptr)
+            pointerDisplay = XOpenDisplay(nullptr);
+        if (pointerDisplay == nullptr)
+            return;
+        const NSPoint screen = [window convertBaseToScreen:inWindow];
+        const NSRect frame = [([window screen] != nil ? [window screen] : [NSScreen mainScreen]) frame];
+        XWarpPointer(pointerDisplay, None, DefaultRootWindow(pointerDisplay), 0, 0, 0, 0, static_cast<int>(screen.x),
+                     static_cast<int>(NSMaxY(frame) - screen.y));
+        XSync(pointerDisplay, False);
+    }
+
+private:
+    CHostInstance& instance;
+    NSWindow* window;
+    CRealTimeNoise* noise;
+    CTouchedParameters touched;
+    Display* pointerDisplay = nullptr;
+};
 
 int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const SEditorOptions& options)
 {
@@ -384,46 +515,47 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
     [window setTitle:[NSString stringWithUTF8String:title.c_str()]];
     CViewContainer container(window);
     editor->SetViewContainer(&container);
-    [window orderFront:nil];
+    [window makeKeyAndOrderFront:nil];
 
     std::unique_ptr<CRealTimeNoise> noise;
     if (options.seconds > 0.0)
         noise.reset(new CRealTimeNoise(instance, options.seconds));
+    const CStopSignals stopSignals;
+    CEditorSession session(instance, window, noise.get());
     int status = ExitSuccess;
     if (options.RunsUntilClosed())
     {
-        while ([window isVisible])
-            RunFor(0.1, instance, nullptr);
+        std::printf("The editor takes the mouse and the keyboard until its window is closed:\n");
+        std::fflush(stdout);
+        session.RunUntilClosed();
     }
     else
     {
         // The first frame, then the noise starts.
         [window display];
         const double opened = Now();
-        RunEditorTicks(FirstFrameTicks, instance, nullptr);
+        session.RunTicks(FirstFrameTicks);
         if (noise != nullptr)
             noise->Start();
-        if (options.dragGiven)
-        {
-            instance.RecordAutomationCalls();
-            Drag(window, options.drag, instance, noise.get());
-            PrintAutomationCalls(instance);
-        }
+        for (const SGesture& gesture : options.gestures)
+            if (!session.IsOver())
+                session.Play(gesture);
         if (noise != nullptr)
         {
-            while (!noise->IsDone())
-                RunFor(std::min(0.1, noise->SecondsLeft()), instance, noise.get());
-            std::printf("Rendered %s seconds of noise with the editor open\n", FormatNumber(options.seconds).c_str());
+            while (!noise->IsDone() && !session.IsOver())
+                session.RunFor(std::min(0.1, noise->SecondsLeft()));
+            if (noise->IsDone())
+                std::printf("Rendered %s seconds of noise with the editor open\n", FormatNumber(options.seconds).c_str());
         }
-        if (!options.screenshotPath.empty())
+        if (!options.screenshotPath.empty() && !session.IsOver())
         {
             // The blocks rendered last reach the picture: all of the noise shows, however late
             // the editor's timers ran while it played.
             if (noise != nullptr)
-                RunEditorTicks(CatchUpTicks, instance, nullptr);
+                session.RunTicks(CatchUpTicks);
             const double shotTime = opened + options.afterMs / 1000.0;
             if (Now() < shotTime)
-                RunFor(shotTime - Now(), instance, nullptr);
+                session.RunFor(shotTime - Now());
             std::string error;
             if (!WriteScreenshot([window contentView], options.screenshotPath, error))
             {
@@ -441,6 +573,8 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
     delete editor;
     [window close];
     [window release];
+    if (const int signal = CStopSignals::Received())
+        ReportNote(std::string("the editor was closed on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
     return status;
 }
 
@@ -459,6 +593,10 @@ int RunEditor(const std::vector<std::string>& arguments)
     }
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
     [NSApplication sharedApplication];
+    // A launched application keeps track of its key window, to which the keyboard goes.
+    TesselHostApplicationDelegate* delegate = [[TesselHostApplicationDelegate alloc] init];
+    [NSApp setDelegate:delegate];
+    [NSApp finishLaunching];
     // The host is the active application while its user works in the editor. (GNUstep orders an
     // inactive application's windows relative to a window that does not exist when the display
     // has no window manager: an X error.)
@@ -493,7 +631,16 @@ int RunEditor(const std::vector<std::string>& arguments)
             ReportWarning("the plug-in " + problem);
     }
     instance.reset();
+    [NSApp setDelegate:nil];
+    [delegate release];
     [pool release];
+    // A signal that ended the session ends the process as it would have, once all is closed.
+    if (const int signal = CStopSignals::Received())
+    {
+        std::fflush(stdout);
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
     return status;
 }
 

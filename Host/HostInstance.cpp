@@ -301,6 +301,15 @@ AAX_Result CHostInstance::PostPacket(AAX_CFieldIndex field, const void* data, ui
     return AAX_ERROR_INVALID_FIELD;
 }
 
+void CHostInstance::ReportProblem(const char* description)
+{
+    // A plug-in that reports without end is heard a few times per call, each time briefly.
+    const size_t MaxReports = 8;
+    const size_t MaxLength = 500;
+    if (reported.size() < MaxReports)
+        reported.push_back(Quote(description).substr(0, MaxLength));
+}
+
 // --- automation --------------------------------------------------------------------------------
 
 AAX_Result CHostInstance::TouchParameter(const char* identifier)
@@ -454,10 +463,16 @@ bool CHostInstance::RestoreChunks(const std::vector<SChunkRecord>& chunks, std::
     for (const SChunkRecord& chunk : chunks)
     {
         std::vector<unsigned char> bytes = ReadableRecord(chunk);
+        reported.clear();
         const AAX_Result result = effect->SetChunk(chunk.id, AsChunk(bytes));
-        if (result != AAX_SUCCESS)
-            refused += (refused.empty() ? "" : "; ") + ChunkName(chunk.id) + ": " + ResultText(result);
+        if (result == AAX_SUCCESS)
+            continue;
+        std::string reasons;
+        for (const std::string& reason : reported)
+            reasons += reason + ", ";
+        refused += (refused.empty() ? "" : "; ") + ChunkName(chunk.id) + ": " + reasons + ResultText(result);
     }
+    reported.clear();
     GrantAutomationRequests();
     if (refused.empty())
         return true;

@@ -107,13 +107,17 @@ public:
     static const size_t MaxRecordedCalls = 100000;
     void RecordAutomationCalls() { recordCalls = true; }
     const std::vector<SAutomationCall>& AutomationCalls() const { return calls; }
+    // The calls recorded so far, which are forgotten: a session that runs long takes them as they
+    // come, and so never reaches the limit.
+    std::vector<SAutomationCall> TakeAutomationCalls() { return std::exchange(calls, {}); }
     // The parameters whose values the plug-in asked the host to record.
     const std::set<std::string>& AutomatedParameters() const { return automated; }
     CProblemLog& Problems() { return problems; }
 
     // Every chunk the plug-in offers, sized and filled as a host saves them.
     bool SaveChunks(std::vector<SChunkRecord>& chunks, std::string& error);
-    // Hands every chunk to the plug-in, also after one was refused; false when any was.
+    // Hands every chunk to the plug-in, also after one was refused; false when any was, with what the
+    // plug-in reported for each refusal.
     bool RestoreChunks(const std::vector<SChunkRecord>& chunks, std::string& error);
     // The identifiers of the chunks the plug-in finds different from its state.
     bool CompareChunks(const std::vector<SChunkRecord>& chunks, std::vector<AAX_CTypeID>& differing, std::string& error);
@@ -149,6 +153,7 @@ private:
     AAX_Result GetSampleRate(float* rate) const override;
     AAX_Result SetSignalLatency(int32_t samples) override;
     AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size) override;
+    void ReportProblem(const char* description) override;
 
     // AAX_IAutomationDelegate
     AAX_Result TouchParameter(const char* identifier) override;
@@ -163,6 +168,8 @@ private:
     int32_t latency = -1;
 
     CProblemLog problems;
+    // What the plug-in reported since the host's current call began: why it fails that call.
+    std::vector<std::string> reported;
     std::vector<std::vector<float>> inputs;
     std::vector<std::vector<float>> outputs;
     // One entry more than channels, so that the arrays have an address even without channels.

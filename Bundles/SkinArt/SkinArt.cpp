@@ -289,22 +289,35 @@ CCanvas MeterBar(int width, int height, bool lit, const CColor& hue)
     return canvas;
 }
 
-// A two-frame button: off above, on below, a rounded key with an icon.
+// A rounded key with an icon in a frame of the canvas (the rows from top), lit in the colour when on.
+void ButtonKey(CCanvas& canvas, int top, int height, bool on, const CColor& onColour,
+               const std::function<CShape(double, double)>& icon)
+{
+    const int width = canvas.width;
+    const CShape key = RoundedRect(0.5, 0.5, width - 0.5, height - 0.5, 3.5);
+    canvas.Fill(key, on ? VerticalGradient(Mix(onColour, kInk, 0.15), Mix(onColour, Hex(0x000000), 0.25), 0, height)
+                        : VerticalGradient(Hex(0x3A4049), Hex(0x2A2F36), 0, height),
+                top, height);
+    canvas.Fill(Subtract(key, RoundedRect(1.5, 1.5, width - 1.5, height - 1.5, 2.5)),
+                on ? Mix(onColour, kInk, 0.35) : Hex(0x4A525C), top, height);
+    canvas.Fill(icon(width / 2.0, height / 2.0), on ? Hex(0x15181C) : kDimInk, top, height);
+}
+
+// A two-frame button: off above, on below.
 CCanvas TwoStateButton(int width, int height, const CColor& onColour, const std::function<CShape(double, double)>& icon)
 {
     CCanvas canvas(width, height * 2);
-    for (int frame = 0; frame < 2; ++frame)
-    {
-        const int top = frame * height;
-        const bool on = frame == 1;
-        const CShape key = RoundedRect(0.5, 0.5, width - 0.5, height - 0.5, 3.5);
-        canvas.Fill(key, on ? VerticalGradient(Mix(onColour, kInk, 0.15), Mix(onColour, Hex(0x000000), 0.25), 0, height)
-                            : VerticalGradient(Hex(0x3A4049), Hex(0x2A2F36), 0, height),
-                    top, height);
-        canvas.Fill(Subtract(key, RoundedRect(1.5, 1.5, width - 1.5, height - 1.5, 2.5)),
-                    on ? Mix(onColour, kInk, 0.35) : Hex(0x4A525C), top, height);
-        canvas.Fill(icon(width / 2.0, height / 2.0), on ? Hex(0x15181C) : kDimInk, top, height);
-    }
+    ButtonKey(canvas, 0, height, false, onColour, icon);
+    ButtonKey(canvas, height, height, true, onColour, icon);
+    return canvas;
+}
+
+// One frame of a button: the off key, or the lit one (a momentary button's pushed image).
+CCanvas OneStateButton(int width, int height, bool on, const CColor& onColour,
+                       const std::function<CShape(double, double)>& icon)
+{
+    CCanvas canvas(width, height);
+    ButtonKey(canvas, 0, height, on, onColour, icon);
     return canvas;
 }
 
@@ -497,9 +510,10 @@ CCanvas Logo(int size)
 std::vector<CImage> Images()
 {
     std::vector<CImage> images = {
-        {"knob_gain.png", [] { return Knob(44, 65, true); }},
-        {"knob_small.png", [] { return Knob(30, 65, false); }},
-        {"knob_small_bipolar.png", [] { return Knob(30, 65, true); }},
+        // A frame per decibel of the gains' 120 dB, so that the pointer follows every step.
+        {"knob_gain.png", [] { return Knob(44, 121, true); }},
+        {"knob_small.png", [] { return Knob(30, 121, false); }},
+        {"knob_small_bipolar.png", [] { return Knob(30, 121, true); }},
         {"meter_track.png", [] { return MeterBar(6, 120, false, kGreen); }},
         {"meter_peak.png", [] { return MeterBar(6, 120, true, kGreen); }},
         {"meter_hold_track.png", [] { return MeterBar(3, 120, false, kAmber); }},
@@ -519,8 +533,13 @@ std::vector<CImage> Images()
              return TwoStateButton(22, 18, kRed, [](double x, double y) { return Union(LetterM(x - 2.5, y, 8), Digit(x + 5.5, y + 1, 6, 2)); });
          }},
         {"button_analysis.png", [] { return TwoStateButton(28, 20, kAccent, SpectrumIcon); }},
+        // Exclusive solo, "S1": one band soloed at a time; the solo buttons' colour when on.
+        {"button_exclusive_solo.png", [] {
+             return TwoStateButton(28, 20, kYellow, [](double x, double y) { return Union(LetterS(x - 3, y, 9), Digit(x + 5, y + 1, 6, 1)); });
+         }},
         {"button_ms.png", [] { return TwoStateButton(34, 20, kAccent, MSIcon); }},
-        {"button_reset.png", [] { return TwoStateButton(22, 18, kAccent, ResetIcon); }},
+        {"button_reset.png", [] { return OneStateButton(22, 18, false, kAccent, ResetIcon); }},
+        {"button_reset_pushed.png", [] { return OneStateButton(22, 18, true, kAccent, ResetIcon); }},
         {"menu_field.png", [] { return MenuField(64, 18); }},
         {"menu_field_small.png", [] { return MenuField(50, 16); }},
         {"background.png", [] { return BackgroundTile(); }},
@@ -552,6 +571,9 @@ std::vector<CImage> Images()
                               [=] { return PanelPiece(col, row, kPanel, kPanelEdge, Hex(0xFFFFFF, 0.06)); }});
             images.push_back({std::string("screen_") + pieces[col][row] + ".png",
                               [=] { return PanelPiece(col, row, kScreen, kScreenEdge, Hex(0x000000, 0.0)); }});
+            // Laid over a panel whose controls do nothing now (a band beyond the band count).
+            images.push_back({std::string("veil_") + pieces[col][row] + ".png",
+                              [=] { return PanelPiece(col, row, Hex(0x0B0D10, 0.62), Hex(0x0B0D10, 0.62), Hex(0x000000, 0.0)); }});
         }
     }
     return images;

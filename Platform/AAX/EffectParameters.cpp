@@ -21,25 +21,27 @@ AAX_Result CheckParameterIdentifier(const char* identifier)
     return AAX_SUCCESS;
 }
 
-typedef std::vector<std::pair<std::string, double>> TParameterValues;
-
 // Reads the lines of a parameter chunk's text; false at the first line that is not an identifier,
 // a tab and a normalized value from 0 to 1 followed by a line end.
-bool ParseParameterChunkText(const char* text, size_t length, TParameterValues& values)
+bool ParseParameterChunkText(const char* text, size_t length, std::vector<std::pair<std::string, double>>& values)
 {
     const char* position = text;
     const char* const end = text + length;
     while (position < end)
     {
-        const char* tab = static_cast<const char*>(std::memchr(position, '\t', end - position));
+        const char* lineEnd = static_cast<const char*>(std::memchr(position, '\n', end - position));
+        if (lineEnd == nullptr)
+            return false;
+        // Within the line: a lost tab must not join an identifier to the next line's.
+        const char* tab = static_cast<const char*>(std::memchr(position, '\t', lineEnd - position));
         if (tab == nullptr || tab == position)
             return false;
         double value = 0.0;
-        const std::from_chars_result read = std::from_chars(tab + 1, end, value);
-        if (read.ec != std::errc() || read.ptr == end || *read.ptr != '\n' || !(value >= 0.0 && value <= 1.0))
+        const std::from_chars_result read = std::from_chars(tab + 1, lineEnd, value);
+        if (read.ec != std::errc() || read.ptr != lineEnd || !(value >= 0.0 && value <= 1.0))
             return false;
         values.emplace_back(std::string(position, tab), value);
-        position = read.ptr + 1;
+        position = lineEnd + 1;
     }
     return true;
 }
@@ -269,19 +271,50 @@ AAX_Result AAX_CEffectParameters::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk
     return AAX_SUCCESS;
 }
 
+AAX_Result AAX_CEffectParameters::ReadParameterChunk(const AAX_SPlugInChunk& chunk, TParameterValues& values) const
+{
+    if (chunk.size <= AAX_kChunkHeaderSize || chunk.size > AAX_kMaxChunkSize)
+    {
+        ReportProblem("the parameter chunk's record of " + std::to_string(chunk.size) + " bytes holds no text");
+        return AAX_ERROR_CHUNK;
+    }
+    // GetChunk ends the record with the text's zero: one anywhere else means a record cut short.
+    const size_t length = chunk.size - AAX_kChunkHeaderSize - 1;
+    if (chunk.data[length] != '\0' || std::memchr(chunk.data, '\0', length) != nullptr)
+    {
+        ReportProblem("the parameter chunk's text is cut short: it does not end where the record's size says");
+        return AAX_ERROR_CHUNK;
+    }
+    if (!ParseParameterChunkText(chunk.data, length, values))
+    {
+        ReportProblem("the parameter chunk's text is damaged: a line is not an identifier, a tab and a value from 0 to 1");
+        return AAX_ERROR_CHUNK;
+    }
+    return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CEffectParameters::CheckParameterChunk(const AAX_SPlugInChunk& chunk) const
+{
+    TParameterValues values;
+    return ReadParameterChunk(chunk, values);
+}
+
+void AAX_CEffectParameters::ReportProblem(const std::string& description) const
+{
+    if (controller != nullptr)
+        controller->ReportProblem(description.c_str());
+}
+
 AAX_Result AAX_CEffectParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
 {
     if (chunk == nullptr)
         return AAX_ERROR_NULL_OBJECT;
     if (chunkID != kParameterChunkID)
         return AAX_ERROR_UNKNOWN_ID;
-    if (chunk->size <= AAX_kChunkHeaderSize || chunk->size > AAX_kMaxChunkSize)
-        return AAX_ERROR_CHUNK;
-    const size_t available = chunk->size - AAX_kChunkHeaderSize;
-    const char* end = static_cast<const char*>(std::memchr(chunk->data, '\0', available));
     TParameterValues values;
-    if (end == nullptr || !ParseParameterChunkText(chunk->data, end - chunk->data, values))
-        return AAX_ERROR_CHUNK;
+    const AAX_Result read = ReadParameterChunk(*chunk, values);
+    if (read != AAX_SUCCESS)
+        return read;
     for (const std::pair<std::string, double>& entry : values)
         if (!IsExcludedFromChunk(entry.first.c_str()) && parameterManager.GetParameterByID(entry.first.c_str()) != nullptr)
             UpdateParameterNormalizedValue(entry.first.c_str(), entry.second);

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct AAX_SPlugInChunk
@@ -73,6 +74,9 @@ public:
     // before the next render block. Refused unless the field is a declared data-in port and the size
     // is that port's packet size.
     virtual AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size) = 0;
+    // Ours: why the plug-in fails the call the host is making ("the state text is cut short"), for
+    // the host to show with that call's result. One line of text for a person, during the call.
+    virtual void ReportProblem(const char* description) = 0;
 };
 
 class AAX_IEffectParameters
@@ -181,7 +185,9 @@ public:
     // The base's own chunk, 'elck', at index 0: one line per parameter not excluded from it, its
     // identifier, a tab and its normalized value, the text ending in a zero byte. Other identifiers
     // give AAX_ERROR_UNKNOWN_ID, except CompareActiveChunk, which answers equal for every chunk not
-    // its own.
+    // its own. SetChunk refuses a record whose text is not such lines ending with its zero where the
+    // record's size says (a damaged or cut record) and applies nothing of it; lines of identifiers
+    // no parameter has are passed over, as a chunk saved by another version of the plug-in has them.
     AAX_Result GetNumberOfChunks(int32_t* numChunks) override;
     AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) override;
     AAX_Result GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) override;
@@ -201,8 +207,16 @@ protected:
     AAX_CPacketDispatcher& PacketDispatcher() { return packetDispatcher; }
     // Leaves a parameter out of the 'elck' chunk (output values a host need not restore).
     AAX_Result ExcludeParameterFromChunk(const char* identifier);
+    // Whether SetChunk would take the 'elck' record, without applying it; a refusal is reported.
+    AAX_Result CheckParameterChunk(const AAX_SPlugInChunk& chunk) const;
+    // Tells the host why the call it is making fails (nothing before Initialize).
+    void ReportProblem(const std::string& description) const;
 
 private:
+    typedef std::vector<std::pair<std::string, double>> TParameterValues;
+
+    // The values of an 'elck' record; a refusal is reported.
+    AAX_Result ReadParameterChunk(const AAX_SPlugInChunk& chunk, TParameterValues& values) const;
     bool IsExcludedFromChunk(const char* identifier) const;
     std::string MakeParameterChunkText() const;
 

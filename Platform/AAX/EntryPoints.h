@@ -27,7 +27,7 @@ enum : ACFRESULT
     ACF_S_FALSE = 1,
 };
 
-constexpr uint64_t AAX_kStandInVersion = 1;
+constexpr uint64_t AAX_kStandInVersion = 2;
 
 // Exported whatever the default visibility of the code around them.
 #define AAX_ENTRY_POINT __attribute__((visibility("default")))

@@ -8,8 +8,9 @@
 // UpdateNormalizedValue, the parameter's last virtual operation, which a plug-in overrides to hear
 // of it (calling the base first). From the plug-in: SetValue asks the host to record a change,
 // with touch, a set-value request and release on the automation delegate the host attached; the
-// host then delivers the value back through UpdateNormalizedValue. Without a delegate SetValue
-// delivers the value at once.
+// host then delivers the value back through UpdateNormalizedValue. Inside an edit gesture (between
+// Touch and Release) SetValue sends the set-value request alone, so that the host sees the whole
+// gesture as one touch. Without a delegate SetValue delivers the value at once.
 //
 // Threads: the stored value and the delegate pointer are atomic; SetValue, the two updates, Touch
 // and Release may run on the audio thread while the host reads the parameter on its main thread.
@@ -173,20 +174,30 @@ public:
             UpdateNormalizedValue(normalized);
             return;
         }
+        if (touches.load() > 0)
+        {
+            delegate->PostSetValueRequest(identifier.c_str(), normalized);
+            return;
+        }
         delegate->TouchParameter(identifier.c_str());
         delegate->PostSetValueRequest(identifier.c_str(), normalized);
         delegate->ReleaseParameter(identifier.c_str());
     }
 
     // The beginning and end of an edit gesture, passed to the automation delegate when one is there.
+    // Gestures may nest; a release without a touch is passed on and leaves no gesture open.
     void Touch()
     {
+        ++touches;
         if (AAX_IAutomationDelegate* delegate = automation.load())
             delegate->TouchParameter(identifier.c_str());
     }
 
     void Release()
     {
+        for (int open = touches.load(); open > 0 && !touches.compare_exchange_weak(open, open - 1);)
+        {
+        }
         if (AAX_IAutomationDelegate* delegate = automation.load())
             delegate->ReleaseParameter(identifier.c_str());
     }
@@ -223,4 +234,6 @@ private:
     std::atomic<T> value;
     std::atomic<bool> notifyEvenIfUnchanged{true};
     std::atomic<AAX_IAutomationDelegate*> automation{nullptr};
+    // Edit gestures open (Touch without its Release yet).
+    std::atomic<int> touches{0};
 };

@@ -154,9 +154,9 @@ public:
     CHostOutputs outputs;
 };
 
-// After pass 1: the plug-in's objects the skin refers to, and stand-ins of the editor's actions
-// (the plug-in GUI registers its own), each counting its runs; Undo and Redo disabled, as with a
-// history that holds nothing yet.
+// After pass 1: the plug-in's objects the skin refers to, the plug-in model's through proxies, and
+// stand-ins of the editor's actions (the plug-in GUI registers its own), each counting its runs;
+// Undo and Redo disabled, as with a history that holds nothing yet.
 class CPluginExposure
 {
 public:
@@ -164,6 +164,8 @@ public:
     {
         bool result = Zelvo::Audio::Plugin::ExposePluginModelObjects(connections, model, model.GetExposure(), &edited,
                                                                       &edited, nullptr, nullptr);
+        if (Zelvo::Audio::Plugin::IAudioPluginModel* pluginModel = connections.GetPluginModel())
+            result = pluginModel->PublishModels(model, model.GetExposure()) && result;
         for (const char* id : kEditorActions)
         {
             if (!model.GetExposure()->IsReferenced(id))

@@ -9,9 +9,11 @@
 #include "Zelvo/SkinEngine/ModelFacets.h"
 
 #include "SkinEngine/GUIBuilder/SkinUITestSupport.h"
+#include "System/PumpedInvoker.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -42,7 +44,8 @@ public:
     void SetGraphics(Zelvo::Graphics::I2DGraphics* newGraphics) override { graphics.reset(newGraphics); }
 
     ZelvoTest::CFakeTimerProvider timers;
-    ZelvoTest::CFakeThreadInvoker invoker;
+    // The plug-in model's proxies post to it from the model's thread.
+    ZelvoTest::CPumpedInvoker invoker;
     Zelvo::SkinEngine::CGUISkinData skinData;
     Zelvo::Core::CEventProvider loadedChanged;
     std::unique_ptr<Zelvo::Graphics::I2DGraphics> graphics;
@@ -144,6 +147,31 @@ TEST_P(ProductSkinsTest, EveryParameterOutputAndCurveIsReachable)
     // Nothing beyond the lists: a wrong stride would reach past them.
     EXPECT_EQ(0, exposure.GetParamFlags(("dsp.input" + std::to_string(inputs.GetCount() + 1)).c_str()));
     EXPECT_EQ(0, exposure.GetParamFlags(("dsp.output" + std::to_string(outputs.GetCount())).c_str()));
+}
+
+// What the plug-in model offers (its settings: the values saved with the state) has a control in
+// the editor, bound through a proxy of the model's object under the model's name.
+TEST_P(ProductSkinsTest, EverySettingOfThePluginModelHasAControl)
+{
+    CBuiltSkin skin(GetParam());
+    ASSERT_TRUE(skin.Build()) << Join(SkinTest::Messages(skin.log));
+    Zelvo::Audio::Plugin::CAudioPluginModel& pluginModel = skin.instance.internals.GetPluginModel();
+    std::vector<std::string> settings;
+    ZelvoTest::CFunctionCommand list([&] {
+        const Zelvo::SkinEngine::ISkinModel& model = *pluginModel.GetModel();
+        std::unique_ptr<Zelvo::Containers::IConstValueIterator<const char*>> ids(
+            model.GetPersistentObjects().CreateIdIterator());
+        for (ids->GoToFirst(); !ids->IsEnd(); ids->GoToNext())
+            settings.push_back(std::string(model.GetName()) + "." + ids->GetValue());
+    });
+    ASSERT_NE(nullptr, pluginModel.GetThread());
+    ASSERT_TRUE(pluginModel.GetThread()->InvokeSync(&list, false));
+    EXPECT_NE(settings.end(), std::find(settings.begin(), settings.end(), "tessel.exclusive_solo"));
+    for (const std::string& id : settings)
+    {
+        EXPECT_NE(0, skin.Model().GetExposure()->GetParamFlags(id.c_str())) << id;
+        EXPECT_NE(nullptr, Zelvo::SkinEngine::GetParameterObject(skin.Model().GetObjects(), id.c_str(), false)) << id;
+    }
 }
 
 TEST_P(ProductSkinsTest, ThePluginModelReadsTheVariantsModelFiles)

@@ -75,8 +75,10 @@ TEST(SkinArtTest, StripsHoldWholeFrames)
         const char* name;
         int frames;
         bool square;
-    } strips[] = {{"knob_gain.png", 65, true}, {"knob_small.png", 65, true}, {"knob_small_bipolar.png", 65, true},
-                  {"button_mute.png", 2, false}, {"button_ms.png", 2, false}, {"button_analysis.png", 2, false}};
+    } strips[] = {{"knob_gain.png", 121, true},       {"knob_small.png", 121, true},
+                  {"knob_small_bipolar.png", 121, true}, {"button_mute.png", 2, false},
+                  {"button_ms.png", 2, false},           {"button_analysis.png", 2, false},
+                  {"button_reset.png", 1, false},        {"button_reset_pushed.png", 1, false}};
     for (const auto& strip : strips)
     {
         const CLoaded loaded(folder.Path(strip.name));

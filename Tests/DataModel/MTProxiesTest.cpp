@@ -50,7 +50,11 @@ TEST_F(MTProxies, StartWithTheSourcesValueDescriptionAndGesture)
     CConstCaptureParamMTProxy proxy(param, consumer, source);
     EXPECT_EQ(4.0f, proxy.GetValue());
     EXPECT_TRUE(proxy.IsCaptured());
-    EXPECT_EQ(&param.GetInfo(), &proxy.GetInfo());
+    // The proxy's own copy of the description, which stays when the source goes first.
+    EXPECT_NE(&param.GetInfo(), &proxy.GetInfo());
+    EXPECT_STREQ(param.GetInfo().GetName(), proxy.GetInfo().GetName());
+    EXPECT_EQ(10.0f, proxy.GetInfo().GetMax());
+    EXPECT_EQ(param.GetInfo().GetDefault(), proxy.GetInfo().GetDefault());
     EXPECT_EQ(0, consumer.Pending());
 }
 

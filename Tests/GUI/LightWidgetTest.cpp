@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace LightWidgetTest;
@@ -203,6 +204,41 @@ TEST(LightWidgetTest, OpacityChoosesTheAlphaAndTheCache)
     }
 }
 
+TEST(LightWidgetTest, OnlyADifferentOpacityIsStoredRepaintedAndNotified)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        float before, set;
+        float stored;
+        int repaints, notifications;
+        std::vector<int> pixel; // red over black
+    } cases[] = {
+        {"the same value", 1.0f, 1.0f, 1.0f, 0, 0, {200, 100, 50}},
+        {"a new value", 1.0f, 0.5f, 0.5f, 1, 1, {100, 50, 25}},
+        {"NaN on an opaque widget", 1.0f, nan, 1.0f, 0, 0, {200, 100, 50}},
+        {"NaN on a half-transparent widget", 0.5f, nan, 0.5f, 0, 0, {100, 50, 25}},
+    };
+    for (const auto& c : cases)
+    {
+        CBoxWidget back(C2DRectangle(0, 0, 20, 20), kBlack);
+        CHostedTree tree(back);
+        auto* front = new CBoxWidget(C2DRectangle(0, 0, 20, 20), kRed);
+        back.AddChild(front, true);
+        front->SetOpacity(c.before);
+        tree.host.invalidated.clear();
+        CCounter notified(front->GetOpacityChangedEvent());
+
+        front->SetOpacity(c.set);
+        EXPECT_EQ(c.stored, front->GetOpacity()) << c.name;
+        EXPECT_EQ(c.repaints, static_cast<int>(tree.host.invalidated.size())) << c.name;
+        EXPECT_EQ(c.notifications, notified.count) << c.name;
+        const auto bitmap = DrawToBitmap(back, C2DPoint(20, 20));
+        EXPECT_TRUE(Near(c.pixel, RGB(*bitmap, 10, 10))) << c.name;
+    }
+}
+
 TEST(LightWidgetTest, ACachedWidgetRepaintsItsBitmapOnlyAfterAChange)
 {
     CBoxWidget root(C2DRectangle(0, 0, 40, 40));
@@ -230,6 +266,35 @@ TEST(LightWidgetTest, ACachedWidgetRepaintsItsBitmapOnlyAfterAChange)
     DrawToBitmap(root, C2DPoint(40, 40));
     DrawToBitmap(root, C2DPoint(40, 40));
     EXPECT_EQ(5, root.drawer.draws);
+}
+
+TEST(LightWidgetTest, ACachedWidgetChangedWhileItsHostIsHiddenShowsTheChangeOnceShown)
+{
+    const struct
+    {
+        const char* name;
+        bool changeTheChild; // else the cached widget's own drawing
+    } cases[] = {{"its own drawing", false}, {"a child's drawing", true}};
+    for (const auto& c : cases)
+    {
+        CBoxWidget root(C2DRectangle(0, 0, 40, 40), kBlack);
+        CHostedTree tree(root);
+        auto* child = new CBoxWidget(C2DRectangle(10, 10, 10, 10), kRed);
+        root.AddChild(child, true);
+        root.SetCached(true);
+        DrawToBitmap(root, C2DPoint(40, 40));
+
+        tree.host.shown = false;
+        tree.host.invalidated.clear();
+        CBoxWidget& changed = c.changeTheChild ? *child : root;
+        changed.drawer.SetColor(CColor(0, 200, 0));
+        EXPECT_TRUE(tree.host.invalidated.empty()) << c.name; // nothing is repainted while hidden
+
+        tree.host.shown = true;
+        const auto shown = DrawToBitmap(root, C2DPoint(40, 40));
+        const int x = c.changeTheChild ? 15 : 5;
+        EXPECT_EQ((std::vector<int>{0, 200, 0}), RGB(*shown, x, x)) << c.name;
+    }
 }
 
 TEST(LightWidgetTest, AChildIsClippedToItsParent)

@@ -113,6 +113,43 @@ TEST(ImageCatalogTest, HitTestsUseTheMaskLuminanceOrTheImageBounds)
             << c.index << " at " << c.point.x << ", " << c.point.y;
 }
 
+// A skin that gives a widget only its normal image: the other states show that image, hit where it
+// is hit, and a state image given later is its own.
+TEST(ImageCatalogTest, EmptySlotsStandInForTheStandInSlot)
+{
+    const std::unique_ptr<ISharedImage> normal = MakeImage(2, 1, {0xFF0000FF, 0xFF0000FF});
+    const std::unique_ptr<ISharedImage> pushed = MakeImage(1, 1, {0xFF00FF00});
+    CDynamicImageCatalog catalog(5);
+    catalog.SetImage(1, normal.get(), nullptr);
+    EXPECT_EQ(C2DPoint(0, 0), catalog.GetImageSize(4)) << "no stand-in by default";
+    catalog.SetStandInSlot(1);
+    catalog.SetImage(4, pushed.get(), nullptr);
+
+    const struct
+    {
+        int index;
+        C2DPoint size;
+        bool hit;
+    } slots[] = {{0, {2, 1}, true}, {1, {2, 1}, true}, {3, {2, 1}, true}, {4, {1, 1}, true}, {5, {0, 0}, false}};
+    for (const auto& slot : slots)
+    {
+        SCOPED_TRACE(slot.index);
+        EXPECT_EQ(slot.size, catalog.GetImageSize(slot.index));
+        EXPECT_EQ(slot.hit, catalog.HitTest(slot.index, C2DPoint(0, 0), C2DPoint(0, 0), kImageHitThreshold));
+    }
+    EXPECT_TRUE(catalog.IsSameImage(3, 1));
+    CDIBBitmap target(C2DPoint(2, 1), 32);
+    const std::unique_ptr<IDrawSurface> surface(target.CreateDrawSurface());
+    catalog.DrawImagePart(3, *surface, C2DRectangle(0, 0, 2, 1), C2DPoint(0, 0));
+    EXPECT_EQ(0xFF0000FFu, Word(target.GetPixels(), 2, 1, 0));
+
+    // A stand-in that is itself empty, or outside the catalog, stands for nothing.
+    catalog.SetImage(1, nullptr, nullptr);
+    EXPECT_EQ(C2DPoint(0, 0), catalog.GetImageSize(3));
+    catalog.SetStandInSlot(7);
+    EXPECT_EQ(C2DPoint(0, 0), catalog.GetImageSize(3));
+}
+
 TEST(ImageCatalogTest, DynamicCatalogsDeleteTheElementsTheyDrop)
 {
     const std::unique_ptr<ISharedImage> image = MakeImage(1, 1, {0xFFFFFFFF});

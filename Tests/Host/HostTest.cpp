@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -168,6 +169,41 @@ TEST_F(HostProgramTest, BrokenStateFilesAreRefusedWithTheirReason)
         const std::string path = scratch / "broken.state";
         std::ofstream(path, std::ios::binary) << c.bytes;
         const SRun run = RunHost({"state", "restore", TESSEL_GAIN_BUNDLE, path}, scratch);
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
+    }
+}
+
+// A chunk the plug-in refuses is reported with the reason the plug-in gives, for its own state
+// chunk and for the library's parameter chunk alike.
+TEST_F(HostProgramTest, ARefusedChunkIsReportedWithThePluginsReason)
+{
+    const std::string state = scratch / "mono.state";
+    ASSERT_EQ(RunHost({"state", "save", TESSEL_MONO_BUNDLE, state}, scratch).status, 0);
+    const std::string good = ReadText(state);
+    const struct
+    {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* reason;
+    } cases[] = {
+        {"the state's XML declaration", "<?xml version=", "<?xml versiOn=",
+         "the plug-in refused chunk 'hvrd' (0x68767264): \"the state text is not well-formed XML: the XML declaration "
+         "gives no version of XML 1\", result -20109"},
+        {"a line of the parameter chunk", "P1\t", "P1 ",
+         "the plug-in refused chunk 'elck' (0x656C636B): \"the parameter chunk's text is damaged: a line is not an "
+         "identifier, a tab and a value from 0 to 1\", result -20109"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string bytes = good;
+        const size_t at = bytes.find(c.from);
+        ASSERT_NE(std::string::npos, at) << c.what;
+        bytes.replace(at, std::strlen(c.from), c.to);
+        const std::string path = scratch / "damaged.state";
+        std::ofstream(path, std::ios::binary) << bytes;
+        const SRun run = RunHost({"state", "restore", TESSEL_MONO_BUNDLE, path}, scratch);
         EXPECT_EQ(run.status, 1) << c.what;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
     }

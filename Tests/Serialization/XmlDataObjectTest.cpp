@@ -531,3 +531,61 @@ TEST(XmlDataObjectTest, ModerateNestingStillParses)
 }
 
 } // namespace
+
+// What TinyXML would take but XML does not: a document that must be XML through and through is
+// refused with the reason, and the data object is left empty.
+TEST(XmlDataObjectTest, AWellFormedParseRefusesWhatXmlForbids)
+{
+    const struct
+    {
+        std::string text;
+        const char* problem; // null: taken
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset><a>1</a></Preset>", nullptr},
+        {"<?xml version='1.0' standalone='yes'?>\n<Preset>\t<a>&amp;&lt;&#65;&#x42;</a></Preset>\r\n", nullptr},
+        // Stricter than XML in comments, which the framework never writes.
+        {"<Preset><!-- a comment may hold & --><a>caf\xC3\xA9</a></Preset>", "starts no reference"},
+        {"<Preset><!-- a comment --><a>caf\xC3\xA9</a></Preset>", nullptr},
+        {"<?xml versi0n=\"1.0\"?><Preset/>", "gives no version of XML 1"},
+        {"<?xml version=\"2.0\"?><Preset/>", "gives no version of XML 1"},
+        {"<?xml version=\"1.0\" encoding=\"latin1\"?><Preset/>", "names the encoding \"latin1\", not UTF-8"},
+        {"<?xml version=\"1.0\" encodinf=\"utf-8\"?><Preset/>", "does not end after"},
+        {"<?xml version=\"1.0\" standalone=\"maybe\"?><Preset/>", "neither \"yes\" nor \"no\""},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\" ><Preset/>", "does not end after"},
+        {"<?XML version=\"1.0\"?><Preset/>", "gives no version of XML 1"},
+        {"<?xml0version=\"1.0\"?><Preset/>", "gives no version of XML 1"},
+        {"<?xmm version=\"1.0\"?><Preset/>", "holds markup that is no element"},
+        {"<=xml version=\"1.0\"?><Preset/>", "holds markup that is no element"},
+        {"<Preset><a>\x01</a></Preset>", "byte 11 is a control character"},
+        {std::string("<Preset><a>\0</a></Preset>", 24), "byte 11 is a control character"},
+        {"<Preset><a>\xC3</a></Preset>", "not UTF-8"},
+        {"<Preset><a>&</a></Preset>", "the \"&\" at byte 11 starts no reference"},
+        {"<Preset><a>&nbsp;</a></Preset>", "starts no reference"},
+        {"<Preset><a>&#x;</a></Preset>", "starts no reference"},
+        {"<Preset><a>1</b></Preset>", "(line 1, column"},
+        {"<Preset><a>1</a>", "Error reading Element value"},
+        {"", "the text is empty"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        CXmlDataObject xml("Preset", kXmlElements);
+        const bool parsed = xml.ParseWellFormed(c.text.data(), static_cast<int>(c.text.size()));
+        EXPECT_EQ(c.problem == nullptr, parsed);
+        if (c.problem == nullptr)
+        {
+            EXPECT_EQ("", xml.GetParseError());
+            EXPECT_STREQ("Preset", xml.GetRootName());
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, xml.GetParseError().find(c.problem)) << xml.GetParseError();
+            EXPECT_STREQ("", xml.GetRootName()) << "nothing of a refused text is kept";
+        }
+    }
+    // The lenient parse still takes what TinyXML takes, and says why it refuses the rest.
+    CXmlDataObject lenient("Preset", kXmlElements);
+    EXPECT_TRUE(ParseText(lenient, "<?xml versi0n=\"1.0\"?><Preset><a>&</a></Preset>"));
+    EXPECT_FALSE(ParseText(lenient, "<Preset><a>"));
+    EXPECT_NE("", lenient.GetParseError());
+}

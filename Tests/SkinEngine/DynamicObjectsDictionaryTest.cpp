@@ -117,7 +117,7 @@ TEST(CDynamicObjectsDictionary, RemoveAndDetachAnnounceBeforeTheEntryGoes)
     dictionary.Remove("owned");
     dictionary.Remove("borrowed");
     int ownership = -1;
-    EXPECT_EQ(detached, dictionary.Detach("detached", ownership));
+    EXPECT_EQ(detached, dictionary.Detach("detached", &ownership));
     EXPECT_EQ(1, ownership);
     EXPECT_EQ("-owned -borrowed -detached ", events.log);
     EXPECT_EQ(std::vector<std::string>{"owned"}, deaths);
@@ -125,8 +125,8 @@ TEST(CDynamicObjectsDictionary, RemoveAndDetachAnnounceBeforeTheEntryGoes)
 
     // Absent and null ids: nothing happens, nothing is written.
     ownership = -1;
-    EXPECT_EQ(nullptr, dictionary.Detach("nothing", ownership));
-    EXPECT_EQ(nullptr, dictionary.Detach(nullptr, ownership));
+    EXPECT_EQ(nullptr, dictionary.Detach("nothing", &ownership));
+    EXPECT_EQ(nullptr, dictionary.Detach(nullptr, &ownership));
     EXPECT_EQ(-1, ownership);
     dictionary.Remove("nothing");
     dictionary.Remove(nullptr);

@@ -1,11 +1,17 @@
+#include "SkinEngine/SkinModelTestSupport.h"
 #include "SkinEngine/SkinTestSupport.h"
 #include "System/SystemTestSupport.h"
 
 #include "Zelvo/DataModel/Objects/CaptureParam.h"
+#include "Zelvo/DataModel/Objects/CaptureParamAnimation.h"
+#include "Zelvo/DataModel/Objects/ValuesOverTime.h"
+#include "Zelvo/Math/Constants.h"
 #include "Zelvo/SkinEngine/SkinModelFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -317,6 +323,258 @@ TEST_F(SkinModelFactoryTest, CollectionsBuildReachableItemsAndDestroyThemAgain)
     EXPECT_NE(nullptr, Param("views[6].copy"));
     WritableParam("bands[6].gain")->SetValue(2.0f);
     EXPECT_FLOAT_EQ(2.0f, Param("views[6].copy")->GetValue());
+}
+
+// The rest of the model refers to the objects of a collection's items by their ids; when an item
+// goes, every link, connection, animator, history and value parameter that found one of its objects
+// lets go of it before the object is destroyed, and stays released when the item is built again.
+TEST_F(SkinModelFactoryTest, ItemObjectsAreReachableAndReleasedWhenTheirItemGoes)
+{
+    ASSERT_TRUE(Load("<COLLECTION id=\"bands\" count=\"2\" max_count=\"4\">"
+                     "<PARAM id=\"$item_id$.gain\" max=\"10\"/><CURVE id=\"$item_id$.shape\" y_max=\"10\"/>"
+                     "</COLLECTION>"
+                     "<PARAM id=\"master\" max=\"10\"/><PARAM id=\"other\" max=\"10\"/><PARAM id=\"loudest\" max=\"10\"/>"
+                     "<PARAM_LINK from=\"master\" to=\"bands[0].gain\"/>"
+                     "<PARAM_CONNECTION id1=\"other\" id2=\"bands[1].gain\"/>"
+                     "<PARAM_MULTI_LINK from=\"bands[0].gain;bands[1].gain\" to=\"loudest\" mux_function=\"max\"/>"
+                     "<PARAM_ANIMATOR id=\"glide\" param_id=\"bands[1].gain\"/>"
+                     "<CURVE_FROM_PARAM_OVER_TIME id=\"history\" param_id=\"bands[0].gain\"/>"
+                     "<CURVE_VALUE_PARAM id=\"at\" curve_id=\"bands[1].shape\" x_param_id=\"master\"/>",
+                     false));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    WritableParam("master")->SetValue(3.0f);
+    WritableParam("other")->SetValue(4.0f);
+    EXPECT_FLOAT_EQ(3.0f, Param("bands[0].gain")->GetValue());
+    EXPECT_FLOAT_EQ(4.0f, Param("bands[1].gain")->GetValue());
+    EXPECT_FLOAT_EQ(4.0f, Param("loudest")->GetValue());
+    const IConstCurveObject* history = GetConstCurveObject(model.GetObjects(), "history", false);
+    ASSERT_NE(nullptr, history);
+    timer.Tick();
+
+    // Every object that found an item's object is used once the items are gone, and again once
+    // new items stand under the same ids; the sanitizer sees any that still points at a gone one.
+    DataModel::ICollection* bands = GetCollectionObject(model.GetObjects(), "bands", false);
+    ASSERT_NE(nullptr, bands);
+    for (int count : {0, 2})
+    {
+        SCOPED_TRACE(count);
+        bands->SetCount(count);
+        WritableParam("master")->SetValue(5.0f);
+        WritableParam("other")->SetValue(6.0f);
+        WritableParam("glide")->SetValue(1.0f);
+        timer.Tick();
+        history->GetValue().Evaluate(-0.1f);
+        Param("at")->GetValue();
+        EXPECT_FLOAT_EQ(4.0f, Param("loudest")->GetValue()) << "the multi link let go of both bands";
+    }
+    // Released connections stay released: the new items are not the ones the model connected to.
+    EXPECT_FLOAT_EQ(0.0f, Param("bands[0].gain")->GetValue());
+    EXPECT_FLOAT_EQ(0.0f, Param("bands[1].gain")->GetValue());
+}
+
+// The timed objects of a model file, loaded in both passes: each runs on the model's timer with the
+// period and length its element gives (a history records 5000 ms unless told otherwise), connects
+// to a source declared after it, starts paused when asked, and is not made when nothing refers to it.
+TEST_F(SkinModelFactoryTest, AnimatorsAndHistoriesRunOnTheModelsTimer)
+{
+    const std::string timed =
+        "<PARAM id=\"level\" max=\"10\"/>"
+        "<CURVE_FROM_PARAM_OVER_TIME id=\"history\" param_id=\"level\"/>"
+        "<CURVE_FROM_PARAM_OVER_TIME id=\"short\" param_id=\"later\" duration_ms=\"2000\" refresh_time_ms=\"20\" "
+        "paused=\"true\"/>"
+        "<SURFACE_FROM_CURVE_OVER_TIME id=\"waterfall\" curve_id=\"shape\" duration_ms=\"1000\" refresh_time_ms=\"100\"/>"
+        "<PARAM_ANIMATOR id=\"glide\" param_id=\"target\" duration_ms=\"100\" refresh_time_ms=\"10\"/>"
+        "<PARAM id=\"later\" max=\"10\"/><CURVE id=\"shape\" x_max=\"20\" y_max=\"10\"/><PARAM id=\"target\" max=\"10\"/>"
+        "<EXPOSED_OBJECTS object_ids=\"history;short;waterfall;glide;short.paused;short.refresh_time_ms\"/>";
+    ASSERT_TRUE(Load(timed + "<CURVE_FROM_PARAM_OVER_TIME id=\"unused\" param_id=\"level\"/>"));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    EXPECT_FALSE(Has("unused")) << "nothing refers to it";
+    std::map<int, int> periods;
+    for (const auto& registered : timer.registered)
+        ++periods[registered.second];
+
+    using DataModel::Objects::CCaptureParamAnimation;
+    using DataModel::Objects::CCaptureSurfaceFromCurveOverTime;
+    using DataModel::Objects::CCurveFromParamOverTime;
+    auto* history = dynamic_cast<CCurveFromParamOverTime*>(GetConstCurveObject(model.GetObjects(), "history", false));
+    auto* recent = dynamic_cast<CCurveFromParamOverTime*>(GetConstCurveObject(model.GetObjects(), "short", false));
+    auto* waterfall =
+        dynamic_cast<CCaptureSurfaceFromCurveOverTime*>(GetConstSurfaceObject(model.GetObjects(), "waterfall", false));
+    auto* glide = dynamic_cast<CCaptureParamAnimation*>(WritableParam("glide"));
+    ASSERT_TRUE(history != nullptr && recent != nullptr && waterfall != nullptr && glide != nullptr);
+
+    const CCurveFromParamOverTime& constHistory = *history;
+    const CCurveFromParamOverTime& constRecent = *recent;
+    EXPECT_FLOAT_EQ(-5.0f, constHistory.GetInfo().GetXInfo().GetMin()) << "5000 ms by default";
+    EXPECT_EQ(50, history->GetRefreshTime());
+    EXPECT_FLOAT_EQ(-2.0f, constRecent.GetInfo().GetXInfo().GetMin());
+    EXPECT_EQ(20, recent->GetRefreshTime());
+    EXPECT_EQ(100, waterfall->GetRefreshTime());
+    EXPECT_FLOAT_EQ(20.0f, static_cast<const CCaptureSurfaceFromCurveOverTime&>(*waterfall).GetInfo().GetYInfo().GetMax())
+        << "the curve declared after it is its source";
+    EXPECT_EQ(1, periods[20]);
+    EXPECT_EQ(1, periods[100]);
+    EXPECT_EQ(100, glide->GetDuration());
+    EXPECT_EQ(10, glide->GetRefreshTime());
+
+    // The published refresh time starts from the history's own period.
+    const IConstParamObject* refresh = Param("short.refresh_time_ms");
+    ASSERT_NE(nullptr, refresh);
+    EXPECT_FLOAT_EQ(20.0f, refresh->GetValue());
+    EXPECT_FLOAT_EQ(50.0f, refresh->GetInfo().GetDefault());
+
+    // Paused, the history records nothing; running, it records the parameter declared after it.
+    ZelvoTest::CFakeClock clock;
+    recent->GetClock().SetClockSource(&clock);
+    glide->GetTimeLink().GetClock().SetClockSource(&clock);
+    const auto runFor = [&](int ticks) {
+        for (int tick = 0; tick < ticks; ++tick)
+        {
+            clock.AdvanceMs(20.0);
+            timer.Tick();
+        }
+    };
+    WritableParam("later")->SetValue(7.0f);
+    runFor(3);
+    EXPECT_FLOAT_EQ(0.0f, recent->GetValue().Evaluate(0.0f)) << "paused";
+    ASSERT_NE(nullptr, WritableParam("short.paused"));
+    EXPECT_FLOAT_EQ(1.0f, Param("short.paused")->GetValue());
+    WritableParam("short.paused")->SetValue(0.0f);
+    runFor(3);
+    EXPECT_FLOAT_EQ(7.0f, recent->GetValue().Evaluate(0.0f));
+
+    // The animator glides the parameter it was connected to over its 100 ms.
+    glide->SetValue(8.0f);
+    clock.AdvanceMs(50.0);
+    timer.Tick();
+    const float halfway = Param("target")->GetValue();
+    EXPECT_GT(halfway, 0.0f);
+    EXPECT_LT(halfway, 8.0f);
+    clock.AdvanceMs(60.0);
+    timer.Tick();
+    EXPECT_FLOAT_EQ(8.0f, Param("target")->GetValue());
+
+    // Without the unreferenced element the model runs the same timers: it made none.
+    model.DestroyAll();
+    ZelvoTest::CFakeTimerProvider otherTimer;
+    CSkinModel plain(&otherTimer, nullptr, nullptr);
+    const std::string path = Write(timed);
+    CSkinParser parser(&log);
+    CSkinModelFactory factory(&log, parser, plain, nullptr);
+    ASSERT_TRUE(factory.Parse(path.c_str(), true));
+    std::map<int, int> plainPeriods;
+    for (const auto& registered : otherTimer.registered)
+        ++plainPeriods[registered.second];
+    EXPECT_EQ(plainPeriods, periods);
+}
+
+// A formula surface read at two parameters, and its description passed on as the value's.
+TEST_F(SkinModelFactoryTest, ASurfaceValueReadsAFormulaSurfaceAtTwoParameters)
+{
+    ASSERT_TRUE(Load("<PARAM id=\"k\" max=\"10\" default=\"1\"/><PARAM id=\"px\" max=\"10\" default=\"2\"/>"
+                     "<PARAM id=\"py\" max=\"10\" default=\"3\"/>"
+                     "<SURFACE_VALUE_PARAM id=\"v\" surface_id=\"s\" x_param_id=\"px\" y_param_id=\"py\"/>"
+                     "<FORMULA_SURFACE id=\"s\" formula=\"u*v+k\" x_variable=\"u\" y_variable=\"v\" z_max=\"100\" "
+                     "z_unit=\"dB\"/>",
+                     false));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    const IConstParamObject* value = Param("v");
+    ASSERT_NE(nullptr, value);
+    EXPECT_FLOAT_EQ(7.0f, value->GetValue());
+    EXPECT_STREQ("dB", value->GetInfo().GetUnit());
+    EXPECT_FLOAT_EQ(100.0f, value->GetInfo().GetMax());
+    WritableParam("k")->SetValue(2.0f);
+    EXPECT_FLOAT_EQ(8.0f, value->GetValue()) << "the formula's parameter";
+    WritableParam("px")->SetValue(4.0f);
+    EXPECT_FLOAT_EQ(14.0f, value->GetValue()) << "the x parameter";
+    WritableParam("py")->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(4.0f, value->GetValue()) << "the y parameter";
+
+    log.Clear();
+    model.DestroyAll();
+    EXPECT_FALSE(Load("<SURFACE_VALUE_PARAM id=\"w\" surface_id=\"s\" x_param_id=\"px\"/>"
+                      "<FORMULA_SURFACE id=\"s\" formula=\"x*y\"/><PARAM id=\"px\"/>",
+                      false));
+    EXPECT_EQ((std::vector<std::string>{"E: Cannot create surface, an id field is missing.",
+                                        "E: Fatal error: model parsing failed"}),
+              Errors());
+}
+
+// The links of curves, and the timed links of parameters, which move their target on the model's
+// timer over their duration (at once for a duration of 0).
+TEST_F(SkinModelFactoryTest, CurveMultiLinksAndAnimatedLinksCarryTheirValues)
+{
+    ASSERT_TRUE(Load("<CURVE id=\"a\" y_max=\"10\"/><CURVE id=\"b\" y_max=\"10\"/><CURVE id=\"sum\" y_max=\"100\"/>"
+                     "<CURVE_MULTI_LINK from=\"a;b\" to=\"sum\" mux_function=\"+\"/>"
+                     "<PARAM id=\"from\" max=\"10\"/><PARAM id=\"now\" max=\"10\"/><PARAM id=\"slowly\" max=\"10\"/>"
+                     "<PARAM_ANIMATED_LINK id=\"quick\" from=\"from\" to=\"now\" duration_ms=\"0\" refresh_time_ms=\"15\"/>"
+                     "<PARAM_ANIMATED_LINK from=\"from\" to=\"slowly\" duration_ms=\"100000000\"/>",
+                     false));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    GetCurveObject(model.GetObjects(), "a", false)->SetValue(Math::CConstantFunction(2.0f));
+    GetCurveObject(model.GetObjects(), "b", false)->SetValue(Math::CConstantFunction(3.0f));
+    EXPECT_FLOAT_EQ(5.0f, GetConstCurveObject(model.GetObjects(), "sum", false)->GetValue().Evaluate(0.5f));
+
+    WritableParam("from")->SetValue(6.0f);
+    EXPECT_FLOAT_EQ(6.0f, Param("now")->GetValue());
+    EXPECT_FLOAT_EQ(0.0f, Param("slowly")->GetValue()) << "nothing moves before the timer ticks";
+    timer.Tick();
+    EXPECT_LT(Param("slowly")->GetValue(), 0.01f) << "a glide of more than a day has barely begun";
+    std::map<int, int> periods;
+    for (const auto& registered : timer.registered)
+        ++periods[registered.second];
+    EXPECT_EQ(1, periods[15]);
+    ASSERT_NE(nullptr, Param("quick.refresh_time_ms"));
+    EXPECT_FLOAT_EQ(15.0f, Param("quick.refresh_time_ms")->GetValue());
+    ASSERT_NE(nullptr, WritableParam("quick.enabled"));
+    WritableParam("quick.enabled")->SetValue(0.0f);
+    WritableParam("from")->SetValue(1.0f);
+    timer.Tick();
+    EXPECT_FLOAT_EQ(6.0f, Param("now")->GetValue()) << "disabled";
+}
+
+// The id lists of a model file: what its state keeps and what other models may import.
+TEST_F(SkinModelFactoryTest, PersistentAndExposedObjectsAreListedById)
+{
+    ASSERT_TRUE(Load("<PARAM id=\"p\"/><PARAM id=\"q\"/><CURVE id=\"c\"/><STRING id=\"t\"/>"
+                     "<PERSISTENT_OBJECTS object_ids=\"c;t\"/>"
+                     "<PERSISTENT_OBJECTS param_ids=\"p\" object_ids=\"q\"/>"
+                     "<EXPOSED_OBJECTS object_ids=\"p;c\"/><EXPOSED_OBJECTS object_ids=\"\"/>",
+                     false));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    EXPECT_EQ((std::set<std::string>{"c", "p", "t"}), SkinTest::Ids(model.GetPersistentObjects()))
+        << "param_ids wins over object_ids";
+    EXPECT_EQ((std::set<std::string>{"c", "p"}), SkinTest::Ids(model.GetExposedObjects()));
+
+    log.Clear();
+    model.DestroyAll();
+    EXPECT_TRUE(Load("<PARAM id=\"p\"/><EXPOSED_OBJECTS object_ids=\"p;nothing\"/><EXPOSED_OBJECTS object_ids=\"p\"/>"
+                     "<PERSISTENT_OBJECTS object_ids=\"nothing\"/>",
+                     false));
+    EXPECT_EQ((std::vector<std::string>{"W: nothing: cannot make object persistent (already persistent or unknown "
+                                        "object).",
+                                        "W: nothing: cannot expose object (already exposed or unknown object).",
+                                        "W: p: cannot expose object (already exposed or unknown object)."}),
+              Errors());
+}
+
+// Items built long after the parse that declared their collection, by a parser of their own, read
+// the files their content names as that parse did: relative to the folder of its root file, also
+// when the collection stands in a file of another folder.
+TEST_F(SkinModelFactoryTest, ItemsResolveFilesAsTheParseThatDeclaredTheirCollection)
+{
+    folder.Write("parts/strip.xml", "<COLLECTION id=\"bands\" count=\"0\"><VARIABLE id=\"band\" value=\"$item_id$\"/>"
+                                    "<INCLUDE file=\"parts/band.xml\"/></COLLECTION>");
+    folder.Write("parts/band.xml", "<PARAM id=\"$band$.gain\" max=\"1\" default=\"0.5\"/>");
+    ASSERT_TRUE(Load("<INCLUDE file=\"parts/strip.xml\"/>", false));
+    DataModel::ICollection* bands = GetCollectionObject(model.GetObjects(), "bands", false);
+    ASSERT_NE(nullptr, bands);
+    bands->SetCount(2);
+    for (const char* id : {"bands[0].gain", "bands[1].gain"})
+    {
+        ASSERT_NE(nullptr, Param(id)) << id;
+        EXPECT_FLOAT_EQ(0.5f, Param(id)->GetValue()) << id;
+    }
 }
 
 TEST_F(SkinModelFactoryTest, CountsAreClampedToTheirRange)

@@ -3,7 +3,10 @@
 // A process-wide object shared by reference count: every holder that acquires counts one user;
 // the first creates the instance and the last one destroyed deletes it. Holders may acquire and
 // release from any thread: the shared count and instance change under a lock of type L shared by
-// all holders of the same T and L. (The plug-in model's shared message loop is one.)
+// all holders of the same T and L. (The plug-in model's shared message loop is one.) A holder's
+// own acquired mark may be read from any thread (GetInstance), while another acquires.
+
+#include <atomic>
 
 namespace Zelvo {
 namespace Core {
@@ -18,7 +21,7 @@ public:
 
     virtual ~TSingletonInstance()
     {
-        if (!acquired)
+        if (!acquired.load(std::memory_order_acquire))
             return;
         CShared& shared = Shared();
         shared.lock.Lock();
@@ -35,9 +38,9 @@ public:
     {
         CShared& shared = Shared();
         shared.lock.Lock();
-        if (!acquired)
+        if (!acquired.load(std::memory_order_relaxed))
         {
-            acquired = true;
+            acquired.store(true, std::memory_order_release);
             if (shared.count++ == 0)
                 shared.instance = Create();
         }
@@ -49,7 +52,7 @@ public:
     // The shared instance while this holder has acquired it, else null.
     T* GetInstance()
     {
-        return acquired ? Acquire() : nullptr;
+        return acquired.load(std::memory_order_acquire) ? Acquire() : nullptr;
     }
 
     // How many holders count now, whatever thread they are on.
@@ -79,7 +82,7 @@ private:
         return shared;
     }
 
-    bool acquired;
+    std::atomic<bool> acquired;
 };
 
 } // namespace Core

@@ -5,8 +5,10 @@
 // MTProxyChannel.h for the threads, the gesture state and the postings.
 //
 // Reading never waits and takes no lock: the proxy answers from its own copy of the value (a
-// string proxy's text stays valid until the proxy's value next changes). The description is
-// not copied: GetInfo hands out the source's own description object.
+// string proxy's text stays valid until the proxy's value next changes). GetInfo answers from
+// the proxy's own copy of the source's description, taken when it connects: nothing the consumer
+// thread holds points into the source, which may go first once the proxy was detached from it
+// (a description is fixed once its object is published).
 //
 // Changes travel as queued updates. The source-side listener records the source's value as
 // pending and posts an update whenever that record changes; the update compares the pending
@@ -21,15 +23,15 @@
 // a second value-changed event. A string write hands the source the caller's own text (null
 // stays null for the source, "" for the proxy).
 //
-// The source must outlive the proxy, and its thread must run commands during the proxy's whole
+// The source must outlive the proxy, or the proxy be detached from it first (on the source thread,
+// CMTProxyChannel::DetachFromSource), and its thread must run commands during the proxy's whole
 // life, its construction and destruction included.
 
 #include "Zelvo/DataModel/CaptureInterfaces.h"
 #include "Zelvo/DataModel/CaptureObjectProxy.h"
 #include "Zelvo/DataModel/MTProxyChannel.h"
-#include "Zelvo/DataModel/Objects/ParamInfo.h"
+#include "Zelvo/DataModel/Objects/DescriptionCopies.h"
 #include "Zelvo/DataModel/Objects/ProxyValueHolders.h"
-#include "Zelvo/DataModel/Objects/StringInfo.h"
 
 namespace Zelvo {
 namespace DataModel {
@@ -56,8 +58,8 @@ public:
 
     Core::IEventProvider& GetValueChangedEvent() override { return channel.GetValueChangedEvent(); }
     T GetValue() const override { return current.Get(); }
-    const Info& GetInfo() const override { return source->GetInfo(); }
-    Info& GetInfo() override { return source->GetInfo(); }
+    const Info& GetInfo() const override { return info; }
+    Info& GetInfo() override { return info; }
     Core::IEventProvider& GetBeginCaptureEvent() override { return channel.GetBeginCaptureEvent(); }
     Core::IEventProvider& GetEndCaptureEvent() override { return channel.GetEndCaptureEvent(); }
     bool IsCaptured() const override { return channel.IsCaptured(); }
@@ -92,6 +94,7 @@ private:
     {
         current.Set(source->GetValue());
         pending.Set(current.Get());
+        info.CopyFrom(source->GetInfo());
     }
 
     // Source thread. Called directly (never through the proxy's interfaces) so that it touches
@@ -123,6 +126,7 @@ private:
 
     Holder current;
     Holder pending;
+    typename Objects::TDescriptionCopy<Info>::Type info;
     TIConstCaptureObject<T, Info>* source;
     Core::TCommand<TConstCaptureValueMTProxy> valueListener;
     Core::TCommand<TConstCaptureValueMTProxy> updateCommand;
@@ -135,7 +139,9 @@ class TCaptureValueMTProxy : public TConstCaptureValueMTProxy<T, Info, Holder>,
 public:
     TCaptureValueMTProxy(TICaptureObject<T, Info>& source, System::IThreadInvoker& consumer,
                          System::IThreadInvoker& sourceInvoker)
-        : TConstCaptureValueMTProxy<T, Info, Holder>(source, consumer, sourceInvoker), writableSource(&source)
+        : TConstCaptureValueMTProxy<T, Info, Holder>(source, consumer, sourceInvoker),
+          writableSource(&source),
+          sourceCapture(&source)
     {
     }
 
@@ -144,11 +150,14 @@ public:
         if (this->WriteValue(value, *writableSource))
             this->channel.NotifyValueChanged();
     }
-    void BeginCapture() override { this->channel.BeginCapture(*writableSource); }
-    void EndCapture() override { this->channel.EndCapture(*writableSource); }
+    void BeginCapture() override { this->channel.BeginCapture(*sourceCapture); }
+    void EndCapture() override { this->channel.EndCapture(*sourceCapture); }
 
 private:
     TICaptureObject<T, Info>* writableSource;
+    // The source's gesture face, converted while the source surely lives: the conversion reads
+    // the source's own tables.
+    Core::ICapture* sourceCapture;
 };
 
 namespace Objects {

@@ -3,15 +3,15 @@
 namespace Zelvo {
 namespace DataModel {
 
-// The commands a proxy posts to its consumer, kept apart from the proxy so that a posting may
-// outlive it. References: one for the proxy (dropped by Close), one per queued posting (dropped
-// when it ran). Only the consumer thread runs postings and closes, so the closed flag needs no
-// guard; postings are added from the source thread, hence the atomic count.
+// The postings of a proxy to its consumer, kept apart from the proxy so that a posting may
+// outlive it. References: one for the proxy (dropped by Close), one per posting not yet deleted.
+// Only the consumer thread runs, deletes postings and closes, so the closed flag needs no guard;
+// postings are made on the source thread, hence the atomic count and waiting flags.
 class CMTProxyChannel::CPostings
 {
 public:
     CPostings(System::IThreadInvoker& consumer, Core::ICommand& update, Core::ICommand& captureState)
-        : references(1), closed(false), consumer(&consumer), update(this, update), captureState(this, captureState)
+        : references(1), closed(false), consumer(&consumer), update(update), captureState(captureState)
     {
     }
     CPostings(const CPostings&) = delete;
@@ -27,32 +27,51 @@ public:
     }
 
 private:
+    // One kind of posting: the proxy's command it runs, and whether one is waiting.
+    struct CKind
+    {
+        explicit CKind(Core::ICommand& target) : target(&target), waiting(false) {}
+        Core::ICommand* target;
+        std::atomic<bool> waiting;
+    };
+
     class CPosting : public Core::ICommand
     {
     public:
-        CPosting(CPostings* owner, Core::ICommand& target) : owner(owner), target(&target) {}
+        CPosting(CPostings* owner, CKind& kind) : owner(owner), kind(&kind) {}
+        ~CPosting() override
+        {
+            if (!ran)
+                kind->waiting = false;
+            // May free the cell: nothing may follow.
+            owner->Release();
+        }
 
         void Execute() override
         {
-            CPostings* cell = owner;
-            if (!cell->closed)
-                target->Execute();
-            // May free the cell, this posting with it: nothing may follow.
-            cell->Release();
+            ran = true;
+            // Changes from here on post again; this run takes every change before. An exchange,
+            // so that it reads the flag a change set and sees what that change left pending.
+            kind->waiting.exchange(false);
+            if (!owner->closed)
+                kind->target->Execute();
         }
 
     private:
         CPostings* owner;
-        Core::ICommand* target;
+        CKind* kind;
+        bool ran = false;
     };
 
     ~CPostings() = default;
 
-    void Post(CPosting& posting)
+    void Post(CKind& kind)
     {
+        if (kind.waiting.exchange(true))
+            return;
         references.fetch_add(1, std::memory_order_relaxed);
-        if (!consumer->InvokeAsync(&posting, false))
-            Release();
+        // The invoker deletes the posting, run or dropped (also when it refuses it).
+        consumer->InvokeAsync(new CPosting(this, kind), true);
     }
 
     void Release()
@@ -64,8 +83,8 @@ private:
     std::atomic<int> references;
     bool closed;
     System::IThreadInvoker* consumer;
-    CPosting update;
-    CPosting captureState;
+    CKind update;
+    CKind captureState;
 };
 
 CMTProxyChannel::CMTProxyChannel(System::IThreadInvoker& consumerInvoker, System::IThreadInvoker& sourceInvoker,

@@ -11,10 +11,12 @@
 // consumer and never waits for it.
 //
 // Postings. The source-side listeners post the proxy's update and the channel's capture-state
-// command without allocating. The posted commands do not live in the proxy but in a small cell
-// shared by the proxy and its queued postings, freed by the last of them: a posting that runs
-// after the proxy was destroyed finds the cell closed and does nothing. (An invoker that drops
-// postings unrun leaves the cell behind.)
+// command, each at most once at a time: while one waits, further changes only leave their values
+// pending, which the waiting one takes. A posting is a small command of its own, handed to the
+// invoker to delete, that refers to a cell shared by the proxy and its postings and freed by the
+// last of them: a posting that runs after the proxy was destroyed finds the cell closed and does
+// nothing, and one that the invoker drops unrun (a consumer queue cleared as its skin closes)
+// lets go of the cell all the same.
 //
 // Gestures. The consumer's captured state follows the source's: the source thread records the
 // source's state as pending and posts; the consumer applies it, notifying begin-capture exactly

@@ -17,16 +17,17 @@
 // function), runs the source's setter with the caller's function on the source thread, then
 // takes what the source stored as pending: value-changed fires once, when that update arrives.
 //
-// The source must outlive the proxy, and its thread must run commands during the proxy's whole
-// life, its construction and destruction included.
+// GetInfo answers from the proxy's own copy of the source's description, taken when it connects
+// (see CaptureValueMTProxy.h). The source must outlive the proxy, or the proxy be detached from it
+// first, and its thread must run commands during the proxy's whole life, its construction and
+// destruction included.
 
 #include "Zelvo/Core/Lock.h"
 #include "Zelvo/DataModel/CaptureInterfaces.h"
 #include "Zelvo/DataModel/CaptureObjectProxy.h"
 #include "Zelvo/DataModel/MTProxyChannel.h"
-#include "Zelvo/DataModel/Objects/CurveInfo.h"
 #include "Zelvo/DataModel/Objects/DefaultFunctions.h"
-#include "Zelvo/DataModel/Objects/SurfaceInfo.h"
+#include "Zelvo/DataModel/Objects/DescriptionCopies.h"
 #include "Zelvo/System/CriticalSection.h"
 
 namespace Zelvo {
@@ -65,8 +66,8 @@ public:
 
     Core::IEventProvider& GetValueChangedEvent() override { return channel.GetValueChangedEvent(); }
     const F& GetValue() const override { return *current; }
-    const Info& GetInfo() const override { return source->GetInfo(); }
-    Info& GetInfo() override { return source->GetInfo(); }
+    const Info& GetInfo() const override { return info; }
+    Info& GetInfo() override { return info; }
     Core::IEventProvider& GetBeginCaptureEvent() override { return channel.GetBeginCaptureEvent(); }
     Core::IEventProvider& GetEndCaptureEvent() override { return channel.GetEndCaptureEvent(); }
     bool IsCaptured() const override { return channel.IsCaptured(); }
@@ -95,7 +96,11 @@ protected:
 
 private:
     // Source thread, while the consumer waits in the constructor.
-    void ReadSourceValue() { current = source->GetValue().Clone(); }
+    void ReadSourceValue()
+    {
+        current = source->GetValue().Clone();
+        info.CopyFrom(source->GetInfo());
+    }
 
     // Source thread; called directly, never through the proxy's interfaces (see the value proxy).
     void OnSourceValueChanged()
@@ -135,6 +140,7 @@ private:
     const F* pending;
     // Source thread only: whether the source reported a change since a write began.
     bool reportedDuringWrite;
+    typename Objects::TDescriptionCopy<Info>::Type info;
     TIConstCaptureObject<const F&, Info>* source;
     Core::TCommand<TConstObjectMTProxy> valueListener;
     Core::TCommand<TConstObjectMTProxy> updateCommand;
@@ -148,16 +154,18 @@ class TObjectMTProxy
 public:
     TObjectMTProxy(TICaptureObject<const F&, Info>& source, System::IThreadInvoker& consumer,
                    System::IThreadInvoker& sourceInvoker)
-        : TConstObjectMTProxy<F, Info>(source, consumer, sourceInvoker), writableSource(&source)
+        : TConstObjectMTProxy<F, Info>(source, consumer, sourceInvoker), writableSource(&source), sourceCapture(&source)
     {
     }
 
     void SetValue(const F& function) override { this->WriteFunction(function, *writableSource); }
-    void BeginCapture() override { this->channel.BeginCapture(*writableSource); }
-    void EndCapture() override { this->channel.EndCapture(*writableSource); }
+    void BeginCapture() override { this->channel.BeginCapture(*sourceCapture); }
+    void EndCapture() override { this->channel.EndCapture(*sourceCapture); }
 
 private:
     TICaptureObject<const F&, Info>* writableSource;
+    // Converted while the source surely lives (see TCaptureValueMTProxy).
+    Core::ICapture* sourceCapture;
 };
 
 namespace Objects {

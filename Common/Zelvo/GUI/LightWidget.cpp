@@ -8,6 +8,7 @@
 #include "Zelvo/Graphics/Region.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace Zelvo {
@@ -188,7 +189,8 @@ bool CLightWidget::HasFocus()
 
 void CLightWidget::SetOpacity(float opacity)
 {
-    if (!(opacity != m_opacity))
+    // A NaN never counts as different: it is no opacity to draw with.
+    if (std::isnan(opacity) || opacity == m_opacity)
         return;
     m_opacity = opacity;
     if (IsVisibleInTree())
@@ -212,8 +214,15 @@ bool CLightWidget::HitTest(const Core::C2DPoint& point)
 
 void CLightWidget::InvalidateRect(const Core::C2DRectangle& rectangle)
 {
-    if (rectangle.width <= 0 || rectangle.height <= 0 || !IsVisibleInTree())
+    if (rectangle.width <= 0 || rectangle.height <= 0)
         return;
+    if (!IsVisibleInTree())
+    {
+        // Nothing is repainted while hidden, but a cached picture of this widget or of an
+        // ancestor would show the old drawing once shown again.
+        MarkCachesStale();
+        return;
+    }
     if (m_parent != nullptr)
     {
         // Into the parent's coordinates and bounds; every opaque shown sibling above this widget
@@ -443,6 +452,13 @@ bool CLightWidget::IsSelfOrAncestor(const ILightWidget* widget)
         if (ancestor == widget)
             return true;
     return false;
+}
+
+void CLightWidget::MarkCachesStale()
+{
+    for (ILightWidget* widget = this; widget != nullptr; widget = widget->GetParent())
+        if (auto* light = dynamic_cast<CLightWidget*>(widget))
+            light->m_recursiveGraphics.MarkStale();
 }
 
 void CLightWidget::ForgetInInputManager()

@@ -116,7 +116,7 @@ public:
     void SetFocus(bool focus) override;
     bool HasFocus() override;
     Core::CEventProvider& GetFocusChangedEvent() override { return m_focusChanged; }
-    // Stored as given (not clamped); drawing clamps the alpha it makes of it.
+    // Stored as given (not clamped; NaN is ignored); drawing clamps the alpha it makes of it.
     void SetOpacity(float opacity) override;
     float GetOpacity() const override { return m_opacity; }
     Core::CEventProvider& GetOpacityChangedEvent() override { return m_opacityChanged; }
@@ -206,6 +206,8 @@ private:
         Core::CEventProvider& GetSizeChangedEvent() override;
 
         void DeleteCache();
+        // The cache bitmap is repainted at the next drawing.
+        void MarkStale() { m_dirty = true; }
 
         bool cached = false;
 
@@ -282,6 +284,8 @@ private:
     CChildren::iterator FindChild(const ILightWidget* child);
     // Whether the widget is this one or one of its ancestors.
     bool IsSelfOrAncestor(const ILightWidget* widget);
+    // The cache bitmaps of this widget and its ancestors are repainted at their next drawing.
+    void MarkCachesStale();
     // Clears the subtree from the input manager that the widget sees now.
     void ForgetInInputManager();
     void ReleaseChildren(bool repaint);

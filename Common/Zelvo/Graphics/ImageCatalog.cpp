@@ -26,7 +26,11 @@ int CImageCatalog::GetCount() const
 
 CImageElement* CImageCatalog::GetElement(int index) const
 {
-    return index >= 0 && index < m_slots.GetCount() ? m_slots[index] : nullptr;
+    if (index < 0 || index >= m_slots.GetCount())
+        return nullptr;
+    if (m_slots[index] == nullptr && m_standIn >= 0 && m_standIn < m_slots.GetCount())
+        return m_slots[m_standIn];
+    return m_slots[index];
 }
 
 void CImageCatalog::ReplaceElement(int index, CImageElement* element)

@@ -4,6 +4,10 @@
 // a meter. Drawables ask it by index to draw an image or part of one, for an image's size, for
 // whether it needs blending, and whether a point hits it (pixel-accurate where the element has a
 // mask). Every index outside 0 .. count - 1 gives the neutral answer of its operation.
+//
+// A catalog of state images may name a stand-in slot: a slot left empty is then drawn, measured
+// and hit as the stand-in, so that a widget whose skin gives only its normal image keeps showing
+// it while hovered, focused or pressed instead of vanishing (and no longer taking the mouse).
 
 #include "Zelvo/Core/DynamicVector.h"
 #include "Zelvo/Graphics/ImageElement.h"
@@ -22,6 +26,9 @@ public:
     virtual ~CImageCatalog();
 
     int GetCount() const;
+    // The slot an empty slot stands in for; -1 (the default) for none.
+    void SetStandInSlot(int index) { m_standIn = index; }
+    int GetStandInSlot() const { return m_standIn; }
 
     // Replaces the slot's element by one holding shares of the image and of the mask (when
     // given). A null image empties the slot.
@@ -50,6 +57,8 @@ protected:
     CSlots m_slots;
 
 private:
+    int m_standIn = -1;
+
     CImageCatalog(const CImageCatalog&) = delete;
     CImageCatalog& operator=(const CImageCatalog&) = delete;
 };

@@ -19,10 +19,10 @@ public:
     // Files object under id; ownership 1 hands it over. An id already present keeps its entry:
     // the result is false and the object given is deleted when it was handed over.
     virtual bool Add(const char* id, IDynamicObject* object, int ownership) = 0;
-    // Takes the entry out without deleting its object, which is returned; ownership receives
-    // the entry's flag and the caller decides the object's fate. Null for an absent id
-    // (ownership untouched).
-    virtual IDynamicObject* Detach(const char* id, int& ownership) = 0;
+    // Takes the entry out without deleting its object, which is returned; *ownership receives
+    // the entry's flag (never pass null) and the caller decides the object's fate. Null for an
+    // absent id (*ownership untouched).
+    virtual IDynamicObject* Detach(const char* id, int* ownership) = 0;
     // Takes the entry out and deletes its object when owned.
     virtual void Remove(const char* id) = 0;
     // The object filed under id, or null.

@@ -4,12 +4,14 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 
 #include <tinyxml.h>
 
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/Serialization/XmlNestingGuard.h"
+#include "Zelvo/Serialization/XmlTextCheck.h"
 #include "Zelvo/Serialization/XmlValueText.h"
 
 namespace Zelvo {
@@ -319,6 +321,14 @@ void CXmlDataObject::Reset()
 {
     SetCurrentElement(nullptr);
     document.reset(new TiXmlDocument());
+    parseError.clear();
+}
+
+bool CXmlDataObject::Refuse(std::string error)
+{
+    Reset();
+    parseError = std::move(error);
+    return false;
 }
 
 bool CXmlDataObject::Load(const char* path)
@@ -328,7 +338,10 @@ bool CXmlDataObject::Load(const char* path)
         return false;
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
+    {
+        parseError = "the file cannot be opened";
         return false;
+    }
     bool parsed = false;
     try
     {
@@ -338,22 +351,26 @@ bool CXmlDataObject::Load(const char* path)
             NormalizeLineEnds(content);
             parsed = ParseText(content);
         }
+        else
+            parseError = "the file cannot be read";
     }
     catch (...)
     {
+        parseError = "there is no memory to read the file";
         parsed = false;
     }
     std::fclose(file);
-    if (!parsed)
-        Reset();
-    return parsed;
+    return parsed || Refuse(parseError);
 }
 
 bool CXmlDataObject::Parse(const char* text, int length)
 {
     Reset();
     if (text == nullptr || length <= 0)
+    {
+        parseError = "the text is empty";
         return false;
+    }
     try
     {
         std::string content(text, static_cast<size_t>(length));
@@ -362,9 +379,43 @@ bool CXmlDataObject::Parse(const char* text, int length)
     }
     catch (...)
     {
+        parseError = "there is no memory to read the text";
     }
-    Reset();
-    return false;
+    return Refuse(parseError);
+}
+
+bool CXmlDataObject::ParseWellFormed(const char* text, int length)
+{
+    std::string problem;
+    if (text != nullptr && length > 0 && !CheckXmlText(text, static_cast<size_t>(length), problem))
+        return Refuse(problem);
+    if (!Parse(text, length))
+        return false;
+    if (const TiXmlNode* unknown = FindUnknownNode())
+        return Refuse("line " + std::to_string(unknown->Row()) + ", column " + std::to_string(unknown->Column())
+                      + " holds markup that is no element");
+    return true;
+}
+
+const TiXmlNode* CXmlDataObject::FindUnknownNode() const
+{
+    // Depth first without recursion: the nesting is bounded, but a walk needs no stack of its own.
+    const TiXmlNode* node = document->FirstChild();
+    while (node != nullptr)
+    {
+        if (node->ToUnknown() != nullptr)
+            return node;
+        if (node->FirstChild() != nullptr)
+        {
+            node = node->FirstChild();
+            continue;
+        }
+        while (node != nullptr && node->NextSibling() == nullptr)
+            node = node->Parent() != document.get() ? node->Parent() : nullptr;
+        if (node != nullptr)
+            node = node->NextSibling();
+    }
+    return nullptr;
 }
 
 // The document made of content, which this may change.
@@ -380,11 +431,24 @@ bool CXmlDataObject::ParseText(std::string& content)
     // inside the copy.
     content.append(kParsePadding, '\0');
     if (!IsXmlNestingWithin(content.c_str(), kMaxXmlNesting))
+    {
+        parseError = "elements are nested more than " + std::to_string(kMaxXmlNesting) + " deep";
         return false;
+    }
     document->Parse(content.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     TiXmlElement* root = document->RootElement();
-    if (document->Error() || root == nullptr)
+    if (document->Error())
+    {
+        parseError = std::string(document->ErrorDesc()) + " (line " + std::to_string(document->ErrorRow())
+                    + ", column " + std::to_string(document->ErrorCol()) + ")";
         return false;
+    }
+    if (root == nullptr)
+    {
+        parseError = "the text holds no element";
+        return false;
+    }
+    parseError.clear();
     SetCurrentElement(root);
     return true;
 }

@@ -7,6 +7,7 @@
 
 class TiXmlDocument;
 class TiXmlElement;
+class TiXmlNode;
 
 // The data stream over an XML document (TinyXML): how the framework's state
 // reaches text, for the host's state chunk, preset files, the factory bank
@@ -104,6 +105,12 @@ public:
     bool Load(const char* path);
     // The document made of the given bytes; text TinyXML cannot parse fails.
     bool Parse(const char* text, int length);
+    // The same for a document that must be XML through and through: the length bytes (without a
+    // terminating zero) must also pass CheckXmlText (XmlTextCheck.h) and hold no markup TinyXML
+    // does not know, such as a processing instruction or a "<" that starts nothing.
+    bool ParseWellFormed(const char* text, int length);
+    // Why the last Load, Parse or ParseWellFormed failed, for a person ("" after a success).
+    const std::string& GetParseError() const { return parseError; }
     // The whole document without indentation or line breaks, in a new[] array.
     bool GetText(char*& text) const;
     // Indented by four spaces per level; false when the file cannot be written.
@@ -114,7 +121,13 @@ public:
 
 private:
     void Reset();
+    // Reset with the reason kept; false.
+    bool Refuse(std::string error);
     bool ParseText(std::string& content);
+    // The node TinyXML made of markup it does not know, or null.
+    const TiXmlNode* FindUnknownNode() const;
+
+    std::string parseError;
 };
 
 } // namespace Serialization

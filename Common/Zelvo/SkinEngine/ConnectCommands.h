@@ -13,17 +13,41 @@
 // which name each answers; the id passed is the command's own copy, valid during the call). The
 // member may belong to a base of Target, also a virtual one, and may be virtual; its result is
 // ignored. A command owns only its copy of the id; dictionary and target must outlive it.
+//
+// A connection holds its object only while the object is in the dictionary: objects of a
+// collection's items leave it, and are then destroyed, when the collection shrinks. Once connected,
+// a command therefore offers the release that lets go of the object again (TakeRelease), which
+// its factory hands to the model that owns the target (ISkinModel::ReleaseOnRemoval). The release
+// is the one given with SetRelease (a widget goes back to its placeholder), else, for a target
+// that can be disconnected (links, connections, formulas, animators, histories), its Disconnect.
 
 #include "Zelvo/Core/CharString.h"
 #include "Zelvo/Core/Commands.h"
+#include "Zelvo/Core/ConnectablePointer.h"
 #include "Zelvo/DataModel/OwnerOperations.h"
 #include "Zelvo/SkinEngine/ModelInterfaces.h"
+
+#include <memory>
+#include <type_traits>
 
 namespace Zelvo {
 namespace SkinEngine {
 
+// A deferred connection as its factory runs it.
+class IConnectCommand : public virtual Core::TIReturnCommand<bool>
+{
+public:
+    // The id looked up.
+    virtual const char* GetId() const = 0;
+    // After a successful Execute: the object connected, as the dictionary files it.
+    virtual Runtime::IDynamicObject* GetConnectedObject() const = 0;
+    // After a successful Execute: the command (owned by the caller) that lets go of that object,
+    // or null when the target holds nothing it could let go of.
+    virtual Core::ICommand* TakeRelease() = 0;
+};
+
 template <class Target, class Interface, class Member>
-class TConnectCommandBase : public virtual Core::TIReturnCommand<bool>
+class TConnectCommandBase : public virtual IConnectCommand
 {
 public:
     TConnectCommandBase(const ISkinDynamicObjectsDictionary& dictionary, Target& target, Member member, const char* id)
@@ -33,7 +57,7 @@ public:
     TConnectCommandBase(const TConnectCommandBase&) = delete;
     TConnectCommandBase& operator=(const TConnectCommandBase&) = delete;
 
-    const char* GetId() const { return id.GetString(); }
+    const char* GetId() const override { return id.GetString(); }
 
     bool Execute() override
     {
@@ -41,7 +65,22 @@ public:
         if (found == nullptr)
             return false;
         Call(*found);
+        connected = dictionary->Get(id.GetString());
         return true;
+    }
+
+    // Takes the command that undoes the connection (owned), instead of the target's Disconnect.
+    void SetRelease(Core::ICommand* command) { release.reset(command); }
+    Runtime::IDynamicObject* GetConnectedObject() const override { return connected; }
+    Core::ICommand* TakeRelease() override
+    {
+        if (connected == nullptr)
+            return nullptr;
+        if (release != nullptr)
+            return release.release();
+        if constexpr (std::is_convertible<Target*, Core::IDisconnect*>::value)
+            return new Core::TCommand<Core::IDisconnect>(target, &Core::IDisconnect::Disconnect);
+        return nullptr;
     }
 
 protected:
@@ -52,6 +91,8 @@ protected:
     Target* target;
     Member member;
     Core::CCharString id;
+    Runtime::IDynamicObject* connected = nullptr;
+    std::unique_ptr<Core::ICommand> release;
 };
 
 template <class Target, class Interface>

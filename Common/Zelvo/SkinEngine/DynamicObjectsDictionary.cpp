@@ -68,13 +68,14 @@ int CDynamicObjectsDictionary::TakeOut(const char* id, Runtime::IDynamicObject*&
     return ownership;
 }
 
-Runtime::IDynamicObject* CDynamicObjectsDictionary::Detach(const char* id, int& ownership)
+Runtime::IDynamicObject* CDynamicObjectsDictionary::Detach(const char* id, int* ownership)
 {
     Runtime::IDynamicObject* object = nullptr;
     const int taken = TakeOut(id, object);
     if (taken < 0)
         return nullptr;
-    ownership = taken;
+    if (ownership != nullptr)
+        *ownership = taken;
     return object;
 }
 

@@ -50,7 +50,7 @@ public:
     void Clear() override;
     // A null id is refused silently.
     bool Add(const char* id, Runtime::IDynamicObject* object, int ownership) override;
-    Runtime::IDynamicObject* Detach(const char* id, int& ownership) override;
+    Runtime::IDynamicObject* Detach(const char* id, int* ownership) override;
     void Remove(const char* id) override;
     Runtime::IDynamicObject* Get(const char* id) const override;
     Containers::IIterator<Runtime::IDynamicObject>* CreateIterator() override;

@@ -90,24 +90,31 @@ struct CMadeProxy
     std::function<bool()> registration;
 };
 
-// The objects of one publication, by source id, and the listener on the source dictionary's
-// removed event. The target owns it and disconnects it before it destroys the proxies; until
-// then it lives on both threads: the map and the listener are the source thread's, the target
-// pointer the target thread's.
+// The objects of one publication, by source id. The target owns it and disconnects it before it
+// destroys the proxies. Its source side (the map, the source model, the listener on the source
+// dictionary's removed event and the hook in the source's disconnect list) is touched on the
+// source thread only; its target side (the target pointer, also read by the withdrawals it posts)
+// on the target thread only.
 class CMTPublication : public Core::IDisconnect
 {
 public:
-    CMTPublication(ISkinModel& target, ISkinModel& source)
+    CMTPublication(ISkinModel& target, System::IThreadInvoker& sourceInvoker)
         : target(std::make_shared<ISkinModel*>(&target)),
           consumer(target.GetThreadInvoker()),
-          source(&source),
-          removedListener(this, &CMTPublication::OnSourceRemoved)
+          sourceInvoker(&sourceInvoker),
+          removedListener(this, &CMTPublication::OnSourceRemoved),
+          sourceHook(*this)
     {
     }
     ~CMTPublication() override { Disconnect(); }
 
     // Source thread.
-    void Listen() { source->GetObjects().GetRemovedEvent().AddListener(&removedListener); }
+    void Listen(ISkinModel& model)
+    {
+        source = &model;
+        source->GetObjects().GetRemovedEvent().AddListener(&removedListener);
+        source->AddDisconnect(&sourceHook, 0);
+    }
     void Note(const std::string& sourceId, const std::string& name, IWithdrawable* proxy)
     {
         published[sourceId] = {name, proxy};
@@ -116,15 +123,11 @@ public:
     // Target thread.
     void Disconnect() override
     {
-        if (source == nullptr)
+        if (*target == nullptr)
             return;
-        ISkinModel* model = source;
-        if (!RunSync(*model->GetThreadInvoker(), [this, model] {
-                model->GetObjects().GetRemovedEvent().RemoveListener(&removedListener);
-            }))
-            model->GetObjects().GetRemovedEvent().RemoveListener(&removedListener);
-        source = nullptr;
         *target = nullptr;
+        if (!RunSync(*sourceInvoker, [this] { StopListening(); }))
+            StopListening();
     }
 
 private:
@@ -134,6 +137,29 @@ private:
         IWithdrawable* proxy;
     };
 
+    // What the source model disconnects before it destroys its objects.
+    class CSourceHook : public Core::IDisconnect
+    {
+    public:
+        explicit CSourceHook(CMTPublication& owner) : owner(&owner) {}
+        void Disconnect() override { owner->OnSourceDisconnecting(); }
+
+    private:
+        CMTPublication* owner;
+    };
+
+    // Source thread, when the target lets go: from here on nothing tells the proxies that their
+    // objects go, so they leave them now (the target destroys them next).
+    void StopListening()
+    {
+        if (source == nullptr)
+            return;
+        DetachAll();
+        source->GetObjects().GetRemovedEvent().RemoveListener(&removedListener);
+        source->RemoveDisconnect(&sourceHook);
+        source = nullptr;
+    }
+
     // Source thread, while the entry is still found and its object alive.
     void OnSourceRemoved(ISkinDynamicObjectsDictionary::Entry& entry)
     {
@@ -141,24 +167,55 @@ private:
         if (position == published.end())
             return;
         position->second.proxy->DetachFromSource();
-        std::shared_ptr<ISkinModel*> targetModel = target;
-        std::string name = position->second.name;
+        Withdraw({position->second.name});
         published.erase(position);
-        // The target's pointer is cleared on its own thread, where this request runs.
-        consumer->InvokeAsync(NewCommand([targetModel, name] {
+    }
+
+    // Source thread: the source model goes (or stops) as a whole, its objects still alive. Its
+    // disconnect list is being taken apart, so only the dictionary listener is removed here.
+    void OnSourceDisconnecting()
+    {
+        Withdraw(DetachAll());
+        source->GetObjects().GetRemovedEvent().RemoveListener(&removedListener);
+        source = nullptr;
+    }
+
+    // Source thread: every proxy leaves its object; the names they were published under.
+    std::vector<std::string> DetachAll()
+    {
+        std::vector<std::string> names;
+        for (auto& entry : published)
+        {
+            entry.second.proxy->DetachFromSource();
+            names.push_back(entry.second.name);
+        }
+        published.clear();
+        return names;
+    }
+
+    // Source thread: the target forgets the names on its own thread, unless it went meanwhile.
+    void Withdraw(std::vector<std::string> names)
+    {
+        if (names.empty())
+            return;
+        std::shared_ptr<ISkinModel*> targetModel = target;
+        consumer->InvokeAsync(NewCommand([targetModel, names] {
                                   if (*targetModel == nullptr)
                                       return;
-                                  for (const char* face : {"", ".info", ".x_info", ".y_info", ".z_info"})
-                                      (*targetModel)->RemoveObject((name + face).c_str());
+                                  for (const std::string& name : names)
+                                      for (const char* face : {"", ".info", ".x_info", ".y_info", ".z_info"})
+                                          (*targetModel)->RemoveObject((name + face).c_str());
                               }),
                               true);
     }
 
     std::shared_ptr<ISkinModel*> target;
     System::IThreadInvoker* consumer;
-    ISkinModel* source;
+    System::IThreadInvoker* sourceInvoker;
+    ISkinModel* source = nullptr;
     std::map<std::string, CEntry> published;
     Core::TArgCommand<CMTPublication, ISkinDynamicObjectsDictionary::Entry&> removedListener;
+    CSourceHook sourceHook;
 };
 
 // Makes the proxy for the first of the eight faces an object answers.
@@ -213,8 +270,11 @@ private:
                 flags = referenced;
         }
         // Limits derived here would listen to the source's description on this thread; the
-        // source's own limit objects are published through proxies of their own instead.
+        // source's own limit objects are published through proxies of their own instead. What
+        // is left may be nothing, and the target would destroy such a proxy at once.
         flags &= eExposeObject | eExposeInfo;
+        if (flags == 0)
+            return true;
         TWithdrawableProxy<Proxy>* proxy = new TWithdrawableProxy<Proxy>(*face, *consumer, *sourceInvoker);
         ISkinModel* model = target;
         made.name = name;
@@ -282,29 +342,44 @@ bool ImportExposedObjects(ISkinModel& target, ISkinModel& source, const ISkinMod
 
 bool ExposeModelThroughMTProxies(ISkinModel& target, ISkinModel& source, const ISkinModelExposure* exposure)
 {
-    System::IThreadInvoker* consumer = target.GetThreadInvoker();
     System::IThreadInvoker* sourceInvoker = source.GetThreadInvoker();
-    if (consumer == nullptr || sourceInvoker == nullptr)
+    if (sourceInvoker == nullptr)
+        return false;
+    return ExposeModelThroughMTProxies(target, *sourceInvoker, [&source] { return &source; }, exposure);
+}
+
+bool ExposeModelThroughMTProxies(ISkinModel& target, System::IThreadInvoker& sourceInvoker,
+                                 const std::function<ISkinModel*()>& sourceOf, const ISkinModelExposure* exposure)
+{
+    System::IThreadInvoker* consumer = target.GetThreadInvoker();
+    if (consumer == nullptr)
         return false;
 
-    std::unique_ptr<CMTPublication> publication(new CMTPublication(target, source));
+    std::unique_ptr<CMTPublication> publication(new CMTPublication(target, sourceInvoker));
     std::vector<CMadeProxy> made;
-    CProxyMaker maker(target, *consumer, *sourceInvoker, exposure);
+    CProxyMaker maker(target, *consumer, sourceInvoker, exposure);
+    bool found = false;
     // One request: the source's dictionary cannot change between the walk and the connections,
-    // and the removed listener is in place before the source runs anything else.
-    const bool ran = RunSync(*sourceInvoker, [&] {
-        for (const auto& entry : Entries(source.GetObjects()))
+    // and the listeners are in place before the source runs anything else.
+    const bool ran = RunSync(sourceInvoker, [&] {
+        ISkinModel* source = sourceOf();
+        if (source == nullptr)
+            return;
+        found = true;
+        for (const auto& entry : Entries(source->GetObjects()))
         {
             CMadeProxy proxy;
-            if (!maker.Make(*entry.second, FullName(source, entry.first.c_str()), proxy) || !proxy.registration)
+            if (!maker.Make(*entry.second, FullName(*source, entry.first.c_str()), proxy) || !proxy.registration)
                 continue;
             publication->Note(entry.first, proxy.name, proxy.withdrawable);
             made.push_back(std::move(proxy));
         }
-        publication->Listen();
+        publication->Listen(*source);
     });
     if (!ran)
         return false;
+    if (!found)
+        return true;
 
     bool result = true;
     for (CMadeProxy& proxy : made)

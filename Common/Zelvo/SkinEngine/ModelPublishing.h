@@ -13,14 +13,18 @@
 // source's dictionary is walked and every proxy connected on the source thread in one request,
 // while the caller waits, so collections the source resizes meanwhile are seen whole; the
 // proxies are then registered on the calling thread. When the source later removes objects (a
-// collection shrinks), their proxies leave the source objects on the source thread, before those
-// go, and are withdrawn from the target by a request posted to the calling thread; a proxy that a
-// binder already holds keeps its last value and writes nowhere. Objects the source adds later are
-// not published. The source model and its thread must outlive the target model, or the target's
+// collection shrinks, or the source model is destroyed or disconnected as a whole), their proxies
+// leave the source objects on the source thread, before those go, and are withdrawn from the
+// target by a request posted to the calling thread; a proxy that a binder already holds keeps its
+// last value and writes nowhere. Objects the source adds later are not published. The source
+// model may go before the target; its thread must outlive the target model, or the target's
 // DestroyAll must come first.
 
 #include "Zelvo/SkinEngine/SkinModel.h"
 #include "Zelvo/SkinEngine/SkinModelExposure.h"
+#include "Zelvo/System/ThreadInvoker.h"
+
+#include <functional>
 
 namespace Zelvo {
 namespace SkinEngine {
@@ -40,6 +44,12 @@ bool ImportExposedObjects(ISkinModel& target, ISkinModel& source, const ISkinMod
 // when every registration attempted succeeded (also when none was attempted); false as well when
 // either model has no thread invoker or the source thread could not run the request.
 bool ExposeModelThroughMTProxies(ISkinModel& target, ISkinModel& source, const ISkinModelExposure* exposure);
+
+// The same for a source model that its own thread may replace or delete at any time, so that the
+// caller cannot hold it: sourceOf runs on the source thread (through sourceInvoker), in the request
+// that connects the proxies, and names the model to publish; null publishes nothing (true).
+bool ExposeModelThroughMTProxies(ISkinModel& target, System::IThreadInvoker& sourceInvoker,
+                                 const std::function<ISkinModel*()>& sourceOf, const ISkinModelExposure* exposure);
 
 } // namespace SkinEngine
 } // namespace Zelvo

@@ -1,6 +1,7 @@
 #include "Zelvo/SkinEngine/PublishedProperties.h"
 
 #include "Zelvo/DataModel/Objects/EnumToText.h"
+#include "Zelvo/DataModel/Objects/ParamValueToText.h"
 
 namespace Zelvo {
 namespace SkinEngine {
@@ -53,13 +54,15 @@ public:
 
 void CPropertyPublisher::Describe(CParamInfo& info, const char* fullName, const CDescription& description)
 {
-    info.SetName(fullName);
+    info.SetName(description.displayName != nullptr ? description.displayName : fullName);
     info.SetMin(description.min);
     info.SetMax(description.max);
     if (description.unit != nullptr)
         info.SetUnit(description.unit);
     if (description.valueNames != nullptr)
         info.SetValueToText(new DataModel::Objects::CEnumToText(description.valueNames, 0), 1);
+    else if (description.numberFormat != nullptr)
+        info.SetValueToText(new DataModel::Objects::CParamValueToText(description.numberFormat, false, "{value}"), 1);
     info.SetDefault(description.defaultValue);
     info.SetType(description.type);
 }

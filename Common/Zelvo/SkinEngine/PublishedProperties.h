@@ -81,6 +81,11 @@ public:
         const char* unit;
         // Names of the values from 0, separated by ";"; null keeps the number formatter.
         const char* valueNames;
+        // The name shown for the property ("Flex"); null names it by its published name.
+        const char* displayName = nullptr;
+        // The number format of a formatter without value names ("%.0f" in "{value}"); null keeps
+        // the description's own ("%.2f").
+        const char* numberFormat = nullptr;
     };
 
     // The publication procedure: when the exposure refers to fullName, builds a Wrapper from

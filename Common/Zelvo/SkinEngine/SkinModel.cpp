@@ -4,6 +4,7 @@
 #include "Zelvo/SkinEngine/ModelDerivedObjects.h"
 #include "Zelvo/SkinEngine/ModelFacets.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -328,6 +329,11 @@ void CSkinModel::AddDisconnect(Core::IDisconnect* object, int owned)
         AddOwned(new CoreUtilities::TDestroyAdapter<Core::IDisconnect>(object));
 }
 
+void CSkinModel::RemoveDisconnect(Core::IDisconnect* object)
+{
+    disconnectList.erase(std::remove(disconnectList.begin(), disconnectList.end(), object), disconnectList.end());
+}
+
 void CSkinModel::AddOwned(Core::IDestroy* adapter)
 {
     if (adapter != nullptr)
@@ -375,6 +381,8 @@ void CSkinModel::RemoveObject(const char* id)
 void CSkinModel::DisconnectAll()
 {
     SetEnabled(false);
+    // Everything connected is disconnected below; the objects it found may go from here on.
+    releases.Clear();
     {
         std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject> > persistent(persistentObjects.CreateIterator());
         for (persistent->GoToFirst(); !persistent->IsEnd(); persistent->GoToNext())

@@ -13,7 +13,8 @@
 // object handed over with flags 0 is referenced by nobody and destroyed at once.
 //
 // The model disconnects the links, animators, value wrappers and collections it knows of before
-// it destroys anything (DisconnectAll), keeps the persistent objects whose values make up its
+// it destroys anything (DisconnectAll), lets go of the objects they found by id as those objects
+// leave their dictionaries (ReleaseOnRemoval), keeps the persistent objects whose values make up its
 // saved state (GetState, SetState, Serialize; the state is outside input, since it travels in
 // projects and presets) and signals their changes, and carries an enabled flag that is off while
 // the model is built, restored or disconnected.
@@ -37,6 +38,7 @@
 #include "Zelvo/DataModel/Objects/CaptureSurface.h"
 #include "Zelvo/Serialization/DataStreams.h"
 #include "Zelvo/Serialization/Serializers.h"
+#include "Zelvo/SkinEngine/ConnectionReleases.h"
 #include "Zelvo/SkinEngine/DynamicObjectsDictionary.h"
 #include "Zelvo/SkinEngine/ModelInterfaces.h"
 #include "Zelvo/SkinEngine/SkinModelExposure.h"
@@ -155,6 +157,8 @@ public:
     virtual void AddDisconnectAndPause(DataModel::IDisconnectAndPause* object, int owned) = 0;
     // Other connected objects, disconnected by DisconnectAll.
     virtual void AddDisconnect(Core::IDisconnect* object, int owned) = 0;
+    // Takes a not-owned object off that list again, for one that goes before the model.
+    virtual void RemoveDisconnect(Core::IDisconnect* object) = 0;
     // Takes the adapter; DestroyAll deletes it, and with it its object.
     virtual void AddOwned(Core::IDestroy* adapter) = 0;
 
@@ -177,6 +181,13 @@ public:
 
     // Forgets the id in every dictionary; the object itself stays with its owner.
     virtual void RemoveObject(const char* id) = 0;
+
+    // Runs release (owned) when object, which one of the model's objects found under id in
+    // dictionary (its own or another model's), leaves that dictionary, unless DisconnectAll comes
+    // first: how the model's links and widgets let go of the objects of a collection item that
+    // goes (ConnectionReleases.h).
+    virtual void ReleaseOnRemoval(ISkinDynamicObjectsDictionary& dictionary, const char* id,
+                                  const Runtime::IDynamicObject& object, Core::ICommand* release) = 0;
 
     virtual Core::IEventProvider& GetPersistentChangedEvent() = 0;
     virtual Core::IEventProvider& GetPersistentNotifyEvent() = 0;
@@ -291,6 +302,7 @@ public:
 
     void AddDisconnectAndPause(DataModel::IDisconnectAndPause* object, int owned) override;
     void AddDisconnect(Core::IDisconnect* object, int owned) override;
+    void RemoveDisconnect(Core::IDisconnect* object) override;
     void AddOwned(Core::IDestroy* adapter) override;
 
     ISkinModelExposure* GetExposure() override { return &exposure; }
@@ -306,6 +318,11 @@ public:
     ISkinDynamicObjectsDictionary& GetObjects() override { return allObjects; }
 
     void RemoveObject(const char* id) override;
+    void ReleaseOnRemoval(ISkinDynamicObjectsDictionary& dictionary, const char* id,
+                          const Runtime::IDynamicObject& object, Core::ICommand* release) override
+    {
+        releases.Add(dictionary, id, object, release);
+    }
 
     Core::IEventProvider& GetPersistentChangedEvent() override { return persistentChanged; }
     Core::IEventProvider& GetPersistentNotifyEvent() override { return persistentNotify; }
@@ -348,6 +365,7 @@ private:
     Core::TCommand<CSkinModel> notifyListener;
     bool enabled = false;
     CSkinModelExposure exposure;
+    CConnectionReleases releases;
 };
 
 } // namespace SkinEngine

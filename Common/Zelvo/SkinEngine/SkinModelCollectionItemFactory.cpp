@@ -10,10 +10,8 @@ namespace SkinEngine {
 // ---------------------------------------------------------------------------------------------
 // An item
 
-CSkinModelCollectionItem::CSkinModelCollectionItem(ISkinModel& parentModel,
-                                                   const std::shared_ptr<CModelBuildBudget>& budget)
-    : parent(parentModel), budget(budget),
-      model(parentModel.GetTimerProvider(), parentModel.GetThreadInvoker(), nullptr)
+CSkinModelCollectionItem::CSkinModelCollectionItem(ISkinModel& parentModel)
+    : parent(parentModel), model(parentModel.GetTimerProvider(), parentModel.GetThreadInvoker(), nullptr)
 {
 }
 
@@ -28,10 +26,9 @@ void CSkinModelCollectionItem::Disconnect()
     std::unique_ptr<Containers::IConstValueIterator<const char*> > ids(own.CreateIdIterator());
     for (ids->GoToFirst(); !ids->IsEnd(); ids->GoToNext())
     {
-        Runtime::IDynamicObject* object = own.Get(ids->GetValue());
-        budget->RemoveItemObject(object);
-        // An id another object holds in the parent (the item's own was refused) stays.
-        if (parent.GetObjects().Get(ids->GetValue()) == object)
+        // An id another object holds in the parent (the item's own was refused) stays. Whatever
+        // connected to the item's object lets go of it as it leaves the parent.
+        if (parent.GetObjects().Get(ids->GetValue()) == own.Get(ids->GetValue()))
             parent.RemoveObject(ids->GetValue());
     }
     model.DisconnectAll();
@@ -70,7 +67,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, Containers::CNamedAt
 {
     if (index < 0 || index >= GetCount())
         return;
-    CSkinModelCollectionItem* item = new CSkinModelCollectionItem(parent, budget);
+    CSkinModelCollectionItem* item = new CSkinModelCollectionItem(parent);
     items[index].reset(item);
     if (nesting > SkinLimits::kMaxItemModelNesting)
     {

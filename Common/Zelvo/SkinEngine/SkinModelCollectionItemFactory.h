@@ -7,7 +7,8 @@
 // borrowed, when its content ends. Messages of an item's parse are dropped.
 //
 // An item that goes removes its ids from the parent model (only the entries that are still its
-// own), then disconnects its model; destroying it destroys its objects. Items are built and
+// own), which lets whatever connected to them let go, then disconnects its model; destroying it
+// destroys its objects. Items are built and
 // destroyed on the thread of the parent model, whenever the collection's count changes.
 //
 // The factory shares its load's budget: items nested deeper than SkinLimits::kMaxItemModelNesting,
@@ -31,7 +32,7 @@ namespace SkinEngine {
 class CSkinModelCollectionItem : public ISkinCollectionItem
 {
 public:
-    CSkinModelCollectionItem(ISkinModel& parentModel, const std::shared_ptr<CModelBuildBudget>& budget);
+    explicit CSkinModelCollectionItem(ISkinModel& parentModel);
     CSkinModelCollectionItem(const CSkinModelCollectionItem&) = delete;
     CSkinModelCollectionItem& operator=(const CSkinModelCollectionItem&) = delete;
     ~CSkinModelCollectionItem() override;
@@ -43,7 +44,6 @@ public:
 
 private:
     ISkinModel& parent;
-    std::shared_ptr<CModelBuildBudget> budget;
     CSkinModel model;
 };
 

@@ -99,15 +99,9 @@ CSkinModelFactory::~CSkinModelFactory()
 void CSkinModelFactory::SetSecondaryModel(ISkinModel* secondary)
 {
     secondaryModel = secondary;
-    if (secondary != nullptr)
-    {
-        lookupDictionary = &secondary->GetObjects();
-        exposure = secondary->GetExposure();
-        return;
-    }
-    rootLookup.Set(model->GetObjects(), *budget);
-    lookupDictionary = &rootLookup;
-    exposure = model->GetExposure();
+    ISkinModel& lookup = secondary != nullptr ? *secondary : *model;
+    lookupDictionary = &lookup.GetObjects();
+    exposure = lookup.GetExposure();
 }
 
 void CSkinModelFactory::SetBuildContext(const std::shared_ptr<CModelBuildBudget>& shared, int depth)
@@ -577,11 +571,7 @@ bool CSkinModelFactory::OnModelEnd()
         std::unique_ptr<Containers::IConstValueIterator<const char*> > ids(objects.CreateIdIterator());
         for (ids->GoToFirst(); !ids->IsEnd(); ids->GoToNext())
         {
-            Runtime::IDynamicObject* object = objects.Get(ids->GetValue());
-            const bool added = target.Add(ids->GetValue(), object, 0);
-            if (added && nesting > 0)
-                budget->AddItemObject(object);
-            result = added && result;
+            result = target.Add(ids->GetValue(), objects.Get(ids->GetValue()), 0) && result;
         }
     }
 
@@ -589,9 +579,7 @@ bool CSkinModelFactory::OnModelEnd()
     // Each list is taken first: a command may run a parse that queues commands of its own.
     std::vector<std::unique_ptr<ILinkCommand> > preLinks;
     preLinks.swap(preLinkCommands);
-    for (std::unique_ptr<ILinkCommand>& command : preLinks)
-        result = command->Execute() && result;
-    preLinks.clear();
+    result = RunConnections(preLinks) && result;
 
     Log(Core::IMessageLog::eInformation, "Setting up collections count...");
     std::vector<std::unique_ptr<Core::ICommand> > counts;
@@ -605,9 +593,7 @@ bool CSkinModelFactory::OnModelEnd()
     Log(Core::IMessageLog::eInformation, "Linking objects...");
     std::vector<std::unique_ptr<ILinkCommand> > links;
     links.swap(linkCommands);
-    for (std::unique_ptr<ILinkCommand>& command : links)
-        result = command->Execute() && result;
-    links.clear();
+    result = RunConnections(links) && result;
 
     Log(Core::IMessageLog::eInformation, "Storing objects information...");
     ForEachId(persistentIds.GetString(), [this](const char* id) {
@@ -627,6 +613,23 @@ bool CSkinModelFactory::OnModelEnd()
     Log(Core::IMessageLog::eInformation, "Cleaning...");
     Clear();
     model->SetEnabled(true);
+    return result;
+}
+
+bool CSkinModelFactory::RunConnections(std::vector<std::unique_ptr<ILinkCommand> >& commands)
+{
+    bool result = true;
+    for (std::unique_ptr<ILinkCommand>& command : commands)
+    {
+        if (!command->Execute())
+        {
+            result = false;
+            continue;
+        }
+        if (Runtime::IDynamicObject* object = command->GetConnectedObject())
+            model->ReleaseOnRemoval(*lookupDictionary, command->GetId(), *object, command->TakeRelease());
+    }
+    commands.clear();
     return result;
 }
 

@@ -16,7 +16,8 @@
 //
 // A factory can also build into an item model of a collection: its secondary model is then the
 // model that holds the collection, where ids are looked up and references noted, and to which the
-// item's objects are added when the item's content ends.
+// item's objects are added when the item's content ends, so that the rest of the file can refer to
+// them ("bands[0].gain"). Whatever connected to an item's object lets go of it when the item goes.
 //
 // Model files are outside input (users replace them): every bad element is reported in the log
 // (kind 0 error, 1 warning, 2 information, level 0) and makes the parse report failure without
@@ -36,6 +37,7 @@
 #include "Zelvo/DataModel/Objects/ParamValueToText.h"
 #include "Zelvo/DataModel/Reverse.h"
 #include "Zelvo/Math/FunctionsAggregates.h"
+#include "Zelvo/SkinEngine/ConnectCommands.h"
 #include "Zelvo/SkinEngine/ModelBuildBudget.h"
 #include "Zelvo/SkinEngine/PublishedProperties.h"
 #include "Zelvo/SkinEngine/SkinCollection.h"
@@ -53,7 +55,7 @@ namespace SkinEngine {
 class CSkinModelFactory
 {
 public:
-    typedef Core::TIReturnCommand<bool> ILinkCommand;
+    typedef IConnectCommand ILinkCommand;
 
     // Registers the pass-2 handlers on parser at once. secondaryModel may be null.
     CSkinModelFactory(Core::IMessageLog* log, CSkinParser& parser, ISkinModel& model, ISkinModel* secondaryModel);
@@ -95,7 +97,8 @@ public:
     bool OnCollection(const Containers::IConstNamedAttributes& attributes);
     bool OnForeach(const Containers::IConstNamedAttributes& attributes);
 
-    // Queues a deferred connection (owned) to run with the model's own in OnModelEnd.
+    // Queues a deferred connection (owned) to run with the model's own in OnModelEnd. Once it has
+    // connected, the model releases it when its object leaves the lookup dictionary.
     void AddLinkCommand(ILinkCommand* command);
     // Destroys every queued command unrun and empties the id lists.
     void Clear();
@@ -145,6 +148,8 @@ private:
     typedef Core::TReturnCommand<CSkinModelFactory, bool> CEndCommand;
 
     bool RunPreParse(const char* path, const char* text, std::size_t length);
+    // Runs the commands in order and destroys them; false when any failed to connect.
+    bool RunConnections(std::vector<std::unique_ptr<ILinkCommand> >& commands);
     bool RunParse(const char* path, const char* text, std::size_t length, bool preParse);
     bool ParseWith(const char* path, const char* text, std::size_t length);
     void RegisterStart(const char* name, bool (CSkinModelFactory::*handler)(const IAttributes&));
@@ -231,11 +236,8 @@ private:
     CSkinParser* parser;
     ISkinModel* model;
     ISkinModel* secondaryModel;
-    const ISkinDynamicObjectsDictionary* lookupDictionary;
+    ISkinDynamicObjectsDictionary* lookupDictionary;
     ISkinModelExposure* exposure;
-    // What the load's own connections look ids up in: without a secondary model, the model's
-    // dictionary without the objects of collection items.
-    CItemObjectsFilter rootLookup;
     bool preParsed = false;
     CForEachSkinCollection* pendingForeach = nullptr;
     CSkinCollection* pendingCollection = nullptr;

@@ -16,11 +16,18 @@
 // (PluginStateChunk.cpp). Record layout: the size (text length + 61) at 0, the name "Halvard Audio
 // Plugin State" at 24, the text with its terminating zero at 56, then zeros up to the size.
 //
+// A restored chunk is taken whole or not at all. An 'hvrd' record is refused when it is too small,
+// when its text is cut short (its zero is not where the size puts it), is not well-formed XML
+// (CXmlDataObject::ParseWellFormed) or is not a "Preset" document; an 'elck' record when its text
+// is not the base's lines. A refused chunk changes nothing of the instance, and the reason goes to
+// the host (AAX_IController::ReportProblem). Within a well-formed state, entries this version does
+// not know are passed over and those it misses take their defaults, as sessions saved by other
+// versions of the plug-in need; so do parameter identifiers of 'elck' that no parameter has.
+//
 // Results: 0 for success; AAX_ERROR_NULL_OBJECT for a missing object or an 'igui' request of the
 // wrong size; AAX_ERROR_CHUNK when the state cannot be made, does not fit the host's record, or a
-// restored 'hvrd' chunk is too small or does not parse; EffectInit passes on a failure to post the
-// render object to the host. Chunks the plug-in does not apply ('elck', unknown ones) are answered
-// with 0, since hosts hand back every chunk they saved.
+// restored chunk is refused; EffectInit passes on a failure to post the render object to the host.
+// Chunks of other identifiers are answered with 0, since hosts hand back every chunk they saved.
 
 #include "ZelvoExt/AAXPlugin/PluginParamAdapter.h"
 #include "ZelvoExt/AAXPlugin/PluginRenderer.h"
@@ -84,6 +91,8 @@ protected:
 private:
     // The state as the text of a "Preset" document; false when it cannot be made.
     bool MakeStateText(std::string& text) const;
+    // Reports why an 'hvrd' record is refused; AAX_ERROR_CHUNK.
+    AAX_Result RefuseStateChunk(const std::string& reason) const;
 
     Zelvo::Audio::Plugin::CAudioPluginInternals internals;
     CAAXPluginParamsAdapter inputAdapters;

@@ -113,19 +113,32 @@ AAX_Result CAAXPluginParameters::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk*
 
 AAX_Result CAAXPluginParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
 {
-    if (chunkID != kStateChunkID)
+    if (chunkID != kStateChunkID && chunkID != kParameterChunkID)
         return AAX_SUCCESS;
     if (chunk == nullptr)
         return AAX_ERROR_NULL_OBJECT;
+    // The base's chunk is never applied, but a damaged one is refused like a damaged state.
+    if (chunkID == kParameterChunkID)
+        return CheckParameterChunk(*chunk);
     size_t length = 0;
     if (!StateTextLength(chunk->size, length))
-        return AAX_ERROR_CHUNK;
-    // The text and its terminating zero; the parser stops at the first zero.
+        return RefuseStateChunk("the state chunk's record of " + std::to_string(chunk->size) + " bytes holds no state");
+    if (chunk->data[length] != '\0' || std::memchr(chunk->data, '\0', length) != nullptr)
+        return RefuseStateChunk("the state text is cut short: it does not end where the record's size says");
     Zelvo::Serialization::CXmlDataObject document("Preset", Zelvo::Serialization::kXmlElements);
-    if (!document.Parse(chunk->data, static_cast<int>(length + 1)))
-        return AAX_ERROR_CHUNK;
+    if (!document.ParseWellFormed(chunk->data, static_cast<int>(length)))
+        return RefuseStateChunk("the state text is not well-formed XML: " + document.GetParseError());
+    if (std::strcmp(document.GetRootName(), "Preset") != 0)
+        return RefuseStateChunk(std::string("the state text is no preset: its root element is <")
+                                + document.GetRootName() + ">");
     internals.DeSerialize(document);
     return AAX_SUCCESS;
+}
+
+AAX_Result CAAXPluginParameters::RefuseStateChunk(const std::string& reason) const
+{
+    ReportProblem(reason);
+    return AAX_ERROR_CHUNK;
 }
 
 AAX_Result CAAXPluginParameters::CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual)

@@ -1,6 +1,6 @@
 // The plug-in model published on another thread through multi-thread proxies, as the editor
-// publishes it: names, flags and kinds, and a collection of the plug-in model resized on its
-// thread while the publishing thread reads.
+// publishes it: names, flags and kinds, a model reloaded under its proxies, and a collection of
+// the plug-in model resized on its thread while the publishing thread reads.
 
 #include "Zelvo/DataModel/Collection.h"
 #include "Zelvo/SkinEngine/ModelPublishing.h"
@@ -112,6 +112,37 @@ TEST_F(PluginModelPublishingTest, WithAnExposureOnlyTheNamesItRefersToArePublish
     EXPECT_NE(nullptr, objects.Get("m.s"));
     EXPECT_EQ(nullptr, objects.Get("m.dsp.output1"));
     EXPECT_TRUE(ItemParams().empty());
+}
+
+// The plug-in model loaded anew (the instance connected again) while the target holds proxies of
+// the old one, as the editor does through the plug-in model: the proxies leave the old objects
+// before those go and are withdrawn from the target; one that a binder still holds keeps its
+// value and description and reaches nothing. The new model is then published in its place.
+TEST_F(PluginModelPublishingTest, TheProxiesOfAReloadedModelAreWithdrawn)
+{
+    ASSERT_TRUE(instance->Model().PublishModels(*target, nullptr));
+    IParamObject* held = PluginTest::Find<IParamObject>(target->GetObjects(), "m.x");
+    ASSERT_NE(nullptr, held);
+    held->SetValue(30.0f);
+
+    instance->Connect();
+    invoker.Pump();
+    EXPECT_EQ(std::vector<std::string>(), PluginTest::IdsStartingWith(target->GetObjects(), "m."));
+    EXPECT_EQ(30.0f, held->GetValue());
+    EXPECT_EQ(100.0f, held->GetInfo().GetMax());
+    held->BeginCapture();
+    held->SetValue(70.0f);
+    held->EndCapture();
+    float reloaded = -1.0f;
+    OnModelThread([&] { reloaded = PluginTest::Find<IConstParamObject>(Source().GetObjects(), "x")->GetValue(); });
+    EXPECT_EQ(0.0f, reloaded) << "the new model's own value";
+
+    ASSERT_TRUE(instance->Model().PublishModels(*target, nullptr));
+    IParamObject* x = PluginTest::Find<IParamObject>(target->GetObjects(), "m.x");
+    ASSERT_NE(nullptr, x);
+    x->SetValue(40.0f);
+    OnModelThread([&] { reloaded = PluginTest::Find<IConstParamObject>(Source().GetObjects(), "x")->GetValue(); });
+    EXPECT_EQ(40.0f, reloaded);
 }
 
 TEST_F(PluginModelPublishingTest, ACollectionResizedOnItsThreadWhileTheTargetReads)

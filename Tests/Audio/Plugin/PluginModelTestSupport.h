@@ -85,18 +85,19 @@ inline std::vector<std::string> IdsStartingWith(const Zelvo::Runtime::IDynamicOb
     std::unique_ptr<Zelvo::Containers::IConstValueIterator<const char*>> iterator(dictionary.CreateIdIterator());
     for (iterator->GoToFirst(); !iterator->IsEnd(); iterator->GoToNext())
     {
-        const std::string id = iterator->GetValue();
-        if (id.rfind(prefix, 0) == 0)
-            ids.push_back(id);
+        const std::string name = iterator->GetValue();
+        if (name.rfind(prefix, 0) == 0)
+            ids.push_back(name);
     }
     return ids;
 }
 
-// The facet I of the object registered under id, or null.
+// The facet I of the object registered under name, or null. (No parameter is called "id": the
+// Objective-C++ tests include this kit too.)
 template <class I>
-I* Find(Zelvo::Runtime::IDynamicObjectsDictionary& dictionary, const char* id)
+I* Find(Zelvo::Runtime::IDynamicObjectsDictionary& dictionary, const char* name)
 {
-    Zelvo::Runtime::IDynamicObject* object = dictionary.Get(id);
+    Zelvo::Runtime::IDynamicObject* object = dictionary.Get(name);
     return object != nullptr ? Zelvo::SkinEngine::GetFacet<I>(*object) : nullptr;
 }
 

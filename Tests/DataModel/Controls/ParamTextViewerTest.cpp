@@ -59,8 +59,10 @@ TEST_F(ParamTextControl, TypedTextSetsTheParameterHeldToItsRange)
     } cases[] = {
         {"12 dB", 12.0f}, {"100", 60.0f},  {"-1e3", -60.0f}, {" 5", 5.0f},   {"0x10", 16.0f},
         {"-2.5", -2.5f},  {"3.", 3.0f},    {"+7e-1", 0.7f},  {"-0", 0.0f},   {"1e38", 60.0f},
-        // Not finite: nothing is written, the value stays at 1.
-        {"-inf", 1.0f},   {"inf", 1.0f},   {"nan", 1.0f},    {"NaN", 1.0f},  {"1e400", 1.0f},
+        // Infinities are numbers beyond the range, held to it like the others.
+        {"inf", 60.0f},   {"-inf", -60.0f}, {"Infinity dB", 60.0f}, {"1e400", 60.0f}, {"-1e400", -60.0f},
+        // "nan" names no value: nothing is written, the value stays at 1.
+        {"nan", 1.0f},    {"NaN", 1.0f},   {"-nan", 1.0f},
     };
     for (const auto& c : cases)
     {

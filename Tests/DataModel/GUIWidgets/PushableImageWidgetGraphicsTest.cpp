@@ -41,13 +41,16 @@ TEST(PushableImageWidgetGraphicsTest, ShowsTheImageOfTheStateAndForwardsRedraws)
     EXPECT_TRUE(graphics.HitTest(C2DPoint(15, 13)));
     EXPECT_FALSE(graphics.HitTest(C2DPoint(17, 2)));
 
-    // A state with no image (disabled here) draws nothing and hits nothing.
+    // A state with no image of its own (disabled here) shows the normal image, and is hit there:
+    // a skin that gives only the normal image keeps its button drawn and usable in every state.
     state.SetValue(0);
     EXPECT_EQ(2, listener.redrawEvents);
-    CRecordingSurface empty;
-    graphics.Draw(empty, nullptr);
-    EXPECT_TRUE(empty.calls.empty());
-    EXPECT_FALSE(graphics.HitTest(C2DPoint(1, 1)));
+    CRecordingSurface standIn;
+    graphics.Draw(standIn, nullptr);
+    ASSERT_EQ(1u, standIn.calls.size());
+    EXPECT_EQ(normal->GetNativeImage(), standIn.calls[0].image);
+    EXPECT_TRUE(graphics.HitTest(C2DPoint(1, 1)));
+    EXPECT_FALSE(graphics.HitTest(C2DPoint(1, 12)));
 }
 
 namespace {

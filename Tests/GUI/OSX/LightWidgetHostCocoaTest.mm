@@ -8,6 +8,7 @@
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
 #include "Zelvo/GUI/OSX/IsolationWidget.h"
 #include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
+#include "Zelvo/GUI/OSX/TextEditBox.h"
 #include "Zelvo/GUI/WidgetLayoutCell.h"
 #include "Zelvo/Graphics/ColorDrawer.h"
 #include "Zelvo/Layout/LayoutOptions.h"
@@ -124,6 +125,42 @@ TEST_F(LightWidgetHost, TheHoverMovesFromWidgetToWidget)
                     "B MouseEnter 30,20", "B MouseLeave"}),
               Only(log, {"A Mouse", "B Mouse"}));
     EXPECT_EQ(nullptr, host->GetInputManager().GetHovered());
+}
+
+TEST_F(LightWidgetHost, AnEditBoxOverAWidgetEndsItsHoverWhenThePointerGoesOntoIt)
+{
+    // The box covers the right part of A (content x 60 to 100 over A's 30 to 90).
+    Widgets::CTextEditBox box;
+    box.SetPosition(C2DPoint(60, 40));
+    box.SetSize(C2DPoint(40, 23));
+    ASSERT_TRUE(box.CreateInNativeView(*content));
+    const struct
+    {
+        C2DPoint to; // in the content
+        CLog log;    // what A heard at this step
+        bool aOver, hostOver, boxOver;
+    } steps[] = {
+        {C2DPoint(5, 5), {}, false, false, false},
+        {C2DPoint(40, 40), {"A MouseEnter 10,10", "A MouseMove 10,10"}, true, true, false},
+        {C2DPoint(70, 50), {"A MouseLeave"}, false, false, true}, // onto the box
+        {C2DPoint(75, 52), {}, false, false, true},
+        {C2DPoint(45, 45), {"A MouseEnter 15,15", "A MouseMove 15,15"}, true, true, false},
+        {C2DPoint(47, 46), {"A MouseMove 17,16"}, true, true, false},
+        {C2DPoint(70, 50), {"A MouseLeave"}, false, false, true},
+        {C2DPoint(300, 190), {}, false, false, false},
+    };
+    for (const auto& step : steps)
+    {
+        log.clear();
+        MoveTo(step.to.x, step.to.y);
+        const std::string at = std::to_string(step.to.x) + "," + std::to_string(step.to.y);
+        EXPECT_EQ(step.log, Only(log, {"A Mouse"})) << at;
+        EXPECT_EQ(step.aOver, a->IsMouseOver()) << at;
+        EXPECT_EQ(step.hostOver, host->IsMouseOver()) << at;
+        EXPECT_EQ(step.boxOver, box.IsMouseOver()) << at;
+        EXPECT_EQ(step.aOver ? static_cast<ILightWidget*>(a) : nullptr, host->GetInputManager().GetHovered()) << at;
+    }
+    box.DestroyNative();
 }
 
 TEST_F(LightWidgetHost, TheWheelGoesToTheFocusAndResigningClearsIt)

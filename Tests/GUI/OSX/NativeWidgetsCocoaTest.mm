@@ -150,6 +150,37 @@ TEST_F(NativeWidgets, AViewOnTopKeepsTheHoverAway)
     EXPECT_FALSE(widget.IsMouseOver());
 }
 
+TEST_F(NativeWidgets, MovingOntoAViewOnTopEndsTheHoverAndMovingOffStartsItAgain)
+{
+    // A plain view (not the toolkit's) over the right half of the widget: its moves go up the
+    // responder chain to the content view.
+    CTestWidget& widget = AddWidget(C2DRectangle(50, 50, 100, 60));
+    NSView* cover = [[NSView alloc] initWithFrame:NSMakeRect(100, kWindowHeight - 110, 50, 60)];
+    [[window contentView] addSubview:cover];
+    [cover release];
+    const struct
+    {
+        C2DPoint to;
+        CLog log; // what the widget heard at this step
+        bool over;
+    } steps[] = {
+        {C2DPoint(10, 10), {}, false},
+        {C2DPoint(60, 60), {"enter", "move"}, true},
+        {C2DPoint(110, 70), {"leave"}, false}, // on the cover
+        {C2DPoint(120, 75), {}, false},
+        {C2DPoint(70, 65), {"enter", "move"}, true},
+        {C2DPoint(130, 80), {"leave"}, false},
+        {C2DPoint(200, 150), {}, false},
+    };
+    for (const auto& step : steps)
+    {
+        widget.mouse.log.clear();
+        MoveTo(step.to.x, step.to.y);
+        EXPECT_EQ(step.log, widget.mouse.log) << step.to.x << "," << step.to.y;
+        EXPECT_EQ(step.over, widget.IsMouseOver()) << step.to.x << "," << step.to.y;
+    }
+}
+
 TEST_F(NativeWidgets, ATransparentWidgetIsHitOnlyWhereItsDrawingHits)
 {
     ZelvoRecordingView* behind = [[ZelvoRecordingView alloc] initWithFrame:NSMakeRect(0, 0, kWindowWidth, kWindowHeight)];

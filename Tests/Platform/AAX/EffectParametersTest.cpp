@@ -167,6 +167,10 @@ TEST_F(EffectParametersTest, AMalformedParameterChunkChangesNothing)
 {
     effect.UpdateParameterNormalizedValue("P1", 0.25);
     const std::string text = "P1\t0.75\n";
+    // A record whose text ends with its zero where the record ends, as GetChunk makes them.
+    const auto fitted = [](const std::string& lines) {
+        return MakeRecord(static_cast<uint32_t>(AAX_kChunkHeaderSize + lines.size() + 1), ParameterChunk, lines);
+    };
     const struct
     {
         const char* what;
@@ -174,25 +178,29 @@ TEST_F(EffectParametersTest, AMalformedParameterChunkChangesNothing)
     } cases[] = {
         {"a header without text", MakeRecord(AAX_kChunkHeaderSize, ParameterChunk, "")},
         {"a text without its zero", MakeRecord(static_cast<uint32_t>(AAX_kChunkHeaderSize + text.size()), ParameterChunk, text)},
-        {"a line without tab", MakeRecord(100, ParameterChunk, "P1 0.75\n")},
-        {"a value above 1", MakeRecord(100, ParameterChunk, "P1\t2\n")},
-        {"a value that is no number", MakeRecord(100, ParameterChunk, "P1\tloud\n")},
-        {"a value without line end", MakeRecord(100, ParameterChunk, "P1\t0.75")},
-        {"an empty identifier", MakeRecord(100, ParameterChunk, "\t0.75\n")},
-        {"a good line before a bad one", MakeRecord(100, ParameterChunk, "P1\t0.75\nMasterBypass\t-1\n")},
+        {"a line without tab", fitted("P1 0.75\n")},
+        {"a value above 1", fitted("P1\t2\n")},
+        {"a value that is no number", fitted("P1\tloud\n")},
+        {"a value without line end", fitted("P1\t0.75")},
+        {"an empty identifier", fitted("\t0.75\n")},
+        {"a good line before a bad one", fitted("P1\t0.75\nMasterBypass\t-1\n")},
+        {"a tab lost before the next line", fitted("P1 0.75\nP2\t0.5\n")},
+        {"a text that ends before its record", MakeRecord(100, ParameterChunk, text)},
     };
     for (const auto& c : cases)
     {
         std::vector<unsigned char> record = c.record;
+        controller.problems.clear();
         EXPECT_EQ(effect.SetChunk(ParameterChunk, AsChunk(record)), AAX_ERROR_CHUNK) << c.what;
         EXPECT_EQ(effect.FindParameter("P1")->GetNormalizedValue(), 0.25) << c.what;
+        EXPECT_EQ(controller.problems.size(), 1u) << c.what << ": the host hears why";
     }
 
     std::vector<unsigned char> oversized = MakeRecord(100, ParameterChunk, text);
     AsChunk(oversized)->size = AAX_kMaxChunkSize + 1; // refused before a byte of it is read
     EXPECT_EQ(effect.SetChunk(ParameterChunk, AsChunk(oversized)), AAX_ERROR_CHUNK);
 
-    std::vector<unsigned char> unknown = MakeRecord(100, ParameterChunk, "Q9\t0.75\n");
+    std::vector<unsigned char> unknown = fitted("Q9\t0.75\n");
     EXPECT_EQ(effect.SetChunk(ParameterChunk, AsChunk(unknown)), AAX_SUCCESS) << "unknown parameters are passed over";
     EXPECT_EQ(effect.SetChunk(AAX_FourCharCode("hvrd"), AsChunk(unknown)), AAX_ERROR_UNKNOWN_ID);
     EXPECT_EQ(effect.SetChunk(ParameterChunk, nullptr), AAX_ERROR_NULL_OBJECT);

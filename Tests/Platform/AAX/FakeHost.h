@@ -1,8 +1,8 @@
 #pragma once
 
 // The host's side of the library as the stand-in's tests need it: a controller that records the
-// packets posted to it, an automation delegate that records every call, and a display delegate
-// that writes values with two decimals.
+// packets posted and the problems reported to it, an automation delegate that records every call,
+// and a display delegate that writes values with two decimals.
 
 #include "AAX/EffectParameters.h"
 
@@ -57,6 +57,7 @@ public:
         packets.push_back(SPostedPacket{field, std::vector<unsigned char>(bytes, bytes + size)});
         return postResult;
     }
+    void ReportProblem(const char* description) override { problems.push_back(description); }
 
     // The last packet posted to a field; null when none was.
     const SPostedPacket* LastPacket(AAX_CFieldIndex field) const
@@ -73,6 +74,8 @@ public:
     std::vector<SPostedPacket> packets;
     int32_t latency = -1;
     AAX_Result postResult = AAX_SUCCESS;
+    // What the plug-in reported, in order.
+    std::vector<std::string> problems;
 };
 
 class CRecordingAutomation : public AAX_IAutomationDelegate

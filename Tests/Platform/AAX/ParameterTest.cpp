@@ -95,6 +95,32 @@ TEST_F(ParameterTest, AQuietUpdateStoresWithoutAutomationAndLeavesTheDelegateInP
     EXPECT_EQ(automation.calls.size(), 5u);
 }
 
+// A drag is one touch, its set-value requests and one release at the host, not a gesture per move.
+TEST_F(ParameterTest, SetValueInsideAnEditGestureSendsTheRequestAlone)
+{
+    parameter.SetAutomationDelegate(&automation);
+    parameter.Touch();
+    parameter.SetValue(3.0f);
+    parameter.SetValue(6.0f);
+    parameter.Release();
+    parameter.SetValue(0.0f);
+    EXPECT_EQ(automation.calls, (std::vector<std::string>{"touch P1", "request P1 0.625", "request P1 0.75", "release P1",
+                                                          "touch P1", "request P1 0.5", "release P1"}));
+
+    // Nested gestures end with the outer release; a stray release opens nothing.
+    automation.calls.clear();
+    parameter.Touch();
+    parameter.Touch();
+    parameter.Release();
+    parameter.SetValue(-12.0f);
+    parameter.Release();
+    parameter.Release();
+    parameter.SetValue(12.0f);
+    EXPECT_EQ(automation.calls, (std::vector<std::string>{"touch P1", "touch P1", "release P1", "request P1 0",
+                                                          "release P1", "release P1", "touch P1", "request P1 1",
+                                                          "release P1"}));
+}
+
 TEST_F(ParameterTest, ShowsAndReadsValuesThroughTheDisplayDelegateAndTheTaper)
 {
     AAX_CString text;

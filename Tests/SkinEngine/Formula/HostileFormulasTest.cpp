@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <set>
@@ -122,25 +123,142 @@ TEST(HostileFormulasTest, ATextEndsAtItsFirstZeroByte)
     EXPECT_EQ(std::nullopt, ConstantValue(zeroFirst.c_str()));
 }
 
-TEST(HostileFormulasTest, GarbageNeverCrashes)
+// The text with a blank in place of every byte that no token of the language holds outside
+// quoted strings and "#" dates: control characters but blanks, bytes of 0x80 and above, and "\",
+// "~", "@", "?", "[", "]", "{", "}", ";", ":", "`" and the double quote.
+std::string BlankForeignBytes(std::string text)
 {
-    // Deterministic byte soups: any byte but 0, and the characters formulas are made of.
+    for (char& c : text)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && (byte >= 0x80 || std::strchr("$._ \t\n\f\r|&=!<>+-*/%^(),", c) == nullptr))
+            c = ' ';
+    }
+    return text;
+}
+
+bool ParenthesesBalance(const std::string& text)
+{
+    int depth = 0;
+    for (char c : text)
+    {
+        depth += c == '(' ? 1 : (c == ')' ? -1 : 0);
+        if (depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+bool SameValue(float a, float b)
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+// What every entry point makes of a text: whether it builds, and the constant's value.
+struct CBuilt
+{
+    explicit CBuilt(const std::string& text)
+    {
+        const CFormulaFactory factory;
+        const std::unique_ptr<IConstant> built = Constant(text.c_str());
+        constant = built != nullptr;
+        value = built != nullptr ? built->GetValue() : 0.0f;
+        const std::unique_ptr<IFunction> function = Function(text.c_str(), "x");
+        curve = function != nullptr;
+        curveValue = function != nullptr ? function->Evaluate(0.5f) : 0.0f;
+        // Every entry point's result is evaluated, whatever it is.
+        const std::unique_ptr<TIParametrizedFunction<IConstant>> withNames(
+            factory.CreateParametrizedConstantFromFormula(text.c_str()));
+        parametrized = withNames != nullptr;
+        if (withNames != nullptr)
+        {
+            names = Names(withNames->NewConstantParameterNamesIterator());
+            parametrizedValue = withNames->GetFunction()->GetValue();
+        }
+        const std::unique_ptr<TIParametrizedFunction<IFunction>> withCurve(
+            factory.CreateParametrizedFunctionFromFormula(text.c_str(), "x"));
+        parametrizedCurve = withCurve != nullptr;
+        if (withCurve != nullptr)
+            withCurve->GetFunction()->Evaluate(-1.0f);
+        const std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> withSurface(
+            factory.CreateParametrizedBinaryFunctionFromFormula(text.c_str(), "x", "y"));
+        surface = withSurface != nullptr;
+        if (withSurface != nullptr)
+            withSurface->GetFunction()->Evaluate(1.0f, 2.0f);
+    }
+    bool Any() const { return constant || curve || parametrized || parametrizedCurve || surface; }
+
+    bool constant;
+    bool curve;
+    bool parametrized;
+    bool parametrizedCurve;
+    bool surface;
+    float value;
+    float curveValue;
+    float parametrizedValue = 0.0f;
+    std::set<std::string> names;
+};
+
+// Deterministic byte soups, of any byte but 0 and of the characters formulas are made of. Each
+// gives what the language says: a byte no token holds is a lexical error, skipped as a blank
+// would be (quoted strings and dates aside, which hold almost anything), so the soup builds
+// exactly as it does with blanks in their place; unbalanced parentheses build nothing; and a
+// constant builds as a curve and as a parametrized constant without parameters, of its value.
+TEST(HostileFormulasTest, GarbageBuildsAsTheLanguageSays)
+{
     const std::string alphabet = "()()+-*/%^!<>=&|,.0123456789 xyzpi'#$\\_abcdefghijklmnorstu\t\n";
     std::uint32_t state = 12345;
     const auto next = [&state]() {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
     };
+    int blanked = 0;
+    int unbalanced = 0;
+    int constants = 0;
     for (int round = 0; round < 300; ++round)
     {
         const bool anyByte = round % 2 == 0;
         std::string text;
-        const int length = 1 + static_cast<int>(next() % 200);
+        // Short texts as often as long ones, so that some of them build.
+        const int length = 1 + static_cast<int>(next() % (round % 3 == 0 ? 8 : 200));
         for (int i = 0; i < length; ++i)
             text += anyByte ? static_cast<char>(1 + next() % 255) : alphabet[next() % alphabet.size()];
         SCOPED_TRACE(round);
-        BuildWithEveryOperation(text.c_str());
+        const CBuilt built(text);
+        if (text.find_first_of("'#") == std::string::npos)
+        {
+            const std::string blanks = BlankForeignBytes(text);
+            if (blanks != text)
+            {
+                ++blanked;
+                const CBuilt clean(blanks);
+                EXPECT_EQ(clean.constant, built.constant);
+                EXPECT_EQ(clean.curve, built.curve);
+                EXPECT_EQ(clean.parametrized, built.parametrized);
+                EXPECT_EQ(clean.parametrizedCurve, built.parametrizedCurve);
+                EXPECT_EQ(clean.surface, built.surface);
+                EXPECT_EQ(clean.names, built.names);
+                if (clean.constant && built.constant)
+                {
+                    EXPECT_TRUE(SameValue(clean.value, built.value));
+                }
+            }
+            if (!ParenthesesBalance(text))
+            {
+                ++unbalanced;
+                EXPECT_FALSE(built.Any());
+            }
+        }
+        if (!built.constant)
+            continue;
+        ++constants;
+        EXPECT_TRUE(built.curve && SameValue(built.value, built.curveValue)) << built.value;
+        EXPECT_TRUE(built.parametrized && built.names.empty() && SameValue(built.value, built.parametrizedValue));
     }
+    EXPECT_GT(blanked, 50) << "the rules above are exercised";
+    EXPECT_GT(unbalanced, 10);
+    EXPECT_GT(constants, 0) << "some soups are formulas";
 }
 
 TEST(HostileFormulasTest, ExtremeValuesFollowTheMathLibrary)

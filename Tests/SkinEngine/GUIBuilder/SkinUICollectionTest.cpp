@@ -4,11 +4,14 @@
 
 #include "SkinEngine/GUIBuilder/SkinUITestSupport.h"
 
+#include "Zelvo/DataModel/GUIWidgets/GUITextViewers.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUICollectionItemFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +77,102 @@ TEST(CSkinUICollection, ItemIdsLiveInTheSkinsModelWhileTheItemsExist)
     bands->SetCount(1);
     EXPECT_NE(nullptr, GetParameterObject(objects, (first + ".gain").c_str(), false));
     EXPECT_EQ(nullptr, GetParameterObject(objects, (last + ".gain").c_str(), false));
+}
+
+// Where a widget after the collection stood when each item's parameter reached the skin's model.
+class CPositionsAtItems : public Core::TIArgCommand<ISkinDynamicObjectsDictionary::Entry&>
+{
+public:
+    explicit CPositionsAtItems(GUI::CLightWidget& widget) : widget(widget) {}
+    void Execute(ISkinDynamicObjectsDictionary::Entry& entry) override
+    {
+        const std::string id = entry.id;
+        if (id.size() > 2 && id.compare(id.size() - 2, 2, ".p") == 0)
+            positions.push_back(widget.GetPosition().x);
+    }
+
+    GUI::CLightWidget& widget;
+    std::vector<int> positions;
+};
+
+// A change of count lays the collection's parent out once, when every item of the change is
+// built: a widget after the collection in the same row stays where it was while the items are
+// built, and moves once.
+TEST(CSkinUICollection, AChangeOfCountLaysTheParentOutOnce)
+{
+    CDriverFixture fixture;
+    ASSERT_TRUE(fixture.factory.Parse(
+        fixture
+            .WriteSkin("<SKIN width=\"400\" height=\"100\"><ROW h_align=\"left\"><COLLECTION id=\"bands\" count=\"1\">"
+                       "<CELL width=\"30\" height=\"10\"/><PARAM id=\"$item_id$.p\" persistent=\"true\"/></COLLECTION>"
+                       "<IMAGE width=\"10\" height=\"10\"/></ROW></SKIN>")
+            .c_str()))
+        << testing::PrintToString(fixture.Messages());
+    const std::vector<GUI::CLightWidget*>& widgets = fixture.window.skinData.GetLightWidgets();
+    ASSERT_FALSE(widgets.empty());
+    GUI::CLightWidget& after = *widgets.back();
+    EXPECT_EQ(30, after.GetPosition().x);
+    DataModel::ICollection* bands = GetCollectionObject(fixture.Model().GetObjects(), "bands", false);
+    ASSERT_NE(nullptr, bands);
+
+    CPositionsAtItems positions(after);
+    fixture.Model().GetObjects().GetAddedEvent().AddListener(&positions);
+    bands->SetCount(4);
+    EXPECT_EQ((std::vector<int>{30, 30, 30}), positions.positions) << "no layout while the items are built";
+    EXPECT_EQ(120, after.GetPosition().x);
+    bands->SetCount(2);
+    EXPECT_EQ(60, after.GetPosition().x);
+    fixture.Model().GetObjects().GetAddedEvent().RemoveListener(&positions);
+    fixture.window.skinData.Clear();
+}
+
+// Items built long after the parse that declared their collection, by a parser of their own, read
+// the files their content names as that parse did: relative to the folder of the skin's root file.
+TEST(CSkinUICollection, ItemsResolveFilesAsTheParseThatDeclaredTheirCollection)
+{
+    CDriverFixture fixture;
+    fixture.WriteSkin("<ROW><COLLECTION id=\"bands\" count=\"0\"><INCLUDE file=\"parts/band.xml\"/></COLLECTION></ROW>",
+                      "parts/strip.xml");
+    fixture.WriteSkin("<CELL width=\"30\" height=\"10\"/>", "parts/band.xml");
+    ASSERT_TRUE(fixture.factory.Parse(fixture.WriteSkin(Skin("<INCLUDE file=\"parts/strip.xml\"/>")).c_str()))
+        << testing::PrintToString(fixture.Messages());
+    DataModel::ICollection* bands = GetCollectionObject(fixture.Model().GetObjects(), "bands", false);
+    ASSERT_NE(nullptr, bands);
+    bands->SetCount(3);
+    EXPECT_EQ(Core::C2DPoint(90, 10), fixture.window.GetSize());
+    fixture.window.skinData.Clear();
+}
+
+// A widget outside a collection shows an item's parameter; when the item goes, the widget lets go
+// of the parameter before it is destroyed and shows the placeholder, also when the item comes back.
+TEST(CSkinUICollection, AWidgetLetsGoOfTheParameterOfAnItemThatGoes)
+{
+    CDriverFixture fixture;
+    ASSERT_TRUE(fixture.factory.Parse(
+        fixture
+            .WriteSkin("<SKIN width=\"200\" height=\"100\"><COLLECTION id=\"bands\" count=\"2\">"
+                       "<PARAM id=\"$item_id$.gain\" max=\"4\" default=\"2\"/></COLLECTION>"
+                       "<PARAM_TEXT param_id=\"bands[1].gain\" value_format=\".1\" content=\"{value} dB\"/></SKIN>")
+            .c_str()))
+        << testing::PrintToString(fixture.Messages());
+    ASSERT_NE(nullptr, CTestHostMaker::made);
+    std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(
+        CTestHostMaker::made->root.GetObject()->CreateChildrenIterator());
+    DataModel::GUIWidgets::CGUIParamTextWidget* text = nullptr;
+    for (children->GoToFirst(); !children->IsEnd() && text == nullptr; children->GoToNext())
+        text = dynamic_cast<DataModel::GUIWidgets::CGUIParamTextWidget*>(&children->GetCurrent());
+    ASSERT_NE(nullptr, text);
+    EXPECT_STREQ("2.0 dB", text->GetViewer().GetValue());
+
+    DataModel::ICollection* bands = GetCollectionObject(fixture.Model().GetObjects(), "bands", false);
+    ASSERT_NE(nullptr, bands);
+    for (int count : {1, 2})
+    {
+        bands->SetCount(count);
+        const IConstParamObject* placeholder = &fixture.Model().GetNotFoundParam();
+        EXPECT_EQ(placeholder, text->GetViewer().GetParam()) << count;
+    }
+    fixture.window.skinData.Clear();
 }
 
 // A malformed skin whose COLLECTION closed before the error leaves the factory in the handler's

@@ -234,6 +234,40 @@ TEST(CSkinUIGraphElements, RulersTakeTheirMarginByOrientationAndScalesIgnoreTheS
     EXPECT_GT(ruler->GetGraphics().GetSize().y, 0);
 }
 
+// The x scale of a curve: labels along the x axis in the element's colour and value format,
+// its own margin (not the shared one), the axis attributes and their publications.
+TEST(CSkinUIGraphElements, ACurveXScaleLabelsTheCurvesXAxis)
+{
+    CGraphFixture fixture;
+    const auto scale = [&fixture](std::initializer_list<std::pair<const char*, const char*>> more) {
+        CNamedAttributes attributes = Attributes({{"width", "200"}, {"height", "20"}, {"x_positions_count", "3"},
+                                                  {"color", "#00ff00"}, {"content", "{value} Hz"}});
+        for (const auto& attribute : more)
+            attributes.SetValue(attribute.first, attribute.second);
+        return fixture.Build<CGUIXCurveRuler>("CURVE_XSCALE", &H::OnCurveXscale, attributes, {"xs.x_zoom"});
+    };
+    CGUIXCurveRuler* plain = scale({});
+    ASSERT_NE(nullptr, plain);
+    EXPECT_EQ(Core::C2DPoint(200, 20), plain->GetGraphics().GetSize());
+    const std::vector<std::string> labels = Draw(plain->GetGraphics(), {"text"});
+    ASSERT_FALSE(labels.empty());
+    for (const std::string& label : labels)
+        EXPECT_NE(std::string::npos, label.find(" Hz")) << label;
+    const std::vector<std::string> drawn = Draw(plain->GetGraphics(), {"color"});
+    EXPECT_NE(drawn.end(), std::find(drawn.begin(), drawn.end(), "color 0,255,0"));
+
+    EXPECT_EQ(labels, Draw(scale({{"margin", "9"}})->GetGraphics(), {"text"})) << "the shared margin is not its own";
+    EXPECT_NE(labels, Draw(scale({{"h_margin", "9"}})->GetGraphics(), {"text"}));
+    EXPECT_NE(labels, Draw(scale({{"text_h_align", "center"}})->GetGraphics(), {"text"}));
+
+    CGUIXCurveRuler* zoomed = scale({{"id", "xs"}, {"x_zoom", "2"}});
+    ASSERT_NE(nullptr, zoomed);
+    EXPECT_FLOAT_EQ(2.0f, zoomed->GetViewModel().GetXConfig().GetZoom());
+    ASSERT_NE(nullptr, fixture.Published("xs.x_zoom"));
+    fixture.Published("xs.x_zoom")->SetValue(4.0f);
+    EXPECT_FLOAT_EQ(4.0f, zoomed->GetViewModel().GetXConfig().GetZoom());
+}
+
 TEST(CSkinUIGraphElements, ColourDisplaysAndARefusedPublication)
 {
     CGraphFixture fixture;

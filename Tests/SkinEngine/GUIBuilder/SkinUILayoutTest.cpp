@@ -231,6 +231,53 @@ TEST(CSkinUILayoutElements, PublishesOnlyReferencedLayoutProperties)
     fixture.Close("ROW");
 }
 
+// Each layout property is named for display and shows its value as its kind does: names for
+// the alignments, the layout type and the visibility, whole numbers for flex, margins and spacing.
+TEST(CSkinUILayoutElements, LayoutPropertiesHaveDisplayNamesAndShowWholeNumbers)
+{
+    const struct
+    {
+        const char* id;
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"r1.h_align", "H Align", "right"},
+        {"r1.v_align", "V Align", "top"},
+        {"r1.flex", "Flex", "3"},
+        {"r1.h_margin", "H Margin", "2"},
+        {"r1.v_margin", "V Margin", "5"},
+        {"r1.internal_h_align", "Internal H-Align", "center"},
+        {"r1.internal_v_align", "Internal V-Align", "bottom"},
+        {"r1.display", "Display", "false"},
+        {"r1.layout_type", "Layout", "horizontal"},
+        {"r1.spacing", "Spacing", "6"},
+    };
+    CLayoutFixture fixture;
+    for (const auto& c : cases)
+        fixture.Model().GetExposure()->AddReference(c.id);
+    ASSERT_NE(nullptr, fixture.Open<CGroupLayoutCell>("ROW", &CSkinUIElementsHandler::OnRow,
+                                                      Attributes({{"id", "r1"},
+                                                                  {"h_align", "right"},
+                                                                  {"v_align", "top"},
+                                                                  {"flex", "3"},
+                                                                  {"margin", "2"},
+                                                                  {"v_margin", "5"},
+                                                                  {"internal_v_align", "bottom"},
+                                                                  {"display", "false"},
+                                                                  {"spacing", "6"}})));
+    fixture.Close("ROW");
+    for (const auto& c : cases)
+    {
+        IParamObject* published = fixture.Published(c.id);
+        ASSERT_NE(nullptr, published) << c.id;
+        EXPECT_STREQ(c.name, published->GetInfo().GetName()) << c.id;
+        char* text = nullptr;
+        published->GetInfo().GetValueToText()->ValueToText(text, published->GetValue());
+        EXPECT_STREQ(c.text, text) << c.id;
+        delete[] text;
+    }
+}
+
 TEST(CSkinUILayoutElements, AWidgetCellPublishesItsVisibilityWhenReferenced)
 {
     CLayoutFixture fixture;

@@ -136,6 +136,33 @@ TEST(CSkinUIPlacement, CommonAttributes)
     }
 }
 
+TEST(CSkinUIPlacement, BufferedDrawingIsTurnedOnByBufferedElseAntiFlicker)
+{
+    struct CCase
+    {
+        CNamedAttributes attributes;
+        bool cachedBefore;
+        bool cached;
+    };
+    const CCase cases[] = {
+        {Attributes({}), false, false},
+        {Attributes({{"buffered", "true"}}), false, true},
+        {Attributes({{"anti_flicker", "true"}}), false, true},
+        {Attributes({{"buffered", "false"}, {"anti_flicker", "true"}}), false, false}, // "buffered" decides
+        {Attributes({{"buffered", "true"}, {"anti_flicker", "false"}}), false, true},
+        {Attributes({{"buffered", "yes"}}), false, false},
+        {Attributes({{"buffered", "false"}}), true, true}, // nothing turns it off
+    };
+    for (const CCase& test : cases)
+    {
+        CPlacementFixture fixture;
+        CBoxWidget widget(GUITest::C2DRectangle(0, 0, 10, 10));
+        widget.SetCached(test.cachedBefore);
+        EXPECT_TRUE(fixture.Handler().ApplyLightWidgetAttributes(widget, test.attributes));
+        EXPECT_EQ(test.cached, widget.IsCached()) << SkinTest::FormatAttributes(test.attributes);
+    }
+}
+
 TEST(CSkinUIPlacement, SystemCursorsByName)
 {
     const std::pair<const char*, int> cases[] = {{"normal", 0},   {"wait", 3},   {"up", 4},          {"size_h", 6},

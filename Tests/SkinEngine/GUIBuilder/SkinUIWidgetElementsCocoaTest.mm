@@ -2,6 +2,8 @@
 // action buttons and pads, opened into a skin window on the test display: a synthetic drag on the
 // knob through the window changes the skin model's parameter in one gesture, hovering the XY pad
 // moves its two parameters, and the window is captured to "SkinWidgetElements.png" in the build folder for a person to look at.
+// A skin with a buffered knob beside a plain one on the same parameter shows both alike at every
+// value it is given ("SkinBufferedKnob.png", one picture per value).
 
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
 #include "Graphics/GraphicsTestSupport.h"
@@ -92,15 +94,24 @@ const char kSkin[] =
     "</ROW>"
     "</SKIN>";
 
+// The children of root of the class, bottom to top.
+template <class Widget>
+std::vector<Widget*> FindChildren(ILightWidget& root)
+{
+    std::vector<Widget*> found;
+    std::unique_ptr<Zelvo::Containers::I2WaysIterator<ILightWidget>> children(root.CreateChildrenIterator());
+    for (children->GoToFirst(); !children->IsEnd(); children->GoToNext())
+        if (auto* widget = dynamic_cast<Widget*>(&children->GetCurrent()))
+            found.push_back(widget);
+    return found;
+}
+
 // The first child of root of the class, or null.
 template <class Widget>
 Widget* FindChild(ILightWidget& root)
 {
-    std::unique_ptr<Zelvo::Containers::I2WaysIterator<ILightWidget>> children(root.CreateChildrenIterator());
-    for (children->GoToFirst(); !children->IsEnd(); children->GoToNext())
-        if (auto* widget = dynamic_cast<Widget*>(&children->GetCurrent()))
-            return widget;
-    return nullptr;
+    const std::vector<Widget*> found = FindChildren<Widget>(root);
+    return found.empty() ? nullptr : found.front();
 }
 
 class SkinWidgetElements : public CWindowFixture
@@ -118,19 +129,39 @@ protected:
         CWindowFixture::TearDown();
     }
 
+    // A strip of 16 frames of 32 x 32 from dark to light blue, round on a transparent ground.
+    void WriteKnobStrip()
+    {
+        WriteImage(folder.Path("knob.png"), 32, 32 * 16, [](int x, int y) {
+            const unsigned level = 40 + (y / 32) * 13;
+            const int dx = x - 16;
+            const int dy = y % 32 - 16;
+            return dx * dx + dy * dy < 15 * 15 ? (level / 3) << 24 | (level / 2) << 16 | level << 8 | 0xFF : 0u;
+        });
+    }
+
+    // The light-widget host that fills the skin's view.
+    CLightWidgetAdapter* SkinHost()
+    {
+        NSView* skinView = static_cast<NSView*>(skin->GetNativeHandle());
+        if ([[skinView subviews] count] != 1)
+            return nullptr;
+        return dynamic_cast<CLightWidgetAdapter*>(WidgetOfView([[skinView subviews] objectAtIndex:0]));
+    }
+
+    Zelvo::SkinEngine::IParamObject* Parameter(const char* id)
+    {
+        return Zelvo::SkinEngine::GetParameterObject(skin->GetSkinData().GetSkinModel().GetObjects(), id, false);
+    }
+
     SkinTest::CTempFolder folder;
     std::unique_ptr<CGUISkinWindow> skin;
 };
 
 TEST_F(SkinWidgetElements, AFixtureSkinOpensAndItsKnobTurnsByADragThroughTheWindow)
 {
-    // A strip of 16 frames of 32 x 32 from dark to light blue, a bar, a thumb, images.
-    WriteImage(folder.Path("knob.png"), 32, 32 * 16, [](int x, int y) {
-        const unsigned level = 40 + (y / 32) * 13;
-        const int dx = x - 16;
-        const int dy = y % 32 - 16;
-        return dx * dx + dy * dy < 15 * 15 ? (level / 3) << 24 | (level / 2) << 16 | level << 8 | 0xFF : 0u;
-    });
+    // The knob's strip, a bar, a thumb, images.
+    WriteKnobStrip();
     Solid(folder, "track.png", 100, 8, 0x404040FF);
     Solid(folder, "selected.png", 100, 8, 0x30C060FF);
     Solid(folder, "thumb.png", 8, 12, 0xE0E0E0FF);
@@ -152,9 +183,7 @@ TEST_F(SkinWidgetElements, AFixtureSkinOpensAndItsKnobTurnsByADragThroughTheWind
     ASSERT_NE(nullptr, gain);
 
     // The elements live under the background, in the light-widget host that fills the window.
-    NSView* skinView = static_cast<NSView*>(skin->GetNativeHandle());
-    ASSERT_EQ(1u, [[skinView subviews] count]);
-    auto* host = dynamic_cast<CLightWidgetAdapter*>(WidgetOfView([[skinView subviews] objectAtIndex:0]));
+    CLightWidgetAdapter* host = SkinHost();
     ASSERT_NE(nullptr, host);
     auto* knob = FindChild<Zelvo::DataModel::GUIWidgets::CGUIImageParamKnob>(host->GetRootWidget());
     ASSERT_NE(nullptr, knob);
@@ -201,6 +230,76 @@ TEST_F(SkinWidgetElements, AFixtureSkinOpensAndItsKnobTurnsByADragThroughTheWind
     NSBitmapImageRep* capture = CocoaTest::CaptureView([window contentView]);
     ASSERT_NE(nil, capture);
     ASSERT_TRUE(CocoaTest::WriteStackedPNG({capture}, "SkinWidgetElements.png"));
+}
+
+} // namespace
+
+namespace {
+
+// Two knobs on one parameter side by side, the first drawn through its own buffer.
+const char kBufferedSkin[] =
+    "<SKIN width=\"120\" height=\"60\" background_color=\"#C06030\">"
+    "<PARAM id=\"gain\" max=\"1\" default=\"0.2\"/>"
+    "<ROW h_margin=\"10\" v_margin=\"10\" spacing=\"20\">"
+    "<IMAGE_PARAM_KNOB param_id=\"gain\" images_count=\"16\" image=\"knob.png\" buffered=\"true\"/>"
+    "<IMAGE_PARAM_KNOB param_id=\"gain\" images_count=\"16\" image=\"knob.png\"/>"
+    "</ROW>"
+    "</SKIN>";
+
+// The pixels of the 32 x 32 square at the widget's place differing from those at the other's.
+int DifferingPixels(NSBitmapImageRep* capture, ILightWidget& a, ILightWidget& b)
+{
+    int differing = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (!(PixelAt(capture, a.GetPosition().x + x, a.GetPosition().y + y) ==
+                  PixelAt(capture, b.GetPosition().x + x, b.GetPosition().y + y)))
+                ++differing;
+    return differing;
+}
+
+TEST_F(SkinWidgetElements, ABufferedKnobLooksLikeAPlainOneAndFollowsItsParameter)
+{
+    WriteKnobStrip();
+    skin.reset(new CGUISkinWindow);
+    ASSERT_TRUE(skin->Open(*content, folder.Write("skin.xml", kBufferedSkin).c_str(), true));
+    EXPECT_TRUE(TakeShownMessageBoxes().empty());
+    CLightWidgetAdapter* host = SkinHost();
+    ASSERT_NE(nullptr, host);
+    const auto knobs = FindChildren<Zelvo::DataModel::GUIWidgets::CGUIImageParamKnob>(host->GetRootWidget());
+    ASSERT_EQ(2u, knobs.size());
+    ILightWidget& buffered = *knobs[0];
+    ILightWidget& plain = *knobs[1];
+    EXPECT_TRUE(buffered.IsCached());
+    EXPECT_FALSE(plain.IsCached());
+    Zelvo::SkinEngine::IParamObject* gain = Parameter("gain");
+    ASSERT_NE(nullptr, gain);
+
+    // Each step: the parameter is set (a new value makes the knobs ask for a redraw), the window
+    // draws, and the buffered knob shows what the plain one shows, its disc and its transparent
+    // corners alike.
+    const struct
+    {
+        float value;
+        bool newFrame; // the knobs' centre changes colour
+    } steps[] = {{0.2f, false}, {0.9f, true}, {0.5f, true}, {0.5f, false}, {0.0f, true}};
+    std::vector<NSBitmapImageRep*> captures;
+    CColor previous;
+    for (const auto& step : steps)
+    {
+        gain->SetValue(step.value);
+        Display();
+        NSBitmapImageRep* capture = CocoaTest::CaptureView(static_cast<NSView*>(skin->GetNativeHandle()));
+        ASSERT_NE(nil, capture);
+        captures.push_back(capture);
+        EXPECT_EQ(0, DifferingPixels(capture, buffered, plain)) << step.value;
+        const CColor centre = PixelAt(capture, buffered.GetPosition().x + 16, buffered.GetPosition().y + 16);
+        if (captures.size() > 1)
+            EXPECT_EQ(step.newFrame, !(centre == previous)) << step.value;
+        previous = centre;
+        EXPECT_EQ(CColor(0xC0, 0x60, 0x30), PixelAt(capture, buffered.GetPosition().x, buffered.GetPosition().y));
+    }
+    ASSERT_TRUE(CocoaTest::WriteStackedPNG(captures, "SkinBufferedKnob.png"));
 }
 
 } // namespace

@@ -1,6 +1,16 @@
 #include "AdapterHarness.h"
 
+#include "Zelvo/SkinEngine/XercesSupport.h"
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,13 +198,14 @@ TEST(PluginParametersTest, RefusesStateChunksItCannotRead)
     std::memcpy(notXML.Chunk().data, garbage.c_str(), garbage.size() + 1);
     EXPECT_EQ(AAX_ERROR_CHUNK, instance.effect->SetChunk(kStateChunkID, &notXML.Chunk()));
 
-    // The base's chunk and chunks of no one are taken without effect, since hosts hand back
+    // A sound base chunk and chunks of no one are taken without effect, since hosts hand back
     // every chunk they saved.
     uint32_t size = 0;
     ASSERT_EQ(AAX_SUCCESS, instance.effect->GetChunkSize(kParameterChunkID, &size));
     SRecord parameters(size);
     ASSERT_EQ(AAX_SUCCESS, instance.effect->GetChunk(kParameterChunkID, &parameters.Chunk()));
     std::memcpy(parameters.Chunk().data, "P1\t0\n", 6);
+    parameters.Chunk().size = AAX_kChunkHeaderSize + 6;
     EXPECT_EQ(AAX_SUCCESS, instance.effect->SetChunk(kParameterChunkID, &parameters.Chunk()));
     EXPECT_EQ(AAX_SUCCESS, instance.effect->SetChunk(AAX_FourCharCode("zzzz"), &parameters.Chunk()));
 
@@ -204,6 +215,187 @@ TEST(PluginParametersTest, RefusesStateChunksItCannotRead)
     // A text not ended where the size says is not this state.
     saved.Chunk().size -= 1;
     EXPECT_FALSE(StateEquals(*instance.effect, saved));
+}
+
+// Whether a strict XML parser of its own (Xerces-C, without validation or external entities)
+// finds the text well-formed.
+bool IsWellFormedXml(const std::string& text)
+{
+    class CStrict : public xercesc::DefaultHandler
+    {
+    public:
+        void error(const xercesc::SAXParseException&) override { wellFormed = false; }
+        void fatalError(const xercesc::SAXParseException&) override { wellFormed = false; }
+        bool wellFormed = true;
+    };
+    EXPECT_TRUE(Zelvo::SkinEngine::XercesSupport::Initialize());
+    std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
+    reader->setFeature(xercesc::XMLUni::fgSAX2CoreValidation, false);
+    reader->setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
+    CStrict handler;
+    reader->setContentHandler(&handler);
+    reader->setErrorHandler(&handler);
+    xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "chunk");
+    try
+    {
+        reader->parse(source);
+    }
+    catch (...)
+    {
+        handler.wellFormed = false;
+    }
+    return handler.wellFormed;
+}
+
+// A saved state damaged byte by byte, each byte in turn: a chunk the plug-in refuses changes
+// nothing of the instance and tells the host why; a chunk it takes holds well-formed XML. Cut
+// records, whatever their length, are refused.
+TEST(PluginParametersTest, DamagedStateChunksAreRefusedWithTheirReasonAndChangeNothing)
+{
+    CProbeFilter* probe = nullptr;
+    CInstance instance(ProbeProduct(probe, 1, 1, 3));
+    instance.Set("P1", 0.25);
+    instance.Set("P3", 0.875);
+    SRecord saved = SaveState(*instance.effect);
+    instance.Set("P1", 0.75);
+    SRecord current = SaveState(*instance.effect);
+    const std::string text = saved.Text();
+    ASSERT_GT(text.size(), 100u);
+
+    int refused = 0;
+    int taken = 0;
+    // True when taken; the state is then put back.
+    const auto restore = [&](SRecord& damaged, const std::string& what, const char* reason) {
+        instance.controller.problems.clear();
+        const AAX_Result result = instance.effect->SetChunk(kStateChunkID, &damaged.Chunk());
+        if (result == AAX_SUCCESS)
+        {
+            ++taken;
+            EXPECT_TRUE(instance.controller.problems.empty()) << what;
+            EXPECT_EQ(AAX_SUCCESS, instance.effect->SetChunk(kStateChunkID, &current.Chunk()));
+            return true;
+        }
+        ++refused;
+        EXPECT_EQ(AAX_ERROR_CHUNK, result) << what;
+        EXPECT_TRUE(StateEquals(*instance.effect, current)) << what << ": a refused chunk changed the state";
+        EXPECT_EQ(1u, instance.controller.problems.size()) << what;
+        if (reason != nullptr && !instance.controller.problems.empty())
+            EXPECT_NE(std::string::npos, instance.controller.problems.front().find(reason))
+                << what << ": " << instance.controller.problems.front();
+        return false;
+    };
+
+    const int masks[] = {0x01, 0x20, 0x80};
+    const char replacements[] = {'<', '&', '"', '\0'};
+    for (size_t at = 0; at < text.size(); ++at)
+    {
+        std::vector<unsigned char> bytes;
+        for (int mask : masks)
+            bytes.push_back(static_cast<unsigned char>(text[at] ^ mask));
+        for (char replacement : replacements)
+            if (replacement != text[at])
+                bytes.push_back(static_cast<unsigned char>(replacement));
+        for (unsigned char byte : bytes)
+        {
+            SRecord damaged = saved;
+            damaged.Chunk().data[at] = static_cast<char>(byte);
+            const std::string what = "byte " + std::to_string(at) + " made " + std::to_string(byte);
+            if (restore(damaged, what, byte == 0 ? "cut short" : nullptr))
+                EXPECT_TRUE(IsWellFormedXml(std::string(damaged.Chunk().data, text.size()))) << what;
+        }
+    }
+    for (uint32_t cut = 1; cut <= text.size() + 5; ++cut)
+    {
+        SRecord shorter(saved.Chunk().size - cut);
+        std::copy(saved.bytes.begin(), saved.bytes.begin() + shorter.Chunk().size, shorter.bytes.begin());
+        shorter.Chunk().size = saved.Chunk().size - cut;
+        EXPECT_FALSE(restore(shorter, "cut by " + std::to_string(cut), cut <= text.size() ? "cut short" : "holds no state"));
+    }
+    EXPECT_GT(refused, static_cast<int>(2 * text.size()));
+    EXPECT_GT(taken, 0) << "a changed digit of a value is still a well-formed state";
+}
+
+// A state whose parameter entry has a name this version does not know, as a session saved by
+// another version of the plug-in may hold: the rest is restored, and the parameter it does not
+// find takes its default.
+TEST(PluginParametersTest, AStateEntryOfAnotherVersionIsPassedOver)
+{
+    CProbeFilter* probe = nullptr;
+    CInstance source(ProbeProduct(probe, 1, 1, 3));
+    source.Set("P1", 0.25);
+    source.Set("P2", 0.75);
+    SRecord record = SaveState(*source.effect);
+    std::string text = record.Text();
+    const size_t open = text.find("<param1>");
+    const size_t close = text.find("</param1>");
+    ASSERT_NE(std::string::npos, open);
+    ASSERT_NE(std::string::npos, close);
+    text.replace(close, 9, "</parbm1>");
+    text.replace(open, 8, "<parbm1>");
+    std::memcpy(record.Chunk().data, text.c_str(), text.size() + 1);
+
+    CProbeFilter* otherProbe = nullptr;
+    CInstance target(ProbeProduct(otherProbe, 1, 1, 3));
+    target.Set("P2", 1.0);
+    target.Set("P3", 1.0);
+    ASSERT_EQ(AAX_SUCCESS, target.effect->SetChunk(kStateChunkID, &record.Chunk()));
+    EXPECT_FLOAT_EQ(-50.0f, target.effect->GetInputAdapters().GetAt(1).GetValue());
+    EXPECT_FLOAT_EQ(0.0f, target.effect->GetInputAdapters().GetAt(2).GetValue()) << "the default";
+    EXPECT_FLOAT_EQ(0.0f, target.effect->GetInputAdapters().GetAt(3).GetValue());
+}
+
+// The base's chunk is never applied, but a damaged one is refused as a damaged state is; a
+// parameter it names that this version lacks, and the padding of its name field, are harmless.
+TEST(PluginParametersTest, TheBaseChunkIsCheckedButNeverApplied)
+{
+    CProbeFilter* probe = nullptr;
+    CInstance instance(ProbeProduct(probe, 1, 1, 3));
+    instance.Set("P1", 0.875);
+    SRecord state = SaveState(*instance.effect);
+    uint32_t size = 0;
+    ASSERT_EQ(AAX_SUCCESS, instance.effect->GetChunkSize(kParameterChunkID, &size));
+    SRecord saved(size);
+    ASSERT_EQ(AAX_SUCCESS, instance.effect->GetChunk(kParameterChunkID, &saved.Chunk()));
+    const std::string text = saved.Text();
+    ASSERT_NE(std::string::npos, text.find("P2\t"));
+    ASSERT_NE(std::string::npos, text.find("P1\t0.875\n")) << text;
+    const auto replace = [](SRecord& record, const std::string& from, const std::string& to) {
+        char* at = std::strstr(record.Chunk().data, from.c_str());
+        ASSERT_NE(nullptr, at);
+        ASSERT_EQ(from.size(), to.size());
+        std::memcpy(at, to.data(), to.size());
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(SRecord&)> damage;
+        const char* reason; // null: taken
+    } cases[] = {
+        {"as saved", [](SRecord&) {}, nullptr},
+        {"a byte of the name field's padding", [](SRecord& r) { r.Chunk().name[20] = 'x'; }, nullptr},
+        {"a parameter of another version", [&](SRecord& r) { replace(r, "P2\t", "P9\t"); }, nullptr},
+        {"another value", [&](SRecord& r) { replace(r, "P1\t0.875", "P1\t0.125"); }, nullptr},
+        {"a tab lost", [&](SRecord& r) { replace(r, "P2\t", "P2x"); }, "damaged"},
+        {"a value beyond 1", [&](SRecord& r) { replace(r, "P1\t0.875", "P1\t1.875"); }, "damaged"},
+        {"a line end lost", [&](SRecord& r) { r.Chunk().data[std::strlen(r.Chunk().data) - 1] = ' '; }, "damaged"},
+        {"cut by a byte", [](SRecord& r) { --r.Chunk().size; }, "cut short"},
+        {"a zero inside", [](SRecord& r) { r.Chunk().data[3] = '\0'; }, "cut short"},
+        {"no text", [](SRecord& r) { r.Chunk().size = AAX_kChunkHeaderSize; }, "holds no text"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SRecord damaged = saved;
+        c.damage(damaged);
+        instance.controller.problems.clear();
+        const AAX_Result result = instance.effect->SetChunk(kParameterChunkID, &damaged.Chunk());
+        EXPECT_EQ(c.reason == nullptr ? AAX_SUCCESS : AAX_ERROR_CHUNK, result);
+        ASSERT_EQ(c.reason == nullptr ? 0u : 1u, instance.controller.problems.size());
+        if (c.reason != nullptr)
+            EXPECT_NE(std::string::npos, instance.controller.problems.front().find(c.reason))
+                << instance.controller.problems.front();
+        EXPECT_TRUE(StateEquals(*instance.effect, state)) << "never applied";
+    }
 }
 
 TEST(PluginParametersTest, NeverWritesPastTheRecordTheHostAllocated)

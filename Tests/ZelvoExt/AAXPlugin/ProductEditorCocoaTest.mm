@@ -8,12 +8,15 @@
 #include "AdapterHarness.h"
 #include "Audio/Plugin/GUI/MenuTestSupport.h"
 #include "Support/CocoaTestSupport.h"
+#include "Support/LightWidgetPlaces.h"
+#include "System/SystemTestSupport.h"
 
 #include "ZelvoExt/AAXPlugin/PluginGUI.h"
 
 #include "Zelvo/Audio/Plugin/AudioPluginModel.h"
 #include "Zelvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
 #include "Zelvo/DataModel/GUIWidgets/GUIImageParamKnob.h"
+#include "Zelvo/DataModel/GUIWidgets/ParamButtons.h"
 #include "Zelvo/GUI/MessageBoxes.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 #include "Zelvo/GUI/OSX/Menu.h"
@@ -262,8 +265,9 @@ std::string GUIEntry(const std::string& state)
     return begin == std::string::npos || end == std::string::npos ? std::string() : state.substr(begin, end - begin);
 }
 
-// The place of the knob the skin built for the object: its centre in the editor's pixels from the
-// top left, and its size; false when the skin has no such knob.
+// The place of the control (a Widget: knob or button) the skin built for the object: its centre in
+// the editor's pixels from the top left, and its size; false when the skin has no such control.
+template <class Widget = Zelvo::DataModel::GUIWidgets::CGUIImageParamKnob>
 bool FindKnob(CEditedInstance& edited, const char* object, NSPoint& centre, NSSize& size)
 {
     const Zelvo::DataModel::Controls::TIConstCaptureParam* param =
@@ -272,20 +276,13 @@ bool FindKnob(CEditedInstance& edited, const char* object, NSPoint& centre, NSSi
         return false;
     for (Zelvo::GUI::CLightWidget* widget : edited.gui->GetSkinWindow().GetSkinData().GetLightWidgets())
     {
-        auto* knob = dynamic_cast<Zelvo::DataModel::GUIWidgets::CGUIImageParamKnob*>(widget);
-        if (knob == nullptr || knob->GetControl().GetParam() != param || knob->GetHost() == nullptr)
+        auto* knob = dynamic_cast<Widget*>(widget);
+        NSRect frame;
+        if (knob == nullptr || knob->GetControl().GetParam() != param ||
+            !CocoaTest::LightWidgetFrame(*knob, edited.View(), frame))
             continue;
-        NSView* host = static_cast<NSView*>(knob->GetHost()->GetNativeHandle());
-        const Zelvo::Core::C2DPoint origin = knob->GetPositionInNativeView();
-        const Zelvo::Core::C2DPoint extent = knob->GetSize();
-        // The toolkit measures from the top left; Cocoa views from the bottom left unless flipped.
-        const NSPoint inHost = NSMakePoint(origin.x + extent.x / 2, [host isFlipped] ? origin.y + extent.y / 2
-                                                                                  : NSHeight([host bounds]) - origin.y - extent.y / 2);
-        NSPoint inEditor = [host convertPoint:inHost toView:edited.View()];
-        if (![edited.View() isFlipped])
-            inEditor.y = NSHeight([edited.View() bounds]) - inEditor.y;
-        centre = inEditor;
-        size = NSMakeSize(extent.x, extent.y);
+        centre = CocoaTest::Centre(frame);
+        size = frame.size;
         return true;
     }
     return false;
@@ -294,18 +291,7 @@ bool FindKnob(CEditedInstance& edited, const char* object, NSPoint& centre, NSSi
 // A mouse event at a point of the editor (pixels from its top left), as the window server sends it.
 NSEvent* EditorMouseEvent(CEditedInstance& edited, NSEventType type, NSPoint point)
 {
-    NSView* editor = edited.View();
-    const NSPoint flipped = [editor isFlipped] ? point : NSMakePoint(point.x, NSHeight([editor bounds]) - point.y);
-    const NSPoint inWindow = [editor convertPoint:flipped toView:nil];
-    return [NSEvent mouseEventWithType:type
-                              location:inWindow
-                         modifierFlags:0
-                             timestamp:0
-                          windowNumber:[edited.container.window windowNumber]
-                               context:nil
-                           eventNumber:0
-                            clickCount:1
-                              pressure:type == NSLeftMouseUp ? 0.0f : 1.0f];
+    return CocoaTest::ViewMouseEvent(edited.View(), type, point);
 }
 
 // The RMS of the instance's output over a block of a tone well inside band 1 (below 80 Hz).
@@ -325,22 +311,6 @@ double LowToneLevel(CEditedInstance& edited)
             sum += static_cast<double>(edited.instance->outputs[0][static_cast<size_t>(i)]) * edited.instance->outputs[0][static_cast<size_t>(i)];
     }
     return std::sqrt(sum / (3.0 * frames));
-}
-
-// Whether two captures of the editor differ inside a rectangle (pixels from the top left).
-bool Differ(NSBitmapImageRep* before, NSBitmapImageRep* after, NSRect area)
-{
-    for (int y = static_cast<int>(NSMinY(area)); y < static_cast<int>(NSMaxY(area)); ++y)
-        for (int x = static_cast<int>(NSMinX(area)); x < static_cast<int>(NSMaxX(area)); ++x)
-        {
-            NSUInteger a[4] = {};
-            NSUInteger b[4] = {};
-            [before getPixel:a atX:x y:y];
-            [after getPixel:b atX:x y:y];
-            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2])
-                return true;
-        }
-    return false;
 }
 
 class ProductEditor : public ::testing::Test
@@ -533,9 +503,113 @@ TEST_F(ProductEditor, ADragOnBandOnesGainKnobIsOneGestureThatTheNextRenderHears)
     const NSRect text = NSMakeRect(knob.x - size.width / 2, knob.y + size.height / 2, size.width, 16);
     EXPECT_TRUE(edited.SettleUntil([&] {
         const Zelvo::System::CAutoreleasePool capture;
-        return Differ(before, CocoaTest::CaptureView(edited.View()), text);
+        return CocoaTest::PixelsDiffer(before, CocoaTest::CaptureView(edited.View()), text);
     }));
     EXPECT_GT(LowToneLevel(edited), levelBefore * 1.2);
+}
+
+// A value of the plug-in model's own object, read and written on the model's thread.
+class CModelValue
+{
+public:
+    CModelValue(CEditedInstance& edited, const char* name)
+        : model(dynamic_cast<Zelvo::Audio::Plugin::CAudioPluginModel*>(edited.gui->GetConnections().GetPluginModel())),
+          name(name)
+    {
+    }
+
+    float Get() const
+    {
+        float value = -1.0f;
+        OnModelThread([&](Zelvo::SkinEngine::IParamObject& param) { value = param.GetValue(); });
+        return value;
+    }
+    void Set(float value) const
+    {
+        OnModelThread([&](Zelvo::SkinEngine::IParamObject& param) { param.SetValue(value); });
+    }
+
+private:
+    void OnModelThread(const std::function<void(Zelvo::SkinEngine::IParamObject&)>& use) const
+    {
+        ASSERT_NE(nullptr, model);
+        ASSERT_NE(nullptr, model->GetThread());
+        ZelvoTest::CFunctionCommand command([&] {
+            Zelvo::SkinEngine::ISkinModel* skinModel = model->GetModel();
+            Zelvo::SkinEngine::IParamObject* param =
+                skinModel != nullptr ? Zelvo::SkinEngine::GetParameterObject(skinModel->GetObjects(), name, false) : nullptr;
+            if (param != nullptr)
+                use(*param);
+        });
+        model->GetThread()->InvokeSync(&command, false);
+    }
+
+    Zelvo::Audio::Plugin::CAudioPluginModel* model;
+    const char* name;
+};
+
+// The plug-in model's exclusive solo, shown by the switch of the editor's top bar, which holds a
+// proxy of the model's object: changes on the model's thread reach the switch, a click on the
+// switch reaches the model and is one undo step, and the model then groups the solo buttons.
+TEST_F(ProductEditor, TheExclusiveSoloSwitchFollowsTheModelAndSetsIt)
+{
+    CEditedInstance edited;
+    const char* const editorObject = "tessel.exclusive_solo";
+    NSPoint button;
+    NSSize size;
+    ASSERT_TRUE((FindKnob<Zelvo::DataModel::GUIWidgets::CParamButtonWidget>(edited, editorObject, button, size)))
+        << "no switch for " << editorObject;
+    const NSRect area = NSMakeRect(button.x - size.width / 2, button.y - size.height / 2, size.width, size.height);
+    CModelValue model(edited, "exclusive_solo");
+    auto shown = [&] {
+        auto* param = Zelvo::SkinEngine::GetParameterObject(edited.SkinModel().GetObjects(), editorObject, false);
+        return param != nullptr ? param->GetValue() : -1.0f;
+    };
+    // For a person to look at: the top bar at each step.
+    std::vector<NSBitmapImageRep*> pictures;
+    auto picture = [&] {
+        edited.Settle();
+        [edited.View() display];
+        NSBitmapImageRep* capture = CocoaTest::CaptureView(edited.View());
+        const NSRect bar = NSMakeRect(0, std::max(0.0, NSMinY(area) - 12), [capture pixelsWide], NSHeight(area) + 24);
+        pictures.push_back(CocoaTest::PictureOf(capture, bar));
+        return capture;
+    };
+    ASSERT_EQ(0.0f, model.Get());
+    ASSERT_EQ(0.0f, shown());
+    NSBitmapImageRep* off = picture();
+
+    // Changes on the model's thread reach the switch.
+    model.Set(1.0f);
+    ASSERT_TRUE(edited.SettleUntil([&] { return shown() == 1.0f; }));
+    EXPECT_TRUE(CocoaTest::PixelsDiffer(off, picture(), area)) << "the switch shows it is on";
+    model.Set(0.0f);
+    ASSERT_TRUE(edited.SettleUntil([&] { return shown() == 0.0f; }));
+    EXPECT_FALSE(CocoaTest::PixelsDiffer(off, picture(), area));
+
+    // A click turns it on in the model; it is one undo step, which takes it back off.
+    NSWindow* window = edited.container.window;
+    [window sendEvent:EditorMouseEvent(edited, NSLeftMouseDown, button)];
+    edited.Settle();
+    [window sendEvent:EditorMouseEvent(edited, NSLeftMouseUp, button)];
+    ASSERT_TRUE(edited.SettleUntil([&] { return model.Get() == 1.0f && shown() == 1.0f; }));
+    picture();
+    edited.Choose(chooser, "Undo");
+    ASSERT_TRUE(edited.SettleUntil([&] { return model.Get() == 0.0f && shown() == 0.0f; }));
+    picture();
+
+    // With it on, soloing band 2 releases band 1's solo ("Solo" is the third of a band's inputs).
+    model.Set(1.0f);
+    const char* const bandOneSolo = "P4";
+    const char* const bandTwoSolo = "P11";
+    edited.Set(bandOneSolo, 1.0);
+    edited.Settle();
+    edited.Set(bandTwoSolo, 1.0);
+    EXPECT_TRUE(edited.SettleUntil([&] { return edited.Value(bandOneSolo) == 0.0; }));
+    EXPECT_EQ(1.0, edited.Value(bandTwoSolo));
+    picture();
+    EXPECT_TRUE(CocoaTest::WriteStackedPNG(pictures, "ExclusiveSolo.png"));
+    EXPECT_EQ(std::vector<std::string>(), user.Boxes());
 }
 
 } // namespace

@@ -23,8 +23,11 @@
 // UpdateOutputCaptureFactories; construction, Initialize, Connect, Disconnect, destruction and the
 // saved state run on the host's other threads, presets and undo on the editor's. The instance's
 // one lock guards the values of the capture factories: UpdateOutputCaptureFactories holds it only
-// to swap new copies in and announce them, readers only to copy one value out. The global defaults
-// call the instance back on whichever thread changes them.
+// to swap new copies in and announce them, readers only to copy one value out. Saves and restores
+// may overlap (a host thread's, the editor's undo snapshots): the instance's own entries are read
+// and written under a lock of their own, never held while the editor's or the model's entries,
+// which those guard themselves, are read or written. The global defaults call the instance back
+// on whichever thread changes them.
 
 #include "Zelvo/Audio/DSP/Filter.h"
 #include "Zelvo/Audio/DSP/FilterBypassManager.h"
@@ -134,9 +137,9 @@ public:
     Core::TValue<bool>& GetMIDIOutputDefault() { return midiOutputDefault; }
     Core::TValue<bool>& GetAutomationOutputDefault() { return automationOutputDefault; }
 
-    // For the presets.
+    // For the presets. The text holds until the name next changes.
     const char* GetProgramName() const { return programName.GetString(); }
-    void SetProgramName(const char* name) { programName.Assign(name); }
+    void SetProgramName(const char* name);
     // The loaded "factory.presets"; a document without entries when it did not load.
     const Serialization::CXmlDataObject& GetFactoryBank() const { return factoryBank; }
     // The host's parameters given to Connect, or null.
@@ -176,6 +179,8 @@ private:
     Core::TValue<bool> automationOutputDefault;
     Serialization::CXmlDataObject factoryBank;
     Core::CCharString programName;
+    // Guards the instance's own entries of the saved state while they are read or written.
+    mutable System::CCriticalSection stateLock;
     Serialization::CIncrementalHistoryManager history;
     IStaticSettings* staticSettings;
     System::CCriticalSection lock;

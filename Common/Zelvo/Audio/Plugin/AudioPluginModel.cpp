@@ -6,6 +6,7 @@
 #include "Zelvo/CoreUtilities/MemMessageLog.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/Serialization/XmlValueText.h"
+#include "Zelvo/SkinEngine/ModelPublishing.h"
 #include "Zelvo/SkinEngine/SkinModel.h"
 #include "Zelvo/SkinEngine/SkinModelFactory.h"
 
@@ -141,19 +142,36 @@ void CAudioPluginModel::Connect(const IPluginGUIConnections* newConnections)
         if (!path.empty() && CoreUtilities::CFilePath::Exists(path.c_str()))
             RunOnThread([this] { LoadSharedModelOnThread(); });
     }
-    if (model != nullptr)
-        RunOnThread([this] { UnloadModelOnThread(); });
     const std::string path = PathOf(connections, &IAudioPluginDataPath::GetModelFile);
-    if (path.empty())
-        return;
-    if (CoreUtilities::CFilePath::Exists(path.c_str()))
-        RunOnThread([this] { LoadModelOnThread(); });
-    else
+    const bool load = !path.empty() && CoreUtilities::CFilePath::Exists(path.c_str());
+    // One request: a publication from another thread finds the old model or the new one, never
+    // the moment between them.
+    if (model != nullptr || load)
+        RunOnThread([this, load] {
+            UnloadModelOnThread();
+            if (load)
+                LoadModelOnThread();
+        });
+    if (!load && !path.empty())
     {
         const DataModel::Objects::IConstProductInfo* product = connections.GetProductInfo();
         Report(path, std::string(product != nullptr && product->GetName() != nullptr ? product->GetName() : "plug-in") +
                          ": no model file at \"" + path + "\", running without a model\n");
     }
+    reloaded.Notify();
+}
+
+bool CAudioPluginModel::PublishModels(SkinEngine::ISkinModel& target, const SkinEngine::ISkinModelExposure* exposure)
+{
+    // Without the thread no model was ever loaded.
+    System::CMessageLoopThread* loop = thread.GetInstance();
+    if (loop == nullptr)
+        return true;
+    const bool main = SkinEngine::ExposeModelThroughMTProxies(
+        target, *loop, [this]() -> SkinEngine::ISkinModel* { return model; }, exposure);
+    const bool shared = SkinEngine::ExposeModelThroughMTProxies(
+        target, *loop, [this] { return sharedModel; }, exposure);
+    return main && shared;
 }
 
 void CAudioPluginModel::LoadModelOnThread()

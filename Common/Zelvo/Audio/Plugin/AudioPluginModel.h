@@ -5,9 +5,9 @@
 // (PluginModelObjects.h) and keeps working while the editor is closed; its persistent values
 // travel with the saved state as the "model" entry. A second file, "shared.model", is read once
 // for all instances of the bundle; the main model reaches its exposed objects under its name.
-// The internals own the model, connect it and save and restore it; the editor reaches its skin
-// models through the GUI connections and publishes them on its own thread
-// (ExposeModelThroughMTProxies).
+// The internals own the model, connect it and save and restore it; the editor publishes the skin
+// models in its own through multi-thread proxies (PublishModels), never holding them itself, and
+// loads its skin again when Connect replaced them (GetReloadedEvent).
 //
 // Threads: every skin model of every instance lives on one message-loop thread of the bundle,
 // started by the first model that has a file to load and stopped when the last such model is
@@ -15,7 +15,7 @@
 // DeSerialize and the destructor run their work there and wait for it (at once when called on
 // that thread), so they must not be called while holding a lock that the thread's ticks take,
 // such as the instance's output lock. The shared models are listed in a registry that only that
-// thread touches. The two events fire on that thread.
+// thread touches. The change events fire on that thread, the reloaded event on Connect's.
 //
 // Failures: without a model file the instance runs without a model and the thread is not
 // started for it; a file that does not parse without errors is discarded and the instance runs
@@ -37,6 +37,7 @@
 namespace Zelvo {
 namespace SkinEngine {
 class ISkinModel;
+class ISkinModelExposure;
 class CSkinModel;
 } // namespace SkinEngine
 namespace Audio {
@@ -55,6 +56,15 @@ public:
     virtual Core::IEventProvider& GetChangeEvent() = 0;
     // The same for the changes that belong in the undo history: not for trigger parameters.
     virtual Core::IEventProvider& GetStateChangeEvent() = 0;
+    // From a thread of its own (the editor's): publishes the objects of the main and the shared
+    // model in target, each through a multi-thread proxy (ExposeModelThroughMTProxies), with an
+    // exposure only those it refers to. The models are taken on their thread, in the requests
+    // that connect the proxies; when the models go, their proxies are withdrawn from target.
+    // True when target refused nothing.
+    virtual bool PublishModels(SkinEngine::ISkinModel& target, const SkinEngine::ISkinModelExposure* exposure) = 0;
+    // Fired on the thread that calls Connect, once it replaced the main model: what was published
+    // of the old one is being withdrawn, and the new one may be published.
+    virtual Core::IEventProvider& GetReloadedEvent() = 0;
     virtual ~IAudioPluginModel() {}
 };
 
@@ -75,6 +85,8 @@ public:
     const SkinEngine::ISkinModel* GetSharedModel() const override { return sharedModel; }
     Core::IEventProvider& GetChangeEvent() override { return changed; }
     Core::IEventProvider& GetStateChangeEvent() override { return stateChanged; }
+    bool PublishModels(SkinEngine::ISkinModel& target, const SkinEngine::ISkinModelExposure* exposure) override;
+    Core::IEventProvider& GetReloadedEvent() override { return reloaded; }
 
     // The main model's state as the child named after the model ("model" when its name is empty
     // or cannot name an entry). Without a model nothing is written and the result is true;
@@ -129,6 +141,7 @@ private:
     Core::TCommand<CAudioPluginModel> changeForwarder;
     System::CMTEventProvider stateChanged;
     Core::TCommand<CAudioPluginModel> stateChangeForwarder;
+    System::CMTEventProvider reloaded;
 };
 
 } // namespace Plugin

@@ -4,6 +4,7 @@
 #include "Zelvo/Audio/Plugin/AudioPluginInternals.h"
 
 #include "Zelvo/Audio/DSP/ParamLimits.h"
+#include "Zelvo/Core/Lock.h"
 #include "Zelvo/Serialization/EntryNames.h"
 #include "Zelvo/Serialization/MemDataObject.h"
 #include "Zelvo/Serialization/Serializers.h"
@@ -141,53 +142,69 @@ bool CAudioPluginInternalsBase::CInputParamsSerializer::DeSerialize(const IReadD
 
 bool CAudioPluginInternalsBase::Serialize(IWriteDataStream& stream) const
 {
-    bool result = stream.WriteInt("version", kStateVersion);
-    result = stream.WriteString("progName", programName.GetString()) && result;
-
-    if (IPluginInputParams* params = GetHostInputParams())
+    bool result = true;
     {
-        if (params->GetCount() > 0)
-            result = stream.WriteFloat("bypass", params->GetAt(0).GetValue()) && result;
-        result = stream.WriteObject("inputParams", CInputParamsSerializer(*params)) && result;
+        const Core::CAutoLock guard(&stateLock);
+        result = stream.WriteInt("version", kStateVersion);
+        result = stream.WriteString("progName", programName.GetString()) && result;
+
+        if (IPluginInputParams* params = GetHostInputParams())
+        {
+            if (params->GetCount() > 0)
+                result = stream.WriteFloat("bypass", params->GetAt(0).GetValue()) && result;
+            result = stream.WriteObject("inputParams", CInputParamsSerializer(*params)) && result;
+        }
+
+        result = WriteSwitchedSettings(stream, "MIDIInputDefault", midiInputDefault.GetValue(), "MIDIInputSettings",
+                                       midiController.GetInputCCCollection().GetStorage()) &&
+                 result;
+        result = WriteSwitchedSettings(stream, "MIDIOutputDefault", midiOutputDefault.GetValue(),
+                                       "MIDIOutputSettings", midiController.GetOutputCCCollection().GetStorage()) &&
+                 result;
     }
 
-    result = WriteSwitchedSettings(stream, "MIDIInputDefault", midiInputDefault.GetValue(), "MIDIInputSettings",
-                                   midiController.GetInputCCCollection().GetStorage()) &&
-             result;
-    result = WriteSwitchedSettings(stream, "MIDIOutputDefault", midiOutputDefault.GetValue(), "MIDIOutputSettings",
-                                   midiController.GetOutputCCCollection().GetStorage()) &&
-             result;
-
+    // The editor and the model guard their own state; the instance's lock is not held meanwhile.
     if (gui)
         result = stream.WriteObject("GUI", *gui) && result;
     else
         result = stream.WriteObject("GUI", CNoState()) && result;
     result = stream.WriteObject("model", pluginModel) && result;
 
+    const Core::CAutoLock guard(&stateLock);
     result = WriteSwitchedSettings(stream, "AutomationOutputDefault", automationOutputDefault.GetValue(),
                                    "AutomationOutputSettings", midiController.GetAutomationCollection().GetStorage()) &&
              result;
     return result;
 }
 
+void CAudioPluginInternalsBase::SetProgramName(const char* name)
+{
+    const Core::CAutoLock guard(&stateLock);
+    programName.Assign(name);
+}
+
 bool CAudioPluginInternalsBase::DeSerialize(const IReadDataStream& stream)
 {
     int version = 0;
-    stream.ReadInt("version", version);
+    {
+        const Core::CAutoLock guard(&stateLock);
+        stream.ReadInt("version", version);
 
-    char* name = nullptr;
-    if (stream.ReadString("progName", name))
-        programName.Attach(name);
-    else
-        programName.Assign(kDefaultProgramName);
+        char* name = nullptr;
+        if (stream.ReadString("progName", name))
+            programName.Attach(name);
+        else
+            programName.Assign(kDefaultProgramName);
 
-    ReadHostParams(stream);
-    ReadMIDISettings(stream);
+        ReadHostParams(stream);
+        ReadMIDISettings(stream);
+    }
 
     if (gui)
         ReadChildOrDefaults(stream, "GUI", *gui);
     ReadChildOrDefaults(stream, "model", pluginModel);
 
+    const Core::CAutoLock guard(&stateLock);
     ReadAutomationSettings(stream, version);
     return true;
 }

@@ -103,8 +103,9 @@ void CParamTextControl::SetValue(const char* typed)
     double number = 0.0;
     const int count = CoreUtilities::ParseDouble(typed, number);
     StoreText(typed);
-    // "nan", "inf" and numbers beyond double's range ("1e999") name no value of a range.
-    if (count > 0 && std::isfinite(number))
+    // "nan" names no value; an infinity ("inf", "-inf", a number beyond double's range such as
+    // "1e999") is a number beyond the range like any other and is held to it.
+    if (count > 0 && !std::isnan(number))
     {
         const Objects::IConstParamInfo& info = target->GetInfo();
         const bool inRange = number >= info.GetMin() && number <= info.GetMax();

@@ -1,5 +1,7 @@
 #include "Zelvo/DataModel/GUIWidgets/FilmStripParamGraphics.h"
 
+#include "Zelvo/DataModel/GUIWidgets/WidgetStates.h"
+
 namespace Zelvo {
 namespace DataModel {
 namespace GUIWidgets {
@@ -11,6 +13,8 @@ CParamFilmStripGraphics::CParamFilmStripGraphics(Controls::IParamViewer& viewer,
     m_viewer.GetPositionChangedEvent().AddListener(&m_update);
     m_state.GetValueChangedEvent().AddListener(&m_update);
     m_drawer.GetRedrawEvent().AddListener(&m_redrawForwarder);
+    // A state without a strip of its own shows the normal one.
+    m_drawer.GetCatalog().SetStandInSlot(PushableWidget::eNormal);
     Update();
 }
 

@@ -16,6 +16,8 @@ CImageJoystickGraphics::CImageJoystickGraphics(Core::TIConstValue<int>& state, C
     m_yControl.GetPositionChangedEvent().AddListener(&m_positionCommand);
     GetSizeChangedEvent().AddListener(&m_positionCommand);
     m_state.GetValueChangedEvent().AddListener(&m_redrawCommand);
+    // A state without a handle image of its own shows the normal one.
+    m_catalog.SetStandInSlot(PushableWidget::eNormal);
     m_handle = GetHandlePosition();
 }
 

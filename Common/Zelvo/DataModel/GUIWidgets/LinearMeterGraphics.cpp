@@ -35,6 +35,10 @@ TGUISkinParamLinearMeterGraphics<SlotCount>::TGUISkinParamLinearMeterGraphics(Co
     m_bar.GetEmptyImages().SetCount(SlotCount);
     m_bar.GetFullImages().SetCount(SlotCount);
     m_thumb.GetCatalog().SetCount(SlotCount);
+    // A state without images of its own shows the normal ones.
+    m_bar.GetEmptyImages().SetStandInSlot(GUI::IWidgetBase::eNormalState);
+    m_bar.GetFullImages().SetStandInSlot(GUI::IWidgetBase::eNormalState);
+    m_thumb.GetCatalog().SetStandInSlot(GUI::IWidgetBase::eNormalState);
     m_viewer.GetPositionChangedEvent().AddListener(&m_positionCommand);
     m_viewer.GetReverseChangedEvent().AddListener(&m_positionCommand);
     m_state.GetValueChangedEvent().AddListener(&m_imageCommand);

@@ -1,5 +1,7 @@
 #include "Zelvo/DataModel/GUIWidgets/PushableImageWidgetGraphics.h"
 
+#include "Zelvo/DataModel/GUIWidgets/WidgetStates.h"
+
 namespace Zelvo {
 namespace DataModel {
 namespace GUIWidgets {
@@ -9,6 +11,8 @@ CPushableImageWidgetGraphics::CPushableImageWidgetGraphics(Core::TIConstValue<in
       m_redrawForwarder(this, &CPushableImageWidgetGraphics::OnDrawerRedraw)
 {
     m_drawer.GetCatalog().SetCount(kStateCount);
+    // A state without an image of its own shows the normal image.
+    m_drawer.GetCatalog().SetStandInSlot(PushableWidget::eNormal);
     m_state->GetValueChangedEvent().AddListener(&m_stateListener);
     m_drawer.GetRedrawEvent().AddListener(&m_redrawForwarder);
     m_drawer.SetImageIndex(m_state->GetValue());

@@ -7,6 +7,9 @@
 
 #import <AppKit/AppKit.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace Zelvo {
 namespace GUI {
 namespace Widgets {
@@ -14,23 +17,114 @@ namespace Widgets {
 namespace {
 
 const char* const TooltipVariable = "m_CallbackDataMember";
+// Room the tooltip panel gets beside the text it is sized to, and its gap to the covered area.
+const CGFloat TooltipTextMargin = 6.0;
+const CGFloat TooltipAreaGap = 2.0;
 
 NSView* AsView(void* view)
 {
     return static_cast<NSView*>(CastObjCObject(view, [NSView class]));
 }
 
+// GNUstep shows the text in a panel of its own, sized to the text alone while the text is drawn
+// with a margin (the last letters are cut: "Und" for "Undo"), and opened below the pointer, over
+// what lies under the covered widget (a knob's value text). Once the panel is up, it gets the room
+// the text needs and moves above the covered area (below it where the screen ends). The panel comes
+// up a while after the text was answered (up to the platform's tooltip delay) and may be placed
+// again: it is looked for during three seconds, then kept where it belongs for half a second.
+// Other platforms have no such panel: nothing is found, nothing changes.
+const char* const PlatformTooltipPanelClass = "GSTTPanel";
+const NSTimeInterval PlacementInterval = 0.02;
+const int SearchChecks = 150;
+const int KeepChecks = 25;
+
+NSWindow* FindShownPlatformTooltipPanel()
+{
+    NSArray* windows = [NSApp windows];
+    for (NSUInteger i = 0; i < [windows count]; ++i)
+    {
+        NSWindow* window = [windows objectAtIndex:i];
+        if ([window isVisible] && std::strcmp(object_getClassName(window), PlatformTooltipPanelClass) == 0)
+            return window;
+    }
+    return nil;
+}
+
+// The covered area on the screen, where the panel goes once found, and the checks left.
+struct STooltipPlacement
+{
+    NSRect area;
+    NSRect placed;
+    bool found;
+    int checksLeft;
+};
+
+NSRect PlaceBeside(NSRect panel, NSRect area, NSRect screen)
+{
+    panel.size.width += TooltipTextMargin;
+    panel.origin.y = NSMaxY(area) + TooltipAreaGap;
+    if (NSMaxY(panel) > NSMaxY(screen))
+        panel.origin.y = NSMinY(area) - TooltipAreaGap - NSHeight(panel);
+    panel.origin.x = std::max(NSMinX(screen), std::min(panel.origin.x, NSMaxX(screen) - NSWidth(panel)));
+    return panel;
+}
+
+void PlaceShownTooltip(id self, SEL selector, id placementData)
+{
+    STooltipPlacement placement = {};
+    [placementData getValue:&placement];
+    if (NSWindow* panel = FindShownPlatformTooltipPanel())
+    {
+        if (!placement.found)
+        {
+            NSScreen* shownOn = [panel screen] != nil ? [panel screen] : [NSScreen mainScreen];
+            placement.placed = PlaceBeside([panel frame], placement.area, [shownOn frame]);
+            placement.found = true;
+            placement.checksLeft = KeepChecks;
+        }
+        if (!NSEqualRects([panel frame], placement.placed))
+            [panel setFrame:placement.placed display:YES];
+    }
+    else if (placement.found)
+        return; // the panel went away
+    if (--placement.checksLeft > 0)
+        [self performSelector:selector
+                   withObject:[NSValue valueWithBytes:&placement objCType:@encode(STooltipPlacement)]
+                   afterDelay:PlacementInterval];
+}
+
+// The tooltip's area in screen coordinates; an empty rectangle when it is in no window.
+NSRect AreaOnScreen(CTooltipBase& tooltip)
+{
+    NSView* view = AsView(tooltip.GetAreaView());
+    NSWindow* window = [view window];
+    if (window == nil)
+        return NSZeroRect;
+    NSRect area = [view convertRect:OSXGUIUtils::RectToView(view, tooltip.GetArea()) toView:nil];
+    area.origin = [window convertBaseToScreen:area.origin];
+    return area;
+}
+
 id StringForToolTip(id self, SEL, id view, NSInteger, NSPoint point, void* userData)
 {
-    (void)self;
     if (userData == nullptr)
         return nil;
-    return static_cast<id>(static_cast<CTooltipBase*>(userData)->GetTextAt(view, point.x, point.y));
+    CTooltipBase* tooltip = static_cast<CTooltipBase*>(userData);
+    id text = static_cast<id>(tooltip->GetTextAt(view, point.x, point.y));
+    if (text != nil)
+    {
+        const STooltipPlacement placement = {AreaOnScreen(*tooltip), NSZeroRect, false, SearchChecks};
+        [self performSelector:@selector(placeShownTooltip:)
+                   withObject:[NSValue valueWithBytes:&placement objCType:@encode(STooltipPlacement)]
+                   afterDelay:0.0];
+    }
+    return text;
 }
 
 void AddOwnerMembers(Class cls)
 {
     AddObjCMethod(cls, @selector(view:stringForToolTip:point:userData:), &StringForToolTip);
+    AddObjCMethod(cls, @selector(placeShownTooltip:), &PlaceShownTooltip);
     AddObjCPointerVariable(cls, TooltipVariable, "^{CTooltipBase=}");
 }
 

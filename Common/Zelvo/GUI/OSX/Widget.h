@@ -88,6 +88,8 @@ protected:
     void* CreateNativeClass(void* superclass, const char* fullName) override;
     void ProcessNativeEvent(const Private::COSXNativeNSEvent& event) override;
     void ProcessTrackingEvent(const Private::COSXNativeNSEvent& event) override;
+    // The mouse target's OnMouseLeave, with the message that ended the hover.
+    void OnHoverEnded(const Private::COSXNativeNSEvent& event) override;
     void OnNativeDestroy(const Private::COSXNativeEvent& event) override;
     void NotifyFrameChanged() override;
     void OnHitTest(const Private::COSXNativeHitTestEvent& event) override;

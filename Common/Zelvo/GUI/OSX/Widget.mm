@@ -442,12 +442,15 @@ void CWidget::ProcessTrackingEvent(const COSXNativeNSEvent& native)
             GetMouseOverChangedEvent().Notify();
         }
     }
-    else if ([event type] == NSMouseExited && IsMouseOver())
+    else if ([event type] == NSMouseExited)
     {
-        SetMouseOver(false);
-        GetMouseTarget().OnMouseLeave(CEvent(native));
-        GetMouseOverChangedEvent().Notify();
+        EndHover(native);
     }
+}
+
+void CWidget::OnHoverEnded(const COSXNativeNSEvent& native)
+{
+    GetMouseTarget().OnMouseLeave(CEvent(native));
 }
 
 void CWidget::OnNativeDestroy(const COSXNativeEvent& event)

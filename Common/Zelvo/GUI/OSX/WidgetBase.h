@@ -9,7 +9,12 @@
 //
 // Hover: a tracking rectangle over the view's bounds (kept in step with its size) reports
 // entering and leaving to a small tracker object, and the view's own mouseMoved: reports moves;
-// the view's window is told to accept moved events. A view lying on top stops the hover.
+// the view's window is told to accept moved events. At most one widget is hovered at a time: the
+// one whose view is under the pointer. GNUstep has no tracking areas and sends a move only to the
+// view under the pointer, so a widget hears nothing when the pointer goes on to a view lying over
+// it (an edit box over a light-widget host); instead, the next move or entry that reaches any view
+// of the toolkit (a foreign view passes its moves up to its superview) with another view under
+// the pointer ends the hovered widget's hover, as leaving it would.
 //
 // Frames: when an unflipped view changes height, its subviews move so that they keep their
 // distance from its top edge. Immediate redraw: an invalidation also posts one displayIfNeeded
@@ -94,6 +99,9 @@ protected:
     // The base passes every message on to Cocoa.
     virtual void ProcessNativeEvent(const Private::COSXNativeNSEvent& event);
     virtual void ProcessTrackingEvent(const Private::COSXNativeNSEvent&) {}
+    // Called by EndHover between clearing the flag and firing its event; CWidget tells its mouse
+    // target that the pointer left.
+    virtual void OnHoverEnded(const Private::COSXNativeNSEvent&) {}
     // Unbinds the invoker and drops the posts still pending.
     virtual void OnNativeDestroy(const Private::COSXNativeEvent& event);
     virtual void NotifyFrameChanged() {}
@@ -108,6 +116,9 @@ protected:
 
     // Takes the view (null forgets it) without touching it.
     void SetNativeView(void* view) { SetNativeHandle(view); }
+    // The pointer is no longer over the view (it left, or another view lies on top there): when
+    // the hover is on, the flag is cleared and its event fired.
+    void EndHover(const Private::COSXNativeNSEvent& event);
     // Forgets the view and the superclass after the view went away.
     void ForgetNativeView();
     void* GetSuperclass() const { return m_superclass; }
@@ -116,6 +127,8 @@ protected:
 private:
     friend struct CWidgetBaseMethods;
 
+    // Ends the hover of the hovered widget unless it is this one or its view is under the pointer.
+    void EndHoverAwayFrom(void* viewUnderPointer, const Private::COSXNativeNSEvent& event);
     // Posts the deferred redraw when immediate redraw is on and none is pending.
     void PostRedraw();
     void UpdateTrackingRectangle();

@@ -24,6 +24,10 @@ namespace {
 
 const char* const TrackerVariable = "m_GUIWidgetBaseDataMember";
 
+// The widget whose hover is on: at most one, since the pointer is in one place (see the header on
+// why a move elsewhere ends it). Main thread only.
+CWidgetBase* s_hovered = nullptr;
+
 NSView* AsView(void* handle)
 {
     return CastObjCObject(handle, [NSView class]);
@@ -241,6 +245,8 @@ CWidgetBase::CWidgetBase()
 
 CWidgetBase::~CWidgetBase()
 {
+    if (s_hovered == this)
+        s_hovered = nullptr;
     if (NSView* view = AsView(GetNativeHandle()))
     {
         OSXGUIUtils::SetViewBackPointer(view, nullptr);
@@ -321,6 +327,8 @@ void CWidgetBase::DestroyNative()
 
 void CWidgetBase::ForgetNativeView()
 {
+    if (s_hovered == this)
+        s_hovered = nullptr;
     SetNativeHandle(nullptr);
     m_superclass = nullptr;
     m_shouldNotMoveWhileResize = false;
@@ -502,18 +510,13 @@ void CWidgetBase::HandleTrackingEvent(const COSXNativeNSEvent& event)
         for (NSView* ancestor = [view superview]; ancestor != nil; ancestor = [ancestor superview])
             root = ancestor;
         const NSPoint point = [root convertPoint:[native locationInWindow] fromView:nil];
-        if ([root hitTest:point] != view)
+        NSView* under = [root hitTest:point];
+        EndHoverAwayFrom(under, event);
+        if (under != view)
         {
             // Another view lies on top.
-            if (moved && IsMouseOver())
-            {
-                ProcessTrackingEvent(event);
-                if (IsMouseOver())
-                {
-                    SetMouseOver(false);
-                    GetMouseOverChangedEvent().Notify();
-                }
-            }
+            if (moved)
+                EndHover(event);
             return;
         }
         ICursor* cursor = GetCursor();
@@ -529,7 +532,32 @@ void CWidgetBase::HandleTrackingEvent(const COSXNativeNSEvent& event)
         }
     }
     ProcessTrackingEvent(event);
+    if (IsMouseOver())
+        s_hovered = this;
+    else if (s_hovered == this)
+        s_hovered = nullptr;
     NotifyNativeEventListeners(event);
+}
+
+void CWidgetBase::EndHoverAwayFrom(void* viewUnderPointer, const COSXNativeNSEvent& event)
+{
+    CWidgetBase* hovered = s_hovered;
+    if (hovered == nullptr || hovered == this || hovered->GetNativeHandle() == viewUnderPointer)
+        return;
+    s_hovered = nullptr;
+    hovered->EndHover(COSXNativeNSEvent(static_cast<id>(hovered->GetNativeHandle()),
+                                        reinterpret_cast<SEL>(event.GetSelector()), event.GetEvent()));
+}
+
+void CWidgetBase::EndHover(const COSXNativeNSEvent& event)
+{
+    if (s_hovered == this)
+        s_hovered = nullptr;
+    if (!IsMouseOver())
+        return;
+    SetMouseOver(false);
+    OnHoverEnded(event);
+    GetMouseOverChangedEvent().Notify();
 }
 
 void CWidgetBase::NotifyNativeEventListeners(const IEvent& event)

@@ -26,9 +26,12 @@ void CSkinUIElementsHandler::QueueConnection(Target& target, void (Target::*conn
     // Without an id there is nothing to look up: the widget keeps its placeholder.
     if (id == nullptr || *id == 0)
         return;
-    modelBuilder->AddLinkCommand(
-        new TConnectByRefCommand<Target, Object>(modelBuilder->GetLookupDictionary(), target, connect, id));
     typedef Core::TArgCommand<Target, Object&> CUnlink;
+    auto* command = new TConnectByRefCommand<Target, Object>(modelBuilder->GetLookupDictionary(), target, connect, id);
+    // A widget lets go of an object that leaves the model (its collection item goes) as it does
+    // when the skin unloads: it shows the placeholder again.
+    command->SetRelease(new Core::TArgCommandWrapper<CUnlink>(CUnlink(&target, connect), placeholder));
+    modelBuilder->AddLinkCommand(command);
     skinUI->AddUnlinkCommand(new Core::TArgCommandWrapper<CUnlink>(CUnlink(&target, connect), placeholder));
 }
 

@@ -28,6 +28,8 @@ using TWritable = DataModel::TCaptureValueWrapper<Owner, DataModel::Objects::ICo
                                                   DataModel::Objects::CParamInfo, T, T, Core::IEventProvider>;
 
 const int kNotGiven = -1;
+// Flex, margins and spacing are shown as whole numbers.
+const char* const kWholeNumbers = "%.0f";
 
 int ReadAlign(const Containers::IConstNamedAttributes& attributes, const char* name, const char* start,
               const char* end, int otherwise)
@@ -50,6 +52,17 @@ const char* IdOf(const Containers::IConstNamedAttributes& attributes)
 {
     const char* id = attributes.GetValue("id");
     return id != nullptr && *id != 0 ? id : nullptr;
+}
+
+// An offset in pixels (a margin, a spacing) between the bounds the two attributes give, -100 to 100
+// without them, shown as a whole number.
+CPropertyPublisher::CDescription OffsetDescription(const Containers::IConstNamedAttributes& attributes,
+                                                   const char* minName, const char* maxName, int current,
+                                                   const char* displayName)
+{
+    const float min = float(ReadOffset(attributes, minName, -100));
+    const float max = float(ReadOffset(attributes, maxName, 100));
+    return {eParamTypeInteger, min, max, float(current), nullptr, nullptr, displayName, kWholeNumbers};
 }
 
 // Publishes <id>.<suffix> over owner's getter and setter when the skin refers to it.
@@ -179,10 +192,11 @@ bool CSkinUIElementsHandler::ReadLayoutOptions(Layout::ILayoutOptions* options,
         return true;
     CPropertyPublisher publisher(modelBuilder->GetModel(), modelBuilder->GetExposure());
     const CPropertyPublisher::CDescription hAlign = {eParamTypeInteger, 0, 2, float(options->GetHAlign()), nullptr,
-                                                     "left;center;right"};
+                                                     "left;center;right", "H Align"};
     const CPropertyPublisher::CDescription vAlign = {eParamTypeInteger, 0, 2, float(options->GetVAlign()), nullptr,
-                                                     "top;center;bottom"};
-    const CPropertyPublisher::CDescription flex = {eParamTypeFloat, 0, 100, options->GetWeight(), nullptr, nullptr};
+                                                     "top;center;bottom", "V Align"};
+    const CPropertyPublisher::CDescription flex = {
+        eParamTypeFloat, 0, 100, options->GetWeight(), nullptr, nullptr, "Flex", kWholeNumbers};
     return PublishWritable(publisher, id, "h_align", hAlign, *options, &Layout::ILayoutOptions::GetHAlign,
                            &Layout::ILayoutOptions::SetHAlign) &&
            PublishWritable(publisher, id, "v_align", vAlign, *options, &Layout::ILayoutOptions::GetVAlign,
@@ -202,18 +216,16 @@ bool CSkinUIElementsHandler::ReadCellAttributes(Layout::IGroupLayoutCell& cell,
     if (id == nullptr)
         return true;
     CPropertyPublisher publisher(modelBuilder->GetModel(), modelBuilder->GetExposure());
-    const CPropertyPublisher::CDescription hMargin = {
-        eParamTypeInteger, float(ReadOffset(attributes, "min_h_margin", -100)),
-        float(ReadOffset(attributes, "max_h_margin", 100)), float(cell.GetHMargin()), nullptr, nullptr};
-    const CPropertyPublisher::CDescription vMargin = {
-        eParamTypeInteger, float(ReadOffset(attributes, "min_v_margin", -100)),
-        float(ReadOffset(attributes, "max_v_margin", 100)), float(cell.GetVMargin()), nullptr, nullptr};
+    const CPropertyPublisher::CDescription hMargin =
+        OffsetDescription(attributes, "min_h_margin", "max_h_margin", cell.GetHMargin(), "H Margin");
+    const CPropertyPublisher::CDescription vMargin =
+        OffsetDescription(attributes, "min_v_margin", "max_v_margin", cell.GetVMargin(), "V Margin");
     const CPropertyPublisher::CDescription hAlign = {eParamTypeInteger, 0, 2, float(cell.GetContentHAlign()),
-                                                     nullptr, "left;center;right"};
+                                                     nullptr, "left;center;right", "Internal H-Align"};
     const CPropertyPublisher::CDescription vAlign = {eParamTypeInteger, 0, 2, float(cell.GetContentVAlign()),
-                                                     nullptr, "top;center;bottom"};
+                                                     nullptr, "top;center;bottom", "Internal V-Align"};
     const CPropertyPublisher::CDescription display = {eParamTypeBoolean, 0, 1, cell.IsVisible() ? 1.0f : 0.0f,
-                                                      nullptr, "false;true"};
+                                                      nullptr, "false;true", "Display"};
     typedef Layout::IGroupLayoutCell G;
     return PublishWritable(publisher, id, "h_margin", hMargin, cell, &G::GetHMargin, &G::SetHMargin) &&
            PublishWritable(publisher, id, "v_margin", vMargin, cell, &G::GetVMargin, &G::SetVMargin) &&
@@ -234,10 +246,9 @@ bool CSkinUIElementsHandler::ReadGroupCellAttributes(Layout::CGroupLayoutCell& c
         return cellRead;
     CPropertyPublisher publisher(modelBuilder->GetModel(), modelBuilder->GetExposure());
     const CPropertyPublisher::CDescription type = {eParamTypeInteger, 0, 2, float(cell.GetLayoutType()), nullptr,
-                                                   "horizontal;vertical;stack"};
-    const CPropertyPublisher::CDescription spacing = {
-        eParamTypeInteger, float(ReadOffset(attributes, "min_spacing", -100)),
-        float(ReadOffset(attributes, "max_spacing", 100)), float(cell.GetSpacing()), nullptr, nullptr};
+                                                   "horizontal;vertical;stack", "Layout"};
+    const CPropertyPublisher::CDescription spacing =
+        OffsetDescription(attributes, "min_spacing", "max_spacing", cell.GetSpacing(), "Spacing");
     typedef Layout::CGroupLayoutCell G;
     return PublishWritable(publisher, id, "layout_type", type, cell, &G::GetLayoutType, &G::SetLayoutType) &&
            PublishWritable(publisher, id, "spacing", spacing, cell, &G::GetSpacing, &G::SetSpacing);

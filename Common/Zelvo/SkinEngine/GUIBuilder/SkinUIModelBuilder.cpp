@@ -27,7 +27,7 @@ public:
         factory.AddReferenceFromAttribute(attributes, name);
     }
     void AddReference(const char* id) override { factory.GetExposure().AddReference(id != nullptr ? id : ""); }
-    void AddLinkCommand(Core::TIReturnCommand<bool>* command) override { factory.AddLinkCommand(command); }
+    void AddLinkCommand(IConnectCommand* command) override { factory.AddLinkCommand(command); }
     void AddPersistentId(const char* id) override { factory.AddPersistentId(id); }
     void SetSecondaryModel(ISkinModel* model) override { factory.SetSecondaryModel(model); }
     bool OnModel(const Containers::IConstNamedAttributes& attributes) override { return factory.OnModel(attributes); }

@@ -15,6 +15,7 @@
 #include "Zelvo/Core/Commands.h"
 #include "Zelvo/Core/IMessageLog.h"
 #include "Zelvo/DataModel/Objects/ParamValueToText.h"
+#include "Zelvo/SkinEngine/ConnectCommands.h"
 #include "Zelvo/SkinEngine/DynamicObjectsDictionary.h"
 #include "Zelvo/SkinEngine/SkinModel.h"
 #include "Zelvo/SkinEngine/SkinModelExposure.h"
@@ -41,8 +42,9 @@ public:
     // Notes the attribute's value as a referenced id; nothing when it is absent.
     virtual void AddReferenceFromAttribute(const Containers::IConstNamedAttributes& attributes, const char* name) = 0;
     virtual void AddReference(const char* id) = 0;
-    // Queued for the link step, which runs and destroys it.
-    virtual void AddLinkCommand(Core::TIReturnCommand<bool>* command) = 0;
+    // Queued for the link step, which runs and destroys it; once connected, the model holds its
+    // release until the object connected leaves the lookup dictionary.
+    virtual void AddLinkCommand(IConnectCommand* command) = 0;
     // Made persistent at the link step.
     virtual void AddPersistentId(const char* id) = 0;
     // Ids are then looked up and noted in that model (null: the builder's own).

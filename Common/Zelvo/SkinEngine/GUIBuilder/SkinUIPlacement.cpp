@@ -132,6 +132,13 @@ bool CSkinUIElementsHandler::ApplyWidgetBaseAttributes(GUI::IWidgetBase& widget,
 bool CSkinUIElementsHandler::ApplyLightWidgetAttributes(GUI::ILightWidget& widget,
                                                         const Containers::IConstNamedAttributes& attributes)
 {
+    // Buffered drawing (through the widget's own bitmap): "buffered", or "anti_flicker" when that
+    // is absent; only "true" turns it on, and nothing here turns it off.
+    const char* buffered = attributes.GetValue("buffered");
+    if (buffered == nullptr)
+        buffered = attributes.GetValue("anti_flicker");
+    if (buffered != nullptr && std::strcmp(buffered, "true") == 0)
+        widget.SetCached(true);
     return ApplyWidgetBaseAttributes(widget, attributes);
 }
 

@@ -64,8 +64,8 @@ TEST(SysParamTextEditBox, WritesTheNumberAtTheStartOfTheTextHeldToTheRangeOnceEd
         {"24 dB", "begin set:12 end", "12.00 dB"},
         {"-1e3", "begin set:-60 end", "-60.00 dB"},
         {"nan", "begin end", "1.00 dB"},
-        {"-inf", "begin end", "1.00 dB"},
-        {"1e999", "begin end", "1.00 dB"},
+        {"-inf", "begin set:-60 end", "-60.00 dB"},
+        {"1e999", "begin set:12 end", "12.00 dB"},
         {"", "begin end", "1.00 dB"},
     };
     for (const auto& c : cases)

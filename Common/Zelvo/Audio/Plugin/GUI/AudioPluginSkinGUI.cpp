@@ -16,6 +16,9 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
     : skinSizeListener(this, &CAudioPluginSkinGUI::OnSkinWindowSizeChanged),
       sizeNotifier(this, &CAudioPluginSkinGUI::NotifySizeChanged),
       stateForwarder(&stateChanged, &Core::INotify::Notify),
+      modelChangePoster(skinWindow.skinStateCommand, &skinWindow.GetThreadInvoker()),
+      modelReloadPoster(Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::ReloadSkinForPluginModel),
+                        &container.GetThreadInvoker()),
       openMenuAction(&skinWindow.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenMenu),
       displayAboutAction(this, &CAudioPluginSkinGUI::BuildAboutText),
       openManualAction(this, &CAudioPluginSkinGUI::OpenManual),
@@ -55,8 +58,9 @@ void CAudioPluginSkinGUI::Connect(const IPluginGUIConnections* newConnections)
     const Core::CAutoLock guard(&lock);
     if (IAudioPluginModel* model = connections.GetPluginModel())
     {
-        model->GetChangeEvent().RemoveListener(&skinWindow.skinStateCommand);
+        model->GetChangeEvent().RemoveListener(&modelChangePoster);
         model->GetStateChangeEvent().RemoveListener(&skinWindow.editedCommand);
+        model->GetReloadedEvent().RemoveListener(&modelReloadPoster);
     }
     CloseEditor();
     redoAction.reset();
@@ -68,8 +72,9 @@ void CAudioPluginSkinGUI::Connect(const IPluginGUIConnections* newConnections)
         skinWindow.history = history;
         if (IAudioPluginModel* model = connections.GetPluginModel())
         {
-            model->GetChangeEvent().AddListener(&skinWindow.skinStateCommand);
+            model->GetChangeEvent().AddListener(&modelChangePoster);
             model->GetStateChangeEvent().AddListener(&skinWindow.editedCommand);
+            model->GetReloadedEvent().AddListener(&modelReloadPoster);
         }
         if (history != nullptr)
         {

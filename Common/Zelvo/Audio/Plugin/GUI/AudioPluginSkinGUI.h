@@ -15,15 +15,21 @@
 //
 // Skins reach the plug-in's objects, constants and the editor's actions ("OpenMenu",
 // "DisplayAbout", "OpenManual", "OpenWebsite", "Undo", "Redo", "LoadPreset", "SavePreset",
-// "ResetPresetMIDISettings") under the names they refer to. A context click anywhere in the skin
+// "ResetPresetMIDISettings") under the names they refer to, and the plug-in model's objects under
+// the model's name ("tessel.exclusive_solo"), each through a multi-thread proxy, since the model
+// lives on a thread of its own. A context click anywhere in the skin
 // opens the main menu: factory presets, skin choice, undo and redo, preset files, the preset and
 // global settings dialogs, manual, web pages, legal information and the about box.
 //
 // Threads: everything runs on the GUI thread except the state calls, which the host may make
-// from any thread. The GUI lock serialises them with connecting, opening and closing. A restore
-// while the editor is open only records the choice and the skin window's state; the reload and
-// the model restore are posted to the GUI thread. The size-changed event is always notified from
-// a posted command, never inside the skin window's own size notification.
+// from any thread. The GUI lock serialises them with connecting, opening and closing. A save reads
+// the skin window's state record, which the GUI thread keeps current, never the open skin itself;
+// a restore while the editor is open only records the choice and the skin window's state, and the
+// reload and the model restore are posted to the GUI thread. The plug-in model's changes, which
+// fire on its thread, are posted to the GUI thread too, but for the mark they leave on the current
+// edit gesture; when the plug-in model is reloaded, the open skin is loaded again there, so that
+// it shows the new model. The size-changed event is
+// always notified from a posted command, never inside the skin window's own size notification.
 
 #include "Zelvo/Audio/Plugin/PluginGUI.h"
 #include "Zelvo/Audio/Plugin/PluginGUIConnections.h"
@@ -35,6 +41,7 @@
 #include "Zelvo/Serialization/MemDataObject.h"
 #include "Zelvo/SkinEngine/GUIBuilder/OSX/GUISkinWindow.h"
 #include "Zelvo/System/CriticalSection.h"
+#include "Zelvo/System/ThreadInvoker.h"
 
 #include <memory>
 #include <utility>
@@ -136,7 +143,6 @@ protected:
     using CNamedAction = std::pair<const char*, DataModel::Objects::IConstAction*>;
     static void ExposePluginToSkin(SkinEngine::ISkinModel& skinModel, const IPluginGUIConnections& pluginConnections,
                                    const SkinEngine::ISkinModelExposure& exposure,
-                                   const std::vector<SkinEngine::ISkinModel*>& outsideModels,
                                    const std::vector<CNamedAction>& actions, Core::ICommand& skinStateCommand,
                                    Core::ICommand& editedCommand, Core::ICommand& inputDefaultClearer,
                                    Core::ICommand& outputDefaultClearer);
@@ -165,6 +171,8 @@ private:
     bool ReadPendingWindowState(const Serialization::IReadDataStream& stream);
     // Hands the pending record to the skin window; under the lock.
     void FlushPendingWindowState();
+    // After the plug-in model was reloaded: the open skin again, over the new model.
+    void ReloadSkinForPluginModel();
     // Stops following the skin window's size and destroys both views; under the lock.
     void CloseEditor();
 
@@ -180,6 +188,11 @@ private:
     SkinEngine::CGUISkinWindow skinWindow;
     GUI::CIsolationWidget container;
     CGUIConnections connections;
+    // On the plug-in model's events, which fire on its thread (the reload on Connect's): each
+    // posts its command to the GUI thread, where the posts are dropped with the view they are
+    // posted to. The skin window's edit mark takes the model's state changes on any thread.
+    System::TAsyncCommand<SkinEngine::CGUISkinWindow> modelChangePoster;
+    System::TAsyncCommand<CAudioPluginSkinGUI> modelReloadPoster;
 
     // The actions skins and the menu run.
     CAsyncAction openMenuAction;

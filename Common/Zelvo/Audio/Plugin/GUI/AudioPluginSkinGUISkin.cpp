@@ -12,7 +12,6 @@
 #include "Zelvo/GUI/MessageBoxes.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 #include "Zelvo/Serialization/UndoHistory.h"
-#include "Zelvo/SkinEngine/ModelPublishing.h"
 
 #include <climits>
 #include <strings.h>
@@ -174,6 +173,16 @@ void CAudioPluginSkinGUI::ApplyPendingRestore()
     FlushPendingWindowState();
 }
 
+void CAudioPluginSkinGUI::ReloadSkinForPluginModel()
+{
+    const Core::CAutoLock guard(&lock);
+    // The proxies of the old model's objects were withdrawn, and the widgets bound to them went
+    // quiet: the skin binds anew to what the new model offers, keeping its own state. (A skin
+    // that did not open over the last model is tried again over this one.)
+    if (container.HasNative())
+        LoadSkin();
+}
+
 void CAudioPluginSkinGUI::FlushPendingWindowState()
 {
     if (!restorePending)
@@ -198,14 +207,6 @@ bool CAudioPluginSkinGUI::LoadSkin()
     if (exposure == nullptr)
         return false;
 
-    std::vector<SkinEngine::ISkinModel*> outsideModels;
-    if (IAudioPluginModel* pluginModel = connections.GetPluginModel())
-    {
-        for (SkinEngine::ISkinModel* model : {pluginModel->GetModel(), pluginModel->GetSharedModel()})
-            if (model != nullptr)
-                outsideModels.push_back(model);
-    }
-
     const bool hasHistory = undoAction != nullptr && redoAction != nullptr;
     const bool hasState = connections.GetPluginState() != nullptr;
     const struct
@@ -229,7 +230,7 @@ bool CAudioPluginSkinGUI::LoadSkin()
         if (candidate.offered && exposure->IsReferenced(candidate.id))
             actions.emplace_back(candidate.id, candidate.action);
 
-    ExposePluginToSkin(skinWindow.GetSkinData().GetSkinModel(), connections, *exposure, outsideModels, actions,
+    ExposePluginToSkin(skinWindow.GetSkinData().GetSkinModel(), connections, *exposure, actions,
                        skinWindow.skinStateCommand, skinWindow.editedCommand, inputDefaultClearer,
                        outputDefaultClearer);
     return skinWindow.Open(container, skinFile.GetString(), true);
@@ -238,7 +239,6 @@ bool CAudioPluginSkinGUI::LoadSkin()
 void CAudioPluginSkinGUI::ExposePluginToSkin(SkinEngine::ISkinModel& skinModel,
                                              const IPluginGUIConnections& pluginConnections,
                                              const SkinEngine::ISkinModelExposure& exposure,
-                                             const std::vector<SkinEngine::ISkinModel*>& outsideModels,
                                              const std::vector<CNamedAction>& actions,
                                              Core::ICommand& skinStateCommand, Core::ICommand& editedCommand,
                                              Core::ICommand& inputDefaultClearer, Core::ICommand& outputDefaultClearer)
@@ -247,8 +247,9 @@ void CAudioPluginSkinGUI::ExposePluginToSkin(SkinEngine::ISkinModel& skinModel,
                              &inputDefaultClearer, &outputDefaultClearer);
     for (const CNamedAction& action : actions)
         skinModel.RegisterAction(action.first, action.second, 0);
-    for (SkinEngine::ISkinModel* model : outsideModels)
-        SkinEngine::ImportExposedObjects(skinModel, *model, &exposure);
+    // The plug-in model lives on its own thread: its objects come through proxies, never lent.
+    if (IAudioPluginModel* pluginModel = pluginConnections.GetPluginModel())
+        pluginModel->PublishModels(skinModel, &exposure);
 }
 
 bool CAudioPluginSkinGUI::ChooseSkin()

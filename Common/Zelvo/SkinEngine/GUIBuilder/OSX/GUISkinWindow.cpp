@@ -1,5 +1,6 @@
 #include "Zelvo/SkinEngine/GUIBuilder/OSX/GUISkinWindow.h"
 
+#include "Zelvo/Core/Lock.h"
 #include "Zelvo/GUI/PlatformOperations.h"
 #include "Zelvo/GUI/ResourcesManager.h"
 #include "Zelvo/Runtime/DynamicObject.h"
@@ -107,13 +108,17 @@ bool CGUISkinWindow::LoadSkin()
 
     if (GUI::CResourcesManager* resources = GUI::CResourcesManager::GetInstance())
         resources->Clear(false);
-    model.SetState(stateRecord);
+    {
+        const Core::CAutoLock guard(&recordLock);
+        model.SetState(stateRecord);
+    }
     model.GetPersistentChangedEvent().AddListener(&skinStateCommand);
     log.Clear();
     modelThread.Start();
     if (skinData.GetRefreshPriority() != 0)
         threadedTimer.SetEnabled(true);
     stateLive = true;
+    SaveState();
     SetLoaded(true);
     return true;
 }
@@ -163,14 +168,16 @@ void CGUISkinWindow::SetLoaded(bool value)
 
 void CGUISkinWindow::SaveState() const
 {
-    if (stateLive)
-        skinData.GetSkinModel().GetState(stateRecord);
+    const CSkinModel& model = skinData.GetSkinModel();
+    if (!stateLive || !model.IsEnabled())
+        return;
+    const Core::CAutoLock guard(&recordLock);
+    model.GetState(stateRecord);
 }
 
 bool CGUISkinWindow::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    if (HasNative())
-        SaveState();
+    const Core::CAutoLock guard(&recordLock);
     stream.WriteInt("version", 2);
     stream.WriteObject("state", stateRecord);
     return true;
@@ -178,8 +185,15 @@ bool CGUISkinWindow::Serialize(Serialization::IWriteDataStream& stream) const
 
 bool CGUISkinWindow::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    const bool result = ReadStateRecord(stream, stateRecord);
-    skinData.GetSkinModel().SetState(stateRecord);
+    bool result = false;
+    {
+        // The model is disabled while it is restored, so the record is not saved meanwhile.
+        const Core::CAutoLock guard(&recordLock);
+        result = ReadStateRecord(stream, stateRecord);
+        skinData.GetSkinModel().SetState(stateRecord);
+    }
+    // What the skin holds now: the entries it has no object for are gone, as after any change.
+    SaveState();
     return result;
 }
 
@@ -249,6 +263,7 @@ void CGUISkinWindow::OnLeftClick(const GUI::IMouseEvent& event)
 
 void CGUISkinWindow::OnModelStateChanged()
 {
+    SaveState();
     if (HasNative())
         GetThreadInvoker().InvokeAsync(new Core::TCommand<CGUISkinWindow>(this, &CGUISkinWindow::NotifySkinStateChanged),
                                        true);
@@ -256,9 +271,8 @@ void CGUISkinWindow::OnModelStateChanged()
 
 void CGUISkinWindow::OnGestureEnd()
 {
-    if (!edited)
+    if (!edited.exchange(false))
         return;
-    edited = false;
     if (history != nullptr)
         history->SaveState();
 }

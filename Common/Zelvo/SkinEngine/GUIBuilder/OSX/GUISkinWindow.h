@@ -19,9 +19,15 @@
 // Opacity is the opacity of the window the view lies in: alpha = (220 x + 35.5) / 255, so a skin
 // never makes it fully transparent. A right click, or a left click with Control held, runs the
 // context-menu command. One edit gesture in the skin that changed the plug-in's state (MarkEdited
-// between the gesture's begin and end) saves one undo snapshot in the history.
+// between the gesture's begin and end) saves one undo snapshot in the history. A mark may come
+// from another thread: a write the skin makes to a model of another thread is announced there,
+// while the write waits for it, so the mark is in place before the gesture ends.
 //
-// Main (GUI) thread only; other threads may post model updates to the model thread.
+// Main (GUI) thread only, but for the state record and the edit mark: the GUI thread keeps the
+// record current with the open skin's persistent values, under a lock of its own, so that
+// Serialize and DeSerialize may come from another thread (the owner keeps them from overlapping an
+// open or a close); editedCommand may run on any thread. Other threads may post model updates to
+// the model thread, and post skinStateCommand to the GUI thread.
 
 #include "Zelvo/Core/CharString.h"
 #include "Zelvo/CoreUtilities/MemMessageLog.h"
@@ -31,10 +37,12 @@
 #include "Zelvo/Serialization/DataStreams.h"
 #include "Zelvo/SkinEngine/GUIBuilder/GUISkinData.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIFactory.h"
+#include "Zelvo/System/CriticalSection.h"
 #include "Zelvo/System/ThreadInvokerSerializer.h"
 #include "Zelvo/System/ThreadedTimer.h"
 #include "Zelvo/System/TimerSerializer.h"
 
+#include <atomic>
 #include <memory>
 
 namespace Zelvo {
@@ -66,10 +74,11 @@ public:
     // Names and values the skin reads as variables in both passes (the owner's constants).
     Containers::CNamedAttributes& GetVariables() { return loader.GetHandler().GetModelBuilder().GetVariables(); }
 
-    // "version" 2 and the state record as "state", saved from the live skin first.
+    // "version" 2 and the state record as "state"; the record follows the open skin.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     // Version 2: the record from "state" (cleared when absent); below 2 (legacy, or no "version"):
-    // the record from this stream's own level. False without "version". Applied to the open skin.
+    // the record from this stream's own level. False without "version". Applied to the skin's
+    // model (on the GUI thread while a skin is open).
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
     // Reads the entries DeSerialize reads into record, for an owner that applies them later.
     static bool ReadStateRecord(const Serialization::IReadDataStream& stream, CSkinModel::CState& record);
@@ -116,10 +125,10 @@ public:
     Serialization::IHistoryManager* history = nullptr;
     Core::ICommand* contextMenuCommand = nullptr;
     // Runs OnModelStateChanged; registered on the model while a skin is open. The owner may
-    // register it on further events.
+    // register it on further events of the GUI thread, or post it there.
     Core::TCommand<CGUISkinWindow> skinStateCommand;
     // Marks the current edit gesture as one that changed the plug-in's state; the owner registers
-    // it on the events that announce such changes.
+    // it on the events that announce such changes, on any thread.
     Core::TCommand<CGUISkinWindow> editedCommand;
 
 private:
@@ -162,6 +171,8 @@ private:
     // Counts the errors of the log and shows the report (when asked); the log keeps them.
     int ReportMessages();
     void SetLoaded(bool value);
+    // The open skin's persistent values into the record, unless the skin is being built, restored
+    // or taken apart.
     void SaveState() const;
     void RunContextMenu();
     void OnModelStateChanged();
@@ -195,8 +206,10 @@ private:
     CSkinParser parser;
     CSkinUIFactory loader;
     float opacity = 1.0f;
-    bool edited = false;
-    // Mutable: Serialize refreshes it from the live skin.
+    // Set on any thread, read and cleared on the GUI thread.
+    std::atomic<bool> edited{false};
+    // Guards the record, which SaveState refreshes on the GUI thread.
+    mutable System::CCriticalSection recordLock;
     mutable CSkinModel::CState stateRecord;
 };
 

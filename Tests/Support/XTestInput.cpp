@@ -1,0 +1,335 @@
+#include "Support/XTestInput.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <png.h>
+
+#include <memory>
+
+namespace XTest {
+
+namespace {
+
+const struct
+{
+    int modifier;
+    KeySym keysym;
+} ModifierKeys[] = {{eShift, XK_Shift_L}, {eControl, XK_Control_L}, {eOption, XK_Alt_L}};
+
+// The lowest set bit of a mask and the number of bits it holds, to read one colour of a pixel.
+int ShiftOf(unsigned long mask)
+{
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0)
+    {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+unsigned char Channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    const unsigned long value = (pixel & mask) >> ShiftOf(mask);
+    const unsigned long maximum = mask >> ShiftOf(mask);
+    return static_cast<unsigned char>(value * 255 / maximum);
+}
+
+// WM_NAME in whatever text type the client wrote it (GNUstep writes UTF-8 text).
+std::string WindowName(Display* display, Window window)
+{
+    XTextProperty property = {};
+    if (XGetWMName(display, window, &property) == 0 || property.value == nullptr)
+        return std::string();
+    std::string text;
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(display, &property, &list, &count) >= Success && list != nullptr)
+    {
+        if (count > 0)
+            text = list[0];
+        XFreeStringList(list);
+    }
+    XFree(property.value);
+    return text;
+}
+
+Window FindByName(Display* display, Window parent, const std::string& title)
+{
+    Window root = 0;
+    Window parentOfParent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &parentOfParent, &children, &count) == 0)
+        return 0;
+    Window found = 0;
+    // The topmost first: the children come bottom to top.
+    for (unsigned int i = count; i-- > 0 && found == 0;)
+        found = WindowName(display, children[i]).rfind(title, 0) == 0 ? children[i] : FindByName(display, children[i], title);
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+// Queries about windows that may be gone meanwhile: a BadWindow answer is an answer (the window
+// is gone), not an error for the process's error handler (GNUstep's, which reports it) to see.
+class CErrorsIgnored
+{
+public:
+    explicit CErrorsIgnored(Display* display) : display(display), previous(XSetErrorHandler(&Ignore)) {}
+    ~CErrorsIgnored()
+    {
+        XSync(display, False);
+        XSetErrorHandler(previous);
+    }
+    CErrorsIgnored(const CErrorsIgnored&) = delete;
+    CErrorsIgnored& operator=(const CErrorsIgnored&) = delete;
+
+private:
+    static int Ignore(Display*, XErrorEvent*) { return 0; }
+
+    Display* display;
+    XErrorHandler previous;
+};
+
+} // namespace
+
+CXTestInput::CXTestInput(const char* displayName) : display(XOpenDisplay(displayName))
+{
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    available = display != nullptr && XTestQueryExtension(display, &event, &error, &major, &minor);
+}
+
+CXTestInput::~CXTestInput()
+{
+    if (display != nullptr)
+        XCloseDisplay(display);
+}
+
+void CXTestInput::MoveTo(int rootX, int rootY)
+{
+    if (available)
+        XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+}
+
+void CXTestInput::Press(EButton button)
+{
+    if (available)
+        XTestFakeButtonEvent(display, static_cast<unsigned int>(button), True, CurrentTime);
+}
+
+void CXTestInput::Release(EButton button)
+{
+    if (available)
+        XTestFakeButtonEvent(display, static_cast<unsigned int>(button), False, CurrentTime);
+}
+
+void CXTestInput::SendKey(unsigned int code, bool down)
+{
+    if (available)
+        XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+}
+
+void CXTestInput::PressModifiers(int modifiers)
+{
+    for (const auto& m : ModifierKeys)
+        if ((modifiers & m.modifier) != 0)
+            SendKey(XKeysymToKeycode(display, m.keysym), true);
+}
+
+void CXTestInput::ReleaseModifiers(int modifiers)
+{
+    for (const auto& m : ModifierKeys)
+        if ((modifiers & m.modifier) != 0)
+            SendKey(XKeysymToKeycode(display, m.keysym), false);
+}
+
+bool CXTestInput::FindKey(unsigned long keysym, SKey& key) const
+{
+    if (!available || keysym == NoSymbol)
+        return false;
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (code == 0)
+        return false;
+    key.code = code;
+    key.shifted = XkbKeycodeToKeysym(display, code, 0, 0) != keysym && XkbKeycodeToKeysym(display, code, 0, 1) == keysym;
+    return true;
+}
+
+bool CXTestInput::FindNamedKey(const std::string& name, SKey& key) const
+{
+    KeySym keysym = XStringToKeysym(name.c_str());
+    if (keysym == NoSymbol && name.size() == 1)
+        keysym = static_cast<unsigned char>(name[0]); // Latin-1 characters are their own keysyms
+    return FindKey(keysym, key);
+}
+
+bool CXTestInput::KeyDown(const std::string& name, int modifiers)
+{
+    SKey key;
+    if (!FindNamedKey(name, key))
+        return false;
+    PressModifiers(modifiers | (key.shifted ? eShift : eNoModifier));
+    SendKey(key.code, true);
+    return true;
+}
+
+bool CXTestInput::KeyUp(const std::string& name, int modifiers)
+{
+    SKey key;
+    if (!FindNamedKey(name, key))
+        return false;
+    SendKey(key.code, false);
+    ReleaseModifiers(modifiers | (key.shifted ? eShift : eNoModifier));
+    return true;
+}
+
+bool CXTestInput::Key(const std::string& name, int modifiers)
+{
+    return KeyDown(name, modifiers) && KeyUp(name, modifiers);
+}
+
+bool CXTestInput::Type(const std::string& text)
+{
+    std::vector<SKey> keys;
+    for (const char c : text)
+    {
+        SKey key;
+        if (c < ' ' || c > '~' || !FindKey(static_cast<unsigned char>(c), key))
+            return false;
+        keys.push_back(key);
+    }
+    for (const SKey& key : keys)
+    {
+        PressModifiers(key.shifted ? eShift : eNoModifier);
+        SendKey(key.code, true);
+        SendKey(key.code, false);
+        ReleaseModifiers(key.shifted ? eShift : eNoModifier);
+    }
+    return true;
+}
+
+void CXTestInput::Sync()
+{
+    if (display != nullptr)
+        XSync(display, False);
+}
+
+unsigned long CXTestInput::FindWindow(const std::string& title) const
+{
+    if (display == nullptr)
+        return 0;
+    const CErrorsIgnored ignored(display);
+    return FindByName(display, DefaultRootWindow(display), title);
+}
+
+bool CXTestInput::IsShown(unsigned long window) const
+{
+    if (display == nullptr || window == 0)
+        return false;
+    const CErrorsIgnored ignored(display);
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+bool CXTestInput::GetGeometry(unsigned long window, int& x, int& y, int& width, int& height) const
+{
+    if (display == nullptr || window == 0)
+        return false;
+    const CErrorsIgnored ignored(display);
+    XWindowAttributes attributes;
+    Window child = 0;
+    if (XGetWindowAttributes(display, window, &attributes) == 0
+        || XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) == 0)
+        return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+void CXTestInput::SendProtocolMessage(unsigned long window, const char* protocol)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, protocol, False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+}
+
+void CXTestInput::RequestClose(unsigned long window)
+{
+    if (display == nullptr || window == 0)
+        return;
+    const CErrorsIgnored ignored(display);
+    SendProtocolMessage(window, "WM_DELETE_WINDOW");
+}
+
+void CXTestInput::Focus(unsigned long window)
+{
+    if (display == nullptr || window == 0)
+        return;
+    const CErrorsIgnored ignored(display);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    // The focus protocol of windows that take the focus themselves (ICCCM): told to take it.
+    SendProtocolMessage(window, "WM_TAKE_FOCUS");
+}
+
+bool CXTestInput::Capture(int rootX, int rootY, int width, int height, SImage& image) const
+{
+    if (display == nullptr || width <= 0 || height <= 0)
+        return false;
+    const CErrorsIgnored ignored(display);
+    XImage* pixels = XGetImage(display, DefaultRootWindow(display), rootX, rootY, static_cast<unsigned int>(width),
+                               static_cast<unsigned int>(height), AllPlanes, ZPixmap);
+    if (pixels == nullptr)
+        return false;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(pixels, x, y);
+            unsigned char* out = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];
+            out[0] = Channel(pixel, pixels->red_mask);
+            out[1] = Channel(pixel, pixels->green_mask);
+            out[2] = Channel(pixel, pixels->blue_mask);
+        }
+    XDestroyImage(pixels);
+    return true;
+}
+
+bool WritePNG(const SImage& image, const std::string& path)
+{
+    png_image writer = {};
+    writer.version = PNG_IMAGE_VERSION;
+    writer.width = static_cast<png_uint_32>(image.width);
+    writer.height = static_cast<png_uint_32>(image.height);
+    writer.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&writer, path.c_str(), 0, image.rgba.data(), 0, nullptr) != 0;
+}
+
+bool ReadPNG(const std::string& path, SImage& image)
+{
+    png_image reader = {};
+    reader.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&reader, path.c_str()))
+        return false;
+    reader.format = PNG_FORMAT_RGBA;
+    image.width = static_cast<int>(reader.width);
+    image.height = static_cast<int>(reader.height);
+    image.rgba.resize(PNG_IMAGE_SIZE(reader));
+    return png_image_finish_read(&reader, nullptr, image.rgba.data(), 0, nullptr) != 0;
+}
+
+} // namespace XTest

@@ -1,0 +1,126 @@
+#pragma once
+
+// Real input for GUI tests: the mouse and the keyboard of the X server the test runs on, driven
+// through its test extension (XTest). The server moves its pointer, presses and releases buttons
+// and keys, and delivers the events to whichever client a user's input would reach (the window
+// under the pointer, the window with the input focus), exactly as a user's hardware would. So a
+// test drives what it tests, in process or in another program, as a user does.
+//
+// The class works in root-window coordinates (pixels of the screen, from its top left); the Cocoa
+// side (XTestCocoa.h) converts view positions and waits until an application in this process has
+// handled what was injected. It also finds top-level windows by their title, reads their position,
+// asks them to close as a window manager does (WM_DELETE_WINDOW) and reads their pixels from the
+// server (what the user sees, whoever drew it).
+//
+// Injecting does not wait: Sync() returns once the server has taken every event injected so far
+// and handed the resulting events to its clients. Each object has a connection of its own to the
+// display; use it on one thread. Keys are named as X names them ("Return", "Escape", "Up", "e",
+// "plus"), or given as the character they type; modifiers are held around a key or a gesture.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+namespace XTest {
+
+enum EButton
+{
+    eLeftButton = 1,
+    eMiddleButton = 2,
+    eRightButton = 3,
+};
+
+enum EModifier
+{
+    eNoModifier = 0,
+    eShift = 1,
+    eControl = 2,
+    eOption = 4, // Alt
+};
+
+// RGBA pixels, rows from the top.
+struct SImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+
+    const unsigned char* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+class CXTestInput
+{
+public:
+    // A connection of its own to the display (DISPLAY when null).
+    explicit CXTestInput(const char* displayName = nullptr);
+    ~CXTestInput();
+    CXTestInput(const CXTestInput&) = delete;
+    CXTestInput& operator=(const CXTestInput&) = delete;
+
+    // The display opened and has the test extension.
+    bool IsAvailable() const { return available; }
+    Display* GetDisplay() const { return display; }
+
+    // The pointer.
+    void MoveTo(int rootX, int rootY);
+    void Press(EButton button);
+    void Release(EButton button);
+
+    // Modifier keys held down until released (Shift while dragging).
+    void PressModifiers(int modifiers);
+    void ReleaseModifiers(int modifiers);
+
+    // A key pressed and released with the modifiers held around it; false for a name the
+    // keyboard has no key for.
+    bool Key(const std::string& name, int modifiers = eNoModifier);
+    // The same in two halves, for a test that lets the application handle the press first (a key
+    // that opens a window: the release then goes where the keyboard went, as a user's does).
+    bool KeyDown(const std::string& name, int modifiers = eNoModifier);
+    bool KeyUp(const std::string& name, int modifiers = eNoModifier);
+    // Each printable ASCII character of the text as a key, with Shift where the keyboard needs
+    // it; false (and nothing typed) when a character has no key.
+    bool Type(const std::string& text);
+
+    // Every event injected so far has been processed by the server.
+    void Sync();
+
+    // The topmost window (depth-first below the root) whose name begins with title, 0 for none.
+    unsigned long FindWindow(const std::string& title) const;
+    // Mapped and on the screen (not hidden, nor under a hidden parent).
+    bool IsShown(unsigned long window) const;
+    // The window's top-left corner and size in root coordinates; false when it is gone.
+    bool GetGeometry(unsigned long window, int& x, int& y, int& width, int& height) const;
+    // What a window manager sends when the user closes the window with its close button.
+    void RequestClose(unsigned long window);
+    // What a window manager does when a window is to get the keyboard (the user clicked it, or the
+    // window above it closed): the server's input focus goes to it.
+    void Focus(unsigned long window);
+    // The pixels of a rectangle of the screen as the server holds them now.
+    bool Capture(int rootX, int rootY, int width, int height, SImage& image) const;
+
+private:
+    struct SKey
+    {
+        unsigned int code = 0;
+        bool shifted = false;
+    };
+
+    // The key that types keysym, and whether Shift is needed for it.
+    bool FindKey(unsigned long keysym, SKey& key) const;
+    // The key of a name or a character.
+    bool FindNamedKey(const std::string& name, SKey& key) const;
+    void SendKey(unsigned int code, bool down);
+    void SendProtocolMessage(unsigned long window, const char* protocol);
+
+    Display* display = nullptr;
+    bool available = false;
+};
+
+// Writes an image as PNG; false when it cannot.
+bool WritePNG(const SImage& image, const std::string& path);
+// Reads a PNG as RGBA; false when it cannot.
+bool ReadPNG(const std::string& path, SImage& image);
+
+} // namespace XTest
