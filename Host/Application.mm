@@ -34,6 +34,10 @@ void FinishLaunching()
     delegate = [[TesselHostApplicationDelegate alloc] init];
     [NSApp setDelegate:delegate];
     [NSApp finishLaunching];
+    // The host is the active application while its user works in the editor. (GNUstep orders an
+    // inactive application's windows relative to a window that does not exist when the display
+    // has no window manager: an X error.)
+    [NSApp activateIgnoringOtherApps:YES];
     [pool release];
 }
 

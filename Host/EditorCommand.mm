@@ -16,7 +16,8 @@
 // - --seconds renders N seconds of noise through the instance, paced as real time, on the GUI
 //   thread between its events (the gestures happen during it);
 // - --screenshot draws the container offscreen MS milliseconds after the first frame (500 by
-//   default), or at the end of the rendering when that comes later, writes it as PNG.
+//   default), or once the editor has shown the end of the rendering when that comes later, and
+//   writes it as PNG.
 // With a script or --seconds nobody is taken to watch the display: the editor's alerts are answered
 // OK and its file dialogs Cancel (UnattendedDialogs.h). Then the container goes, the editor, the
 // instance, in that order.
@@ -50,8 +51,14 @@ const double MaxSeconds = 3600.0;
 const double LoopWaitSeconds = 0.02;
 // The time after each event of a gesture, a user's pace.
 const double GestureEventPause = 0.02;
-// Time the first frame is given.
-const double FirstFrameSeconds = 0.1;
+// The editor's work is waited for in turns of its timers (see CEditorSession::RunTicks), counted
+// in ticks of the shortest period they use: the first frame's, what a gesture posts, and after the
+// noise the refreshes that show its last blocks (the values the editor shows follow the plug-in
+// every 50 ms).
+const double EditorTickSeconds = 0.01;
+const int FirstFrameTicks = 10;
+const int SettleTicks = 25;
+const int CatchUpTicks = 30;
 const int NoiseBlockFrames = 512;
 
 struct SEditorOptions
@@ -386,6 +393,26 @@ public:
         while (Now() < end && CStopSignals::Received() == 0);
     }
 
+    // Runs rounds until the editor's timers have had the given number of ticks. A timer fires at
+    // most once a round, however late it is: counted the same way, the wait is the same amount of
+    // the editor's work whether the machine keeps the loop on time or is too busy to (then each
+    // tick takes a round, which takes longer).
+    void RunTicks(int ticks)
+    {
+        double nextTick = Now() + EditorTickSeconds;
+        for (int counted = 0; counted < ticks && CStopSignals::Received() == 0;)
+        {
+            RunOnce(std::min(LoopWaitSeconds, std::max(0.0, nextTick - Now())));
+            const double now = Now();
+            if (now >= nextTick)
+            {
+                ++counted;
+                // The ticks it was too late for are skipped, as a timer's are.
+                nextTick += EditorTickSeconds * std::floor((now - nextTick) / EditorTickSeconds + 1.0);
+            }
+        }
+    }
+
     // Until the window is closed or a signal comes, printing each call as it arrives.
     void RunUntilClosed()
     {
@@ -407,6 +434,8 @@ public:
         std::printf("%s\n", DescribeGesture(gesture).c_str());
         instance.TakeAutomationCalls();
         PlayGesture(gesture, *this);
+        // What the gesture posted is handled before its calls are printed.
+        RunTicks(SettleTicks);
         PrintGestureCalls(instance, instance.TakeAutomationCalls());
         std::fflush(stdout);
     }
@@ -493,7 +522,7 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
         // The first frame, then the noise starts.
         [window display];
         const double opened = Now();
-        session.RunFor(FirstFrameSeconds);
+        session.RunTicks(FirstFrameTicks);
         if (noise != nullptr)
             noise->Start();
         for (const SGesture& gesture : options.gestures)
@@ -508,6 +537,10 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
         }
         if (!options.screenshotPath.empty() && !session.IsOver())
         {
+            // The blocks rendered last reach the picture: all of the noise shows, however late
+            // the editor's timers ran while it played.
+            if (noise != nullptr)
+                session.RunTicks(CatchUpTicks);
             const double shotTime = opened + options.afterMs / 1000.0;
             if (Now() < shotTime)
                 session.RunFor(shotTime - Now());

@@ -409,6 +409,7 @@ TEST_F(HostEditorTest, TwoBundlesShowTheirEditorsInOneProcess)
 {
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
     [NSApplication sharedApplication];
+    [NSApp activateIgnoringOtherApps:YES]; // as the host's is
     NSWindow* window = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, 2 * kGainWidth, kGainHeight)
                                                    styleMask:NSTitledWindowMask
                                                      backing:NSBackingStoreBuffered

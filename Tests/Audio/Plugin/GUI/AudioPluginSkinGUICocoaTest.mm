@@ -172,8 +172,9 @@ TEST_F(AudioPluginSkinGUIWindows, ASkinThatChangesSizeResizesTheContainerAtOnceA
     EXPECT_EQ(300, [Container() frame].size.width);
     EXPECT_EQ(150, [Container() frame].size.height);
     EXPECT_EQ(0, sizeChanged.count);
-    EXPECT_TRUE(CocoaTest::RunUntil([&] { return sizeChanged.count >= 1; }, 5.0)) << sizeChanged.count;
-    CocoaTest::RunUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(CocoaTest::RunUntil([&] { return sizeChanged.count >= 1; })) << sizeChanged.count;
+    // Once: nothing the editor posted before the notification ran brings another.
+    EXPECT_TRUE(CocoaTest::RunUntilInvokerCaughtUp(gui->GetSkinWindow().GetThreadInvoker()));
     EXPECT_EQ(1, sizeChanged.count);
     EXPECT_EQ(C2DPoint(300, 150), gui->GetSize());
     gui->GetSizeChangedEvent().RemoveListener(&sizeChanged);

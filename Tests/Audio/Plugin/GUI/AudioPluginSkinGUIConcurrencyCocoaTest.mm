@@ -99,8 +99,10 @@ TEST(AudioPluginSkinGUIThreads, RestoresFromAHostThreadLoadSkinsOnTheGUIThreadOn
         gui.GetSkinWindow().GetLoadedChangedEvent()->AddListener(&loads);
 
         const int restores = 20;
-        std::atomic<bool> done{false};
         std::atomic<int> refused{0};
+        // Posted by the host thread after its restores, through the invoker the editor posts its
+        // restores with (in order): once it ran, every restore has been applied.
+        CThreadNotes lastPost;
         std::thread host([&] {
             for (int i = 0; i < restores; ++i)
             {
@@ -111,13 +113,13 @@ TEST(AudioPluginSkinGUIThreads, RestoresFromAHostThreadLoadSkinsOnTheGUIThreadOn
                 if (!gui.DeSerialize(state))
                     ++refused;
             }
-            done = true;
+            gui.GetContainer().GetThreadInvoker().InvokeAsync(&lastPost, false);
         });
         // The last restore (an odd one) names the wide skin, as a preset skin.
-        EXPECT_TRUE(CocoaTest::RunUntil([&] { return done.load(); }));
+        EXPECT_TRUE(CocoaTest::RunUntil([&] { return lastPost.count > 0; }));
         host.join();
-        EXPECT_TRUE(CocoaTest::RunUntil([&] { return gui.GetSkinFile() == wide && loads.count > 0; }));
-        CocoaTest::RunUntil([] { return false; }, 0.3);
+        EXPECT_EQ(wide, gui.GetSkinFile());
+        EXPECT_LT(0, loads.count.load());
         EXPECT_EQ(0, refused.load());
         EXPECT_EQ(std::set<std::thread::id>{std::this_thread::get_id()}, loads.Threads());
         EXPECT_EQ(C2DPoint(200, 120), gui.GetSize());
