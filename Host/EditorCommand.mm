@@ -16,14 +16,19 @@
 // - --seconds renders N seconds of noise through the instance, paced as real time, on the GUI
 //   thread between its events (the gestures happen during it);
 // - --screenshot draws the container offscreen MS milliseconds after the first frame (500 by
-//   default), or at the end of the rendering when that comes later, writes it as PNG.
-// Then the container goes, the editor, the instance, in that order.
+//   default), or once the editor has shown the end of the rendering when that comes later, and
+//   writes it as PNG.
+// With a script or --seconds nobody is taken to watch the display: the editor's alerts are answered
+// OK and its file dialogs Cancel (UnattendedDialogs.h). Then the container goes, the editor, the
+// instance, in that order.
 
+#include "Host/Application.h"
 #include "Host/Commands.h"
 #include "Host/EditorGestures.h"
 #include "Host/ParameterLookup.h"
 #include "Host/Session.h"
 #include "Host/Texts.h"
+#include "Host/UnattendedDialogs.h"
 
 #import <AppKit/AppKit.h>
 #include <X11/Xlib.h>
@@ -34,27 +39,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
-
-// The host application's delegate: its command line names no documents, so the application opens
-// none of the words it finds there when it finishes launching.
-@interface TesselHostApplicationDelegate : NSObject
-- (BOOL)application:(NSApplication*)application openFile:(NSString*)file;
-- (BOOL)applicationShouldOpenUntitledFile:(NSApplication*)application;
-@end
-
-@implementation TesselHostApplicationDelegate
-- (BOOL)application:(NSApplication*)application openFile:(NSString*)file
-{
-    (void)application;
-    (void)file;
-    return YES;
-}
-- (BOOL)applicationShouldOpenUntitledFile:(NSApplication*)application
-{
-    (void)application;
-    return NO;
-}
-@end
 
 namespace TesselHost {
 
@@ -67,8 +51,14 @@ const double MaxSeconds = 3600.0;
 const double LoopWaitSeconds = 0.02;
 // The time after each event of a gesture, a user's pace.
 const double GestureEventPause = 0.02;
-// Time the first frame is given.
-const double FirstFrameSeconds = 0.1;
+// The editor's work is waited for in turns of its timers (see CEditorSession::RunTicks), counted
+// in ticks of the shortest period they use: the first frame's, what a gesture posts, and after the
+// noise the refreshes that show its last blocks (the values the editor shows follow the plug-in
+// every 50 ms).
+const double EditorTickSeconds = 0.01;
+const int FirstFrameTicks = 10;
+const int SettleTicks = 25;
+const int CatchUpTicks = 30;
 const int NoiseBlockFrames = 512;
 
 struct SEditorOptions
@@ -403,6 +393,26 @@ public:
         while (Now() < end && CStopSignals::Received() == 0);
     }
 
+    // Runs rounds until the editor's timers have had the given number of ticks. A timer fires at
+    // most once a round, however late it is: counted the same way, the wait is the same amount of
+    // the editor's work whether the machine keeps the loop on time or is too busy to (then each
+    // tick takes a round, which takes longer).
+    void RunTicks(int ticks)
+    {
+        double nextTick = Now() + EditorTickSeconds;
+        for (int counted = 0; counted < ticks && CStopSignals::Received() == 0;)
+        {
+            RunOnce(std::min(LoopWaitSeconds, std::max(0.0, nextTick - Now())));
+            const double now = Now();
+            if (now >= nextTick)
+            {
+                ++counted;
+                // The ticks it was too late for are skipped, as a timer's are.
+                nextTick += EditorTickSeconds * std::floor((now - nextTick) / EditorTickSeconds + 1.0);
+            }
+        }
+    }
+
     // Until the window is closed or a signal comes, printing each call as it arrives.
     void RunUntilClosed()
     {
@@ -424,6 +434,8 @@ public:
         std::printf("%s\n", DescribeGesture(gesture).c_str());
         instance.TakeAutomationCalls();
         PlayGesture(gesture, *this);
+        // What the gesture posted is handled before its calls are printed.
+        RunTicks(SettleTicks);
         PrintGestureCalls(instance, instance.TakeAutomationCalls());
         std::fflush(stdout);
     }
@@ -473,6 +485,11 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
         ReportError("the effect's editor could not be made");
         return ExitFailure;
     }
+    // Nobody watches the display in these modes: the alerts and file dialogs the editor opens
+    // (from its first size on) are answered.
+    std::unique_ptr<CUnattendedDialogs> unattended;
+    if (!options.RunsUntilClosed())
+        unattended.reset(new CUnattendedDialogs);
     AAX_Point size = {0.0f, 0.0f};
     const AAX_Result sized = editor->GetViewSize(&size);
     if (sized != AAX_SUCCESS)
@@ -505,7 +522,7 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
         // The first frame, then the noise starts.
         [window display];
         const double opened = Now();
-        session.RunFor(FirstFrameSeconds);
+        session.RunTicks(FirstFrameTicks);
         if (noise != nullptr)
             noise->Start();
         for (const SGesture& gesture : options.gestures)
@@ -520,6 +537,10 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
         }
         if (!options.screenshotPath.empty() && !session.IsOver())
         {
+            // The blocks rendered last reach the picture: all of the noise shows, however late
+            // the editor's timers ran while it played.
+            if (noise != nullptr)
+                session.RunTicks(CatchUpTicks);
             const double shotTime = opened + options.afterMs / 1000.0;
             if (Now() < shotTime)
                 session.RunFor(shotTime - Now());
@@ -559,18 +580,12 @@ int RunEditor(const std::vector<std::string>& arguments)
         return ExitFailure;
     }
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-    [NSApplication sharedApplication];
-    // A launched application keeps track of its key window, to which the keyboard goes.
-    TesselHostApplicationDelegate* delegate = [[TesselHostApplicationDelegate alloc] init];
-    [NSApp setDelegate:delegate];
-    [NSApp finishLaunching];
+    FinishLaunching();
     std::string error;
-    CLoadedBundle bundle;
-    const SEffectDescription* effect = nullptr;
-    std::unique_ptr<CHostInstance> instance;
+    SOpenedEffect opened;
+    const std::unique_ptr<CHostInstance>& instance = opened.instance;
     int status = ExitFailure;
-    if (!bundle.Load(options.bundlePath, error) || (effect = FirstEffect(bundle, error)) == nullptr
-        || (instance = CreateInstance(*effect, 48000.0, error)) == nullptr)
+    if (!opened.Open(options.bundlePath, 48000.0, error))
     {
         ReportError(error);
     }
@@ -589,13 +604,11 @@ int RunEditor(const std::vector<std::string>& arguments)
                 status = ExitFailure;
             }
         if (status == ExitSuccess)
-            status = ShowEditor(*instance, *effect, options);
+            status = ShowEditor(*instance, *opened.effect, options);
         for (const std::string& problem : instance->Problems().Kept())
             ReportWarning("the plug-in " + problem);
     }
-    instance.reset();
-    [NSApp setDelegate:nil];
-    [delegate release];
+    opened.instance.reset();
     [pool release];
     // A signal that ended the session ends the process as it would have, once all is closed.
     if (const int signal = CStopSignals::Received())

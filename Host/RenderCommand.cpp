@@ -268,16 +268,16 @@ int RunRender(const std::vector<std::string>& arguments)
         ReportError(error);
         return ExitFailure;
     }
-    CLoadedBundle bundle;
-    const SEffectDescription* effect = nullptr;
-    std::unique_ptr<CHostInstance> instance;
-    if (!bundle.Load(options.bundlePath, error) || (effect = FirstEffect(bundle, error)) == nullptr
-        || (instance = CreateInstance(*effect, input.SampleRate(), error)) == nullptr
-        || (!options.statePath.empty() && !RestoreState(*instance, *effect, options.statePath, error)))
+    SOpenedEffect opened;
+    if (!opened.Open(options.bundlePath, input.SampleRate(), error)
+        || (!options.statePath.empty() && !RestoreState(*opened.instance, *opened.effect, options.statePath, error)))
     {
         ReportError(error);
         return ExitFailure;
     }
+    const std::unique_ptr<CHostInstance>& instance = opened.instance;
+    const SEffectDescription* effect = opened.effect;
+    const CLoadedBundle& bundle = opened.bundle;
     if (!ResolveParameterChanges(*instance, options.parameterChanges, error))
     {
         ReportError(error);

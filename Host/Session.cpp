@@ -56,6 +56,12 @@ std::unique_ptr<CHostInstance> CreateInstance(const SEffectDescription& effect, 
     return instance;
 }
 
+bool SOpenedEffect::Open(const std::string& bundlePath, double sampleRate, std::string& error)
+{
+    return bundle.Load(bundlePath, error) && (effect = FirstEffect(bundle, error)) != nullptr
+           && (instance = CreateInstance(*effect, sampleRate, error)) != nullptr;
+}
+
 bool ApplyParameterChange(CHostInstance& instance, const SParameterChange& change, std::string& error)
 {
     const AAX_Result result = instance.SetNormalizedValue(change.identifier.c_str(), change.normalizedValue);

@@ -28,6 +28,18 @@ const SEffectDescription* FirstEffect(const CLoadedBundle& bundle, std::string& 
 // A new instance of the effect initialised at the rate, or null with the reason.
 std::unique_ptr<CHostInstance> CreateInstance(const SEffectDescription& effect, double sampleRate, std::string& error);
 
+// A bundle loaded and a new instance of its first effect, as the commands that run one instance
+// open them. The instance goes before the bundle that holds its code.
+struct SOpenedEffect
+{
+    CLoadedBundle bundle;
+    const SEffectDescription* effect = nullptr;
+    std::unique_ptr<CHostInstance> instance;
+
+    // Loads the bundle and makes the instance at the rate; false with the reason.
+    bool Open(const std::string& bundlePath, double sampleRate, std::string& error);
+};
+
 // Delivers a change resolved for the instance (ResolveParameterChanges) to its parameter; false with
 // the reason when the plug-in refuses it.
 bool ApplyParameterChange(CHostInstance& instance, const SParameterChange& change, std::string& error);

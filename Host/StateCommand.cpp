@@ -114,17 +114,15 @@ int RunState(const std::vector<std::string>& arguments)
     if (parsed != ExitSuccess)
         return parsed;
     std::string error;
-    CLoadedBundle bundle;
-    const SEffectDescription* effect = nullptr;
-    std::unique_ptr<CHostInstance> instance;
-    if (!bundle.Load(options.bundlePath, error) || (effect = FirstEffect(bundle, error)) == nullptr
-        || (instance = CreateInstance(*effect, options.rate, error)) == nullptr)
+    SOpenedEffect opened;
+    if (!opened.Open(options.bundlePath, options.rate, error))
     {
         ReportError(error);
         return ExitFailure;
     }
-    const int status = options.save ? Save(*instance, *effect, bundle, options) : Restore(*instance, *effect, options);
-    for (const std::string& problem : instance->Problems().Kept())
+    CHostInstance& instance = *opened.instance;
+    const int status = options.save ? Save(instance, *opened.effect, opened.bundle, options) : Restore(instance, *opened.effect, options);
+    for (const std::string& problem : instance.Problems().Kept())
         ReportWarning("the plug-in " + problem);
     return status;
 }

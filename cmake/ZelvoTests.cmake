@@ -8,6 +8,8 @@
 #     display and GNUstep user folders (Tests/Support/CocoaTestEnvironment.cpp); Objective-C
 #     classes of test helpers are implemented once, in Support/CocoaTestSupport.mm and the
 #     folder's *TestSupport.mm; they can drive their windows with real input (Support/XTest*);
+#   - every program that links the Cocoa library has a main function of its own
+#     (Support/CocoaTestMain.mm) that gives each test an autorelease pool;
 #   - files under Platform/<Name>/ link the stand-in ZelvoPlatform<Name>;
 #   - files under PluginsFilters/ link one deliverable's product DSP: PluginsFilters/<Name>/ that
 #     of TesselMixer<Name>, the shared band core (MixerCore/) that of TesselMixerMono;
@@ -105,6 +107,24 @@ function(zelvo_add_tests root)
   target_compile_options(ZelvoTestSupport PRIVATE -fPIE ${test_compile_options})
   target_link_libraries(ZelvoTestSupport PUBLIC GTest::gtest GTest::gmock)
   target_precompile_headers(ZelvoTestSupport PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # Compiled once for every program that takes them, with the test files' options: the Cocoa
+  # programs' environment and helpers, and the main function of the programs that link the Cocoa
+  # library (compiled in each program, they took two minutes of a two-core machine).
+  add_library(ZelvoCocoaTestSupport OBJECT "${root}/Support/CocoaTestEnvironment.cpp"
+              "${root}/Support/CocoaTestSupport.mm" "${root}/Support/XTestInput.cpp" "${root}/Support/XTestCocoa.mm")
+  add_library(ZelvoCocoaTestMain OBJECT "${root}/Support/CocoaTestMain.mm")
+  foreach(library IN ITEMS ZelvoCocoaTestSupport ZelvoCocoaTestMain)
+    set_target_properties(${library} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${library} PRIVATE -fPIE ${test_compile_options})
+    target_include_directories(${library} PRIVATE "${root}")
+    # For the headers: the programs take only the objects ($<TARGET_OBJECTS>) and link the
+    # libraries themselves.
+    target_link_libraries(${library} PRIVATE GTest::gtest ZelvoCocoa)
+  endforeach()
+  target_link_libraries(ZelvoCocoaTestSupport PRIVATE Zelvo::PNG)
+  zelvo_compile_as_objective_cxx(ZelvoCocoaTestSupport SOURCES "${root}/Support/CocoaTestSupport.mm"
+                                 "${root}/Support/XTestCocoa.mm")
+  zelvo_compile_as_objective_cxx(ZelvoCocoaTestMain SOURCES "${root}/Support/CocoaTestMain.mm")
   add_custom_target(zelvo-tests)
   # Sort the files into programs: one per folder and kind (plain, Cocoa, bundles).
   set(programs "")
@@ -142,7 +162,7 @@ function(zelvo_add_tests root)
     target_include_directories(${target} PRIVATE "${root}")
     target_compile_options(${target} PRIVATE ${test_compile_options})
     target_precompile_headers(${target} REUSE_FROM ZelvoTestSupport)
-    target_link_libraries(${target} PRIVATE ZelvoTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ZelvoTestSupport GTest::gtest GTest::gmock)
     add_dependencies(zelvo-tests ${target})
     set(extra_library "")
     if(folder MATCHES "^Platform/([A-Za-z]+)")
@@ -156,21 +176,12 @@ function(zelvo_add_tests root)
     if(target MATCHES "_CocoaTests$")
       # The Objective-C classes of the Cocoa test helpers, defined once per program.
       file(GLOB support_sources CONFIGURE_DEPENDS "${root}/${folder}/*TestSupport.mm")
-      list(APPEND sources "${root}/Support/CocoaTestSupport.mm" ${support_sources})
+      list(APPEND sources ${support_sources})
+      target_sources(${target} PRIVATE ${support_sources})
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:ZelvoCocoaTestSupport>)
       # Real input: the X server's test extension drives the mouse and the keyboard
-      # (Support/XTestInput.h, Support/XTestCocoa.h).
-      list(APPEND sources "${root}/Support/XTestCocoa.mm")
-      target_sources(${target} PRIVATE "${root}/Support/CocoaTestEnvironment.cpp"
-                     "${root}/Support/CocoaTestSupport.mm" ${support_sources}
-                     "${root}/Support/XTestInput.cpp" "${root}/Support/XTestCocoa.mm")
-      target_link_libraries(${target} PRIVATE Zelvo::PNG Xtst X11)
-      foreach(source IN LISTS sources)
-        if(source MATCHES "\\.mm$")
-          # The precompiled GoogleTest headers are C++ ones: an Objective-C++ file includes its own.
-          set_source_files_properties("${source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-          zelvo_compile_as_objective_cxx(${target} SOURCES "${source}")
-        endif()
-      endforeach()
+      # (Support/XTestInput.h, Support/XTestCocoa.h); the application launches as a host's does.
+      target_link_libraries(${target} PRIVATE TesselHostCocoa Zelvo::PNG Xtst X11)
     endif()
     if(folder MATCHES "^ZelvoExt/AAXPlugin")
       # The product brings the skin-based editor's libraries (ZELVO_LINK_WHOLE).
@@ -209,6 +220,22 @@ function(zelvo_add_tests root)
     else()
       zelvo_link_framework(${target})
     endif()
+    # A program that links the Objective-C side (Cocoa programs, and headless ones whose code holds
+    # windows) has the main function that gives each test an autorelease pool; the others have
+    # GoogleTest's.
+    get_target_property(linked_whole ${target} LINK_LIBRARY_OVERRIDE)
+    if(linked_whole MATCHES "[,]ZelvoCocoa(,|$)")
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:ZelvoCocoaTestMain>)
+    else()
+      target_link_libraries(${target} PRIVATE GTest::gtest_main)
+    endif()
+    foreach(source IN LISTS sources)
+      if(source MATCHES "\\.mm$")
+        # The precompiled GoogleTest headers are C++ ones: an Objective-C++ file includes its own.
+        set_source_files_properties("${source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        zelvo_compile_as_objective_cxx(${target} SOURCES "${source}")
+      endif()
+    endforeach()
     zelvo_discover_suites(${target}
       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
       ENVIRONMENT "ZELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs them one after another.
+# Builds the libFuzzer targets with clang and runs them one after another. A target that does not
+# build or stops with a finding is reported and the next one runs; the script then ends with status 1.
 #   tools/fuzz.sh [-j N | --workers N] [seconds] [target ...]
 # (default: one worker, 60 seconds each, every target). With N workers each target runs N fuzzing
 # processes side by side on its corpus (libFuzzer's fork mode). The build runs as many jobs as the
@@ -73,12 +74,18 @@ for entry in "${targets[@]}"; do
     chosen+=("$entry")
   fi
 done
-names=()
-for entry in "${chosen[@]}"; do names+=("${entry%%|*}"); done
-cmake --build "$build" -j "${ZELVO_FUZZ_BUILD_JOBS:-$(nproc)}" --target "${names[@]}"
-
+# Each target is built just before it runs: one that does not build is reported and skipped, and
+# the others still run. The run ends with a failure when a target did not build or found something.
+build_jobs="${ZELVO_FUZZ_BUILD_JOBS:-$(nproc)}"
+failed=()
 for entry in "${chosen[@]}"; do
   IFS='|' read -r name seeds dict max_len flags <<<"$entry"
+  echo "== $name: build"
+  if ! cmake --build "$build" -j "$build_jobs" --target "$name"; then
+    echo "fuzz: $name did not build; going on with the next target" >&2
+    failed+=("$name (did not build)")
+    continue
+  fi
   corpus="$root/Fuzz/corpus-$name"
   mkdir -p "$corpus"
   dict_arg=()
@@ -88,8 +95,17 @@ for entry in "${chosen[@]}"; do
   fork_arg=()
   if [ "$workers" -gt 1 ]; then fork_arg=(-fork="$workers"); fi
   echo "== $name: ${seconds}s, $workers worker(s)"
-  "$build/Fuzz/$name" "${fork_arg[@]}" \
+  if ! "$build/Fuzz/$name" "${fork_arg[@]}" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
     "${dict_arg[@]}" "${flag_args[@]}" -artifact_prefix="$root/Fuzz/" -print_final_stats=1 \
-    "$corpus" "$root/Fuzz/$seeds"
+    "$corpus" "$root/Fuzz/$seeds"; then
+    echo "fuzz: $name stopped with a finding (see Fuzz/crash-*, Fuzz/timeout-*, Fuzz/oom-*)" >&2
+    failed+=("$name (finding)")
+  fi
 done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: ${#failed[@]} of ${#chosen[@]} target(s) failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "fuzz: all ${#chosen[@]} target(s) ran without a finding"

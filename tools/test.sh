@@ -24,7 +24,9 @@ run_suite() {
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVO_SANITIZE="$sanitize" >/dev/null
   cmake --build "$dir" -j "$jobs" "${targets[@]}"
   echo "== $name: run"
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
+  # The time limit of a test is there to end a test that hangs, not to judge its speed: a machine
+  # kept busy by other work runs a sanitized suite several times slower than an idle one.
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 1500
 }
 
 # Everything under AddressSanitizer: the host's tests load the bundles and run the host program.

@@ -106,6 +106,7 @@ public:
     bool Choose(const std::string& family, CTFontSymbolicTraits traits, CFontChoice& choice)
     {
         std::lock_guard<std::mutex> guard(m_lock);
+        FollowCurrentConfiguration();
         const auto key = std::make_pair(family, traits);
         auto known = m_choices.find(key);
         if (known == m_choices.end())
@@ -118,6 +119,7 @@ public:
     bool AddFile(const std::string& path)
     {
         std::lock_guard<std::mutex> guard(m_lock);
+        FollowCurrentConfiguration();
         if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str())) != FcTrue)
             return false;
         m_addedFiles.push_back(path);
@@ -133,6 +135,7 @@ public:
         if (found == m_addedFiles.end())
             return false;
         m_addedFiles.erase(found);
+        FollowCurrentConfiguration();
         FcConfigAppFontClear(nullptr);
         for (const std::string& file : m_addedFiles)
             FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()));
@@ -145,6 +148,23 @@ private:
     {
         if (FT_Init_FreeType(&m_library) != 0)
             m_library = nullptr;
+    }
+
+    // Under the lock. fontconfig replaces its configuration when it is loaded again (after its files
+    // or font folders changed, or when the process asks for it): the choices made under the old one
+    // are dropped and the application's fonts are added to the new one.
+    void FollowCurrentConfiguration()
+    {
+        FcConfig* current = FcConfigGetCurrent();
+        if (current == m_configuration)
+            return;
+        if (m_configuration != nullptr)
+        {
+            m_choices.clear();
+            for (const std::string& file : m_addedFiles)
+                FcConfigAppFontAddFile(current, reinterpret_cast<const FcChar8*>(file.c_str()));
+        }
+        m_configuration = current;
     }
 
     // Under the lock. A choice without face when nothing usable is found.
@@ -206,6 +226,8 @@ private:
     }
 
     std::mutex m_lock;
+    // The configuration the choices were made under (only compared, never used: it may be gone).
+    const FcConfig* m_configuration = nullptr;
     FT_Library m_library = nullptr;
     std::map<std::pair<std::string, int>, std::unique_ptr<CFontFace>> m_faces;
     std::map<std::pair<std::string, CTFontSymbolicTraits>, CFontChoice> m_choices;

@@ -1,6 +1,5 @@
 #include "MixerCore/ProductDefinition.h"
 
-#include "Zelvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
 #include "Zelvo/Audio/Plugin/ProductDefinition.h"
 #include "Zelvo/DataModel/Objects/ProductTexts.h"
 
@@ -46,11 +45,6 @@ bool HasSecondComponent()
 double GetDefaultOutputRefreshRate()
 {
     return 50.0;
-}
-
-IPluginGUI* CreatePluginGUI()
-{
-    return new CAudioPluginSkinGUI();
 }
 
 } // namespace Plugin

@@ -43,7 +43,9 @@ CParamInfo StripResetMaxInfo()
 
 CParamInfo MeterReadingInfo(const char* name, float maximum)
 {
-    return CParamInfo(Zelvo::DataModel::Objects::eParamTypeFloat, name, "dB", "", SignedTenths(), -60.0f, maximum, 0.0f);
+    // At the floor until audio has run: a meter must not read full scale before it measured anything.
+    return CParamInfo(Zelvo::DataModel::Objects::eParamTypeFloat, name, "dB", "", SignedTenths(), -60.0f, maximum,
+                      -60.0f);
 }
 
 Zelvo::Audio::DSP::CCurvesInfoCollection MakeStripCurvesInfo(std::initializer_list<const char*> names)

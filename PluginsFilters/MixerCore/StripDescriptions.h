@@ -19,7 +19,7 @@ Zelvo::DataModel::Objects::CParamInfo StripPercentInfo(const char* name, float d
 Zelvo::DataModel::Objects::CParamInfo StripSwitchInfo(const char* name);
 // "Reset Max": every change of its state clears the maximum peak.
 Zelvo::DataModel::Objects::CParamInfo StripResetMaxInfo();
-// A meter reading in dB, from -60 to maximum, shown as "%+.1f".
+// A meter reading in dB, from -60 to maximum, default -60 (silence), shown as "%+.1f".
 Zelvo::DataModel::Objects::CParamInfo MeterReadingInfo(const char* name, float maximum);
 
 // One flat gain curve per name: linear gain (0.001 to 1000, default 1) on an axis labelled in dB,

@@ -1,6 +1,7 @@
 #include "Stereo/StereoVantoMixer.h"
 
 #include "MixerCore/MixerChainParts.h"
+#include "MixerCore/StripDescriptions.h"
 
 namespace PluginsFilters {
 
@@ -40,9 +41,10 @@ void CStereoVantoMixer::BuildChain()
     AddFilter(&master, false);
     ExposeInputParam(CStereoMixerChannel::eGain);
     // Described from -100 % (both sides carry the mid signal) to 0 (the image unchanged); the
-    // value reaches the master unscaled.
-    const Zelvo::DataModel::Objects::CParamInfo narrowing(Zelvo::DataModel::Objects::eParamTypeFloat, "Spread", "%",
-                                                          "", nullptr, -100.0f, 0.0f, 0.0f);
+    // value reaches the master unscaled, and reads as every percentage of the strips does.
+    Zelvo::DataModel::Objects::CParamInfo narrowing = StripPercentInfo("Spread", 0.0f);
+    narrowing.SetMin(-100.0f);
+    narrowing.SetMax(0.0f);
     ExposeInputParam(CStereoMixerChannel::eSpread, &narrowing);
     ExposeInputParam(CStereoMixerChannel::eResetMax);
     ExposeAllOutputParams();

@@ -88,9 +88,9 @@ TEST_P(ProductSkinsCocoaTest, OpensWithoutMessagesAndIsCaptured)
         skin->GetSkinData().GetSkinModel().GetObjects(), masterPeak.c_str(), false);
     ASSERT_NE(nullptr, meter) << masterPeak;
     EXPECT_TRUE(CocoaTest::RunUntil([meter] { return meter->GetValue() > -30.0f; })) << meter->GetValue();
-    // For the picture only: half a second more of the model's ticks draws the curves and the
-    // meters' ballistics (nothing is asserted on it).
-    CocoaTest::RunUntil([] { return false; }, 0.5);
+    // For the picture only: half a second's worth more of the model's ticks draws the curves and
+    // the meters' ballistics (nothing is asserted on it).
+    EXPECT_TRUE(CocoaTest::RunTicks(50));
     [view setNeedsDisplay:YES];
     [window display];
     NSBitmapImageRep* capture = CocoaTest::CaptureView(view);

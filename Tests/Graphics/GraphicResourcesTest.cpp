@@ -101,8 +101,12 @@ TEST(GraphicResourcesTest, AFailureIsRememberedUntilEverythingIsCleared)
     EXPECT_EQ(1, log.GetCount(Zelvo::Core::IMessageLog::eError));
 
     WriteImage("late.png", 1, 2, 3, 255);
-    EXPECT_EQ(nullptr, cache.LoadImage(path.c_str(), nullptr, &log)); // not read again
-    EXPECT_EQ(1, log.GetCount(Zelvo::Core::IMessageLog::eError));
+    // Not read again, and refused alike: a skin that names it fails every time it loads.
+    EXPECT_EQ(nullptr, cache.LoadImage(path.c_str(), nullptr, &log));
+    ASSERT_EQ(2, log.GetCount(Zelvo::Core::IMessageLog::eError));
+    EXPECT_EQ(log.GetMessages()[0].text, log.GetMessages()[1].text);
+    EXPECT_EQ(nullptr, cache.GetCombinedImage(path.c_str(), path.c_str(), nullptr, &log));
+    EXPECT_EQ(3, log.GetCount(Zelvo::Core::IMessageLog::eError));
     cache.Clear(false);
     EXPECT_EQ(nullptr, cache.LoadImage(path.c_str(), nullptr));
     cache.Clear(true);

@@ -136,7 +136,11 @@ TEST(ImageLoadingTest, HostileFilesFailCleanlyWithAMessage)
         {"header-only.png", valid.substr(0, 33), nullptr},
         {"wrong-crc.png", wrongCRC, nullptr},
         {"bomb.png", HeaderOnly(100000, 100000), "more than an image may have"},
-        {"wide.png", HeaderOnly(20000, 20000), "more than an image may have"},
+        {"wide.png", HeaderOnly(16384, 16384), "more than an image may have"},
+        // Within the bound, but the file's few bytes could never unpack to a gigabyte of pixels:
+        // refused before anything is made for them.
+        {"lying.png", HeaderOnly(8192, 8192), "cannot hold the 8192 x 8192 pixels it claims"},
+        {"lying-strip.png", HeaderOnly(64, 100000), "cannot hold the 64 x 100000 pixels it claims"},
         {"zero.png", HeaderOnly(0, 5), nullptr},
         {"text.png", "This is not an image at all.", nullptr},
         {"empty.png", "", nullptr},

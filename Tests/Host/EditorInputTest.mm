@@ -13,6 +13,7 @@
 #include "Support/CocoaTestEnvironment.h"
 #include "Support/XTestCocoa.h"
 
+#include "Host/Application.h"
 #include "Host/Session.h"
 
 #import <AppKit/AppKit.h>
@@ -74,6 +75,36 @@ bool IsDrawnAt(const SImage& picture, const SStrip& strip, int frame, int left, 
     return opaque > 16;
 }
 
+// Whether most of the frame's opaque pixels (the share) are on the picture at left, top: a field
+// whose text covers the rest.
+bool IsMostlyDrawnAt(const SImage& picture, const SStrip& strip, int left, int top, double share)
+{
+    int opaque = 0;
+    int matching = 0;
+    for (int y = 0; y < strip.FrameHeight(); ++y)
+        for (int x = 0; x < strip.image.width; ++x)
+        {
+            const unsigned char* want = strip.image.At(x, y);
+            if (want[3] != 255)
+                continue;
+            ++opaque;
+            const unsigned char* have = picture.At(left + x, top + y);
+            matching += std::abs(have[0] - want[0]) <= 3 && std::abs(have[1] - want[1]) <= 3 && std::abs(have[2] - want[2]) <= 3;
+        }
+    return opaque > 16 && matching >= share * opaque;
+}
+
+// Whether the pictures are alike in the rectangle.
+bool AreAlike(const SImage& a, const SImage& b, int left, int top, int width, int height)
+{
+    for (int y = std::max(top, 0); y < std::min(top + height, std::min(a.height, b.height)); ++y)
+        for (int x = std::max(left, 0); x < std::min(left + width, std::min(a.width, b.width)); ++x)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(a.At(x, y)[c] - b.At(x, y)[c]) > 3)
+                    return false;
+    return true;
+}
+
 // The top left corner of the leftmost place (the topmost of those) where the frame is drawn:
 // band 1's control, left of the others.
 bool Locate(const SImage& picture, const SStrip& strip, int frame, int& left, int& top)
@@ -102,10 +133,10 @@ public:
 
     bool Open(const std::string& path, std::string& error)
     {
-        const TesselHost::SEffectDescription* effect = nullptr;
-        if (!bundle.Load(path, error) || (effect = TesselHost::FirstEffect(bundle, error)) == nullptr
-            || (instance = TesselHost::CreateInstance(*effect, 48000.0, error)) == nullptr)
+        if (!opened.Open(path, 48000.0, error))
             return false;
+        instance = opened.instance.get();
+        const TesselHost::SEffectDescription* effect = opened.effect;
         editor.reset(effect->guiFactory != nullptr ? effect->guiFactory() : nullptr);
         AAX_Point size = {0.0f, 0.0f};
         if (editor == nullptr || editor->Initialize(&instance->Effect()) != AAX_SUCCESS || editor->GetViewSize(&size) != AAX_SUCCESS)
@@ -130,7 +161,7 @@ public:
         if (editor != nullptr)
             editor->SetViewContainer(nullptr);
         editor.reset();
-        instance.reset();
+        opened.instance.reset();
         [window close];
         [window release];
     }
@@ -168,8 +199,8 @@ public:
     }
 
 private:
-    TesselHost::CLoadedBundle bundle;
-    std::unique_ptr<TesselHost::CHostInstance> instance;
+    TesselHost::SOpenedEffect opened;
+    TesselHost::CHostInstance* instance = nullptr;
     std::unique_ptr<AAX_IEffectGUI> editor;
     NSWindow* window = nil;
 };
@@ -295,6 +326,13 @@ void ExpectOneGesture(const std::vector<std::string>& kinds, bool changes)
         EXPECT_EQ("set", kinds[i]) << "call " << i;
 }
 
+// The frame a crossover knob shows at a split: on a logarithmic scale from 20 Hz to 22 kHz.
+int SplitFrame(double hertz)
+{
+    const float position = static_cast<float>(std::log(hertz / 20.0) / std::log(22000.0 / 20.0));
+    return static_cast<int>(120.0f * position + 0.5f);
+}
+
 struct SVariant
 {
     const char* name;
@@ -323,7 +361,7 @@ protected:
         ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
         ASSERT_TRUE(input.IsAvailable()) << "the display has no XTest extension";
         pool = [[NSAutoreleasePool alloc] init];
-        XTest::FinishLaunching();
+        TesselHost::FinishLaunching();
     }
     void TearDown() override { [pool release]; }
 
@@ -447,6 +485,89 @@ TEST_P(EditorInputTest, ASessionOfGesturesOnBandOnesGainAndMute)
     editor.TakeCalls();
     look("e-key", -6.5, false);
     expectDrawn(-6.5, false);
+
+    // Escape cancels: the dialog closes and what was typed in it is not written.
+    input.Focus(input.FindWindow(CHostedEditor::Title));
+    user.Click(x + 6, y);
+    user.Key("e");
+    const unsigned long cancelled = input.FindWindow(variant.gain);
+    ASSERT_NE(0u, cancelled) << "no value dialog from the E key";
+    input.Focus(cancelled);
+    user.Type("12");
+    user.Key("Escape");
+    EXPECT_TRUE(user.Until([&] { return !input.IsShown(cancelled); })) << "Escape leaves the value dialog open";
+    const std::vector<std::string> cancelledCalls = Kinds(editor.TakeCalls(), gain);
+    for (const std::string& kind : cancelledCalls)
+        EXPECT_NE("set", kind);
+    ASSERT_FALSE(cancelledCalls.empty());
+    EXPECT_EQ("release", cancelledCalls.back());
+    look("escape", -6.5, false);
+    expectDrawn(-6.5, false);
+
+    // The "Bands" menu, opened from its field in the top bar and left by choosing the value it
+    // has: the editor looks as it did before, with nothing of the menu left on it.
+    SStrip field;
+    ASSERT_TRUE(LoadStrip(variant.bundle, "menu_field.png", 1, field));
+    int fieldX = -1;
+    int fieldY = -1;
+    for (int top = 0; fieldX < 0 && top < 60 && top + field.FrameHeight() <= picture.height; ++top)
+        for (int left = 0; fieldX < 0 && left + field.image.width <= picture.width; ++left)
+            if (IsMostlyDrawnAt(picture, field, left, top, 0.75))
+            {
+                fieldX = left;
+                fieldY = top;
+            }
+    ASSERT_GE(fieldX, 0) << "the Bands field";
+    const std::string bands = editor.Identifier("Bands");
+    ASSERT_FALSE(bands.empty());
+    const double bandCount = editor.Value(bands);
+    // The pointer off the controls, so that nothing shows its hover state or its tooltip.
+    user.MoveTo(2, 2);
+    SImage before;
+    ASSERT_TRUE(XTest::CaptureContent(input, editor.Window(), before));
+    editor.TakeCalls();
+    XTest::CAttemptWhileBusy choose([&] {
+        NSMenu* menu = XTest::ShownMenu();
+        int item = 0;
+        while (menu != nil && item < [menu numberOfItems] && [[menu itemAtIndex:item] state] != NSOnState)
+            ++item;
+        int rootX = 0;
+        int rootY = 0;
+        if (menu == nil || !XTest::MenuItemToRoot(menu, item, rootX, rootY))
+            return false;
+        input.MoveTo(rootX, rootY);
+        input.Press(XTest::eLeftButton);
+        input.Release(XTest::eLeftButton);
+        input.Sync();
+        return true;
+    });
+    user.Click(fieldX + field.image.width / 2, fieldY + field.FrameHeight() / 2);
+    EXPECT_TRUE(user.Until([&] { return choose.Succeeded() && XTest::ShownMenu() == nil; })) << "no Bands menu to choose from";
+    EXPECT_EQ(bandCount, editor.Value(bands));
+    user.MoveTo(2, 2);
+    look("menu", -6.5, false);
+    EXPECT_TRUE(AreAlike(before, picture, fieldX - 16, fieldY - 16, field.image.width + 200, field.FrameHeight() + 32))
+        << "something of the menu is left on the editor";
+
+    // Crossover 1|2 dragged far up, past 2|3: it stops at 2|3's split, in one gesture.
+    SStrip split;
+    ASSERT_TRUE(LoadStrip(variant.bundle, "knob_small.png", 121, split));
+    const std::string lowSplit = editor.Identifier("Freq 1-2");
+    const std::string highSplit = editor.Identifier("Freq 2-3");
+    ASSERT_FALSE(lowSplit.empty());
+    ASSERT_FALSE(highSplit.empty());
+    const double highHz = editor.Value(highSplit);
+    ASSERT_LT(editor.Value(lowSplit), highHz);
+    int splitX = 0;
+    int splitY = 0;
+    ASSERT_TRUE(Locate(picture, split, SplitFrame(editor.Value(lowSplit)), splitX, splitY)) << "crossover 1|2's knob";
+    editor.TakeCalls();
+    user.Drag(splitX + split.image.width / 2, splitY + split.FrameHeight() / 2, 0, -200);
+    ExpectOneGesture(Kinds(editor.TakeCalls(), lowSplit), true);
+    EXPECT_EQ(highHz, editor.Value(lowSplit)) << "1|2 passed 2|3";
+    EXPECT_EQ(highHz, editor.Value(highSplit)) << "2|3 moved";
+    look("split-held", -6.5, false);
+    EXPECT_TRUE(IsDrawnAt(picture, split, SplitFrame(highHz), splitX, splitY)) << "crossover 1|2's knob at 2|3's split";
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, EditorInputTest, ::testing::ValuesIn(kVariants),

@@ -1,9 +1,14 @@
 // The editor end to end, on a display of the program's own (Tests/Support/CocoaTestEnvironment):
 // tessel-host editor --screenshot on the test bundle (checked on pixels, the PNG kept as
 // GainEditor.png in the build folder) and on each deliverable, --drag and --seconds, without a
-// display, and the editors of two bundles open side by side in one process as a host has them.
+// display, each deliverable's editor before any audio (meters at their floor, response curves
+// drawn; kept as <Variant>EditorBeforeAudio.png), the editors of two bundles open side by side in
+// one process as a host has them, and
+// the hostile skins run unattended (the view of an editor that loaded no skin kept as
+// NoSkinEditor.png).
 
 #include "HostRun.h"
+#include "SkinEngine/HostileSkinTable.h"
 #include "Support/CocoaTestEnvironment.h"
 
 #include "Host/Session.h"
@@ -12,12 +17,21 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -79,18 +93,105 @@ TEST_F(HostEditorTest, TheScreenshotShowsTheEditorAtItsSize)
     fs::copy_file(png, std::string(TESSEL_TEST_OUTPUT) + "/GainEditor.png", fs::copy_options::overwrite_existing, ignored);
 }
 
-TEST_F(HostEditorTest, EachDeliverableOpensItsSkinnedEditorWithoutAMessage)
+struct SDeliverable
 {
-    for (const char* bundle : {TESSEL_MONO_BUNDLE, TESSEL_DUAL_BUNDLE, TESSEL_STEREO_BUNDLE})
+    const char* name;
+    const char* bundle;
+};
+const SDeliverable kDeliverables[] = {{"Mono", TESSEL_MONO_BUNDLE}, {"Dual", TESSEL_DUAL_BUNDLE}, {"Stereo", TESSEL_STEREO_BUNDLE}};
+
+// A picture kept in the build folder for a person to look at.
+void KeepPicture(const std::string& png, const std::string& name)
+{
+    std::error_code ignored;
+    fs::copy_file(png, std::string(TESSEL_TEST_OUTPUT) + "/" + name, fs::copy_options::overwrite_existing, ignored);
+}
+
+// The colours of an image's opaque pixels, as 0xRRGGBB.
+std::set<uint32_t> Colours(const SImage& image)
+{
+    std::set<uint32_t> colours;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.At(x, y)[3] == 255)
+                colours.insert(uint32_t(image.At(x, y)[0]) << 16 | uint32_t(image.At(x, y)[1]) << 8 | image.At(x, y)[2]);
+    return colours;
+}
+
+// The pixels of rows top to bottom (exclusive) whose colour is one of the set.
+int CountColoured(const SImage& picture, const std::set<uint32_t>& colours, int top, int bottom)
+{
+    int count = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, picture.height); ++y)
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const unsigned char* p = picture.At(x, y);
+            count += colours.count(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) != 0 ? 1 : 0;
+        }
+    return count;
+}
+
+// The pixels of the rectangle (right and bottom exclusive) brighter than the analyser's grid.
+int CountBright(const SImage& picture, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, picture.height); ++y)
+        for (int x = std::max(0, left); x < std::min(right, picture.width); ++x)
+        {
+            const unsigned char* p = picture.At(x, y);
+            count += 299 * p[0] + 587 * p[1] + 114 * p[2] > 80000 ? 1 : 0;
+        }
+    return count;
+}
+
+// The colours of the lit meter bars of a bundle's skin that their unlit tracks lack.
+std::set<uint32_t> LitMeterColours(const char* bundle)
+{
+    const std::string images = std::string(bundle) + " data/Skins/Images/";
+    std::set<uint32_t> lit;
+    for (const auto& [bar, track] : {std::pair<const char*, const char*>{"meter_peak", "meter_track"},
+                                     {"meter_hold", "meter_hold_track"},
+                                     {"meter_master_peak", "meter_master_track"},
+                                     {"meter_master_hold", "meter_master_hold_track"}})
     {
+        SImage on;
+        SImage off;
+        if (!ReadPNG(images + bar + ".png", on) || !ReadPNG(images + track + ".png", off))
+            return {};
+        const std::set<uint32_t> unlit = Colours(off);
+        for (uint32_t colour : Colours(on))
+            if (unlit.count(colour) == 0)
+                lit.insert(colour);
+    }
+    return lit;
+}
+
+// Before any audio: every meter at its floor (no pixel of a lit meter bar that its unlit track lacks),
+// and the analyser's response curves drawn (pixels brighter than its grid along the graph).
+// Each picture is kept as <Variant>EditorBeforeAudio.png in the build folder.
+TEST_F(HostEditorTest, EachDeliverableOpensItsSkinnedEditorWithoutAMessageAndMetersAtTheirFloor)
+{
+    for (const SDeliverable& b : kDeliverables)
+    {
+        SCOPED_TRACE(b.name);
         const std::string png = scratch / "product.png";
-        const SRun run = RunHost({"editor", bundle, "--screenshot", png, "--after", "0"}, scratch);
-        EXPECT_EQ(0, run.status) << bundle << "\n" << run.err;
+        const SRun run = RunHost({"editor", b.bundle, "--screenshot", png, "--after", "0"}, scratch);
+        EXPECT_EQ(0, run.status) << run.err;
         EXPECT_EQ(std::string::npos, run.err.find(" box]")) << run.err;
         SImage image;
-        ASSERT_TRUE(ReadPNG(png, image)) << bundle;
-        EXPECT_GT(image.width, 400) << bundle;
-        EXPECT_GT(image.height, 300) << bundle;
+        ASSERT_TRUE(ReadPNG(png, image));
+        EXPECT_GT(image.width, 400);
+        EXPECT_GT(image.height, 300);
+
+        const std::set<uint32_t> lit = LitMeterColours(b.bundle);
+        ASSERT_FALSE(lit.empty());
+        EXPECT_EQ(0, CountColoured(image, lit, 0, image.height)) << "a meter is lit before any audio";
+
+        // The analyser's graph, below the top bar (the same in every variant), shows only its dim
+        // grid without curves; the total alone crosses its 800 pixels.
+        EXPECT_GT(CountBright(image, 75, 70, 885, 285), 600) << "no response curves before any audio";
+
+        KeepPicture(png, std::string(b.name) + "EditorBeforeAudio.png");
     }
 }
 
@@ -222,16 +323,34 @@ TEST_F(HostEditorTest, ADragOnBandOnesGainKnobSetsItsParameterAndItsText)
     EXPECT_GT(DifferingPixels(editor, after, x - 20, y + strip.width, strip.width + 40, 20), 10) << "its text";
 }
 
-// With noise playing, the analyser and the meters show it: the picture differs from the quiet one.
+// Splits set out of order from outside the editor (a host, a preset) stay as they are set, and the
+// editor says so in amber over the two crossovers that crossed; in order, nothing is amber.
+TEST_F(HostEditorTest, SplitsOutOfOrderAreFlaggedOverTheirCrossovers)
+{
+    const std::string ordered = scratch / "ordered.png";
+    const std::string crossed = std::string(TESSEL_TEST_OUTPUT) + "/CrossedSplits.png";
+    ASSERT_EQ(0, RunHost({"editor", TESSEL_MONO_BUNDLE, "--screenshot", ordered, "--after", "0"}, scratch).status);
+    const SRun run = RunHost({"editor", TESSEL_MONO_BUNDLE, "--param", "Freq 1-2=5515", "--screenshot", crossed, "--after", "0"}, scratch);
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(std::string::npos, run.err.find("arning")) << run.err;
+    SImage before;
+    SImage after;
+    ASSERT_TRUE(ReadPNG(ordered, before) && ReadPNG(crossed, after));
+    // Amber, and its blends with the dark panel at the edges of the letters.
+    const auto amber = [](const unsigned char* p) { return p[0] > p[2] + 70 && p[0] > p[1] + 25 && p[1] > p[2] + 30; };
+    int flagged = 0;
+    for (int y = 0; y < std::min(before.height, after.height); ++y)
+        for (int x = 0; x < std::min(before.width, after.width); ++x)
+            flagged += amber(after.At(x, y)) && !amber(before.At(x, y)) ? 1 : 0;
+    EXPECT_GT(flagged, 40) << "no warning over the crossed splits";
+}
+
+// With noise playing, the analyser and the meters show it: the picture differs from the quiet one,
+// and the meters are lit.
 // Each is kept as <Variant>Editor.png in the build folder for a person to look at.
 TEST_F(HostEditorTest, EachDeliverableShowsRenderedNoiseInItsEditor)
 {
-    const struct
-    {
-        const char* name;
-        const char* bundle;
-    } bundles[] = {{"Mono", TESSEL_MONO_BUNDLE}, {"Dual", TESSEL_DUAL_BUNDLE}, {"Stereo", TESSEL_STEREO_BUNDLE}};
-    for (const auto& b : bundles)
+    for (const SDeliverable& b : kDeliverables)
     {
         SCOPED_TRACE(b.name);
         const std::string quietPath = scratch / "quiet.png";
@@ -243,10 +362,11 @@ TEST_F(HostEditorTest, EachDeliverableShowsRenderedNoiseInItsEditor)
         SImage quiet;
         SImage noisy;
         ASSERT_TRUE(ReadPNG(quietPath, quiet) && ReadPNG(noisyPath, noisy));
-        EXPECT_GT(DifferingPixels(quiet, noisy, 0, 0, noisy.width, noisy.height), noisy.width * noisy.height / 50);
-        std::error_code ignored;
-        fs::copy_file(noisyPath, std::string(TESSEL_TEST_OUTPUT) + "/" + b.name + "Editor.png", fs::copy_options::overwrite_existing,
-                      ignored);
+        // The response curves show already without audio: the noise adds the spectrum and lights the
+        // meters.
+        EXPECT_GT(DifferingPixels(quiet, noisy, 0, 0, noisy.width, noisy.height), noisy.width * noisy.height / 200);
+        EXPECT_GT(CountColoured(noisy, LitMeterColours(b.bundle), 0, noisy.height), 100);
+        KeepPicture(noisyPath, std::string(b.name) + "Editor.png");
     }
 }
 
@@ -289,6 +409,7 @@ TEST_F(HostEditorTest, TwoBundlesShowTheirEditorsInOneProcess)
 {
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
     [NSApplication sharedApplication];
+    [NSApp activateIgnoringOtherApps:YES]; // as the host's is
     NSWindow* window = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, 2 * kGainWidth, kGainHeight)
                                                    styleMask:NSTitledWindowMask
                                                      backing:NSBackingStoreBuffered
@@ -347,6 +468,276 @@ TEST_F(HostEditorTest, TwoBundlesShowTheirEditorsInOneProcess)
     [window close];
     [window release];
     [pool release];
+}
+
+} // namespace
+
+namespace {
+
+// The hostile skins of the skin engine's table that tessel-host runs, unattended, as a bundle's
+// global skin and as its factory default skin: each run ends, within a minute of processor time,
+// with the picture of the skin that loaded (or of the view that says none did), the messages and
+// the host's answers on the standard error stream, and less than 500 MB at its peak. A run that
+// has not ended after two minutes, however busy the machine, is killed and fails.
+const char* const kHostileCaseNames[] = {
+    "malformed XML", "a file including itself", "a missing include", "huge sizes", "a negative size",
+    "sizes that are no numbers", "a skin larger than any screen", "images that are no PNG",
+    "a 100000 x 100000 PNG header", "a PNG lying about its size", "a missing background image", "a division by zero",
+    "a formula nested 10000 deep", "elements nested 10000 deep", "an unknown element", "a 50 MB skin",
+    "an unknown parameter", "bytes that are not UTF-8"};
+const double kMaxRunSeconds = 60.0;
+const long kMaxRunKilobytes = 500L * 1024;
+// Runs side by side, each on a core of a two-core machine and the display server's turns.
+const int kParallelRuns = 3;
+
+// The unattended modes, one after the other over the cases.
+std::vector<std::string> ModeArguments(int index, const std::string& png)
+{
+    switch (index % 3)
+    {
+    case 0:
+        return {"--screenshot", png, "--after", "0"};
+    case 1:
+        return {"--seconds", "0.2", "--screenshot", png};
+    default:
+        return {"--drag", "5,5,0,-5", "--screenshot", png};
+    }
+}
+
+// Kills a process that has not ended by its deadline.
+class CDeadline
+{
+public:
+    CDeadline(pid_t child, double seconds) : watchdog(&CDeadline::Watch, this, child, seconds) {}
+    ~CDeadline()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        ended.notify_one();
+        watchdog.join();
+    }
+
+private:
+    void Watch(pid_t child, double seconds)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return done; }) && child > 0)
+            kill(child, SIGKILL);
+    }
+
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watchdog;
+};
+
+struct SHostileRun
+{
+    std::string name;
+    bool asFactorySkin = false;
+    HostileSkinTest::EOutcome outcome = HostileSkinTest::eEither;
+    const char* message = nullptr;
+    SRun run;
+    SImage picture;
+    bool pictureRead = false;
+};
+
+class HostEditorHostileSkins : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display"; }
+
+    // GNUstep folders of the run's own, so that runs side by side keep their global settings apart;
+    // with a global skin, the Mono bundle's global settings name it.
+    std::vector<std::string> Environment(const std::string& folder, const std::string& globalSkin) const
+    {
+        const std::string library = folder + "/Library";
+        if (!globalSkin.empty())
+        {
+            const std::string preferences = library + "/Preferences/Halvard Audio/TesselMixerMono";
+            fs::create_directories(preferences);
+            std::ofstream(preferences + "/global.pref")
+                << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<GlobalSettings><version>3</version><skinFile>"
+                << globalSkin << "</skinFile></GlobalSettings>\n";
+        }
+        const std::string config = folder + "/GNUstep.conf";
+        std::ofstream(config) << "GNUSTEP_USER_DIR_LIBRARY=" << library << "\nGNUSTEP_USER_DEFAULTS_DIR=" << folder
+                              << "/Defaults\n";
+        return {"GNUSTEP_CONFIG_FILE=" + config};
+    }
+
+    // A Mono bundle whose factory skin folder holds the case: its binary linked (or copied), its
+    // other data folders linked, "Skins/default.xml" a link to the case's skin file.
+    std::string FactoryBundle(const HostileSkinTest::SHostileCase& c, const std::string& folder) const
+    {
+        const fs::path binary(TESSEL_MONO_BUNDLE);
+        const fs::path data = binary.parent_path() / (binary.filename().string() + " data");
+        const fs::path binaryFolder = fs::path(folder) / "TesselMixerMono.aaxplugin/Contents/Linux";
+        const fs::path ownData = binaryFolder / data.filename();
+        fs::create_directories(ownData);
+        std::error_code linked;
+        fs::create_hard_link(binary, binaryFolder / binary.filename(), linked);
+        if (linked)
+            fs::copy_file(binary, binaryFolder / binary.filename());
+        for (const char* part : {"Model", "Presets", "Legal"})
+            fs::create_directory_symlink(data / part, ownData / part);
+        const std::string skin = HostileSkinTest::InstallHostileCase(c, (ownData / "Skins").string() + "/");
+        fs::create_symlink(skin, ownData / "Skins/default.xml");
+        return (binaryFolder / binary.filename()).string();
+    }
+
+    void Run(SHostileRun& entry, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+             const std::string& png)
+    {
+        // A display server busy with several clients connecting at once may turn one away: that
+        // run, and only that, is made again.
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            CHostProcess process(arguments, scratch, entry.name, std::string(), environment);
+            const CDeadline deadline(process.Id(), 2 * kMaxRunSeconds);
+            entry.run = process.Wait();
+            if (entry.run.status != 1 || entry.run.err.find("editor needs an X display") == std::string::npos)
+                break;
+        }
+        entry.pictureRead = ReadPNG(png, entry.picture);
+    }
+
+    // Every case of the list, as the global skin or as the factory skin, side by side; then the
+    // checks of each run.
+    void RunAndCheck(bool asFactorySkin)
+    {
+        // The picture of the factory skin.
+        SImage factory;
+        ASSERT_EQ(0, RunHost({"editor", TESSEL_MONO_BUNDLE, "--screenshot", scratch / "factory.png", "--after", "0"},
+                             scratch)
+                         .status);
+        ASSERT_TRUE(ReadPNG(scratch / "factory.png", factory));
+
+        std::vector<HostileSkinTest::SHostileCase> cases;
+        for (const HostileSkinTest::SHostileCase& c : HostileSkinTest::HostileSkinCases())
+            if (std::find_if(std::begin(kHostileCaseNames), std::end(kHostileCaseNames), [&](const char* name) {
+                    return c.name == std::string(name);
+                }) != std::end(kHostileCaseNames))
+                cases.push_back(c);
+        ASSERT_EQ(std::size(kHostileCaseNames), cases.size());
+        const std::vector<SHostileRun> runs = RunAll(cases, asFactorySkin);
+        for (size_t i = 0; i < runs.size(); ++i)
+        {
+            SCOPED_TRACE(cases[i].name);
+            Check(runs[i], factory);
+        }
+    }
+
+    std::vector<SHostileRun> RunAll(const std::vector<HostileSkinTest::SHostileCase>& cases, bool asFactorySkin)
+    {
+        std::vector<SHostileRun> runs(cases.size());
+        std::atomic<size_t> next{0};
+        const auto work = [&] {
+            for (size_t i = next++; i < runs.size(); i = next++)
+            {
+                const HostileSkinTest::SHostileCase& c = cases[i];
+                SHostileRun& entry = runs[i];
+                entry.name = "case" + std::to_string(i);
+                entry.asFactorySkin = asFactorySkin;
+                entry.outcome = c.outcome;
+                entry.message = c.message;
+                const std::string folder = scratch / entry.name;
+                const std::string png = folder + "/editor.png";
+                std::string bundle = TESSEL_MONO_BUNDLE;
+                std::string globalSkin;
+                if (asFactorySkin)
+                    bundle = FactoryBundle(c, folder + "/bundle");
+                else
+                    globalSkin = HostileSkinTest::InstallHostileCase(c, folder + "/skin/");
+                std::vector<std::string> arguments = {"editor", bundle};
+                const std::vector<std::string> mode = ModeArguments(static_cast<int>(i), png);
+                arguments.insert(arguments.end(), mode.begin(), mode.end());
+                Run(entry, arguments, Environment(folder, globalSkin), png);
+            }
+        };
+        std::vector<std::thread> workers;
+        for (int w = 0; w < kParallelRuns; ++w)
+            workers.emplace_back(work);
+        for (std::thread& worker : workers)
+            worker.join();
+        return runs;
+    }
+
+    void Check(const SHostileRun& entry, const SImage& factory)
+    {
+        const std::string& err = entry.run.err;
+        EXPECT_EQ(0, entry.run.status) << err;
+        EXPECT_LT(entry.run.processorSeconds, kMaxRunSeconds);
+        EXPECT_LT(entry.run.peakKilobytes, kMaxRunKilobytes);
+        ASSERT_TRUE(entry.pictureRead) << err;
+        if (entry.message != nullptr)
+        {
+            // As the factory skin, the case's skin file is read as "default.xml".
+            std::string message = entry.message;
+            const std::string root = "skin.xml, line";
+            if (entry.asFactorySkin && message.rfind(root, 0) == 0)
+                message.replace(0, root.size(), "default.xml, line");
+            EXPECT_NE(std::string::npos, err.find(message)) << err;
+        }
+        // Every alert the editor showed was answered, and said on the standard error stream.
+        EXPECT_EQ(Occurrences(err, " box]"), Occurrences(err, "note: answered the alert")) << err;
+
+        const bool factoryPicture = entry.picture.width == factory.width && entry.picture.height == factory.height;
+        const bool ownPicture = entry.picture.width == 200 && entry.picture.height == 100;
+        if (entry.outcome == HostileSkinTest::eOpens)
+        {
+            EXPECT_TRUE(ownPicture) << entry.picture.width << " x " << entry.picture.height;
+            return;
+        }
+        if (!entry.asFactorySkin)
+        {
+            // The global skin that does not load falls back to the factory skin.
+            if (entry.outcome == HostileSkinTest::eRefused)
+            {
+                EXPECT_TRUE(factoryPicture) << entry.picture.width << " x " << entry.picture.height;
+                EXPECT_EQ(1u, Occurrences(err, "answered the file dialog \"Choose global skin\" with Cancel")) << err;
+            }
+            return;
+        }
+        const std::string box = "[error box] Error\nCould not load factory default skin. Please reinstall the software.";
+        if (entry.outcome == HostileSkinTest::eRefused || Occurrences(err, box) > 0)
+        {
+            // Said once, and the picture is the view that says so, of a size to read.
+            EXPECT_EQ(1u, Occurrences(err, box)) << err;
+            EXPECT_GE(entry.picture.width, 400);
+            EXPECT_GE(entry.picture.height, 80);
+            EXPECT_LT(entry.picture.width, factory.width);
+            if (!keptNoSkinPicture)
+            {
+                KeepPicture(scratch / (entry.name + "/editor.png"), "NoSkinEditor.png");
+                keptNoSkinPicture = true;
+            }
+        }
+    }
+
+    static size_t Occurrences(const std::string& text, const std::string& part)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    CScratchFolder scratch;
+    bool keptNoSkinPicture = false;
+};
+
+TEST_F(HostEditorHostileSkins, AsTheGlobalSkinEachEndsWithThePictureOfWhatLoadedAndItsMessages)
+{
+    RunAndCheck(false);
+}
+
+TEST_F(HostEditorHostileSkins, AsTheFactorySkinEachEndsWithItsPictureOrAViewThatSaysNoneLoaded)
+{
+    RunAndCheck(true);
+    EXPECT_TRUE(keptNoSkinPicture);
 }
 
 } // namespace

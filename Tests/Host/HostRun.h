@@ -1,14 +1,16 @@
 #pragma once
 
 // What the host's end-to-end tests share: a scratch folder per test, tessel-host run as a child
-// process without a shell (waited for at once, or started and waited for later), and small WAV
-// files written and read through libsndfile.
+// process without a shell (waited for at once, or started and waited for later; with environment
+// variables of its own when asked; its peak memory noted), and small WAV files written and read
+// through libsndfile.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sndfile.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +33,9 @@ struct SRun
     int status = -1;
     std::string out;
     std::string err;
+    // The child's peak resident memory and the processor time it took.
+    long peakKilobytes = 0;
+    double processorSeconds = 0.0;
 };
 
 inline std::string ReadText(const fs::path& path)
@@ -67,8 +72,9 @@ private:
 class CHostProcess
 {
 public:
+    // environment: "NAME=VALUE" entries that replace or add to this process's own.
     CHostProcess(const std::vector<std::string>& arguments, const CScratchFolder& scratch, const std::string& name = "run",
-                 const std::string& folder = std::string())
+                 const std::string& folder = std::string(), const std::vector<std::string>& environment = {})
         : outPath(scratch / (name + ".out")), errPath(scratch / (name + ".err"))
     {
         std::vector<std::string> words = {TESSEL_HOST};
@@ -77,13 +83,28 @@ public:
         for (std::string& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
+        std::vector<std::string> variables = environment;
+        for (char** entry = environ; *entry != nullptr; ++entry)
+        {
+            const std::string variable(*entry);
+            const std::string name = variable.substr(0, variable.find('=') + 1);
+            bool replaced = false;
+            for (const std::string& own : environment)
+                replaced = replaced || own.compare(0, name.size(), name) == 0;
+            if (!replaced)
+                variables.push_back(variable);
+        }
+        std::vector<char*> envp;
+        for (std::string& variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (!folder.empty())
             posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        if (posix_spawn(&child, TESSEL_HOST, &actions, nullptr, argv.data(), environ) != 0)
+        if (posix_spawn(&child, TESSEL_HOST, &actions, nullptr, argv.data(), envp.data()) != 0)
             child = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -103,9 +124,13 @@ public:
         if (child > 0)
         {
             int status = 0;
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+            rusage usage = {};
+            while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR)
                 ;
             run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            run.peakKilobytes = usage.ru_maxrss;
+            run.processorSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
             run.out = ReadText(outPath);
             run.err = ReadText(errPath);
             child = 0;

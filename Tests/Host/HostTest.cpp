@@ -209,35 +209,52 @@ TEST_F(HostProgramTest, ARefusedChunkIsReportedWithThePluginsReason)
     }
 }
 
-TEST_F(HostProgramTest, ValidatePassesASoundBundleAndFailsAFaultyOne)
+// Validation, one bundle per test: each run validates a bundle under the sanitizers, which takes a
+// while on a busy machine, so the cases run side by side and each has the test time of its own.
+struct SValidationCase
 {
-    for (const char* bundle : {TESSEL_GAIN_BUNDLE, TESSEL_MONO_BUNDLE, TESSEL_DUAL_BUNDLE, TESSEL_STEREO_BUNDLE})
-    {
-        const SRun sound = RunHost({"validate", bundle, "--seconds", "0.2", "--seed", "7"}, scratch);
-        EXPECT_EQ(sound.status, 0) << sound.out << sound.err;
-        EXPECT_NE(sound.out.find("Validation passed: 9 steps"), std::string::npos) << sound.out;
-    }
+    const char* name;
+    const char* bundle;
+    int status;
+    std::vector<const char*> expected;
+};
 
-    // A plug-in whose state keeps a non-finite sample spoils the finite ones after it.
-    const SRun leaky = RunHost({"validate", TESSEL_LEAKY_BUNDLE, "--seconds", "0.2", "--seed", "7"}, scratch);
-    EXPECT_EQ(leaky.status, 1) << leaky.out << leaky.err;
-    for (const char* expected : {"non-finite input\n    FAIL: non-finite block", "an output sample is not finite where its input was finite",
-                                 "Validation failed: 1 of 9 steps"})
-        EXPECT_NE(leaky.out.find(expected), std::string::npos) << expected << "\n" << leaky.out;
-
-    const SRun faulty = RunHost({"validate", TESSEL_BROKEN_BUNDLE, "--seconds", "0.2", "--seed", "7"}, scratch);
-    EXPECT_EQ(faulty.status, 1) << faulty.out << faulty.err;
-    for (const char* expected : {"of silence): finite input gave output that is not finite", "wrote past the record of",
-                                 "Validation failed"})
-        EXPECT_NE(faulty.out.find(expected), std::string::npos) << expected << "\n" << faulty.out;
-
-    // A crash ends its step, not the validation: every step still runs and reports.
-    const SRun crashing = RunHost({"validate", TESSEL_CRASH_BUNDLE, "--seconds", "0.2", "--seed", "7"}, scratch);
-    EXPECT_EQ(crashing.status, 1) << crashing.out << crashing.err;
-    for (const char* expected : {"rendering at 44100 Hz\n    FAIL: the step crashed (signal 6", "non-finite input",
-                                 "of 9 steps"})
-        EXPECT_NE(crashing.out.find(expected), std::string::npos) << expected << "\n" << crashing.out;
+void PrintTo(const SValidationCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
+
+class HostValidationTest : public HostProgramTest, public ::testing::WithParamInterface<SValidationCase>
+{
+};
+
+TEST_P(HostValidationTest, ValidatesTheBundleAsItDeserves)
+{
+    const SValidationCase& c = GetParam();
+    const SRun run = RunHost({"validate", c.bundle, "--seconds", "0.2", "--seed", "7"}, scratch);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    for (const char* expected : c.expected)
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bundles, HostValidationTest,
+    ::testing::Values(
+        SValidationCase{"Gain", TESSEL_GAIN_BUNDLE, 0, {"Validation passed: 9 steps"}},
+        SValidationCase{"Mono", TESSEL_MONO_BUNDLE, 0, {"Validation passed: 9 steps"}},
+        SValidationCase{"Dual", TESSEL_DUAL_BUNDLE, 0, {"Validation passed: 9 steps"}},
+        SValidationCase{"Stereo", TESSEL_STEREO_BUNDLE, 0, {"Validation passed: 9 steps"}},
+        // A plug-in whose state keeps a non-finite sample spoils the finite ones after it.
+        SValidationCase{"Leaky", TESSEL_LEAKY_BUNDLE, 1,
+                        {"non-finite input\n    FAIL: non-finite block",
+                         "an output sample is not finite where its input was finite", "Validation failed: 1 of 9 steps"}},
+        SValidationCase{"Faulty", TESSEL_BROKEN_BUNDLE, 1,
+                        {"of silence): finite input gave output that is not finite", "wrote past the record of",
+                         "Validation failed"}},
+        // A crash ends its step, not the validation: every step still runs and reports.
+        SValidationCase{"Crashing", TESSEL_CRASH_BUNDLE, 1,
+                        {"rendering at 44100 Hz\n    FAIL: the step crashed (signal 6", "non-finite input", "of 9 steps"}}),
+    [](const ::testing::TestParamInfo<SValidationCase>& info) { return std::string(info.param.name); });
 
 // Each deliverable describes itself with its own name, code and channels, and an instance offers
 // the master bypass, its DSP's inputs and its outputs as "OUT:" parameters.
@@ -259,7 +276,7 @@ TEST_F(HostProgramTest, EachDeliverableDescribesItself)
          "stereo (0x00010002, 2 channels)", "Parameters: 141", "P1 \"M/S\": discrete, 2 steps"},
         {TESSEL_STEREO_BUNDLE, "com.halvardaudio.TesselMixerStereo", "Halvard's Tessel Mixer S", "'14c0' (0x31346330)",
          "stereo (0x00010002, 2 channels)", "Parameters: 115",
-         "P64 \"Spread\": continuous, 1024 steps, automatable, range -100 (\"-100.00\") .. 0 (\"0.00\")"},
+         "P64 \"Spread\": continuous, 1024 steps, automatable, range -100 (\"-100.0\") .. 0 (\"+0.0\")"},
     };
     for (const auto& c : cases)
     {
@@ -292,7 +309,7 @@ TEST_F(HostProgramTest, EachDeliverableRendersTheTestSignal)
         {TESSEL_DUAL_BUNDLE, 2, {"-p", "Bands=3", "-p", "M/S=1", "-p", "B1 Gain Ch2=-12", "-p", "Pan Ch1=0@0.25"},
          {"P1 \"M/S\" = 1 (\"On\")", "P87 \"Pan Ch1\" = 0 (\"+0.0\")", "P135 \"OUT:Peak Ch1\""}},
         {TESSEL_STEREO_BUNDLE, 2, {"-p", "Bands=3", "-p", "B1 Spread=-100", "-p", "Spread=-50@0.25"},
-         {"P64 \"Spread\" = -50 (\"-50.00\")", "P109 \"OUT:Peak(L)\""}},
+         {"P64 \"Spread\" = -50 (\"-50.0\")", "P109 \"OUT:Peak(L)\""}},
     };
     for (const auto& c : cases)
     {

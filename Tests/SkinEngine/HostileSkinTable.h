@@ -2,8 +2,10 @@
 
 // A table of hostile skins, as users might install them: each case is a few files written into a
 // folder of its own, and the skin file to open (usually the first file). The skin window's tests
-// open them directly, the plug-in editor's tests install them as the global skin. Each case either
-// opens or is refused, within kMaxSecondsPerCase and kMaxResidentKilobytes, never crashing.
+// open them directly, the plug-in editor's tests install them as the global skin and as the
+// factory default skin, the host's tests run them through tessel-host. Each case either opens or
+// is refused, within kMaxSecondsPerCase and kMaxResidentKilobytes, never crashing; where a case
+// names a message, the report says it, and every report fits an alert (kMaxReportLength).
 
 #include <sys/resource.h>
 #include <zlib.h>
@@ -21,6 +23,8 @@ namespace HostileSkinTest {
 const double kMaxSecondsPerCase = 120.0;
 // Peak resident memory of the whole program, sanitizer shadow included.
 const long kMaxResidentKilobytes = 3L * 1024 * 1024;
+// Characters of one message box: a report lists its problems in a sentence each.
+const std::size_t kMaxReportLength = 4000;
 
 inline std::string Chunk(const char* type, const std::string& data)
 {
@@ -95,6 +99,16 @@ struct SHostileCase
     EOutcome outcome;
     // Below the case's folder ("" for the first file), or absolute when it begins with "/".
     std::string skinPath = "";
+    // Part of what the report says, when the case is about a message.
+    const char* message = nullptr;
+    // Written when the case is installed, so that a large file is not held in the table:
+    // (name, bytes, times) writes the bytes that many times.
+    struct SGenerated
+    {
+        std::string name;
+        std::string bytes;
+        int times = 0;
+    } generated = {};
 };
 
 inline long PeakResidentKilobytes()
@@ -202,6 +216,41 @@ inline std::vector<SHostileCase> HostileSkinCases()
         {"the skin file is no XML", {{"skin.png", PNGHeaderOnly(4, 4)}}, eRefused},
         {"the skin file is endless", {}, eRefused, "/dev/zero"},
         {"the skin file is missing", {}, eRefused, "nothing.xml"},
+        {"malformed XML", {{"skin.xml", "<SKIN width=\"200\" height=\"100\">\n<ROW>\n</SKIN>"}}, eRefused, "",
+         "skin.xml, line 3: expected end of tag 'ROW'"},
+        {"a missing include", {{"skin.xml", Skin("\n" + includeOf + "parts/gone.xml\"/>")}}, eRefused, "",
+         "skin.xml, line 2: parts/gone.xml: file does not exist"},
+        {"a negative size", {{"skin.xml", Skin("", "width=\"-5\" height=\"100\"")}}, eRefused, "",
+         "SKIN width: \"-5\" is not a size in pixels"},
+        {"sizes that are no numbers", {{"skin.xml", Skin("", "width=\"nan\" height=\"12px\"")}}, eRefused, "",
+         "SKIN height: \"12px\" is not a size in pixels"},
+        {"a skin larger than any screen", {{"skin.xml", Skin("", "width=\"100000\" height=\"100000\"")}}, eRefused, "",
+         "SKIN width: 100000 pixels is larger than any screen"},
+        {"a layout larger than any screen", {{"skin.xml", Skin("<CELL width=\"16000\" height=\"9000\"/>", "")}},
+         eRefused, "", "larger than any screen"},
+        {"a PNG lying about its size",
+         {{"skin.xml", Skin("<IMAGE image=\"lie.png\"/>", "background_image=\"lie.png\"")},
+          {"lie.png", PNGHeaderOnly(8192, 8192)}},
+         eRefused, "", "cannot hold the 8192 x 8192 pixels it claims"},
+        {"a missing background image", {{"skin.xml", Skin("", "background_image=\"gone.png\"")}}, eRefused, "",
+         "gone.png"},
+        {"a division by zero",
+         {{"skin.xml", Skin("<VARIABLE id=\"w\" formula=\"250 / (1 - 1)\"/><CELL width=\"$w$\"/>")}}, eRefused, "",
+         "w: the formula '250 / (1 - 1)' divides by zero."},
+        {"a formula nested 10000 deep",
+         {{"skin.xml", Skin("<VARIABLE id=\"w\" formula=\"" + Repeated("(", 10000) + "1" + Repeated(")", 10000) +
+                            "\"/>")}},
+         eRefused, "", "is nested more than 128 levels deep"},
+        {"elements nested 10000 deep", {{"skin.xml", Skin(Repeated("<ROW>", 10000) + Repeated("</ROW>", 10000))}},
+         eRefused, "", "levels deep: parsing stopped"},
+        {"an unknown element", {{"skin.xml", Skin("\n<FLUX_CAPACITOR/>")}}, eOpens, "",
+         "skin.xml, line 2: Skipping 'FLUX_CAPACITOR': unknown tag"},
+        {"an unknown parameter", {{"skin.xml", Skin(knob + "/>" + "<IMAGE_PARAM_KNOB param_id=\"nosuch\" image=\"knob.png\"/>")}},
+         eRefused, "", "nosuch"},
+        {"bytes that are not UTF-8",
+         {{"skin.xml", Skin("\n<CELL/>\n<CELL/>\n<CELL/>\n<CELL/>\n<CELL/>\n<CELL/>\n<CELL/>\n<TEXT value=\"caf\xE9\"/>")}},
+         eRefused, "", "skin.xml, line 9: byte 0xE9 at column 17 is not UTF-8 text"},
+        {"a 50 MB skin", {}, eRefused, "", "file is larger than", {"big.xml", Repeated("<CELL/>", 1 << 14), 460}},
     };
 }
 
@@ -219,6 +268,15 @@ inline std::string InstallHostileCase(const SHostileCase& c, const std::string& 
     WriteFile(std::filesystem::path(caseFolder).parent_path().parent_path() / "outside.png", KnobPNG());
     for (const auto& [name, text] : c.files)
         WriteFile(caseFolder + name, text);
+    if (c.generated.times > 0)
+    {
+        std::ofstream file(caseFolder + c.generated.name, std::ios::binary);
+        file << "<SKIN>";
+        for (int i = 0; i < c.generated.times; ++i)
+            file << c.generated.bytes;
+        file << "</SKIN>";
+        return caseFolder + c.generated.name;
+    }
     if (!c.skinPath.empty())
         return c.skinPath[0] == '/' ? c.skinPath : caseFolder + c.skinPath;
     return c.files.empty() ? caseFolder + "missing.xml" : caseFolder + c.files.front().first;

@@ -392,8 +392,13 @@ TEST(CPropertyPublisher, HistoriesPublishTheirRefreshTimeAndPausedState)
         EXPECT_EQ(1.0f, paused->GetValue());
         paused->SetValue(0.0f);
         EXPECT_EQ(0.0f, paused->GetValue());
-        refresh->SetValue(0.0f);
-        EXPECT_EQ(1, refreshed->GetRefreshTime());
+        // Written values reach the history unchecked; it runs a period below 1 ms every 1 ms.
+        for (float written : {0.0f, 0.6f, -5.0f})
+        {
+            refresh->SetValue(written);
+            EXPECT_EQ(1, refreshed->GetRefreshTime()) << written;
+            EXPECT_EQ(1.0f, refresh->GetValue()) << written;
+        }
         fixture.model.DisconnectAll();
     }
 }

@@ -174,9 +174,11 @@ TEST_F(SkinFileLookupTest, PathsOutsideTheAllowedFoldersAreRefusedOnce)
     };
     EXPECT_EQ("<null>", LookUp("<PROBE a='../shared/k.png'/>", find));
     EXPECT_EQ("<null>", LookUp("<PROBE a='sub/../../../../etc/passwd'/>", find));
+    // Where the file names it, then the path it names, which lies outside the skin's folder.
+    const std::string where = "E: skin.xml, line 1: ";
     const std::string refused = ": file lies outside the skin folder and is not used";
-    EXPECT_THAT(SkinTest::Messages(log), ElementsAre("E: " + folder.Path("skin/../shared/k.png") + refused,
-                                                     "E: " + folder.Path("skin/sub/../../../../etc/passwd") + refused));
+    EXPECT_THAT(SkinTest::Messages(log), ElementsAre(where + folder.Path("skin/../shared/k.png") + refused,
+                                                     where + folder.Path("skin/sub/../../../../etc/passwd") + refused));
     // An absolute value is taken below the root folder like any other.
     EXPECT_EQ("ROOT/k_b.png", LookUp("<PROBE a='/k.png'/>", find));
 

@@ -69,10 +69,14 @@ public:
         std::vector<std::regex> patterns;
         for (const CExpectedMessage& message : expected)
             patterns.emplace_back(message.pattern, std::regex::optimize);
-        for (const std::string& message : SkinTest::Messages(log))
+        // The messages of the parse name the file and the line first ("W: model.model, line 1:
+        // ..."); the patterns are of what follows.
+        const std::regex location("^([EW]: )model\\.model, line \\d+: ");
+        for (const std::string& named : SkinTest::Messages(log))
         {
-            if (message[0] == 'I')
+            if (named[0] == 'I')
                 continue;
+            const std::string message = std::regex_replace(named, location, "$1", std::regex_constants::format_first_only);
             bool matched = false;
             for (size_t i = 0; i < expected.size() && !matched; ++i)
                 if (std::regex_match(message, patterns[i]))
@@ -270,7 +274,7 @@ TEST(SkinModelFactoryHostileTest, HostileModelsGiveTheirErrorsAndObjectsAndGoCle
         {"collection left open",
          "<COLLECTION id=\"c\" count=\"2\"><FOREACH collection_id=\"c\"><PARAM id=\"p\"/>",
          false,
-         {{"E: Fatal error line 1: expected end of tag 'FOREACH' \\(model\\.model\\)", 1}, {kParsingFailed, 1}},
+         {{"E: expected end of tag 'FOREACH'", 1}, {kParsingFailed, 1}},
          {},
          nullptr},
         {"ids twice",

@@ -4,13 +4,16 @@
 
 #include "Zelvo/DataModel/Objects/CaptureParam.h"
 #include "Zelvo/DataModel/Objects/CaptureParamAnimation.h"
+#include "Zelvo/DataModel/Objects/CaptureParamTimerProxy.h"
 #include "Zelvo/DataModel/Objects/ValuesOverTime.h"
 #include "Zelvo/Math/Constants.h"
 #include "Zelvo/SkinEngine/SkinModelFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -191,13 +194,19 @@ TEST_F(SkinModelFactoryTest, ElementErrorsAreReportedVerbatim)
         {"<PARAM_CONNECTION id1=\"a\"/>", "E: PARAM_CONNECTION: invalid connection, missing id2 attribute."},
         {"<PARAM/>", "E: Cannot create parameter, id field is empty."},
         {"<STRING id=\"\"/>", "E: Cannot create string, id field is empty."},
-        {"<FORMULA_PARAM id=\"f\" formula=\"1+\"/>", "E: Cannot create param, invalid formula."},
+        {"<FORMULA_PARAM id=\"f\" formula=\"1+\"/>", "E: FORMULA_PARAM f: the formula '1+' ends too early."},
+        {"<FORMULA_CURVE id=\"c\" formula=\"x * (2\"/>", "E: FORMULA_CURVE c: the formula 'x * (2' expects ')' at its end."},
+        {"<FORMULA_PARAM id=\"g\" formula=\"2 ** 3\"/>",
+         "E: FORMULA_PARAM g: the formula '2 ** 3' has an unexpected '*' at character 4."},
+        {"<FORMULA_SURFACE id=\"s\" formula=\"x * ~\"/>", "E: FORMULA_SURFACE s: the formula 'x * ~' ends too early."},
         {"<FUNCTION_INVOKE_ACTION id=\"a\" function=\"openurl\" arg_url=\"'x'\"/>", "E: openurl: unkown function"},
         {"<FUNCTION_INVOKE_ACTION id=\"a\" function=\"OpenUrl\"/>",
          "E: Cannot create action, 'file_name' field is empty."},
         {"<PARAM_ANIMATOR id=\"an\" param_id=\"\"/>", "E: Cannot create parameter animator, id field is empty."},
         {"<CURVE_VALUE_PARAM id=\"v\" curve_id=\"c\"/>", "E: Cannot create curve, an id field is missing."},
         {"<CURVE_FROM_PARAM_OVER_TIME id=\"h\"/>", "E: Cannot connect curve history, param_id field is empty."},
+        {"<SURFACE_FROM_CURVE_OVER_TIME curve_id=\"c\"/>", "E: Cannot create surface, id field is empty."},
+        {"<STRING id=\"a\"/>", "E: 'a' : this object identifier already exists, use another identifier."},
         {"<PARAM_LINK from=\"a\" to=\"nowhere\"/>", "E: nowhere: Unknown identifier (object does not exist)."},
         {"<PARAM_LINK from=\"a\" to=\"f\"/><FORMULA_PARAM id=\"f\" formula=\"2\"/>",
          "E: f: Unknown parameter identifier (wrong object type)."},
@@ -326,50 +335,96 @@ TEST_F(SkinModelFactoryTest, CollectionsBuildReachableItemsAndDestroyThemAgain)
 }
 
 // The rest of the model refers to the objects of a collection's items by their ids; when an item
-// goes, every link, connection, animator, history and value parameter that found one of its objects
-// lets go of it before the object is destroyed, and stays released when the item is built again.
-TEST_F(SkinModelFactoryTest, ItemObjectsAreReachableAndReleasedWhenTheirItemGoes)
+// goes, every link, connection, animator, history, value parameter and FOREACH that found one of its
+// objects lets go of it before the object is destroyed, and once the collection grows back each
+// finds the new object under the same id: values flow to the new items as they did to the old.
+TEST_F(SkinModelFactoryTest, ItemObjectsAreReleasedWhenTheirItemGoesAndFoundAgainWhenItComesBack)
 {
     ASSERT_TRUE(Load("<COLLECTION id=\"bands\" count=\"2\" max_count=\"4\">"
-                     "<PARAM id=\"$item_id$.gain\" max=\"10\"/><CURVE id=\"$item_id$.shape\" y_max=\"10\"/>"
+                     "<PARAM id=\"$item_id$.gain\" max=\"100\"/><CURVE id=\"$item_id$.shape\" y_max=\"100\"/>"
+                     "<COLLECTION id=\"$item_id$.taps\" count=\"3\" item_name=\"tap\"><PARAM id=\"$tap$.level\"/></COLLECTION>"
                      "</COLLECTION>"
-                     "<PARAM id=\"master\" max=\"10\"/><PARAM id=\"other\" max=\"10\"/><PARAM id=\"loudest\" max=\"10\"/>"
+                     "<PARAM id=\"master\" max=\"100\"/><PARAM id=\"other\" max=\"100\"/><PARAM id=\"loudest\" max=\"100\"/>"
                      "<PARAM_LINK from=\"master\" to=\"bands[0].gain\"/>"
                      "<PARAM_CONNECTION id1=\"other\" id2=\"bands[1].gain\"/>"
                      "<PARAM_MULTI_LINK from=\"bands[0].gain;bands[1].gain\" to=\"loudest\" mux_function=\"max\"/>"
                      "<PARAM_ANIMATOR id=\"glide\" param_id=\"bands[1].gain\"/>"
                      "<CURVE_FROM_PARAM_OVER_TIME id=\"history\" param_id=\"bands[0].gain\"/>"
-                     "<CURVE_VALUE_PARAM id=\"at\" curve_id=\"bands[1].shape\" x_param_id=\"master\"/>",
+                     "<CURVE_VALUE_PARAM id=\"at\" curve_id=\"bands[1].shape\" x_param_id=\"master\"/>"
+                     // Built after the bands, an item of views finds the taps of band 0.
+                     "<COLLECTION id=\"views\" count=\"1\"><FOREACH id=\"$item_id$.mirror\" collection_id=\"bands[0].taps\" "
+                     "item_name=\"tap\"><PARAM id=\"$tap$.copy\"/></FOREACH></COLLECTION>",
                      false));
     EXPECT_EQ(std::vector<std::string>(), Errors());
-    WritableParam("master")->SetValue(3.0f);
-    WritableParam("other")->SetValue(4.0f);
-    EXPECT_FLOAT_EQ(3.0f, Param("bands[0].gain")->GetValue());
-    EXPECT_FLOAT_EQ(4.0f, Param("bands[1].gain")->GetValue());
-    EXPECT_FLOAT_EQ(4.0f, Param("loudest")->GetValue());
     const IConstCurveObject* history = GetConstCurveObject(model.GetObjects(), "history", false);
-    ASSERT_NE(nullptr, history);
-    timer.Tick();
-
-    // Every object that found an item's object is used once the items are gone, and again once
-    // new items stand under the same ids; the sanitizer sees any that still points at a gone one.
     DataModel::ICollection* bands = GetCollectionObject(model.GetObjects(), "bands", false);
-    ASSERT_NE(nullptr, bands);
-    for (int count : {0, 2})
+    const DataModel::IConstCollection* mirror = GetConstCollectionObject(model.GetObjects(), "views[0].mirror", false);
+    ASSERT_TRUE(history != nullptr && bands != nullptr && mirror != nullptr);
+
+    // Values flow to the items, whichever items stand under the ids: the first ones, and those
+    // built again after the collection shrank and grew, twice.
+    float value = 1.0f;
+    for (int round = 0; round < 3; ++round)
     {
-        SCOPED_TRACE(count);
-        bands->SetCount(count);
-        WritableParam("master")->SetValue(5.0f);
-        WritableParam("other")->SetValue(6.0f);
-        WritableParam("glide")->SetValue(1.0f);
+        SCOPED_TRACE(round);
+        if (round > 0)
+        {
+            bands->SetCount(0);
+            EXPECT_EQ(nullptr, Param("bands[0].gain"));
+            EXPECT_FALSE(Has("views[0].mirror[0].copy"));
+            // Everything that found an item's object is used while the items are gone; the
+            // sanitizer sees any that still points at a gone one.
+            WritableParam("master")->SetValue(value += 1.0f);
+            WritableParam("other")->SetValue(value += 1.0f);
+            WritableParam("glide")->SetValue(1.0f);
+            timer.Tick();
+            history->GetValue().Evaluate(-0.1f);
+            EXPECT_FLOAT_EQ(0.0f, Param("at")->GetValue()) << "the curve value let go of its curve";
+            bands->SetCount(2);
+            EXPECT_FLOAT_EQ(Param("master")->GetValue(), Param("bands[0].gain")->GetValue())
+                << "the link gives the new target its source's value at once";
+        }
+        WritableParam("master")->SetValue(value += 1.0f);
+        EXPECT_FLOAT_EQ(value, Param("bands[0].gain")->GetValue());
+        WritableParam("other")->SetValue(value += 1.0f);
+        EXPECT_FLOAT_EQ(value, Param("bands[1].gain")->GetValue());
+        EXPECT_FLOAT_EQ(value, Param("loudest")->GetValue()) << "the multi link follows both bands";
+        WritableParam("bands[0].gain")->SetValue(value += 1.0f);
+        EXPECT_FLOAT_EQ(value, Param("loudest")->GetValue());
+        GetCurveObject(model.GetObjects(), "bands[1].shape", false)->SetValue(Math::CConstantFunction(3.0f + round));
+        EXPECT_FLOAT_EQ(3.0f + round, Param("at")->GetValue());
+        EXPECT_EQ(3, mirror->GetCount());
+        EXPECT_TRUE(Has("views[0].mirror[2].copy"));
         timer.Tick();
         history->GetValue().Evaluate(-0.1f);
-        Param("at")->GetValue();
-        EXPECT_FLOAT_EQ(4.0f, Param("loudest")->GetValue()) << "the multi link let go of both bands";
     }
-    // Released connections stay released: the new items are not the ones the model connected to.
-    EXPECT_FLOAT_EQ(0.0f, Param("bands[0].gain")->GetValue());
-    EXPECT_FLOAT_EQ(0.0f, Param("bands[1].gain")->GetValue());
+}
+
+// A connection made again may build items (a link that sets a collection's count): connections
+// waiting for the ids of those items find them as they come.
+TEST_F(SkinModelFactoryTest, ConnectionsWaitingForItemsThatAReconnectionBuildsFindThem)
+{
+    ASSERT_TRUE(Load("<COLLECTION id=\"bands\" count=\"1\"><PARAM id=\"$item_id$.taps\" max=\"100\" default=\"2\"/>"
+                     "</COLLECTION>"
+                     "<COLLECTION id=\"taps\" count=\"0\"><PARAM id=\"$item_id$.level\" max=\"100\"/></COLLECTION>"
+                     "<PARAM id=\"source\" max=\"100\"/>"
+                     "<PARAM_LINK from=\"bands[0].taps\" to=\"taps.count\"/>"
+                     "<PARAM_LINK from=\"source\" to=\"taps[1].level\"/>",
+                     false));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    DataModel::ICollection* bands = GetCollectionObject(model.GetObjects(), "bands", false);
+    DataModel::ICollection* taps = GetCollectionObject(model.GetObjects(), "taps", false);
+    ASSERT_TRUE(bands != nullptr && taps != nullptr);
+    EXPECT_EQ(2, taps->GetCount()) << "set through the link";
+
+    bands->SetCount(0);
+    taps->SetCount(0);
+    // Band 0 comes back: its link sets the count of taps, whose items the other link waits for.
+    bands->SetCount(1);
+    EXPECT_EQ(2, taps->GetCount());
+    WritableParam("source")->SetValue(7.0f);
+    ASSERT_NE(nullptr, Param("taps[1].level"));
+    EXPECT_FLOAT_EQ(7.0f, Param("taps[1].level")->GetValue());
 }
 
 // The timed objects of a model file, loaded in both passes: each runs on the model's timer with the
@@ -556,6 +611,174 @@ TEST_F(SkinModelFactoryTest, PersistentAndExposedObjectsAreListedById)
                                         "W: nothing: cannot expose object (already exposed or unknown object).",
                                         "W: p: cannot expose object (already exposed or unknown object)."}),
               Errors());
+}
+
+// An element may land in both id lists; an id listed twice, or persistent in an item's model but
+// not made so again in the model that holds the collection, is a warning and no failure.
+TEST_F(SkinModelFactoryTest, PersistenceAndExposureListsWarnOfWhatTheyCannotList)
+{
+    const std::string persistenceWarning = ": cannot make object persistent (already persistent or unknown object).";
+    const struct
+    {
+        const char* body;
+        std::set<std::string> persistent;
+        std::set<std::string> exposed;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"<PARAM id=\"p\" persistent=\"true\" exposed=\"true\"/>", {"p"}, {"p"}, {}},
+        {"<PARAM id=\"p\" persistent=\"true\"/><PERSISTENT_PARAMS param_ids=\"p\"/>", {"p"}, {},
+         {"W: p" + persistenceWarning}},
+        {"<STRING id=\"s\" exposed=\"true\"/><EXPOSED_OBJECTS object_ids=\"s\"/>", {}, {"s"},
+         {"W: s: cannot expose object (already exposed or unknown object)."}},
+        {"<PARAM id=\"p\" persistent=\"TRUE\" exposed=\"1\"/>", {}, {}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        log.Clear();
+        model.DestroyAll();
+        EXPECT_TRUE(Load(c.body, false)) << c.body;
+        EXPECT_EQ(c.warnings, Errors()) << c.body;
+        EXPECT_EQ(c.persistent, SkinTest::Ids(model.GetPersistentObjects())) << c.body;
+        EXPECT_EQ(c.exposed, SkinTest::Ids(model.GetExposedObjects())) << c.body;
+    }
+
+    // Built with a secondary model, as a collection item is: a persistent id is made persistent
+    // in both, and one that the secondary model keeps persistent already is a warning.
+    log.Clear();
+    model.DestroyAll();
+    ASSERT_TRUE(Load("<PARAM id=\"taken\" persistent=\"true\"/>", false));
+    {
+        CSkinModel item(&timer, nullptr, nullptr);
+        const std::string path = folder.Write(
+            "item.model", "<MODEL><PARAM id=\"own\" persistent=\"true\"/><PARAM id=\"taken\" persistent=\"true\"/></MODEL>");
+        CSkinParser parser(&log);
+        CSkinModelFactory factory(&log, parser, item, &model);
+        log.Clear();
+        factory.Parse(path.c_str(), false);
+        EXPECT_EQ((std::set<std::string>{"own", "taken"}), SkinTest::Ids(model.GetPersistentObjects()));
+        EXPECT_EQ((std::set<std::string>{"own", "taken"}), SkinTest::Ids(item.GetPersistentObjects()));
+        const std::vector<std::string> messages = Errors();
+        EXPECT_NE(messages.end(), std::find(messages.begin(), messages.end(), "W: taken" + persistenceWarning))
+            << testing::PrintToString(messages);
+        // The item's objects leave the model that holds it before they go, as a collection's do.
+        for (const std::string& id : SkinTest::Ids(item.GetObjects()))
+            if (model.GetObjects().Get(id.c_str()) == item.GetObjects().Get(id.c_str()))
+                model.RemoveObject(id.c_str());
+        item.DisconnectAll();
+    }
+}
+
+// The objects a model holds before its file is read (the plug-in's proxies) take the refresh time
+// of the root element, unless an attribute named after the object gives its own; without either
+// they keep theirs. Objects the file makes keep the times their elements give.
+TEST_F(SkinModelFactoryTest, TheRootSetsTheRefreshTimesOfTheObjectsRegisteredBeforeIt)
+{
+    using DataModel::Objects::CCaptureParam;
+    using DataModel::Objects::CConstCaptureParamTimerProxy;
+    CCaptureParam sources[3];
+    const char* const ids[] = {"dsp.output0", "dsp.output1", "dsp.output2"};
+    const int initial = CConstCaptureParamTimerProxy(sources[0], timer).GetRefreshTime();
+    const struct
+    {
+        const char* rootAttributes;
+        int expected[3];
+    } cases[] = {
+        {"refresh_time_ms=\"20\" dsp.output1_refresh_time=\"100\"", {20, 100, 20}},
+        {"dsp.output2_refresh_time=\"30\"", {initial, initial, 30}},
+        {"", {initial, initial, initial}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rootAttributes);
+        std::vector<std::unique_ptr<CConstCaptureParamTimerProxy> > proxies;
+        for (CCaptureParam& source : sources)
+            proxies.emplace_back(new CConstCaptureParamTimerProxy(source, timer));
+        CCaptureParam plain;
+        CSkinModel local(&timer, nullptr, &log);
+        for (std::size_t i = 0; i < proxies.size(); ++i)
+            ASSERT_TRUE(local.RegisterParam(ids[i], static_cast<ModelTypes::IConstParamTimerProxy*>(proxies[i].get()),
+                                            eExposeObject, 0));
+        ASSERT_TRUE(local.RegisterParam("plain", static_cast<IParamObject*>(&plain), eExposeObject, 0));
+        const std::string path =
+            folder.Write("model.model", std::string("<MODEL id=\"tessel\" ") + c.rootAttributes + ">"
+                                            "<PARAM id=\"p\"/><CURVE_FROM_PARAM_OVER_TIME id=\"h\" param_id=\"p\"/></MODEL>");
+        CSkinParser parser(&log);
+        CSkinModelFactory factory(&log, parser, local, nullptr);
+        ASSERT_TRUE(factory.Parse(path.c_str(), false));
+        for (std::size_t i = 0; i < proxies.size(); ++i)
+            EXPECT_EQ(c.expected[i], proxies[i]->GetRefreshTime()) << ids[i];
+        auto* history =
+            dynamic_cast<DataModel::Objects::CCurveFromParamOverTime*>(GetConstCurveObject(local.GetObjects(), "h", false));
+        ASSERT_NE(nullptr, history);
+        EXPECT_EQ(50, history->GetRefreshTime());
+        local.DisconnectAll();
+    }
+}
+
+// A curve starts flat at its y default; a formula curve names its variable, and its other names
+// are parameters, found in both passes ("x" too, when the variable is another).
+TEST_F(SkinModelFactoryTest, CurvesStartFlatAndFormulaCurvesNameTheirVariable)
+{
+    ASSERT_TRUE(Load("<PARAM id=\"gain\" max=\"10\" default=\"2\"/><PARAM id=\"x\" max=\"10\" default=\"5\"/>"
+                     "<CURVE id=\"flat\" x_min=\"-1\" x_max=\"1\" x_unit=\"Hz\" y_max=\"1\" y_default=\"0.5\" "
+                     "y_name=\"Level\" exposed=\"true\"/>"
+                     "<FORMULA_CURVE id=\"scaled\" variable=\"t\" formula=\"t*gain\" exposed=\"true\"/>"
+                     "<FORMULA_CURVE id=\"shifted\" variable=\"t\" formula=\"t+x\" exposed=\"true\"/>"
+                     "<FORMULA_SURFACE id=\"plane\" x_variable=\"u\" y_variable=\"v\" formula=\"u*v+x\" "
+                     "exposed=\"true\"/>",
+                     true));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    const IConstCurveObject* flat = GetConstCurveObject(model.GetObjects(), "flat", false);
+    ASSERT_NE(nullptr, flat);
+    for (float x : {-1.0f, 0.3f, 1.0f})
+        EXPECT_FLOAT_EQ(0.5f, flat->GetValue().Evaluate(x)) << x;
+    EXPECT_FLOAT_EQ(-1.0f, flat->GetInfo().GetXInfo().GetMin());
+    EXPECT_STREQ("Hz", flat->GetInfo().GetXInfo().GetUnit());
+    EXPECT_STREQ("Level", flat->GetInfo().GetYInfo().GetName());
+
+    const IConstCurveObject* scaled = GetConstCurveObject(model.GetObjects(), "scaled", false);
+    const IConstCurveObject* shifted = GetConstCurveObject(model.GetObjects(), "shifted", false);
+    const IConstSurfaceObject* plane = GetConstSurfaceObject(model.GetObjects(), "plane", false);
+    ASSERT_TRUE(scaled != nullptr && shifted != nullptr && plane != nullptr);
+    EXPECT_FLOAT_EQ(6.0f, scaled->GetValue().Evaluate(3.0f));
+    EXPECT_FLOAT_EQ(6.0f, shifted->GetValue().Evaluate(1.0f));
+    EXPECT_FLOAT_EQ(11.0f, plane->GetValue().Evaluate(2.0f, 3.0f));
+    WritableParam("gain")->SetValue(4.0f);
+    WritableParam("x")->SetValue(1.0f);
+    EXPECT_FLOAT_EQ(12.0f, scaled->GetValue().Evaluate(3.0f));
+    EXPECT_FLOAT_EQ(2.0f, shifted->GetValue().Evaluate(1.0f));
+    EXPECT_FLOAT_EQ(7.0f, plane->GetValue().Evaluate(2.0f, 3.0f));
+}
+
+// A collection without an id publishes its count as ".count" when something refers to that name.
+// Several such collections share the name: the first one keeps it, and the file still loads when
+// every name counts as referred to.
+TEST_F(SkinModelFactoryTest, ACollectionWithoutAnIdPublishesItsCountUnderDotCount)
+{
+    const std::string anonymous = "<COLLECTION id=\"\" count=\"2\"><PARAM id=\"$item_id$.p\"/></COLLECTION>";
+    ASSERT_TRUE(Load(anonymous, true));
+    EXPECT_FALSE(Has(".count")) << "nothing refers to it";
+
+    log.Clear();
+    model.DestroyAll();
+    ASSERT_TRUE(Load(anonymous + "<PARAM id=\"n\" max=\"10\"/><PARAM_LINK from=\".count\" to=\"n\"/>", true));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    ASSERT_NE(nullptr, WritableParam(".count"));
+    EXPECT_FLOAT_EQ(2.0f, Param("n")->GetValue());
+    WritableParam(".count")->SetValue(3.0f);
+    EXPECT_FLOAT_EQ(3.0f, Param("n")->GetValue());
+
+    log.Clear();
+    model.DestroyAll();
+    ASSERT_TRUE(Load(anonymous + "<COLLECTION id=\"\" count=\"3\"><PARAM id=\"$item_id$.q\"/></COLLECTION>"
+                                 "<COLLECTION id=\"bands\" count=\"4\"><PARAM id=\"$item_id$.r\"/></COLLECTION>"
+                                 "<FOREACH collection_id=\"bands\"><PARAM id=\"$item_id$.s\"/></FOREACH>",
+                     false))
+        << testing::PrintToString(Errors());
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    ASSERT_NE(nullptr, Param(".count"));
+    EXPECT_FLOAT_EQ(2.0f, Param(".count")->GetValue());
+    EXPECT_FLOAT_EQ(4.0f, Param("bands.count")->GetValue());
 }
 
 // Items built long after the parse that declared their collection, by a parser of their own, read

@@ -118,15 +118,19 @@ TEST_F(SkinParserTest, BrokenFilesFailWithFileAndLine)
         std::vector<std::string> messages;
     } cases[] = {
         {"wrong root", "<MODEL><WIDGET/></MODEL>", "",
-         {"E: Invalid file: root element must be 'SKIN'"}},
-        {"root element reused by an included file", "<SKIN><INCLUDE file='part.xml'/></SKIN>", "<SKIN><WIDGET/></SKIN>",
-         {"E: Invalid file: 'SKIN' is reserved for root element"}},
-        {"missing included file", "<SKIN><INCLUDE file='none.xml'/></SKIN>", "",
-         {"E: " + folder.Path("none.xml") + ": file does not exist"}},
+         {"E: skin.xml, line 1: Invalid file: root element must be 'SKIN'"}},
+        {"root element reused by an included file", "<SKIN>\n<INCLUDE file='part.xml'/></SKIN>", "<SKIN><WIDGET/></SKIN>",
+         {"E: part.xml, line 1: Invalid file: 'SKIN' is reserved for root element"}},
+        {"missing included file", "<SKIN>\n\n<INCLUDE file='none.xml'/></SKIN>", "",
+         {"E: skin.xml, line 3: none.xml: file does not exist"}},
         {"XML error in the root file", "<SKIN>\n<WIDGET>\n</SKIN>", "",
-         {"E: Fatal error line 3: expected end of tag 'WIDGET' (skin.xml)"}},
+         {"E: skin.xml, line 3: expected end of tag 'WIDGET'"}},
         {"XML error in an included file", "<SKIN><INCLUDE file='sub/part.xml'/><WIDGET/></SKIN>", "<GROUP>\n<",
-         {"E: Fatal error line 2: element name expected (sub/part.xml)"}},
+         {"E: sub/part.xml, line 2: element name expected"}},
+        // The reader decodes ahead of where it parses: the line is the one that holds the bytes.
+        {"bytes that are no UTF-8", "<SKIN>\n<WIDGET/>\n<WIDGET/>\n<WIDGET/>\n<WIDGET/>\n<WIDGET/>\n<WIDGET/>\n"
+                                    "<WIDGET/>\n<WIDGET value='caf\xE9'/>\n</SKIN>", "",
+         {"E: skin.xml, line 9: byte 0xE9 at column 19 is not UTF-8 text"}},
     };
     for (const auto& entry : cases)
     {
@@ -153,7 +157,8 @@ TEST_F(SkinParserTest, ParsingGoesOnAfterFailures)
     parser.RegisterStartHandler("BAD", new SkinTest::CRecordingStart("BAD", events, false));
     EXPECT_FALSE(ParseSkin("<SKIN><BAD/><UNKNOWN><WIDGET/></UNKNOWN><MODEL/></SKIN>", "skin.xml"));
     EXPECT_THAT(events, ElementsAre("+SKIN", "+BAD", "+WIDGET", "-WIDGET", "-SKIN"));
-    EXPECT_THAT(Messages(log), ElementsAre("I: Skipping 'UNKNOWN': unknown tag", "I: Skipping 'MODEL': unknown tag"));
+    EXPECT_THAT(Messages(log), ElementsAre("W: skin.xml, line 1: Skipping 'UNKNOWN': unknown tag",
+                                           "W: skin.xml, line 1: Skipping 'MODEL': unknown tag"));
 
     // A wrong root element is refused with its end; its content is still handled.
     events.clear();
@@ -228,7 +233,8 @@ TEST_F(SkinParserTest, ParseLeavesNoStateBehind)
         log.Clear();
         EXPECT_TRUE(ParseSkin("<SKIN><WIDGET a='$v$' b='$preset$'/><BOX/><T/></SKIN>")) << skin;
         EXPECT_THAT(events, ElementsAre("+SKIN", "+WIDGET{a=$v$,b=$preset$}", "-WIDGET", "-SKIN")) << skin;
-        EXPECT_THAT(Messages(log), ElementsAre("I: Skipping 'BOX': unknown tag", "I: Skipping 'T': unknown tag"))
+        EXPECT_THAT(Messages(log), ElementsAre("W: skin.xml, line 1: Skipping 'BOX': unknown tag",
+                                               "W: skin.xml, line 1: Skipping 'T': unknown tag"))
             << skin;
         events.clear();
     }
@@ -316,12 +322,13 @@ TEST_F(SkinParserTest, VariablesAndTheirMessages)
         <WIDGET a="$a$" e="[$empty$]" u="$unit$ °" missing="$nothing$" twice="$a$$a$"/>
         </SKIN>)"));
     EXPECT_THAT(events, ElementsAre("+SKIN", "+WIDGET{a=3,e=[],missing=$nothing$,twice=33,u=µs °}", "-WIDGET", "-SKIN"));
-    EXPECT_THAT(Messages(log), ElementsAre("W: a variable already in use. New definition will overwrite previous one."));
+    EXPECT_THAT(Messages(log),
+                ElementsAre("W: skin.xml, line 2: a variable already in use. New definition will overwrite previous one."));
 
     log.Clear();
     EXPECT_FALSE(ParseSkin("<SKIN><VARIABLE value='x'/><LOCAL_VARIABLE id=''/></SKIN>"));
-    EXPECT_THAT(Messages(log), ElementsAre("E: mandatory id for VARIABLE attribute empty or missing",
-                                           "E: mandatory id for VARIABLE attribute empty or missing"));
+    EXPECT_THAT(Messages(log), ElementsAre("E: skin.xml, line 1: mandatory id for VARIABLE attribute empty or missing",
+                                           "E: skin.xml, line 1: mandatory id for VARIABLE attribute empty or missing"));
 
     // A local variable named like an existing variable overwrites it for good.
     events.clear();
@@ -340,19 +347,21 @@ TEST_F(SkinParserTest, RepeatAndScriptMessages)
         {"<REPEAT count=' 2' start='-1'><WIDGET i='$index$'/></REPEAT>", true,
          {"+WIDGET{i=-1}", "-WIDGET", "+WIDGET{i=0}", "-WIDGET"}, {}},
         {"<REPEAT count='10' index_list='x'><WIDGET i='$index$'/></REPEAT>", true, {"+WIDGET{i=x}", "-WIDGET"},
-         {"W: REPEAT: index_list attribute overrides count attribute"}},
-        {"\n<REPEAT count='abc'><WIDGET/></REPEAT>", false, {}, {"E: Line 2:'abc' is an invalid formula."}},
+         {"W: skin.xml, line 1: REPEAT: index_list attribute overrides count attribute"}},
+        {"\n<REPEAT count='abc'><WIDGET/></REPEAT>", false, {},
+         {"E: skin.xml, line 2: REPEAT count: the formula 'abc' uses a name or a function that is not known here."}},
         // 2^32 + 3 does not fit an int: it must not become 3 repetitions.
-        {"<REPEAT count='4294967299'><WIDGET/></REPEAT>", false, {}, {"E: Line 1:'4294967299' is an invalid formula."}},
+        {"<REPEAT count='4294967299'><WIDGET/></REPEAT>", false, {},
+         {"E: skin.xml, line 1: REPEAT count: '4294967299' is beyond the whole numbers count may take."}},
         {"<REPEAT count='1' start='2147483647'><WIDGET i='$index$'/></REPEAT>", true,
          {"+WIDGET{i=2147483647}", "-WIDGET"}, {}},
         {"<REPEAT count='2' start='2147483647'><WIDGET i='$index$'/></REPEAT>", true,
          {"+WIDGET{i=2147483647}", "-WIDGET", "+WIDGET{i=2147483648}", "-WIDGET"}, {}},
         // A REPEAT body has no splice point.
         {"<REPEAT count='1'><TEMPLATE_INNER_CONTENT/></REPEAT>", true, {},
-         {"I: Skipping 'TEMPLATE_INNER_CONTENT': unknown tag"}},
-        {"<SCRIPT src='x.js'/>", true, {}, {"W: SCRIPT: current engine does not supports scripts."}},
-        {"<SCRIPT/>", false, {}, {"E: SCRIPT: missing mandatory src attribute."}},
+         {"W: skin.xml, line 1: Skipping 'TEMPLATE_INNER_CONTENT': unknown tag"}},
+        {"<SCRIPT src='x.js'/>", true, {}, {"W: skin.xml, line 1: SCRIPT: current engine does not supports scripts."}},
+        {"<SCRIPT/>", false, {}, {"E: skin.xml, line 1: SCRIPT: missing mandatory src attribute."}},
     });
 }
 
@@ -369,21 +378,25 @@ TEST_F(SkinParserTest, FormulasInVariablesAndCounts)
         {"<VARIABLE id='w' value='10'/><VARIABLE id='v' formula='$w$ * 2'/><WIDGET v='$v$'/>", true,
          {"+WIDGET{v=20}", "-WIDGET"}, {}},
         {"<VARIABLE id='v' value='kept'/><VARIABLE id='v' formula='2 +' override='true'/><WIDGET v='$v$'/>", false,
-         {"+WIDGET{v=kept}", "-WIDGET"}, {"E: v:'2 +' is an invalid formula."}},
-        // An infinite value is no number a skin can use.
-        {"<VARIABLE id='v' formula='1/0'/><WIDGET v='$v$'/>", false, {"+WIDGET{v=$v$}", "-WIDGET"},
-         {"E: v:'1/0' is an invalid formula."}},
+         {"+WIDGET{v=kept}", "-WIDGET"}, {"E: skin.xml, line 1: v: the formula '2 +' ends too early."}},
+        // An infinite value is no number a skin can use, and a division by zero is said to be one.
+        {"<VARIABLE id='v' formula='250 / (1 - 1)'/><WIDGET v='$v$'/>", false, {"+WIDGET{v=$v$}", "-WIDGET"},
+         {"E: skin.xml, line 1: v: the formula '250 / (1 - 1)' divides by zero."}},
+        {"<VARIABLE id='v' formula='0/0'/><WIDGET v='$v$'/>", false, {"+WIDGET{v=$v$}", "-WIDGET"},
+         {"E: skin.xml, line 1: v: the formula '0/0' has no numeric value (such as 0/0)."}},
         {"<REPEAT count='2*3' start='10 - 9'><WIDGET i='$index$'/></REPEAT>", true,
          {"+WIDGET{i=1}", "-WIDGET", "+WIDGET{i=2}", "-WIDGET", "+WIDGET{i=3}", "-WIDGET", "+WIDGET{i=4}", "-WIDGET",
           "+WIDGET{i=5}", "-WIDGET", "+WIDGET{i=6}", "-WIDGET"},
          {}},
         {"<REPEAT count='7/2'><WIDGET/></REPEAT>", true,
          {"+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET"}, {}},
-        {"<REPEAT count='1/0'><WIDGET/></REPEAT>", false, {}, {"E: Line 1:'1/0' is an invalid formula."}},
+        {"<REPEAT count='1/0'><WIDGET/></REPEAT>", false, {},
+         {"E: skin.xml, line 1: REPEAT count: the formula '1/0' divides by zero."}},
         {"<REPEAT count='3000000 * 1000'><WIDGET/></REPEAT>", false, {},
-         {"E: Line 1:'3000000 * 1000' is an invalid formula."}},
+         {"E: skin.xml, line 1: REPEAT count: the formula '3000000 * 1000' gives a value that is beyond the whole "
+          "numbers count may take."}},
         {"<REPEAT count='2 ' start='x'><WIDGET/></REPEAT>", false, {"+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET"},
-         {"E: Line 1:'x' is an invalid formula."}},
+         {"E: skin.xml, line 1: REPEAT start: the formula 'x' uses a name or a function that is not known here."}},
     });
 }
 
@@ -414,10 +427,10 @@ TEST_F(SkinParserTest, TemplatesThroughTheParser)
                                     // Without a splice point the instance's content follows the replay.
                                     "+GROUP", "-GROUP", "+WIDGET{after=replay}", "-WIDGET", "-SKIN"));
     EXPECT_THAT(Messages(log), ElementsAre(
-        "E: 'IN': template already defined.",
-        "W: TEMPLATE_INNER_CONTENT: cannot be used multiple times within a TEMPLATE",
-        "E: id attribute missing in template definition.",
-        "W: Recursion detected: 'SELF has been recursively instantiated more than 256 times."));
+        "E: skin.xml, line 3: 'IN': template already defined.",
+        "W: skin.xml, line 4: TEMPLATE_INNER_CONTENT: cannot be used multiple times within a TEMPLATE",
+        "E: skin.xml, line 5: id attribute missing in template definition.",
+        "W: skin.xml, line 6: Recursion detected: 'SELF has been recursively instantiated more than 256 times."));
 }
 
 TEST_F(SkinParserTest, AnEndUndoesOnlyWhatItsStartDid)
@@ -447,25 +460,72 @@ TEST_F(SkinParserTest, DefinitionsThroughTheParser)
         <NOBASE/><LOOP><WIDGET i="$index$"/></LOOP></SKIN>)"));
     EXPECT_THAT(events, ElementsAre("+SKIN", "+WIDGET{i=0}", "-WIDGET", "+WIDGET{i=1}", "-WIDGET", "-SKIN"));
     EXPECT_THAT(Messages(log), ElementsAre(
-        "E: INCLUDE: you cannot redefine reserved elements. Please choose another name for your definition",
-        "E: NOBASE: invalid definition, the mandatory 'base_type' attribute is not defined",
-        "I: Skipping 'NOBASE': unknown tag"));
+        "E: skin.xml, line 2: INCLUDE: you cannot redefine reserved elements. Please choose another name for your "
+        "definition",
+        "E: skin.xml, line 2: NOBASE: invalid definition, the mandatory 'base_type' attribute is not defined",
+        "W: skin.xml, line 3: Skipping 'NOBASE': unknown tag"));
 }
 
 TEST_F(SkinParserTest, InclusionsResolveAgainstTheRootFolder)
 {
-    folder.Write("sub/a.xml",
-                 "<GROUP><INCLUDE file='b.xml'/><INCLUDE file='b.xml'/><INCLUDE_ONCE file='skin.xml'/></GROUP>");
+    folder.Write("sub/a.xml", "<GROUP><INCLUDE file='b.xml'/><INCLUDE file='b.xml'/></GROUP>");
     folder.Write("b.xml", "<WIDGET from='root folder'/>");
     folder.Write("sub/b.xml", "<WIDGET from='sub folder'/>");
     Record({"SKIN", "GROUP", "WIDGET"});
-    // INCLUDE_ONCE of the root file reads it once more: only INCLUDE_ONCE fills its set. That
-    // reading is refused, since the file is being read.
-    EXPECT_FALSE(ParseSkin("<SKIN><INCLUDE file='sub/a.xml'/></SKIN>"));
+    EXPECT_TRUE(ParseSkin("<SKIN><INCLUDE file='sub/a.xml'/></SKIN>"));
     EXPECT_THAT(events, ElementsAre("+SKIN", "+GROUP", "+WIDGET{from=root folder}", "-WIDGET",
                                     "+WIDGET{from=root folder}", "-WIDGET", "-GROUP", "-SKIN"));
-    EXPECT_THAT(Messages(log), ElementsAre("E: " + folder.Path("skin.xml") +
-                                           ": file is being read already and cannot include itself"));
+    EXPECT_THAT(Messages(log), ElementsAre());
+}
+
+// INCLUDE_ONCE reads a file once per parse, whatever INCLUDE does: only INCLUDE_ONCE fills its set,
+// so a file that INCLUDE read, or is reading, and the root file itself are read once more. INCLUDE
+// of a file that is being read stays refused: nothing but the set ends a cycle.
+TEST_F(SkinParserTest, IncludeOnceReadsEachFileOncePerParse)
+{
+    folder.Write("w.xml", "<WIDGET/>");
+    folder.Write("self.xml", "<GROUP><WIDGET/><INCLUDE_ONCE file='self.xml'/></GROUP>");
+    folder.Write("loop.xml", "<GROUP><INCLUDE file='loop.xml'/></GROUP>");
+    folder.Write("d.xml", "<GROUP><INCLUDE_ONCE file='e.xml'/></GROUP>");
+    folder.Write("e.xml", "<WIDGET><INCLUDE_ONCE file='d.xml'/></WIDGET>");
+    const std::string beingRead = ": file is being read already and cannot include itself";
+    const struct
+    {
+        const char* what;
+        const char* skin;
+        bool parsed;
+        std::vector<std::string> events;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"the root file, once more", "<SKIN><WIDGET/><INCLUDE_ONCE file='skin.xml'/></SKIN>", false,
+         {"+SKIN", "+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET", "-SKIN"},
+         {"E: Invalid file: 'SKIN' is reserved for root element"}},
+        {"a file that INCLUDE is reading", "<SKIN><INCLUDE file='self.xml'/></SKIN>", true,
+         {"+SKIN", "+GROUP", "+WIDGET", "-WIDGET", "+GROUP", "+WIDGET", "-WIDGET", "-GROUP", "-GROUP", "-SKIN"},
+         {}},
+        {"a file that INCLUDE read before",
+         "<SKIN><INCLUDE file='w.xml'/><INCLUDE_ONCE file='w.xml'/><INCLUDE_ONCE file='w.xml'/></SKIN>", true,
+         {"+SKIN", "+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET", "-SKIN"},
+         {}},
+        {"INCLUDE after INCLUDE_ONCE", "<SKIN><INCLUDE_ONCE file='w.xml'/><INCLUDE file='w.xml'/></SKIN>", true,
+         {"+SKIN", "+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET", "-SKIN"},
+         {}},
+        {"a cycle of INCLUDE_ONCE", "<SKIN><INCLUDE file='d.xml'/></SKIN>", true,
+         {"+SKIN", "+GROUP", "+WIDGET", "+GROUP", "-GROUP", "-WIDGET", "-GROUP", "-SKIN"},
+         {}},
+        {"INCLUDE of itself, reached through INCLUDE_ONCE", "<SKIN><INCLUDE_ONCE file='loop.xml'/></SKIN>", false,
+         {"+SKIN", "+GROUP", "-GROUP", "-SKIN"},
+         {"E: " + folder.Path("loop.xml") + beingRead}},
+    };
+    Record({"SKIN", "GROUP", "WIDGET"});
+    for (const auto& entry : cases)
+    {
+        events.clear();
+        log.Clear();
+        EXPECT_EQ(entry.parsed, ParseSkin(entry.skin)) << entry.what;
+        EXPECT_EQ(entry.events, events) << entry.what;
+        EXPECT_EQ(entry.messages, Messages(log)) << entry.what;
+    }
 }
 
 TEST_F(SkinParserTest, ParsesTextAndKeepsUtf8)

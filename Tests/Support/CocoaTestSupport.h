@@ -9,14 +9,19 @@
 // ends the run (and fails the test) when it has not finished in time.
 
 #include "Support/CocoaTestEnvironment.h"
+#include "Zelvo/Core/Commands.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
+#include "Zelvo/System/ThreadInvoker.h"
 
 #import <AppKit/AppKit.h>
+#import <AppKit/NSMenuView.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +35,8 @@ extern "C" void __tsan_ignore_thread_begin();
 extern "C" void __tsan_ignore_thread_end();
 #endif
 
-// The shared application, made when the program has a display.
+// The shared application, made when the program has a display, and active as a host application
+// is (see CocoaTestMain.mm).
 inline bool StartApplication()
 {
     if (!HasDisplay())
@@ -41,10 +47,12 @@ inline bool StartApplication()
     __tsan_ignore_thread_begin();
     const bool started = Zelvo::GUI::OSXGUIUtils::LoadApplicationFramework();
     __tsan_ignore_thread_end();
-    return started;
 #else
-    return Zelvo::GUI::OSXGUIUtils::LoadApplicationFramework();
+    const bool started = Zelvo::GUI::OSXGUIUtils::LoadApplicationFramework();
 #endif
+    if (started && ![NSApp isActive])
+        [NSApp activateIgnoringOtherApps:YES];
+    return started;
 }
 
 // Runs the current run loop in mode until condition answers true; false when it did not within
@@ -63,6 +71,41 @@ inline bool RunUntil(const std::function<bool()>& condition, double timeoutSecon
         [pool release];
     }
     return true;
+}
+
+// A command posted through an invoker, and whether it has run. An invoker runs its posts in order,
+// and the posts a thread makes to itself wait in one queue whatever invoker made them: once the
+// marker ran, everything posted before it the same way has run too (work a test cannot watch for,
+// such as a notification that must come only once). The invoker owns the posted command, so a
+// marker that never runs leaves nothing behind.
+class CPostMarker
+{
+public:
+    explicit CPostMarker(Zelvo::System::IThreadInvoker& invoker) : ran(std::make_shared<std::atomic<bool>>(false))
+    {
+        posted = invoker.InvokeAsync(new CMarker(ran), true);
+    }
+
+    bool Posted() const { return posted; }
+    bool Ran() const { return *ran; }
+
+private:
+    struct CMarker : public Zelvo::Core::ICommand
+    {
+        explicit CMarker(std::shared_ptr<std::atomic<bool>> ran) : ran(std::move(ran)) {}
+        void Execute() override { *ran = true; }
+        std::shared_ptr<std::atomic<bool>> ran;
+    };
+
+    std::shared_ptr<std::atomic<bool>> ran;
+    bool posted = false;
+};
+
+// Runs the run loop until everything posted through the invoker so far has run.
+inline bool RunUntilInvokerCaughtUp(Zelvo::System::IThreadInvoker& invoker, double timeoutSeconds = DefaultTimeoutSeconds)
+{
+    const CPostMarker marker(invoker);
+    return marker.Posted() && RunUntil([&marker] { return marker.Ran(); }, timeoutSeconds);
 }
 
 inline NSEvent* KeyEvent(NSEventType type, NSString* characters, NSString* unmodified, NSUInteger flags = 0)
@@ -183,6 +226,55 @@ inline bool WriteStackedPNG(const std::vector<NSBitmapImageRep*>& images, const 
     const bool written = [png writeToFile:[NSString stringWithUTF8String:path.c_str()] atomically:YES];
     [stacked release];
     return written;
+}
+
+// The menu drawn in the view's tree, or nil.
+inline NSMenu* MenuDrawnBy(NSView* view)
+{
+    if ([view isKindOfClass:[NSMenuView class]])
+        return [view menu]; // a menu view answers the menu it draws
+    NSArray* subviews = [view subviews];
+    for (NSUInteger i = 0; i < [subviews count]; ++i)
+        if (NSMenu* menu = MenuDrawnBy([subviews objectAtIndex:i]))
+            return menu;
+    return nil;
+}
+
+// The menu on screen (whose first item has the title, when one is given), or nil: a test that
+// answers a real menu waits for it to be shown.
+inline NSMenu* ShownMenu(NSString* firstItemTitle = nil)
+{
+    NSArray* windows = [NSApp windows];
+    for (NSUInteger i = 0; i < [windows count]; ++i)
+    {
+        NSWindow* candidate = [windows objectAtIndex:i];
+        NSMenu* menu = [candidate isVisible] ? MenuDrawnBy([candidate contentView]) : nil;
+        if (menu != nil && (firstItemTitle == nil || ([menu numberOfItems] > 0 && [[[menu itemAtIndex:0] title] isEqualToString:firstItemTitle])))
+            return menu;
+    }
+    return nil;
+}
+
+// Whether the menu is on screen.
+inline bool IsShown(NSMenu* menu)
+{
+    NSArray* windows = [NSApp windows];
+    for (NSUInteger i = 0; i < [windows count]; ++i)
+    {
+        NSWindow* candidate = [windows objectAtIndex:i];
+        if ([candidate isVisible] && MenuDrawnBy([candidate contentView]) == menu)
+            return true;
+    }
+    return false;
+}
+
+// Ends the tracking of a menu that is showing, as a click beside it does.
+inline void EndTracking(NSMenu* menu)
+{
+    if ([menu respondsToSelector:@selector(cancelTracking)])
+        [menu performSelector:@selector(cancelTracking)];
+    else
+        [menu close]; // GNUstep's way
 }
 
 // Every text shown by text fields in the view's tree.
@@ -325,5 +417,18 @@ private:
     ZelvoTestTimedAction* target;
     NSTimer* timer;
 };
+
+// Runs the run loop in the mode until a timer of the period has fired the number of times, and
+// answers whether it did within the deadline. A timer fires at most once each time the run loop
+// runs, however late it is, as every timer of the program does: the program's own timers of that
+// period have had as many turns (those of a longer period proportionally fewer), whether the
+// machine was idle or too busy to run the loop on time. For work that follows the program's
+// timers without a sign a test can wait for (a picture, or something that must not happen).
+inline bool RunTicks(int ticks, double periodSeconds = 0.01, NSString* mode = NSDefaultRunLoopMode)
+{
+    int fired = 0;
+    CTimedAction ticker([&] { return ++fired >= ticks; }, periodSeconds, periodSeconds);
+    return RunUntil([&ticker] { return ticker.Fired(); }, DefaultTimeoutSeconds, mode);
+}
 
 } // namespace CocoaTest

@@ -1,8 +1,8 @@
 #pragma once
 
 // The Cocoa side of real input in tests (XTestInput.h): where a view's pixels lie on the screen,
-// an application that follows its key window as a launched one does, and the wait until the
-// application in this process has handled the input injected through the X server.
+// the wait until the application in this process has handled the input injected through the X
+// server, and the items of a menu it shows.
 //
 // HandleInjectedInput is how a test knows that its input arrived, without waiting for a time: the
 // server has processed every injected event (its reply to a request that follows them came back),
@@ -18,18 +18,20 @@
 
 #ifdef __OBJC__
 #import <Foundation/NSGeometry.h>
+@class NSMenu;
+@class NSTimer;
 @class NSView;
 @class NSWindow;
+@class XTestAttemptTarget;
 #else
+typedef struct objc_object NSMenu;
+typedef struct objc_object NSTimer;
 typedef struct objc_object NSView;
 typedef struct objc_object NSWindow;
+typedef struct objc_object XTestAttemptTarget;
 #endif
 
 namespace XTest {
-
-// The shared application finishes launching (its key window then gets the keyboard), without
-// taking the program's arguments for documents to open.
-void FinishLaunching();
 
 // The pixel at x, y of the view (from its top left) in root coordinates.
 bool ViewToRoot(NSView* view, int x, int y, int& rootX, int& rootY);
@@ -48,5 +50,33 @@ bool HandleInjectedInput(CXTestInput& input, const std::function<void()>& afterE
 
 // The window's content as the screen shows it, once the window drew what it was asked to.
 bool CaptureContent(CXTestInput& input, NSWindow* window, SImage& image);
+
+// The menu the application shows on the screen (a pop-up it tracks), nil when it shows none.
+NSMenu* ShownMenu();
+// The centre of the shown menu's item at index in root coordinates; false when it is not shown.
+bool MenuItemToRoot(NSMenu* menu, int index, int& rootX, int& rootY);
+
+// Tries the attempt from a timer of this thread every few milliseconds until it answers true, for
+// a minute at most, also while the application runs a loop of its own (it tracks a menu until the
+// user chooses): what a test does there, the user does while the application waits for them.
+class CAttemptWhileBusy
+{
+public:
+    explicit CAttemptWhileBusy(std::function<bool()> attempt);
+    ~CAttemptWhileBusy();
+    CAttemptWhileBusy(const CAttemptWhileBusy&) = delete;
+    CAttemptWhileBusy& operator=(const CAttemptWhileBusy&) = delete;
+
+    // Whether an attempt answered true.
+    bool Succeeded() const { return succeeded; }
+
+private:
+    friend bool Attempt(CAttemptWhileBusy& attempt);
+
+    std::function<bool()> attempt;
+    bool succeeded = false;
+    XTestAttemptTarget* target;
+    NSTimer* timer;
+};
 
 } // namespace XTest

@@ -4,23 +4,25 @@
 #import <GNUstepGUI/GSDisplayServer.h>
 #include <X11/Xlib.h>
 
-// A test program's arguments are no documents.
-@interface ZelvoTestApplicationDelegate : NSObject
-- (BOOL)application:(NSApplication*)application openFile:(NSString*)file;
-- (BOOL)applicationShouldOpenUntitledFile:(NSApplication*)application;
+namespace XTest {
+bool Attempt(CAttemptWhileBusy& attempt);
+}
+
+// The timer's target: each tick makes an attempt until one succeeds or the time is up.
+@interface XTestAttemptTarget : NSObject
+{
+@public
+    XTest::CAttemptWhileBusy* attempt;
+    NSDate* limit;
+}
+- (void)tick:(NSTimer*)timer;
 @end
 
-@implementation ZelvoTestApplicationDelegate
-- (BOOL)application:(NSApplication*)application openFile:(NSString*)file
+@implementation XTestAttemptTarget
+- (void)tick:(NSTimer*)timer
 {
-    (void)application;
-    (void)file;
-    return YES;
-}
-- (BOOL)applicationShouldOpenUntitledFile:(NSApplication*)application
-{
-    (void)application;
-    return NO;
+    if (XTest::Attempt(*attempt) || [limit timeIntervalSinceNow] <= 0)
+        [timer invalidate];
 }
 @end
 
@@ -29,6 +31,7 @@ namespace XTest {
 namespace {
 
 const double HandlingTimeoutSeconds = 60.0;
+const double AttemptIntervalSeconds = 0.01;
 
 // The application's own connection to the X server.
 Display* ApplicationDisplay()
@@ -50,17 +53,6 @@ bool SendQueuedEvent()
 }
 
 } // namespace
-
-void FinishLaunching()
-{
-    static ZelvoTestApplicationDelegate* delegate = nil;
-    if (delegate != nil)
-        return;
-    [NSApplication sharedApplication];
-    delegate = [[ZelvoTestApplicationDelegate alloc] init];
-    [NSApp setDelegate:delegate];
-    [NSApp finishLaunching];
-}
 
 bool ViewToRoot(NSView* view, int x, int y, int& rootX, int& rootY)
 {
@@ -142,6 +134,68 @@ bool CaptureContent(CXTestInput& input, NSWindow* window, SImage& image)
     if (!ViewToRoot(content, 0, 0, left, top))
         return false;
     return input.Capture(left, top, static_cast<int>(NSWidth(bounds)), static_cast<int>(NSHeight(bounds)), image);
+}
+
+NSMenu* ShownMenu()
+{
+    NSArray* windows = [NSApp windows];
+    for (NSUInteger i = 0; i < [windows count]; ++i)
+    {
+        NSWindow* window = [windows objectAtIndex:i];
+        if (![window isVisible])
+            continue;
+        // The menu's view is the window's content, or a view in it below the menu's title.
+        NSView* content = [window contentView];
+        NSArray* views = [[NSArray arrayWithObject:content] arrayByAddingObjectsFromArray:[content subviews]];
+        for (NSUInteger j = 0; j < [views count]; ++j)
+            if ([[views objectAtIndex:j] isKindOfClass:[NSMenuView class]])
+                return [static_cast<NSMenuView*>([views objectAtIndex:j]) menu];
+    }
+    return nil;
+}
+
+bool MenuItemToRoot(NSMenu* menu, int index, int& rootX, int& rootY)
+{
+    NSMenuView* view = [menu menuRepresentation];
+    if (view == nil || ![[view window] isVisible] || index < 0 || index >= [menu numberOfItems])
+        return false;
+    const NSRect item = [view rectOfItemAtIndex:index];
+    const NSRect bounds = [view bounds];
+    const int x = static_cast<int>(NSMidX(item) - NSMinX(bounds));
+    const int y = static_cast<int>([view isFlipped] ? NSMidY(item) - NSMinY(bounds) : NSMaxY(bounds) - NSMidY(item));
+    return ViewToRoot(view, x, y, rootX, rootY);
+}
+
+bool Attempt(CAttemptWhileBusy& attempt)
+{
+    if (!attempt.succeeded)
+        attempt.succeeded = attempt.attempt();
+    return attempt.succeeded;
+}
+
+CAttemptWhileBusy::CAttemptWhileBusy(std::function<bool()> attempt) : attempt(std::move(attempt))
+{
+    NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+    target = [[XTestAttemptTarget alloc] init];
+    target->attempt = this;
+    target->limit = [[NSDate alloc] initWithTimeIntervalSinceNow:HandlingTimeoutSeconds];
+    timer = [[NSTimer alloc] initWithFireDate:[NSDate dateWithTimeIntervalSinceNow:AttemptIntervalSeconds]
+                                     interval:AttemptIntervalSeconds
+                                       target:target
+                                     selector:@selector(tick:)
+                                     userInfo:nil
+                                      repeats:YES];
+    for (NSString* mode : {NSDefaultRunLoopMode, NSEventTrackingRunLoopMode, NSModalPanelRunLoopMode})
+        [[NSRunLoop currentRunLoop] addTimer:timer forMode:mode];
+    [pool release];
+}
+
+CAttemptWhileBusy::~CAttemptWhileBusy()
+{
+    [timer invalidate];
+    [timer release];
+    [target->limit release];
+    [target release];
 }
 
 } // namespace XTest

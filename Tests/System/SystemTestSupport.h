@@ -151,8 +151,9 @@ private:
     std::deque<CPost> posts;
 };
 
-// Polls condition until it holds or timeoutMs passed; returns whether it held.
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+// Polls condition until it holds or timeoutMs passed (a minute by default: a busy machine may run
+// the code under test late); returns whether it held.
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!condition())

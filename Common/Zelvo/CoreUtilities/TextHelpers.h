@@ -2,8 +2,8 @@
 
 // Helpers on plain zero-terminated 8-bit texts: lengths and searches that
 // accept null, the wildcard match of names, number parsing, the decimal text
-// of integers used to number entry names, and the Base64 form in which byte
-// blocks are stored in XML documents.
+// of integers used to number entry names, UTF-8 sequences, and the Base64 form
+// in which byte blocks are stored in XML documents.
 
 #include <cstddef>
 #include <cstdint>
@@ -78,6 +78,11 @@ int ParseInteger(const char* text, int& value, int base);
 // out = the decimal text of value, never grouped by the locale ("-5",
 // "1000000").
 void IntToString(const int& value, Core::CCharString& out, bool allowShrink);
+
+// The length of the well-formed UTF-8 sequence that starts text (1 to 4 bytes, within the count
+// of bytes left), or 0 when the bytes there are not UTF-8: a stray continuation byte, an overlong
+// form, a surrogate, a code point above U+10FFFF or a sequence cut short.
+std::size_t Utf8SequenceLength(const unsigned char* text, std::size_t left);
 
 // Standard Base64 (A-Z, a-z, 0-9, "+", "/", padded with "="), no line
 // breaks. The result is a new[] array the caller frees with delete[].

@@ -63,54 +63,41 @@ CWidgetRoot::CWidgetRoot() = default;
 CWidgetRoot::~CWidgetRoot()
 {
     m_destroyEvent.Notify();
-    m_view = nullptr;
+    m_handle = nullptr;
     delete m_cursor;
 }
 
-void CWidgetRoot::SetEnabled(bool enabled)
+void CWidgetRoot::ApplyEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
-        return;
-    m_enabled = enabled;
-    if (m_view != nullptr)
-        Platform().SetViewEnabled(m_view, enabled);
-    m_enabledChanged.Notify();
+    Platform().SetViewEnabled(m_handle, enabled);
 }
 
 void* CWidgetRoot::GetNativeWindow()
 {
-    return m_view != nullptr ? Platform().GetViewWindow(m_view) : nullptr;
+    return m_handle != nullptr ? Platform().GetViewWindow(m_handle) : nullptr;
 }
 
-void CWidgetRoot::SetVisible(bool visible)
+void CWidgetRoot::ApplyVisible(bool visible)
 {
-    if (visible == m_visible)
-        return;
-    m_visible = visible;
-    if (m_view != nullptr)
-        Platform().SetViewVisible(m_view, visible);
-    m_visibleChanged.Notify();
+    Platform().SetViewVisible(m_handle, visible);
 }
 
 bool CWidgetRoot::IsVisibleInTree()
 {
-    return m_view == nullptr || Platform().IsViewVisible(m_view);
+    return m_handle == nullptr || Platform().IsViewVisible(m_handle);
 }
 
-void CWidgetRoot::SetPosition(const Core::C2DPoint& position)
+void CWidgetRoot::ApplyPosition(const Core::C2DPoint& position)
 {
-    m_position = position;
-    if (m_view != nullptr && GetPosition() != position)
-        Platform().SetViewPosition(m_view, position);
-    m_position = position;
+    Platform().SetViewPosition(m_handle, position);
 }
 
 void CWidgetRoot::MoveBy(const Core::C2DPoint& offset)
 {
-    if (m_view != nullptr)
+    if (m_handle != nullptr)
     {
         if (offset != Core::C2DPoint())
-            Platform().MoveViewBy(m_view, offset);
+            Platform().MoveViewBy(m_handle, offset);
     }
     else
     {
@@ -120,35 +107,35 @@ void CWidgetRoot::MoveBy(const Core::C2DPoint& offset)
 
 Core::C2DPoint CWidgetRoot::GetPosition()
 {
-    if (m_view != nullptr)
-        m_position = Platform().GetViewPosition(m_view);
+    if (m_handle != nullptr)
+        m_position = Platform().GetViewPosition(m_handle);
     return m_position;
 }
 
 void CWidgetRoot::BringToFront()
 {
-    if (m_view != nullptr)
-        Platform().BringViewToFront(m_view);
+    if (m_handle != nullptr)
+        Platform().BringViewToFront(m_handle);
 }
 
 bool CWidgetRoot::IsTransparent()
 {
-    return m_view == nullptr || !Platform().IsViewOpaque(m_view);
+    return m_handle == nullptr || !Platform().IsViewOpaque(m_handle);
 }
 
 void CWidgetRoot::SetFocus(bool focus)
 {
-    if (m_view == nullptr)
+    if (m_handle == nullptr)
         return;
     if (focus)
-        Platform().SetViewFocus(m_view);
+        Platform().SetViewFocus(m_handle);
     else if (HasFocus())
-        Platform().ResignViewFocus(m_view);
+        Platform().ResignViewFocus(m_handle);
 }
 
 bool CWidgetRoot::HasFocus()
 {
-    return m_view != nullptr && Platform().ViewHasFocus(m_view);
+    return m_handle != nullptr && Platform().ViewHasFocus(m_handle);
 }
 
 void CWidgetRoot::SetOpacity(float opacity)
@@ -163,12 +150,12 @@ void CWidgetRoot::SetOpacity(float opacity)
 
 bool CWidgetRoot::HitTest(const Core::C2DPoint& point)
 {
-    return m_view != nullptr && Platform().ViewHitTest(m_view, point);
+    return m_handle != nullptr && Platform().ViewHitTest(m_handle, point);
 }
 
 void CWidgetRoot::Invalidate()
 {
-    if (m_view != nullptr && IsVisibleInTree())
+    if (m_handle != nullptr && IsVisibleInTree())
         InvalidateRect(GetClientRect());
 }
 
@@ -182,16 +169,16 @@ void CWidgetRoot::SetCursor(const ICursor* cursor)
 
 IWidget* CWidgetRoot::GetParent()
 {
-    if (m_view == nullptr)
+    if (m_handle == nullptr)
         return nullptr;
-    void* parentView = Platform().GetParentView(m_view);
+    void* parentView = Platform().GetParentView(m_handle);
     return parentView != nullptr ? Platform().AdaptView(parentView) : nullptr;
 }
 
 void CWidgetRoot::SetParent(IWidget& parent)
 {
-    if (m_view != nullptr)
-        Platform().SetViewParent(m_view, parent.GetNativeHandle());
+    if (m_handle != nullptr)
+        Platform().SetViewParent(m_handle, parent.GetNativeHandle());
 }
 
 Containers::IIterator<IWidget>* CWidgetRoot::CreateChildIterator()
@@ -201,44 +188,44 @@ Containers::IIterator<IWidget>* CWidgetRoot::CreateChildIterator()
 
 void CWidgetRoot::PlaceRelativeTo(IWidget& sibling)
 {
-    if (m_view != nullptr)
-        Platform().PlaceViewAbove(m_view, sibling.GetNativeHandle());
+    if (m_handle != nullptr)
+        Platform().PlaceViewAbove(m_handle, sibling.GetNativeHandle());
 }
 
 Core::C2DPoint CWidgetRoot::GetNativePosition()
 {
-    return m_view != nullptr ? Platform().GetViewPosition(m_view) : GetScreenPosition();
+    return m_handle != nullptr ? Platform().GetViewPosition(m_handle) : GetScreenPosition();
 }
 
 Core::C2DPoint CWidgetRoot::GetScreenPosition()
 {
-    return m_view != nullptr ? Platform().GetViewScreenPosition(m_view) : m_position;
+    return m_handle != nullptr ? Platform().GetViewScreenPosition(m_handle) : m_position;
 }
 
 void CWidgetRoot::DestroyNative()
 {
-    if (m_view != nullptr)
-        Platform().RemoveView(m_view);
-    m_view = nullptr;
+    if (m_handle != nullptr)
+        Platform().RemoveView(m_handle);
+    m_handle = nullptr;
 }
 
 void CWidgetRoot::SetSize(const Core::C2DPoint& size)
 {
     m_size = size;
-    if (m_view != nullptr && Platform().GetNativeViewSize(m_view) != size)
-        Platform().SetNativeViewSize(m_view, size);
+    if (m_handle != nullptr && Platform().GetNativeViewSize(m_handle) != size)
+        Platform().SetNativeViewSize(m_handle, size);
 }
 
 Core::C2DPoint CWidgetRoot::GetSize() const
 {
-    if (m_view != nullptr)
-        m_size = Platform().GetNativeViewSize(m_view);
+    if (m_handle != nullptr)
+        m_size = Platform().GetNativeViewSize(m_handle);
     return m_size;
 }
 
 Core::C2DPoint CWidgetRoot::GetClientSize()
 {
-    return m_view != nullptr ? Platform().GetNativeViewSize(m_view) : m_size;
+    return m_handle != nullptr ? Platform().GetNativeViewSize(m_handle) : m_size;
 }
 
 Core::C2DRectangle CWidgetRoot::GetClientRect()

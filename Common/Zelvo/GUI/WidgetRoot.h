@@ -12,13 +12,12 @@
 // abstract here (redraw requests, focus acceptance, buffering, timer provider, thread invoker,
 // default handling). Main thread only.
 
-#include "Zelvo/Core/EventProvider.h"
-#include "Zelvo/GUI/GUIInterfaces.h"
+#include "Zelvo/GUI/NativeRoot.h"
 
 namespace Zelvo {
 namespace GUI {
 
-class CWidgetRoot : public virtual IWidget, public virtual IWindowProc
+class CWidgetRoot : public TNativeRoot<IWidget>
 {
 public:
     CWidgetRoot();
@@ -27,17 +26,8 @@ public:
     // Fires the destroy event first; the view is not touched.
     ~CWidgetRoot() override;
 
-    bool IsEnabled() const override { return m_enabled; }
-    Core::IEventProvider& GetEnabledEventProvider() override { return m_enabledChanged; }
-    void SetEnabled(bool enabled) override;
-
     void* GetNativeWindow() override;
-    void SetVisible(bool visible) override;
-    bool IsVisible() const override { return m_visible; }
     bool IsVisibleInTree() override;
-    Core::CEventProvider& GetVisibleChangedEvent() override { return m_visibleChanged; }
-    // Stored and, with a view, applied to it.
-    void SetPosition(const Core::C2DPoint& position) override;
     // With a view the next GetPosition reads the result; without one the stored position moves.
     void MoveBy(const Core::C2DPoint& offset) override;
     // With a view: read from it and stored.
@@ -46,12 +36,8 @@ public:
     bool IsTransparent() override;
     void SetFocus(bool focus) override;
     bool HasFocus() override;
-    Core::CEventProvider& GetFocusChangedEvent() override { return m_focusChanged; }
     // Above 1 or not a number gives 1, below 0 gives 0; a change asks for a redraw.
     void SetOpacity(float opacity) override;
-    float GetOpacity() const override { return m_opacity; }
-    Core::CEventProvider& GetOpacityChangedEvent() override { return m_opacityChanged; }
-    CNativeEventProvider& GetNativeEventProvider() override { return m_nativeEvent; }
 
     // Stored only.
     void SetAutoFocus(bool autoFocus) override { m_autoFocus = autoFocus; }
@@ -69,7 +55,6 @@ public:
     ICursor* GetCursor() override { return m_cursor; }
     Core::C2DPoint GetPositionInNativeView() override { return GetNativePosition(); }
 
-    void* GetNativeHandle() const override { return m_view; }
     IWidget* GetParent() override;
     void SetParent(IWidget& parent) override;
     Containers::IIterator<IWidget>* CreateChildIterator() override;
@@ -79,43 +64,25 @@ public:
 
     // Takes the view out of its parent view and forgets it.
     void DestroyNative() override;
-    Core::CEventProvider& GetNativeDestroyedEvent() override { return m_nativeDestroyed; }
-    bool HasNative() const override { return m_view != nullptr; }
     // Stored and, with a view whose size differs, applied to it.
     void SetSize(const Core::C2DPoint& size) override;
     // With a view: read from it and stored.
     Core::C2DPoint GetSize() const override;
-    Core::CEventProvider& GetSizeChangedEvent() override { return m_sizeChanged; }
     Core::C2DPoint GetClientSize() override;
     Core::C2DRectangle GetClientRect() override;
-    // Fired first in the destructor.
-    Core::CEventProvider& GetDestroyEvent() { return m_destroyEvent; }
 
 protected:
-    void SetNativeHandle(void* view) { m_view = view; }
+    void ApplyEnabled(bool enabled) override;
+    void ApplyVisible(bool visible) override;
+    void ApplyPosition(const Core::C2DPoint& position) override;
     // Kept by the mouse tracking, which also fires the mouse-over changed event.
     void SetMouseOver(bool over) { m_mouseOver = over; }
 
 private:
-    void* m_view = nullptr;
     ICursor* m_cursor = nullptr; // owned clone
     Core::CEventProvider m_mouseOverChanged;
     bool m_mouseOver = false;
-    Core::CEventProvider m_destroyEvent;
-    Core::CEventProvider m_nativeDestroyed;
-    Core::CEventProvider m_sizeChanged;
-    Core::CEventProvider m_focusChanged;
     CPointEventProvider m_pointEvent;
-    CNativeEventProvider m_nativeEvent;
-    Core::CEventProvider m_opacityChanged;
-    Core::CEventProvider m_enabledChanged;
-    Core::CEventProvider m_visibleChanged;
-    bool m_enabled = true;
-    // GetSize is const for its callers but refreshes the stored size from the view.
-    mutable Core::C2DPoint m_size;
-    bool m_visible = true;
-    Core::C2DPoint m_position;
-    float m_opacity = 1.0f;
     bool m_mouseSensitive = true;
     bool m_autoFocus = false;
 };

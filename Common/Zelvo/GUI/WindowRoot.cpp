@@ -31,88 +31,75 @@ CWindowRoot::CWindowRoot()
 CWindowRoot::~CWindowRoot()
 {
     m_destroyEvent.Notify();
-    m_window = nullptr;
+    m_handle = nullptr;
     m_defaultButtonManager.RemoveAllButtons();
     ReleaseContent();
 }
 
-void CWindowRoot::SetEnabled(bool enabled)
+void CWindowRoot::ApplyEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
-        return;
-    m_enabled = enabled;
-    if (m_window != nullptr)
-        Platform().SetWindowEnabled(m_window, enabled);
-    m_enabledChanged.Notify();
+    Platform().SetWindowEnabled(m_handle, enabled);
 }
 
 void* CWindowRoot::GetNativeWindow()
 {
-    return m_window != nullptr ? Platform().GetParentWindow(m_window) : nullptr;
+    return m_handle != nullptr ? Platform().GetParentWindow(m_handle) : nullptr;
 }
 
-void CWindowRoot::SetVisible(bool visible)
+void CWindowRoot::ApplyVisible(bool visible)
 {
-    if (visible == m_visible)
-        return;
-    m_visible = visible;
-    if (m_window != nullptr)
-        Platform().ShowWindow(m_window, visible);
-    m_visibleChanged.Notify();
+    Platform().ShowWindow(m_handle, visible);
 }
 
 bool CWindowRoot::IsVisibleInTree()
 {
-    return m_window != nullptr && Platform().IsWindowVisible(m_window);
+    return m_handle != nullptr && Platform().IsWindowVisible(m_handle);
 }
 
-void CWindowRoot::SetPosition(const Core::C2DPoint& position)
+void CWindowRoot::ApplyPosition(const Core::C2DPoint& position)
 {
-    m_position = position;
-    if (m_window != nullptr && GetPosition() != position)
-        Platform().SetWindowPosition(m_window, position);
-    m_position = position;
+    Platform().SetWindowPosition(m_handle, position);
 }
 
 void CWindowRoot::MoveBy(const Core::C2DPoint& offset)
 {
-    if (m_window != nullptr)
-        Platform().MoveWindowBy(m_window, offset);
+    if (m_handle != nullptr)
+        Platform().MoveWindowBy(m_handle, offset);
     else
         m_position += offset;
 }
 
 Core::C2DPoint CWindowRoot::GetPosition()
 {
-    if (m_window != nullptr)
-        m_position = Platform().GetWindowScreenPosition(m_window);
+    if (m_handle != nullptr)
+        m_position = Platform().GetWindowScreenPosition(m_handle);
     return m_position;
 }
 
 void CWindowRoot::BringToFront()
 {
-    if (m_window != nullptr)
-        Platform().ActivateWindow(m_window);
+    if (m_handle != nullptr)
+        Platform().ActivateWindow(m_handle);
 }
 
 bool CWindowRoot::IsTransparent()
 {
-    return m_window == nullptr || !Platform().IsWindowFullyOpaque(m_window);
+    return m_handle == nullptr || !Platform().IsWindowFullyOpaque(m_handle);
 }
 
 void CWindowRoot::SetFocus(bool focus)
 {
-    if (m_window == nullptr)
+    if (m_handle == nullptr)
         return;
     if (focus)
-        Platform().MakeWindowKey(m_window);
-    else if (Platform().IsWindowKey(m_window))
-        Platform().ResignWindowKey(m_window);
+        Platform().MakeWindowKey(m_handle);
+    else if (Platform().IsWindowKey(m_handle))
+        Platform().ResignWindowKey(m_handle);
 }
 
 bool CWindowRoot::HasFocus()
 {
-    return m_window != nullptr && Platform().IsWindowKey(m_window);
+    return m_handle != nullptr && Platform().IsWindowKey(m_handle);
 }
 
 void CWindowRoot::SetOpacity(float opacity)
@@ -121,28 +108,28 @@ void CWindowRoot::SetOpacity(float opacity)
     if (clamped == m_opacity)
         return;
     m_opacity = clamped;
-    if (m_window != nullptr)
-        Platform().SetWindowAlpha(m_window, clamped);
+    if (m_handle != nullptr)
+        Platform().SetWindowAlpha(m_handle, clamped);
     m_opacityChanged.Notify();
 }
 
 void CWindowRoot::ShowOnTop()
 {
-    if (m_window != nullptr)
-        Platform().SetWindowOnTopAndActivate(m_window);
+    if (m_handle != nullptr)
+        Platform().SetWindowOnTopAndActivate(m_handle);
 }
 
 void CWindowRoot::SetTitle(const char* title)
 {
     m_title.Assign(title != nullptr ? title : "");
-    if (m_window != nullptr)
-        Platform().SetWindowTitle(m_window, m_title.GetString());
+    if (m_handle != nullptr)
+        Platform().SetWindowTitle(m_handle, m_title.GetString());
 }
 
 const char* CWindowRoot::GetTitle()
 {
-    if (m_window != nullptr)
-        m_title = Platform().GetWindowTitle(m_window);
+    if (m_handle != nullptr)
+        m_title = Platform().GetWindowTitle(m_handle);
     return m_title.GetString();
 }
 
@@ -160,8 +147,8 @@ void CWindowRoot::SetContentWidget(IWidget* widget, int ownership)
     }
     if (widget == nullptr)
         return;
-    if (m_window != nullptr)
-        Platform().SetWindowContentView(m_window, widget->GetNativeHandle());
+    if (m_handle != nullptr)
+        Platform().SetWindowContentView(m_handle, widget->GetNativeHandle());
     if (m_contentSizeEvent != nullptr)
         return; // already followed
     m_contentSizeEvent = &widget->GetSizeChangedEvent();
@@ -210,23 +197,23 @@ void CWindowRoot::OnContentSizeChanged()
 void CWindowRoot::SetSize(const Core::C2DPoint& size)
 {
     m_size = size;
-    if (m_window != nullptr && GetSize() != size)
-        Platform().SetWindowSize(m_window, size);
+    if (m_handle != nullptr && GetSize() != size)
+        Platform().SetWindowSize(m_handle, size);
 }
 
 Core::C2DPoint CWindowRoot::GetSize() const
 {
-    if (m_window == nullptr)
+    if (m_handle == nullptr)
         return Core::C2DPoint();
-    m_size = Platform().GetWindowSize(m_window);
+    m_size = Platform().GetWindowSize(m_handle);
     return m_size;
 }
 
 void CWindowRoot::DestroyNative()
 {
-    if (m_window != nullptr)
-        Platform().CloseWindow(m_window);
-    m_window = nullptr;
+    if (m_handle != nullptr)
+        Platform().CloseWindow(m_handle);
+    m_handle = nullptr;
 }
 
 Core::C2DPoint CWindowRoot::GetClientSize()
@@ -237,7 +224,7 @@ Core::C2DPoint CWindowRoot::GetClientSize()
 
 Core::C2DRectangle CWindowRoot::GetClientRect()
 {
-    return m_window != nullptr ? Platform().GetWindowContentRect(m_window) : Core::C2DRectangle();
+    return m_handle != nullptr ? Platform().GetWindowContentRect(m_handle) : Core::C2DRectangle();
 }
 
 } // namespace GUI

@@ -14,14 +14,13 @@
 
 #include "Zelvo/Core/CharString.h"
 #include "Zelvo/Core/Commands.h"
-#include "Zelvo/Core/EventProvider.h"
 #include "Zelvo/GUI/DefaultButtonManager.h"
-#include "Zelvo/GUI/GUIInterfaces.h"
+#include "Zelvo/GUI/NativeRoot.h"
 
 namespace Zelvo {
 namespace GUI {
 
-class CWindowRoot : public virtual IWindow, public virtual IWindowProc
+class CWindowRoot : public TNativeRoot<IWindow>
 {
 public:
     CWindowRoot();
@@ -31,33 +30,20 @@ public:
     // widget when owned.
     ~CWindowRoot() override;
 
-    bool IsEnabled() const override { return m_enabled; }
-    Core::IEventProvider& GetEnabledEventProvider() override { return m_enabledChanged; }
-    void SetEnabled(bool enabled) override;
-
     // The parent window.
     void* GetNativeWindow() override;
-    void SetVisible(bool visible) override;
-    bool IsVisible() const override { return m_visible; }
     // On screen.
     bool IsVisibleInTree() override;
-    Core::CEventProvider& GetVisibleChangedEvent() override { return m_visibleChanged; }
-    // Top-left corner on screen; stored and, with a platform window, applied to it.
-    void SetPosition(const Core::C2DPoint& position) override;
     void MoveBy(const Core::C2DPoint& offset) override;
+    // The top-left corner on screen.
     Core::C2DPoint GetPosition() override;
     void BringToFront() override;
     // The alpha value is not exactly 1.
     bool IsTransparent() override;
     void SetFocus(bool focus) override;
     bool HasFocus() override;
-    Core::CEventProvider& GetFocusChangedEvent() override { return m_focusChanged; }
     void SetOpacity(float opacity) override;
-    float GetOpacity() const override { return m_opacity; }
-    Core::CEventProvider& GetOpacityChangedEvent() override { return m_opacityChanged; }
-    CNativeEventProvider& GetNativeEventProvider() override { return m_nativeEvent; }
 
-    void* GetNativeHandle() const override { return m_window; }
     void ShowOnTop() override;
     void SetTitle(const char* title) override;
     const char* GetTitle() override;
@@ -75,19 +61,16 @@ public:
     void SetSize(const Core::C2DPoint& size) override;
     // The platform window's frame size; (0, 0) before it exists.
     Core::C2DPoint GetSize() const override;
-    Core::CEventProvider& GetSizeChangedEvent() override { return m_sizeChanged; }
     // Closes the platform window and forgets it.
     void DestroyNative() override;
-    Core::CEventProvider& GetNativeDestroyedEvent() override { return m_nativeDestroyed; }
-    bool HasNative() const override { return m_window != nullptr; }
     Core::C2DPoint GetClientSize() override;
     // The client area on screen.
     Core::C2DRectangle GetClientRect() override;
-    // Fired first in the destructor.
-    Core::CEventProvider& GetDestroyEvent() { return m_destroyEvent; }
 
 protected:
-    void SetNativeHandle(void* window) { m_window = window; }
+    void ApplyEnabled(bool enabled) override;
+    void ApplyVisible(bool visible) override;
+    void ApplyPosition(const Core::C2DPoint& position) override;
     // What the platform window is created with.
     Core::C2DPoint GetCreationSize() const { return m_size; }
     Core::C2DPoint GetCreationPosition() const { return m_position; }
@@ -100,22 +83,7 @@ private:
     // Stops listening to the content widget, then deletes it when owned.
     void ReleaseContent();
 
-    void* m_window = nullptr;
-    Core::CEventProvider m_destroyEvent;
-    Core::CEventProvider m_nativeDestroyed;
-    Core::CEventProvider m_sizeChanged;
-    Core::CEventProvider m_focusChanged;
-    Core::CEventProvider m_opacityChanged;
-    Core::CEventProvider m_enabledChanged;
-    Core::CEventProvider m_visibleChanged;
-    CNativeEventProvider m_nativeEvent;
     Core::CCharString m_title;
-    bool m_enabled = true;
-    // GetSize is const for its callers but refreshes the stored size from the window.
-    mutable Core::C2DPoint m_size;
-    bool m_visible = true;
-    Core::C2DPoint m_position;
-    float m_opacity = 1.0f;
     IWidget* m_content = nullptr;
     int m_contentOwnership = 0; // 1: the window deletes the content widget
     // Taken while the content widget is whole, so that it can be left from inside its destructor.

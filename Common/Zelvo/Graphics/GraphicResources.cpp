@@ -23,6 +23,24 @@ void Report(bool* hasAlpha, bool value)
         *hasAlpha = value;
 }
 
+// Passes messages on to a log (when there is one) and keeps the errors.
+class CErrorsKept : public Core::IMessageLog
+{
+public:
+    explicit CErrorsKept(Core::IMessageLog* log) : log(log) {}
+    void AddMessage(int type, const char* text, unsigned int level) override
+    {
+        if (type == eError)
+            errors.emplace_back(text);
+        if (log != nullptr)
+            log->AddMessage(type, text, level);
+    }
+    std::vector<Core::CCharString> errors;
+
+private:
+    Core::IMessageLog* log;
+};
+
 } // namespace
 
 CGraphicResourcesManager::~CGraphicResourcesManager()
@@ -30,15 +48,22 @@ CGraphicResourcesManager::~CGraphicResourcesManager()
     Clear(true);
 }
 
-ISharedImage* CGraphicResourcesManager::ShareEntry(const CImageEntry& entry, bool* hasAlpha)
+ISharedImage* CGraphicResourcesManager::ShareEntry(const CImageEntry& entry, bool* hasAlpha, Core::IMessageLog* log)
 {
     Report(hasAlpha, entry.hasAlpha);
-    return entry.image != nullptr ? entry.image->Share() : nullptr;
+    if (entry.image != nullptr)
+        return entry.image->Share();
+    // A file refused once is refused alike every time it is asked for.
+    if (log != nullptr)
+        for (const Core::CCharString& error : entry.failure)
+            log->AddMessage(Core::IMessageLog::eError, error.GetString(), 0);
+    return nullptr;
 }
 
-ISharedImage* CGraphicResourcesManager::CacheImage(const Core::CCharString& key, ISharedImage* image, bool hasAlpha)
+ISharedImage* CGraphicResourcesManager::CacheImage(const Core::CCharString& key, ISharedImage* image, bool hasAlpha,
+                                                   std::vector<Core::CCharString> failure)
 {
-    m_images[key] = CImageEntry{image != nullptr ? image->Share() : nullptr, hasAlpha};
+    m_images[key] = CImageEntry{image != nullptr ? image->Share() : nullptr, hasAlpha, std::move(failure)};
     return image;
 }
 
@@ -56,11 +81,14 @@ ISharedImage* CGraphicResourcesManager::LoadImage(const char* path, bool* hasAlp
     const Core::CCharString key(path);
     const auto cached = m_images.find(key);
     if (cached != m_images.end())
-        return ShareEntry(cached->second, hasAlpha);
+        return ShareEntry(cached->second, hasAlpha, log);
     bool loadedAlpha = false;
-    CGImageRef loaded = LoadImageFile(path, &loadedAlpha, log);
+    CErrorsKept kept(log);
+    CGImageRef loaded = LoadImageFile(path, &loadedAlpha, &kept);
     Report(hasAlpha, loadedAlpha);
-    return CacheImage(key, loaded != nullptr ? new CSharedImage(loaded) : nullptr, loadedAlpha);
+    if (loaded == nullptr)
+        return CacheImage(key, nullptr, false, std::move(kept.errors));
+    return CacheImage(key, new CSharedImage(loaded), loadedAlpha);
 }
 
 ISharedImage* CGraphicResourcesManager::GetCombinedImage(const char* colorPath, const char* alphaPath, bool* hasAlpha,
@@ -74,12 +102,13 @@ ISharedImage* CGraphicResourcesManager::GetCombinedImage(const char* colorPath, 
     key.Append(alphaPath);
     const auto cached = m_images.find(key);
     if (cached != m_images.end())
-        return ShareEntry(cached->second, hasAlpha);
+        return ShareEntry(cached->second, hasAlpha, log);
 
     bool colorAlpha = false;
     std::unique_ptr<ISharedImage> color(LoadImage(colorPath, &colorAlpha, log));
+    // The colour file's own entry remembers (and reports again) why it failed.
     if (color == nullptr)
-        return CacheImage(key, nullptr, false);
+        return nullptr;
     std::unique_ptr<ISharedImage> alpha(LoadImage(alphaPath, nullptr, log));
     if (alpha == nullptr)
     {

@@ -4,7 +4,8 @@
 // request returns a new share owned (and deleted) by the caller, while the cache keeps one share
 // per entry. Masks for hit testing (from an image's alpha channel, or a grey copy of a separate
 // mask image) and images combined from a colour file and an alpha file are cached the same way.
-// A file that failed to load is remembered as a failure, so it is not read again until Clear(true).
+// A file that failed to load is remembered as a failure, so it is not read again until Clear(true);
+// each later request for it reports the failure to its log again, as the first one did.
 //
 // Keys are the paths exactly as given (case-sensitive, not normalised). Main thread only.
 
@@ -13,6 +14,7 @@
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace Zelvo {
 namespace Graphics {
@@ -52,6 +54,8 @@ private:
     {
         ISharedImage* image; // the cache's share, or null for a failure
         bool hasAlpha;
+        // What the loader reported when it failed.
+        std::vector<Core::CCharString> failure;
     };
     typedef std::unordered_map<Core::CCharString, ISharedBitmap*, CoreUtilities::CCharStringHash,
                                CoreUtilities::CCharStringEquals>
@@ -60,10 +64,12 @@ private:
                                CoreUtilities::CCharStringEquals>
         CImageCache;
 
-    // A new share of a cached image entry, its flag reported.
-    static ISharedImage* ShareEntry(const CImageEntry& entry, bool* hasAlpha);
-    // Caches a share of the image (or the failure) and returns the image.
-    ISharedImage* CacheImage(const Core::CCharString& key, ISharedImage* image, bool hasAlpha);
+    // A new share of a cached image entry, its flag reported; a failure reported again to log.
+    static ISharedImage* ShareEntry(const CImageEntry& entry, bool* hasAlpha, Core::IMessageLog* log);
+    // Caches a share of the image (or the failure, with the errors that said why) and returns the
+    // image.
+    ISharedImage* CacheImage(const Core::CCharString& key, ISharedImage* image, bool hasAlpha,
+                             std::vector<Core::CCharString> failure = {});
     ISharedBitmap* CacheBitmap(const Core::CCharString& key, ISharedBitmap* bitmap);
 
     CBitmapCache m_bitmaps;

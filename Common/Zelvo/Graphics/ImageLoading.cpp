@@ -3,6 +3,7 @@
 #include "Zelvo/Graphics/QuartzUtilities.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -41,6 +42,20 @@ void OnPNGError(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
+// The most bytes deflate can expand one byte to, and a margin for the stream's own framing.
+const double kMaxDeflateRatio = 1032.0;
+const double kDeflateSlack = 4096.0;
+
+// The bytes of a regular file after its read position; -1 when that cannot be known.
+long BytesLeft(std::FILE* file)
+{
+    struct stat status;
+    const long position = std::ftell(file);
+    if (position < 0 || fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size > position ? static_cast<long>(status.st_size - position) : 0;
+}
+
 // Damaged ancillary chunks only warn; the image itself is still good.
 void OnPNGWarning(png_structp, png_const_charp)
 {
@@ -68,6 +83,16 @@ bool Decode(std::FILE* file, CPNGDecoding& d)
     {
         std::snprintf(d.error, sizeof d.error, "%u x %u pixels is more than an image may have",
                       static_cast<unsigned>(width), static_cast<unsigned>(height));
+        return false;
+    }
+    // Deflate packs at most kMaxDeflateRatio bytes into one: a file too short to hold the pixels it
+    // claims is refused before anything is made for them.
+    const long dataBytes = BytesLeft(file);
+    const double rawBytes = double(height) * (1.0 + double(png_get_rowbytes(d.png, d.info)));
+    if (dataBytes >= 0 && rawBytes > double(dataBytes) * kMaxDeflateRatio + kDeflateSlack)
+    {
+        std::snprintf(d.error, sizeof d.error, "its %ld bytes cannot hold the %u x %u pixels it claims",
+                      static_cast<long>(dataBytes), static_cast<unsigned>(width), static_cast<unsigned>(height));
         return false;
     }
 

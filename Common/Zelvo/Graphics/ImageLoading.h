@@ -3,8 +3,9 @@
 // Loading of image files: PNG files through libpng into premultiplied 32-bit pixels, every other
 // format through the system image loader. Images come from skin folders that users install, so
 // every failure (missing, truncated or corrupt file, unsupported format, more than
-// kMaxImagePixels pixels) gives null and, when a log is given, one error message naming the file;
-// nothing is allocated for an image that is refused for its size. hasAlpha, when given, is set
+// kMaxImagePixels pixels, a PNG file too short to hold the pixels its header claims) gives null
+// and, when a log is given, one error message naming the file; nothing is allocated for an image
+// that is refused for its size. hasAlpha, when given, is set
 // on every path: true only when the loaded image has a pixel that is not fully opaque (PNG) or
 // comes with 32 bits per pixel (system loader).
 
@@ -17,7 +18,8 @@
 namespace Zelvo {
 namespace Graphics {
 
-const std::size_t kMaxImagePixels = std::size_t(16384) * 16384;
+// 256 MB of pixels: a background for the largest screens, or a film strip of hundreds of frames.
+const std::size_t kMaxImagePixels = std::size_t(8192) * 8192;
 
 // Null for a null or empty path. ".png" (in any letter case) after the last "." goes to LoadPNG,
 // anything else to LoadImageWithSystem.

@@ -15,11 +15,13 @@
 // ignored. A command owns only its copy of the id; dictionary and target must outlive it.
 //
 // A connection holds its object only while the object is in the dictionary: objects of a
-// collection's items leave it, and are then destroyed, when the collection shrinks. Once connected,
-// a command therefore offers the release that lets go of the object again (TakeRelease), which
-// its factory hands to the model that owns the target (ISkinModel::ReleaseOnRemoval). The release
-// is the one given with SetRelease (a widget goes back to its placeholder), else, for a target
-// that can be disconnected (links, connections, formulas, animators, histories), its Disconnect.
+// collection's items leave it, and are then destroyed, when the collection shrinks, and objects
+// under the same ids come back when it grows again. Once connected, a command therefore stays
+// with the model that owns its target (ISkinModel::KeepConnection), which lets go of the object
+// when it leaves (Release) and runs the command again once its id names an object again. The
+// release is the one given with SetRelease (a widget goes back to its placeholder), else, for a
+// target that can be disconnected (links, connections, formulas, animators, histories), its
+// Disconnect, which lets go of everything the target holds.
 
 #include "Zelvo/Core/CharString.h"
 #include "Zelvo/Core/Commands.h"
@@ -33,17 +35,23 @@
 namespace Zelvo {
 namespace SkinEngine {
 
-// A deferred connection as its factory runs it.
+// A deferred connection as its factory runs it, and as its model keeps it once it has connected.
 class IConnectCommand : public virtual Core::TIReturnCommand<bool>
 {
 public:
     // The id looked up.
     virtual const char* GetId() const = 0;
-    // After a successful Execute: the object connected, as the dictionary files it.
+    // Whether the id names an object that answers the command's interface now; logs nothing.
+    virtual bool CanConnect() const = 0;
+    // After a successful Execute, until Release: the object connected, as the dictionary files it.
     virtual Runtime::IDynamicObject* GetConnectedObject() const = 0;
-    // After a successful Execute: the command (owned by the caller) that lets go of that object,
-    // or null when the target holds nothing it could let go of.
-    virtual Core::ICommand* TakeRelease() = 0;
+    // The object the command connects. The commands of one target are let go of, and run again,
+    // together: a target's Disconnect lets go of all it holds.
+    virtual const void* GetTarget() const = 0;
+    // Whether Release can undo what Execute connected; a command that cannot is not kept.
+    virtual bool CanRelease() const = 0;
+    // Lets go of the connected object.
+    virtual void Release() = 0;
 };
 
 template <class Target, class Interface, class Member>
@@ -69,21 +77,25 @@ public:
         return true;
     }
 
+    bool CanConnect() const override { return GetObjectAs<Interface>(*dictionary, id.GetString(), false) != nullptr; }
+
     // Takes the command that undoes the connection (owned), instead of the target's Disconnect.
     void SetRelease(Core::ICommand* command) { release.reset(command); }
     Runtime::IDynamicObject* GetConnectedObject() const override { return connected; }
-    Core::ICommand* TakeRelease() override
+    const void* GetTarget() const override { return target; }
+    bool CanRelease() const override { return release != nullptr || isDisconnectable; }
+    void Release() override
     {
-        if (connected == nullptr)
-            return nullptr;
+        connected = nullptr;
         if (release != nullptr)
-            return release.release();
-        if constexpr (std::is_convertible<Target*, Core::IDisconnect*>::value)
-            return new Core::TCommand<Core::IDisconnect>(target, &Core::IDisconnect::Disconnect);
-        return nullptr;
+            release->Execute();
+        else if constexpr (isDisconnectable)
+            static_cast<Core::IDisconnect*>(target)->Disconnect();
     }
 
 protected:
+    static constexpr bool isDisconnectable = std::is_convertible<Target*, Core::IDisconnect*>::value;
+
     // Calls the member with the object found.
     virtual void Call(Interface& found) = 0;
 

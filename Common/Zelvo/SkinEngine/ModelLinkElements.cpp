@@ -148,7 +148,7 @@ bool CSkinModelFactory::OnParamLink(const IAttributes& attributes)
             link->SetTransferFunction(function, 1);
         else
         {
-            Log(Core::IMessageLog::eError, "Cannot create curve for link, invalid formula.");
+            LogRefusedFormula(attributes.GetValue("id"), formula);
             result = false;
         }
     }

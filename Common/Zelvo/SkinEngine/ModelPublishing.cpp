@@ -2,6 +2,7 @@
 
 #include "Zelvo/DataModel/CaptureValueMTProxy.h"
 #include "Zelvo/DataModel/ObjectMTProxy.h"
+#include "Zelvo/SkinEngine/ModelFacets.h"
 #include "Zelvo/System/ThreadInvoker.h"
 
 #include <functional>
@@ -234,39 +235,35 @@ public:
     {
         using namespace DataModel;
         using namespace DataModel::Objects;
-        return TryMake<ISurfaceObject, CCaptureSurfaceMTProxy, ModelTypes::ISurfaceProxy>(
-                   object, name, made, &ISkinModelExposure::GetSurfaceFlags) ||
-               TryMake<IConstSurfaceObject, CConstCaptureSurfaceMTProxy, ModelTypes::IConstSurfaceProxy>(
-                   object, name, made, &ISkinModelExposure::GetSurfaceFlags) ||
-               TryMake<ICurveObject, CCaptureCurveMTProxy, ModelTypes::ICurveProxy>(
-                   object, name, made, &ISkinModelExposure::GetCurveFlags) ||
-               TryMake<IConstCurveObject, CConstCaptureCurveMTProxy, ModelTypes::IConstCurveProxy>(
-                   object, name, made, &ISkinModelExposure::GetCurveFlags) ||
-               TryMake<IParamObject, CCaptureParamMTProxy, ModelTypes::IParamProxy>(
-                   object, name, made, &ISkinModelExposure::GetParamFlags) ||
-               TryMake<IConstParamObject, CConstCaptureParamMTProxy, ModelTypes::IConstParamProxy>(
-                   object, name, made, &ISkinModelExposure::GetParamFlags) ||
-               TryMake<IStringObject, CCaptureStringMTProxy, ModelTypes::IStringProxy>(
-                   object, name, made, &ISkinModelExposure::GetStringFlags) ||
-               TryMake<IConstStringObject, CConstCaptureStringMTProxy, ModelTypes::IConstStringProxy>(
-                   object, name, made, &ISkinModelExposure::GetStringFlags);
+        return TryMake<ISurfaceObject, CCaptureSurfaceMTProxy, ModelTypes::ISurfaceProxy>(object, name, made) ||
+               TryMake<IConstSurfaceObject, CConstCaptureSurfaceMTProxy, ModelTypes::IConstSurfaceProxy>(object, name,
+                                                                                                         made) ||
+               TryMake<ICurveObject, CCaptureCurveMTProxy, ModelTypes::ICurveProxy>(object, name, made) ||
+               TryMake<IConstCurveObject, CConstCaptureCurveMTProxy, ModelTypes::IConstCurveProxy>(object, name,
+                                                                                                   made) ||
+               TryMake<IParamObject, CCaptureParamMTProxy, ModelTypes::IParamProxy>(object, name, made) ||
+               TryMake<IConstParamObject, CConstCaptureParamMTProxy, ModelTypes::IConstParamProxy>(object, name,
+                                                                                                   made) ||
+               TryMake<IStringObject, CCaptureStringMTProxy, ModelTypes::IStringProxy>(object, name, made) ||
+               TryMake<IConstStringObject, CConstCaptureStringMTProxy, ModelTypes::IConstStringProxy>(object, name,
+                                                                                                       made);
     }
 
 private:
     template <class Face, class Proxy, class Registered>
-    bool TryMake(Runtime::IDynamicObject& object, const std::string& name, CMadeProxy& made,
-                 int (ISkinModelExposure::*query)(const char*) const)
+    bool TryMake(Runtime::IDynamicObject& object, const std::string& name, CMadeProxy& made)
     {
+        typedef TValueKind<Registered> Kind;
         Face* face = GetFacet<Face>(object);
         if (face == nullptr)
             return false;
         int flags = 7;
         if (exposure != nullptr)
         {
-            const int referenced = (exposure->*query)(name.c_str());
+            const int referenced = FlagsOf<Kind>(*exposure, name.c_str());
             if (referenced == 0)
                 return true;
-            if (query != &ISkinModelExposure::GetStringFlags)
+            if (!Kind::isString)
                 flags = referenced;
         }
         // Limits derived here would listen to the source's description on this thread; the
@@ -286,37 +283,31 @@ private:
         return true;
     }
 
-    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::ISurfaceProxy* proxy, int flags)
+    template <class Kind>
+    static int FlagsOf(const ISkinModelExposure& exposure, const char* name)
     {
-        return model.RegisterSurface(name, proxy, flags, 1);
+        if constexpr (Kind::isSurface)
+            return exposure.GetSurfaceFlags(name);
+        else if constexpr (Kind::isCurve)
+            return exposure.GetCurveFlags(name);
+        else if constexpr (Kind::isParam)
+            return exposure.GetParamFlags(name);
+        else
+            return exposure.GetStringFlags(name);
     }
-    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::IConstSurfaceProxy* proxy, int flags)
+
+    template <class Registered>
+    static bool RegisterProxy(ISkinModel& model, const char* name, Registered* proxy, int flags)
     {
-        return model.RegisterSurface(name, proxy, flags, 1);
-    }
-    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::ICurveProxy* proxy, int flags)
-    {
-        return model.RegisterCurve(name, proxy, flags, 1);
-    }
-    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::IConstCurveProxy* proxy, int flags)
-    {
-        return model.RegisterCurve(name, proxy, flags, 1);
-    }
-    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::IParamProxy* proxy, int flags)
-    {
-        return model.RegisterParam(name, proxy, flags, 1);
-    }
-    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::IConstParamProxy* proxy, int flags)
-    {
-        return model.RegisterParam(name, proxy, flags, 1);
-    }
-    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::IStringProxy* proxy, int flags)
-    {
-        return model.RegisterString(name, proxy, flags, 1);
-    }
-    static bool RegisterProxy(ISkinModel& model, const char* name, ModelTypes::IConstStringProxy* proxy, int flags)
-    {
-        return model.RegisterString(name, proxy, flags, 1);
+        typedef TValueKind<Registered> Kind;
+        if constexpr (Kind::isSurface)
+            return model.RegisterSurface(name, proxy, flags, 1);
+        else if constexpr (Kind::isCurve)
+            return model.RegisterCurve(name, proxy, flags, 1);
+        else if constexpr (Kind::isParam)
+            return model.RegisterParam(name, proxy, flags, 1);
+        else
+            return model.RegisterString(name, proxy, flags, 1);
     }
 
     ISkinModel* target;

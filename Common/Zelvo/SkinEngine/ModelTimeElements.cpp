@@ -21,43 +21,28 @@ bool IsEmpty(const char* text)
     return text == nullptr || *text == 0;
 }
 
-const char* kNoTimer = "Cannot create a timed object: the model has no timer.";
-
 } // namespace
 
 bool CSkinModelFactory::OnParamAnimator(const IAttributes& attributes)
 {
-    const char* id = attributes.GetValue("id");
     const char* paramId = attributes.GetValue("param_id");
-    if (IsEmpty(id) || IsEmpty(paramId))
-    {
-        Log(Core::IMessageLog::eError, "Cannot create parameter animator, id field is empty.");
-        return false;
-    }
-    const int flags = exposure->GetParamFlags(id);
-    if (flags == 0)
-        return true;
-    System::ITimerProvider* timer = model->GetTimerProvider();
-    if (timer == nullptr)
-    {
-        Log(Core::IMessageLog::eError, kNoTimer);
-        return false;
-    }
-    if (!Charge())
-        return false;
-    CCaptureParamAnimation* animator = new CCaptureParamAnimation(*timer);
-    if (!model->RegisterParam(id, static_cast<ModelTypes::IParamWrapper*>(animator), flags, 1))
-        return false;
-    NoteObjectFlags(id, attributes);
-    model->AddDisconnectAndPause(animator, 0);
-    AddLinkCommand(new TConnectByRefCommand<CCaptureParamAnimation, IParamObject>(
-        *lookupDictionary, *animator, &CCaptureParamAnimation::Connect, paramId));
-    bool result = ExposeRefreshTimeParam(*animator, attributes, "refresh_time_ms");
-    result = ExposeEnabledParam(*animator, attributes, nullptr) && result;
-    const int duration = Containers::GetIntAttribute(attributes, "duration_ms", -1);
-    if (duration != -1)
-        animator->SetDuration(duration);
-    return result;
+    return CreateObject(
+        attributes, {"parameter animator", &ISkinModelExposure::GetParamFlags, true},
+        IsEmpty(paramId) ? "id field is empty" : nullptr, [&](const char* id, int flags) {
+            CCaptureParamAnimation* animator = new CCaptureParamAnimation(*model->GetTimerProvider());
+            if (!model->RegisterParam(id, static_cast<ModelTypes::IParamWrapper*>(animator), flags, 1))
+                return false;
+            NoteObjectFlags(id, attributes);
+            model->AddDisconnectAndPause(animator, 0);
+            AddLinkCommand(new TConnectByRefCommand<CCaptureParamAnimation, IParamObject>(
+                *lookupDictionary, *animator, &CCaptureParamAnimation::Connect, paramId));
+            bool result = ExposeRefreshTimeParam(*animator, attributes, "refresh_time_ms");
+            result = ExposeEnabledParam(*animator, attributes, nullptr) && result;
+            const int duration = Containers::GetIntAttribute(attributes, "duration_ms", -1);
+            if (duration != -1)
+                animator->SetDuration(duration);
+            return result;
+        });
 }
 
 namespace {
@@ -99,58 +84,36 @@ bool SetUpHistory(CSkinModelFactory& factory, History& history, const char* id, 
 
 bool CSkinModelFactory::OnCurveFromParamOverTime(const IAttributes& attributes)
 {
-    const char* id = attributes.GetValue("id");
-    if (IsEmpty(id))
-    {
-        Log(Core::IMessageLog::eError, "Cannot create curve, id field is empty.");
-        return false;
-    }
-    const int flags = exposure->GetCurveFlags(id);
-    if (flags == 0)
-        return true;
-    System::ITimerProvider* timer = model->GetTimerProvider();
-    if (timer == nullptr)
-    {
-        Log(Core::IMessageLog::eError, kNoTimer);
-        return false;
-    }
-    if (!Charge())
-        return false;
-    CCurveFromParamOverTime* history = new CCurveFromParamOverTime(model->GetNotFoundParam(), *timer);
-    return SetUpHistory<CCurveFromParamOverTime, IConstParamObject>(
-        *this, *history, id, attributes, flags, "param_id", "Cannot connect curve history, param_id field is empty.",
-        [this, id](CCurveFromParamOverTime& object, int objectFlags) {
-            return model->RegisterCurve(id, static_cast<ModelTypes::IConstCurveWrapper*>(&object), objectFlags, 1);
-        },
-        Publisher());
+    return CreateObject(
+        attributes, {"curve", &ISkinModelExposure::GetCurveFlags, true}, nullptr, [&](const char* id, int flags) {
+            CCurveFromParamOverTime* history =
+                new CCurveFromParamOverTime(model->GetNotFoundParam(), *model->GetTimerProvider());
+            return SetUpHistory<CCurveFromParamOverTime, IConstParamObject>(
+                *this, *history, id, attributes, flags, "param_id",
+                "Cannot connect curve history, param_id field is empty.",
+                [this, id](CCurveFromParamOverTime& object, int objectFlags) {
+                    return model->RegisterCurve(id, static_cast<ModelTypes::IConstCurveWrapper*>(&object),
+                                                objectFlags, 1);
+                },
+                Publisher());
+        });
 }
 
 bool CSkinModelFactory::OnSurfaceFromCurveOverTime(const IAttributes& attributes)
 {
-    const char* id = attributes.GetValue("id");
-    if (IsEmpty(id))
-        return false;
-    const int flags = exposure->GetSurfaceFlags(id);
-    if (flags == 0)
-        return true;
-    System::ITimerProvider* timer = model->GetTimerProvider();
-    if (timer == nullptr)
-    {
-        Log(Core::IMessageLog::eError, kNoTimer);
-        return false;
-    }
-    if (!Charge())
-        return false;
-    CCaptureSurfaceFromCurveOverTime* history =
-        new CCaptureSurfaceFromCurveOverTime(model->GetNotFoundCurve(), *timer);
-    return SetUpHistory<CCaptureSurfaceFromCurveOverTime, IConstCurveObject>(
-        *this, *history, id, attributes, flags, "curve_id",
-        "Cannot connect surface history, curve_id field is empty.",
-        [this, id](CCaptureSurfaceFromCurveOverTime& object, int objectFlags) {
-            return model->RegisterSurface(id, static_cast<ModelTypes::IConstSurfaceWrapper*>(&object), objectFlags,
-                                          1);
-        },
-        Publisher());
+    return CreateObject(
+        attributes, {"surface", &ISkinModelExposure::GetSurfaceFlags, true}, nullptr, [&](const char* id, int flags) {
+            CCaptureSurfaceFromCurveOverTime* history =
+                new CCaptureSurfaceFromCurveOverTime(model->GetNotFoundCurve(), *model->GetTimerProvider());
+            return SetUpHistory<CCaptureSurfaceFromCurveOverTime, IConstCurveObject>(
+                *this, *history, id, attributes, flags, "curve_id",
+                "Cannot connect surface history, curve_id field is empty.",
+                [this, id](CCaptureSurfaceFromCurveOverTime& object, int objectFlags) {
+                    return model->RegisterSurface(id, static_cast<ModelTypes::IConstSurfaceWrapper*>(&object),
+                                                  objectFlags, 1);
+                },
+                Publisher());
+        });
 }
 
 } // namespace SkinEngine

@@ -4,15 +4,18 @@
 #include "Zelvo/DataModel/Objects/CaptureCurve.h"
 #include "Zelvo/DataModel/Objects/CaptureParam.h"
 #include "Zelvo/DataModel/Objects/CaptureString.h"
+#include "Zelvo/DataModel/Objects/CurveInfo.h"
 #include "Zelvo/DataModel/Objects/FunctionValueParams.h"
 #include "Zelvo/DataModel/Objects/ParamTextEnumValueBuilderString.h"
 #include "Zelvo/DataModel/Objects/ParamValueCurve.h"
 #include "Zelvo/DataModel/Objects/ParametrizedCaptureObject.h"
+#include "Zelvo/DataModel/Objects/SurfaceInfo.h"
 #include "Zelvo/Math/Constants.h"
 #include "Zelvo/SkinEngine/ConnectCommands.h"
 #include "Zelvo/SkinEngine/Formula/FormulaFactory.h"
 #include "Zelvo/SkinEngine/SkinModelFactory.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -84,73 +87,92 @@ bool CSkinModelFactory::ReadParamRange(CParamInfo& info, const IAttributes& attr
                                  1);
 }
 
+bool CSkinModelFactory::CreateObject(const IAttributes& attributes, const CObjectElement& element,
+                                      const char* problem, const std::function<bool(const char*, int)>& make)
+{
+    const std::string failure = std::string("Cannot create ") + element.noun + ", ";
+    const char* id = IdOf(attributes);
+    if (id == nullptr)
+        problem = "id field is empty";
+    if (problem != nullptr)
+    {
+        Log(Core::IMessageLog::eError, failure + problem + ".");
+        return false;
+    }
+    const int flags = ((*exposure).*element.flagsOf)(id);
+    if (flags == 0)
+        return true;
+    if (element.timed && model->GetTimerProvider() == nullptr)
+    {
+        Log(Core::IMessageLog::eError, "Cannot create a timed object: the model has no timer.");
+        return false;
+    }
+    if (!Charge())
+        return false;
+    return make(id, flags);
+}
+
+namespace {
+
+bool ReadAxisRanges(CSkinModelFactory& factory, CCurveInfo& info, const IAttributes& attributes)
+{
+    const bool x = factory.ReadParamRange(info.GetXInfo(), attributes, "x_");
+    return factory.ReadParamRange(info.GetYInfo(), attributes, "y_") && x;
+}
+
+bool ReadAxisRanges(CSkinModelFactory& factory, CSurfaceInfo& info, const IAttributes& attributes)
+{
+    bool result = factory.ReadParamRange(info.GetXInfo(), attributes, "x_");
+    result = factory.ReadParamRange(info.GetYInfo(), attributes, "y_") && result;
+    return factory.ReadParamRange(info.GetZInfo(), attributes, "z_") && result;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Writable values
 
 bool CSkinModelFactory::OnParam(const IAttributes& attributes)
 {
-    const char* id = IdOf(attributes);
-    if (id == nullptr)
-    {
-        Log(Core::IMessageLog::eError, "Cannot create parameter, id field is empty.");
-        return false;
-    }
-    const int flags = exposure->GetParamFlags(id);
-    if (flags == 0)
-        return true;
-    if (!Charge())
-        return false;
-    CCaptureParam* param = new CCaptureParam;
-    const bool read = ReadParamRange(param->GetParamInfo(), attributes, nullptr);
-    param->SetValue(param->GetInfo().GetDefault());
-    if (!model->RegisterParam(id, param, flags, 1))
-        return false;
-    NoteObjectFlags(id, attributes);
-    return read;
+    return CreateObject(attributes, {"parameter", &ISkinModelExposure::GetParamFlags, false}, nullptr,
+                        [&](const char* id, int flags) {
+                            CCaptureParam* param = new CCaptureParam;
+                            const bool read = ReadParamRange(param->GetParamInfo(), attributes, nullptr);
+                            param->SetValue(param->GetInfo().GetDefault());
+                            if (!model->RegisterParam(id, param, flags, 1))
+                                return false;
+                            NoteObjectFlags(id, attributes);
+                            return read;
+                        });
 }
 
 bool CSkinModelFactory::OnString(const IAttributes& attributes)
 {
-    const char* id = IdOf(attributes);
-    if (id == nullptr)
-    {
-        Log(Core::IMessageLog::eError, "Cannot create string, id field is empty.");
-        return false;
-    }
-    const int flags = exposure->GetStringFlags(id);
-    if (flags == 0)
-        return true;
-    if (!Charge())
-        return false;
-    CCaptureString* text = new CCaptureString;
-    text->GetStringInfo().SetDefault(attributes.GetValue("default"));
-    ReadNameAndComment(text->GetStringInfo(), attributes, nullptr);
-    text->SetValue(text->GetInfo().GetDefault());
-    model->RegisterString(id, static_cast<IStringObject*>(text), flags, 1);
-    NoteObjectFlags(id, attributes);
-    return true;
+    return CreateObject(attributes, {"string", &ISkinModelExposure::GetStringFlags, false}, nullptr,
+                        [&](const char* id, int flags) {
+                            CCaptureString* text = new CCaptureString;
+                            text->GetStringInfo().SetDefault(attributes.GetValue("default"));
+                            ReadNameAndComment(text->GetStringInfo(), attributes, nullptr);
+                            text->SetValue(text->GetInfo().GetDefault());
+                            if (!model->RegisterString(id, static_cast<IStringObject*>(text), flags, 1))
+                                return false;
+                            NoteObjectFlags(id, attributes);
+                            return true;
+                        });
 }
 
 bool CSkinModelFactory::OnCurve(const IAttributes& attributes)
 {
-    const char* id = IdOf(attributes);
-    if (id == nullptr)
-    {
-        Log(Core::IMessageLog::eError, "Cannot create curve, id field is empty.");
-        return false;
-    }
-    const int flags = exposure->GetCurveFlags(id);
-    if (flags == 0)
-        return true;
-    if (!Charge())
-        return false;
-    CCaptureCurve* curve = new CCaptureCurve;
-    bool result = ReadParamRange(curve->GetCurveInfo().GetXInfo(), attributes, "x_");
-    result = ReadParamRange(curve->GetCurveInfo().GetYInfo(), attributes, "y_") && result;
-    curve->SetValue(Math::CConstantFunction(curve->GetInfo().GetYInfo().GetDefault()));
-    result = model->RegisterCurve(id, static_cast<ICurveObject*>(curve), flags, 1) && result;
-    NoteObjectFlags(id, attributes);
-    return result;
+    return CreateObject(attributes, {"curve", &ISkinModelExposure::GetCurveFlags, false}, nullptr,
+                        [&](const char* id, int flags) {
+                            CCaptureCurve* curve = new CCaptureCurve;
+                            const bool read = ReadAxisRanges(*this, curve->GetCurveInfo(), attributes);
+                            curve->SetValue(Math::CConstantFunction(curve->GetInfo().GetYInfo().GetDefault()));
+                            if (!model->RegisterCurve(id, static_cast<ICurveObject*>(curve), flags, 1))
+                                return false;
+                            NoteObjectFlags(id, attributes);
+                            return read;
+                        });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -174,101 +196,73 @@ void CSkinModelFactory::QueueFormulaConnections(Object& object)
             *lookupDictionary, object, &Object::ConnectBinaryFunctionParameter, names->GetValue()));
 }
 
+bool CSkinModelFactory::RefuseFormula(const IAttributes& attributes)
+{
+    LogRefusedFormula(IdOf(attributes), attributes.GetValue("formula"));
+    return false;
+}
+
 bool CSkinModelFactory::OnFormulaParam(const IAttributes& attributes)
 {
-    const char* id = IdOf(attributes);
-    if (id == nullptr)
-    {
-        Log(Core::IMessageLog::eError, "Cannot create param, id field is empty.");
-        return false;
-    }
     std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant> > formula(
         CFormulaFactory().CreateParametrizedConstantFromFormula(attributes.GetValue("formula")));
-    if (formula == nullptr)
-    {
-        Log(Core::IMessageLog::eError, "Cannot create param, invalid formula.");
-        return false;
-    }
-    const int flags = exposure->GetParamFlags(id);
-    if (flags == 0)
-        return true;
-    if (!Charge())
-        return false;
-    CParametrizedCaptureParam* object = new CParametrizedCaptureParam(formula.release());
-    const bool read = ReadParamRange(object->GetParamInfo(), attributes, nullptr);
-    if (!model->RegisterParam(id, static_cast<ModelTypes::IConstParamWrapper*>(object), flags, 1))
-        return false;
-    NoteObjectFlags(id, attributes);
-    QueueFormulaConnections(*object);
-    return read;
+    if (formula == nullptr && IdOf(attributes) != nullptr)
+        return RefuseFormula(attributes);
+    return CreateObject(
+        attributes, {"param", &ISkinModelExposure::GetParamFlags, false},
+        nullptr, [&](const char* id, int flags) {
+            CParametrizedCaptureParam* object = new CParametrizedCaptureParam(formula.release());
+            const bool read = ReadParamRange(object->GetParamInfo(), attributes, nullptr);
+            if (!model->RegisterParam(id, static_cast<ModelTypes::IConstParamWrapper*>(object), flags, 1))
+                return false;
+            NoteObjectFlags(id, attributes);
+            QueueFormulaConnections(*object);
+            return read;
+        });
 }
 
 bool CSkinModelFactory::OnFormulaCurve(const IAttributes& attributes)
 {
-    const char* id = IdOf(attributes);
-    if (id == nullptr)
-    {
-        Log(Core::IMessageLog::eError, "Cannot create curve, id field is empty.");
-        return false;
-    }
     const char* variable = attributes.GetValue("variable");
     std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction> > formula(
         CFormulaFactory().CreateParametrizedFunctionFromFormula(attributes.GetValue("formula"),
                                                                 variable != nullptr ? variable : "x"));
-    if (formula == nullptr)
-    {
-        Log(Core::IMessageLog::eError, "Cannot create curve, invalid formula.");
-        return false;
-    }
-    const int flags = exposure->GetCurveFlags(id);
-    if (flags == 0)
-        return true;
-    if (!Charge())
-        return false;
-    CParametrizedCaptureCurve* object = new CParametrizedCaptureCurve(formula.release());
-    bool result = ReadParamRange(object->GetCurveInfo().GetXInfo(), attributes, "x_");
-    result = ReadParamRange(object->GetCurveInfo().GetYInfo(), attributes, "y_") && result;
-    if (!model->RegisterCurve(id, static_cast<ModelTypes::IConstCurveWrapper*>(object), flags, 1))
-        return false;
-    NoteObjectFlags(id, attributes);
-    QueueFormulaConnections(*object);
-    return result;
+    if (formula == nullptr && IdOf(attributes) != nullptr)
+        return RefuseFormula(attributes);
+    return CreateObject(
+        attributes, {"curve", &ISkinModelExposure::GetCurveFlags, false},
+        nullptr, [&](const char* id, int flags) {
+            CParametrizedCaptureCurve* object = new CParametrizedCaptureCurve(formula.release());
+            const bool read = ReadAxisRanges(*this, object->GetCurveInfo(), attributes);
+            if (!model->RegisterCurve(id, static_cast<ModelTypes::IConstCurveWrapper*>(object), flags, 1))
+                return false;
+            NoteObjectFlags(id, attributes);
+            QueueFormulaConnections(*object);
+            return read;
+        });
 }
 
 bool CSkinModelFactory::OnFormulaSurface(const IAttributes& attributes)
 {
-    const char* id = IdOf(attributes);
-    if (id == nullptr)
-    {
-        Log(Core::IMessageLog::eError, "Cannot create surface, id field is empty.");
-        return false;
-    }
     const char* xVariable = attributes.GetValue("x_variable");
     const char* yVariable = attributes.GetValue("y_variable");
     std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction> > formula(
         CFormulaFactory().CreateParametrizedBinaryFunctionFromFormula(attributes.GetValue("formula"),
                                                                       xVariable != nullptr ? xVariable : "x",
                                                                       yVariable != nullptr ? yVariable : "y"));
-    if (formula == nullptr)
-    {
-        Log(Core::IMessageLog::eError, "Cannot create surface, invalid formula.");
-        return false;
-    }
-    const int flags = exposure->GetSurfaceFlags(id);
-    if (flags == 0)
-        return true;
-    if (!Charge())
-        return false;
-    CParametrizedCaptureSurface* object = new CParametrizedCaptureSurface(formula.release());
-    CSurfaceInfo& info = object->GetSurfaceInfo();
-    bool result = ReadParamRange(info.GetXInfo(), attributes, "x_");
-    result = ReadParamRange(info.GetYInfo(), attributes, "y_") && result;
-    result = ReadParamRange(info.GetZInfo(), attributes, "z_") && result;
-    if (!model->RegisterSurface(id, static_cast<ModelTypes::IConstSurfaceWrapper*>(object), flags, 1))
-        return false;
-    NoteObjectFlags(id, attributes);
-    QueueFormulaConnections(*object);
-    return result;
+    if (formula == nullptr && IdOf(attributes) != nullptr)
+        return RefuseFormula(attributes);
+    return CreateObject(
+        attributes, {"surface", &ISkinModelExposure::GetSurfaceFlags, false},
+        nullptr, [&](const char* id, int flags) {
+            CParametrizedCaptureSurface* object = new CParametrizedCaptureSurface(formula.release());
+            const bool read = ReadAxisRanges(*this, object->GetSurfaceInfo(), attributes);
+            if (!model->RegisterSurface(id, static_cast<ModelTypes::IConstSurfaceWrapper*>(object), flags, 1))
+                return false;
+            NoteObjectFlags(id, attributes);
+            QueueFormulaConnections(*object);
+            return read;
+        });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -276,77 +270,62 @@ bool CSkinModelFactory::OnFormulaSurface(const IAttributes& attributes)
 
 bool CSkinModelFactory::OnCurveValueParam(const IAttributes& attributes)
 {
-    const char* id = IdOf(attributes);
-    if (id == nullptr)
-    {
-        Log(Core::IMessageLog::eError, "Cannot create curve, id field is empty.");
-        return false;
-    }
-    const int flags = exposure->GetParamFlags(id);
-    if (flags == 0)
-        return true;
-    if (!Charge())
-        return false;
-    CCaptureCurveValueParam* object = new CCaptureCurveValueParam(&model->GetNotFoundCurve(), &model->GetNotFoundParam());
-    if (!model->RegisterParam(id, static_cast<ModelTypes::IConstParamWrapper*>(object), flags, 1))
-        return false;
-    const char* curveId = attributes.GetValue("curve_id");
-    const char* xId = attributes.GetValue("x_param_id");
-    if (curveId != nullptr)
-    {
-        AddLinkCommand(new TConnectCommand<CCaptureCurveValueParam, IConstCurveObject>(
-            *lookupDictionary, *object, &CCaptureCurveValueParam::SetCurve, curveId));
-        if (xId != nullptr)
-            AddLinkCommand(new TConnectCommand<CCaptureCurveValueParam, IConstParamObject>(
-                *lookupDictionary, *object, &CCaptureCurveValueParam::SetXParam, xId));
-    }
-    if (curveId == nullptr || xId == nullptr)
-    {
-        Log(Core::IMessageLog::eError, "Cannot create curve, an id field is missing.");
-        return false;
-    }
-    return true;
+    return CreateObject(
+        attributes, {"curve", &ISkinModelExposure::GetParamFlags, false}, nullptr, [&](const char* id, int flags) {
+            CCaptureCurveValueParam* object =
+                new CCaptureCurveValueParam(&model->GetNotFoundCurve(), &model->GetNotFoundParam());
+            if (!model->RegisterParam(id, static_cast<ModelTypes::IConstParamWrapper*>(object), flags, 1))
+                return false;
+            const char* curveId = attributes.GetValue("curve_id");
+            const char* xId = attributes.GetValue("x_param_id");
+            if (curveId != nullptr)
+            {
+                AddLinkCommand(new TConnectCommand<CCaptureCurveValueParam, IConstCurveObject>(
+                    *lookupDictionary, *object, &CCaptureCurveValueParam::SetCurve, curveId));
+                if (xId != nullptr)
+                    AddLinkCommand(new TConnectCommand<CCaptureCurveValueParam, IConstParamObject>(
+                        *lookupDictionary, *object, &CCaptureCurveValueParam::SetXParam, xId));
+            }
+            if (curveId == nullptr || xId == nullptr)
+            {
+                Log(Core::IMessageLog::eError, "Cannot create curve, an id field is missing.");
+                return false;
+            }
+            return true;
+        });
 }
 
 bool CSkinModelFactory::OnSurfaceValueParam(const IAttributes& attributes)
 {
-    const char* id = IdOf(attributes);
-    if (id == nullptr)
-    {
-        Log(Core::IMessageLog::eError, "Cannot create surface, id field is empty.");
-        return false;
-    }
-    const int flags = exposure->GetParamFlags(id);
-    if (flags == 0)
-        return true;
-    if (!Charge())
-        return false;
-    CCaptureSurfaceValueParam* object = new CCaptureSurfaceValueParam(
-        &model->GetNotFoundSurface(), &model->GetNotFoundParam(), &model->GetNotFoundParam());
-    if (!model->RegisterParam(id, static_cast<ModelTypes::IConstParamWrapper*>(object), flags, 1))
-        return false;
-    const char* surfaceId = attributes.GetValue("surface_id");
-    const char* xId = attributes.GetValue("x_param_id");
-    const char* yId = attributes.GetValue("y_param_id");
-    if (surfaceId != nullptr)
-    {
-        AddLinkCommand(new TConnectCommand<CCaptureSurfaceValueParam, IConstSurfaceObject>(
-            *lookupDictionary, *object, &CCaptureSurfaceValueParam::SetSurface, surfaceId));
-        if (xId != nullptr)
-        {
-            AddLinkCommand(new TConnectCommand<CCaptureSurfaceValueParam, IConstParamObject>(
-                *lookupDictionary, *object, &CCaptureSurfaceValueParam::SetXParam, xId));
-            if (yId != nullptr)
-                AddLinkCommand(new TConnectCommand<CCaptureSurfaceValueParam, IConstParamObject>(
-                    *lookupDictionary, *object, &CCaptureSurfaceValueParam::SetYParam, yId));
-        }
-    }
-    if (surfaceId == nullptr || xId == nullptr || yId == nullptr)
-    {
-        Log(Core::IMessageLog::eError, "Cannot create surface, an id field is missing.");
-        return false;
-    }
-    return true;
+    return CreateObject(
+        attributes, {"surface", &ISkinModelExposure::GetParamFlags, false}, nullptr, [&](const char* id, int flags) {
+            CCaptureSurfaceValueParam* object = new CCaptureSurfaceValueParam(
+                &model->GetNotFoundSurface(), &model->GetNotFoundParam(), &model->GetNotFoundParam());
+            if (!model->RegisterParam(id, static_cast<ModelTypes::IConstParamWrapper*>(object), flags, 1))
+                return false;
+            const char* surfaceId = attributes.GetValue("surface_id");
+            const char* xId = attributes.GetValue("x_param_id");
+            const char* yId = attributes.GetValue("y_param_id");
+            if (surfaceId != nullptr)
+            {
+                AddLinkCommand(new TConnectCommand<CCaptureSurfaceValueParam, IConstSurfaceObject>(
+                    *lookupDictionary, *object, &CCaptureSurfaceValueParam::SetSurface, surfaceId));
+                if (xId != nullptr)
+                {
+                    AddLinkCommand(new TConnectCommand<CCaptureSurfaceValueParam, IConstParamObject>(
+                        *lookupDictionary, *object, &CCaptureSurfaceValueParam::SetXParam, xId));
+                    if (yId != nullptr)
+                        AddLinkCommand(new TConnectCommand<CCaptureSurfaceValueParam, IConstParamObject>(
+                            *lookupDictionary, *object, &CCaptureSurfaceValueParam::SetYParam, yId));
+                }
+            }
+            if (surfaceId == nullptr || xId == nullptr || yId == nullptr)
+            {
+                Log(Core::IMessageLog::eError, "Cannot create surface, an id field is missing.");
+                return false;
+            }
+            return true;
+        });
 }
 
 } // namespace SkinEngine

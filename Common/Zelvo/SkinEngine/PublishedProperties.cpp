@@ -124,9 +124,19 @@ bool CPropertyPublisher::ExposeAliveParam()
                                                          &owner.GetEnabledEventProvider(), nullptr, nullptr);
 }
 
+bool CPropertyPublisher::MayPublishCount(const char* id, std::string& fullName) const
+{
+    fullName = Join(id != nullptr ? id : "", nullptr, "count");
+    // Collections without an id share the name ".count": the first one referred to takes it. It is
+    // nobody's in particular, so the others are not refused; a file loaded with every name referred
+    // to would otherwise fail at its second collection without an id.
+    return (id != nullptr && *id != 0) || model->GetObjects().Get(fullName.c_str()) == nullptr;
+}
+
 bool CPropertyPublisher::ExposeCountParam(CSkinCollection& collection, const char* id, int initialCount)
 {
-    if (id == nullptr || *id == 0)
+    std::string fullName;
+    if (!MayPublishCount(id, fullName))
         return true;
     const int min = collection.GetMinCount();
     const int max = collection.GetMaxCount();
@@ -135,18 +145,19 @@ bool CPropertyPublisher::ExposeCountParam(CSkinCollection& collection, const cha
                                       nullptr};
     Containers::ICount& count = collection;
     return Publish<TWritable<Containers::ICount, int> >(
-        Join(id, nullptr, "count").c_str(), description, 0, &count, &Containers::IConstCount::GetCount,
+        fullName.c_str(), description, 0, &count, &Containers::IConstCount::GetCount,
         &Containers::ICount::SetCount, nullptr, nullptr, &collection.GetCountChangedEvent(), nullptr, nullptr);
 }
 
 bool CPropertyPublisher::ExposeCountParam(CForEachSkinCollection& collection, const char* id)
 {
-    if (id == nullptr || *id == 0)
+    std::string fullName;
+    if (!MayPublishCount(id, fullName))
         return true;
     const CDescription description = {eParamTypeInteger, 0.0f, kLargestCount, static_cast<float>(collection.GetCount()),
                                       nullptr, nullptr};
     Containers::IConstCount& count = collection;
-    return Publish<TReadOnly<Containers::IConstCount, int> >(Join(id, nullptr, "count").c_str(), description, 0,
+    return Publish<TReadOnly<Containers::IConstCount, int> >(fullName.c_str(), description, 0,
                                                              &count, &Containers::IConstCount::GetCount,
                                                              &collection.GetCountChangedEvent(), nullptr, nullptr);
 }

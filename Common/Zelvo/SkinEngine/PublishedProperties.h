@@ -59,9 +59,11 @@ public:
     // For a model built for itself; an item model never publishes it.
     bool ExposeAliveParam();
     // id.count of a COLLECTION, writable, over its range; the default is initialCount brought
-    // into the collection's range.
+    // into the collection's range. A collection without an id (null or empty) publishes ".count",
+    // unless another one without an id has it already.
     bool ExposeCountParam(CSkinCollection& collection, const char* id, int initialCount);
-    // id.count of a FOREACH, read-only, 0 to 2147483648, following its sources.
+    // id.count of a FOREACH, read-only, 0 to 2147483648, following its sources; without an id as
+    // for a COLLECTION.
     bool ExposeCountParam(CForEachSkinCollection& collection, const char* id);
     // id.mode of a parameter link or connection ("normal;diff").
     bool ExposeModeParam(DataModel::Objects::CCaptureParamLink& link, const char* id);
@@ -107,6 +109,8 @@ private:
     template <class Owner, class Get, class Set>
     bool PublishSwitch(Owner& owner, const char* id, const char* property, Get get, Set set, const char* valueNames);
     static void Describe(CParamInfo& info, const char* fullName, const CDescription& description);
+    // The name of a collection's count; false when it is not to be published.
+    bool MayPublishCount(const char* id, std::string& fullName) const;
 
     ISkinModel* model;
     const ISkinModelExposure* exposure;

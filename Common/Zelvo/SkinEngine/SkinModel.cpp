@@ -382,7 +382,7 @@ void CSkinModel::DisconnectAll()
 {
     SetEnabled(false);
     // Everything connected is disconnected below; the objects it found may go from here on.
-    releases.Clear();
+    connections.Clear();
     {
         std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject> > persistent(persistentObjects.CreateIterator());
         for (persistent->GoToFirst(); !persistent->IsEnd(); persistent->GoToNext())

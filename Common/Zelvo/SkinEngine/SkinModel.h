@@ -14,10 +14,11 @@
 //
 // The model disconnects the links, animators, value wrappers and collections it knows of before
 // it destroys anything (DisconnectAll), lets go of the objects they found by id as those objects
-// leave their dictionaries (ReleaseOnRemoval), keeps the persistent objects whose values make up its
-// saved state (GetState, SetState, Serialize; the state is outside input, since it travels in
-// projects and presets) and signals their changes, and carries an enabled flag that is off while
-// the model is built, restored or disconnected.
+// leave their dictionaries and connects to their successors under the same ids (KeepConnection),
+// keeps the persistent objects whose values make up its saved state (GetState, SetState,
+// Serialize; the state is outside input, since it travels in projects and presets) and signals
+// their changes, and carries an enabled flag that is off while the model is built, restored or
+// disconnected.
 //
 // A model lives on the thread that builds it and takes no lock; values from other threads reach
 // it through proxies, whose pending values a state restore applies first.
@@ -38,7 +39,7 @@
 #include "Zelvo/DataModel/Objects/CaptureSurface.h"
 #include "Zelvo/Serialization/DataStreams.h"
 #include "Zelvo/Serialization/Serializers.h"
-#include "Zelvo/SkinEngine/ConnectionReleases.h"
+#include "Zelvo/SkinEngine/ConnectionsById.h"
 #include "Zelvo/SkinEngine/DynamicObjectsDictionary.h"
 #include "Zelvo/SkinEngine/ModelInterfaces.h"
 #include "Zelvo/SkinEngine/SkinModelExposure.h"
@@ -182,12 +183,11 @@ public:
     // Forgets the id in every dictionary; the object itself stays with its owner.
     virtual void RemoveObject(const char* id) = 0;
 
-    // Runs release (owned) when object, which one of the model's objects found under id in
-    // dictionary (its own or another model's), leaves that dictionary, unless DisconnectAll comes
-    // first: how the model's links and widgets let go of the objects of a collection item that
-    // goes (ConnectionReleases.h).
-    virtual void ReleaseOnRemoval(ISkinDynamicObjectsDictionary& dictionary, const char* id,
-                                  const Runtime::IDynamicObject& object, Core::ICommand* release) = 0;
+    // Keeps command (owned), which has just connected one of the model's objects to an object it
+    // found in dictionary (the model's own or another model's), until DisconnectAll: the
+    // connection lets go when that object leaves the dictionary and is made again once its id
+    // names an object again, as the items of a collection go and come back (ConnectionsById.h).
+    virtual void KeepConnection(ISkinDynamicObjectsDictionary& dictionary, IConnectCommand* command) = 0;
 
     virtual Core::IEventProvider& GetPersistentChangedEvent() = 0;
     virtual Core::IEventProvider& GetPersistentNotifyEvent() = 0;
@@ -318,10 +318,9 @@ public:
     ISkinDynamicObjectsDictionary& GetObjects() override { return allObjects; }
 
     void RemoveObject(const char* id) override;
-    void ReleaseOnRemoval(ISkinDynamicObjectsDictionary& dictionary, const char* id,
-                          const Runtime::IDynamicObject& object, Core::ICommand* release) override
+    void KeepConnection(ISkinDynamicObjectsDictionary& dictionary, IConnectCommand* command) override
     {
-        releases.Add(dictionary, id, object, release);
+        connections.Keep(dictionary, command);
     }
 
     Core::IEventProvider& GetPersistentChangedEvent() override { return persistentChanged; }
@@ -365,7 +364,7 @@ private:
     Core::TCommand<CSkinModel> notifyListener;
     bool enabled = false;
     CSkinModelExposure exposure;
-    CConnectionReleases releases;
+    CConnectionsById connections;
 };
 
 } // namespace SkinEngine

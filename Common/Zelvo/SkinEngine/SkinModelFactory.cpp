@@ -224,9 +224,12 @@ bool CSkinModelFactory::RunPreParse(const char* path, const char* text, std::siz
 {
     parser->Reset();
     parser->SetRootElement("MODEL");
+    // The second pass handles every element; this one only some.
+    parser->SetReportUnknownElements(false);
     Log(Core::IMessageLog::eInformation, "Pre-Parsing the model...");
     RegisterPreParseHandlers();
     preParsed = ParseWith(path, text, length);
+    parser->SetReportUnknownElements(true);
     return preParsed;
 }
 
@@ -261,6 +264,13 @@ void CSkinModelFactory::Log(int kind, const char* text)
 {
     if (log != nullptr)
         log->AddMessage(kind, text, 0);
+}
+
+void CSkinModelFactory::LogRefusedFormula(const char* id, const char* formula)
+{
+    Log(Core::IMessageLog::eError, std::string(parser->GetCurrentElementName()) + (id != nullptr ? " " : "")
+                                       + (id != nullptr ? id : "") + ": the formula " + CFormulaFactory::Quote(formula)
+                                       + " " + CFormulaFactory::ExplainRefusal(formula) + ".");
 }
 
 void CSkinModelFactory::NoteReference(const char* id)
@@ -397,11 +407,13 @@ bool CSkinModelFactory::PreFormulaParam(const IAttributes& attributes)
     return PreOwnId(attributes);
 }
 
+// The formulas are read with the variables pass 2 reads them with: a parameter named "x" in a
+// curve of t is a reference, and t is none.
 bool CSkinModelFactory::PreFormulaCurve(const IAttributes& attributes)
 {
     if (!IsEmpty(attributes.GetValue("id"))
-        && !NoteFormulaNames(
-            CFormulaFactory().CreateParametrizedFunctionFromFormula(attributes.GetValue("formula"), "x")))
+        && !NoteFormulaNames(CFormulaFactory().CreateParametrizedFunctionFromFormula(
+            attributes.GetValue("formula"), ValueOr(attributes, "variable", "x"))))
         return false;
     return PreOwnId(attributes);
 }
@@ -409,8 +421,9 @@ bool CSkinModelFactory::PreFormulaCurve(const IAttributes& attributes)
 bool CSkinModelFactory::PreFormulaSurface(const IAttributes& attributes)
 {
     if (!IsEmpty(attributes.GetValue("id"))
-        && !NoteFormulaNames(
-            CFormulaFactory().CreateParametrizedBinaryFunctionFromFormula(attributes.GetValue("formula"), "x", "y")))
+        && !NoteFormulaNames(CFormulaFactory().CreateParametrizedBinaryFunctionFromFormula(
+            attributes.GetValue("formula"), ValueOr(attributes, "x_variable", "x"),
+            ValueOr(attributes, "y_variable", "y"))))
         return false;
     return PreOwnId(attributes);
 }
@@ -626,8 +639,8 @@ bool CSkinModelFactory::RunConnections(std::vector<std::unique_ptr<ILinkCommand>
             result = false;
             continue;
         }
-        if (Runtime::IDynamicObject* object = command->GetConnectedObject())
-            model->ReleaseOnRemoval(*lookupDictionary, command->GetId(), *object, command->TakeRelease());
+        if (command->CanRelease())
+            model->KeepConnection(*lookupDictionary, command.release());
     }
     commands.clear();
     return result;
@@ -667,7 +680,7 @@ namespace {
 bool LoadModel(ISkinModel& model, const char* path, const char* text, std::size_t length, Core::IMessageLog& log)
 {
     CSkinParser parser(&log);
-    CSkinModelFactory factory(&log, parser, model, nullptr);
+    CSkinModelFactory factory(&parser.GetLog(), parser, model, nullptr);
     return text != nullptr ? factory.ParseText(path, text, length, true) : factory.Parse(path, true);
 }
 

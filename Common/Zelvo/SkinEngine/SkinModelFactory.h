@@ -45,6 +45,7 @@
 #include "Zelvo/SkinEngine/SkinParser.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,7 +99,8 @@ public:
     bool OnForeach(const Containers::IConstNamedAttributes& attributes);
 
     // Queues a deferred connection (owned) to run with the model's own in OnModelEnd. Once it has
-    // connected, the model releases it when its object leaves the lookup dictionary.
+    // connected, the model keeps it: it lets go when its object leaves the lookup dictionary, and
+    // connects again when the id comes back.
     void AddLinkCommand(ILinkCommand* command);
     // Destroys every queued command unrun and empties the id lists.
     void Clear();
@@ -148,7 +150,8 @@ private:
     typedef Core::TReturnCommand<CSkinModelFactory, bool> CEndCommand;
 
     bool RunPreParse(const char* path, const char* text, std::size_t length);
-    // Runs the commands in order and destroys them; false when any failed to connect.
+    // Runs the commands in order and hands those that connected to the model; false when any
+    // failed to connect.
     bool RunConnections(std::vector<std::unique_ptr<ILinkCommand> >& commands);
     bool RunParse(const char* path, const char* text, std::size_t length, bool preParse);
     bool ParseWith(const char* path, const char* text, std::size_t length);
@@ -156,6 +159,10 @@ private:
     void RegisterEnd(const char* name, bool (CSkinModelFactory::*handler)());
     void Log(int kind, const char* text);
     void Log(int kind, const std::string& text) { Log(kind, text.c_str()); }
+    // "<element> <id>: the formula '...' <why it was refused>."
+    void LogRefusedFormula(const char* id, const char* formula);
+    // Says why the element's formula was refused; answers false, the element's result.
+    bool RefuseFormula(const IAttributes& attributes);
     void NoteReference(const char* id);
     void NoteIdList(const char* list);
     static void AppendToList(Core::CCharString& list, const char* id);
@@ -181,6 +188,23 @@ private:
     bool PreCollectionEnd();
     template <class Formula>
     bool NoteFormulaNames(Formula* formula);
+
+    // What an object element makes: the noun its messages use, the exposure's flags for the
+    // object's kind, and whether the object runs on the model's timer.
+    struct CObjectElement
+    {
+        const char* noun;
+        int (ISkinModelExposure::*flagsOf)(const char*) const;
+        bool timed;
+    };
+    // The steps every object element takes before it makes its object, in order: a non-empty
+    // "id" (else the error "Cannot create <noun>, id field is empty."), no problem with the
+    // element's own input (else "Cannot create <noun>, <problem>."), a reference to the id (else
+    // the element makes nothing and succeeds), the model's timer for a timed object, and the
+    // load's budget. make(id, flags) then creates, registers and connects the object and gives
+    // the element's result.
+    bool CreateObject(const IAttributes& attributes, const CObjectElement& element, const char* problem,
+                      const std::function<bool(const char* id, int flags)>& make);
 
     // Pass 2: values (ModelValueElements.cpp).
     bool OnParam(const IAttributes& attributes);

@@ -18,6 +18,11 @@
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +70,61 @@ EReadOutcome ReadWholeFile(const char* path, std::string& content)
     return outcome;
 }
 
+// Whether a document is to be read as UTF-8: no byte-order mark of UTF-16 or UTF-32, and no
+// encoding declared other than UTF-8.
+bool IsMeantAsUtf8(const char* text, std::size_t length)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    if (length >= 2 && ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE)))
+        return false;
+    if (length >= 4 && bytes[0] == 0 && bytes[1] == 0)
+        return false;
+    const std::string start(text, std::min<std::size_t>(length, 256));
+    if (start.compare(start.size() >= 3 && start.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0, 5, "<?xml") != 0)
+        return true;
+    const std::size_t end = start.find("?>");
+    const std::size_t encoding = start.find("encoding");
+    if (end == std::string::npos || encoding == std::string::npos || encoding > end)
+        return true;
+    const std::size_t quote = start.find_first_of("'\"", encoding);
+    if (quote == std::string::npos || quote > end)
+        return true;
+    const std::size_t close = start.find(start[quote], quote + 1);
+    std::string name = start.substr(quote + 1, close == std::string::npos ? 0 : close - quote - 1);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name == "utf-8" || name == "utf8";
+}
+
+// Where the first byte that is not UTF-8 lies: its offset (length when there is none), its line
+// and its column counted in characters, both from 1.
+struct CUtf8Fault
+{
+    std::size_t offset;
+    int line;
+    int column;
+};
+
+CUtf8Fault FindUtf8Fault(const char* text, std::size_t length)
+{
+    CUtf8Fault fault{0, 1, 1};
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    while (fault.offset < length)
+    {
+        const std::size_t sequence = CoreUtilities::Utf8SequenceLength(bytes + fault.offset, length - fault.offset);
+        if (sequence == 0)
+            return fault;
+        if (bytes[fault.offset] == '\n')
+        {
+            ++fault.line;
+            fault.column = 0;
+        }
+        ++fault.column;
+        fault.offset += sequence;
+    }
+    return fault;
+}
+
 Core::CCharString Concat(const char* a, const char* b, const char* c = nullptr, const char* d = nullptr)
 {
     Core::CCharString text(a);
@@ -89,9 +149,10 @@ Core::CCharString BoundMessage(const char* subject, const char* before, int boun
 
 CSkinParser::CSkinParser(Core::IMessageLog* log)
     : log(log)
-    , definitions(log)
-    , templateRecorder("TEMPLATE", "TEMPLATE_INNER_CONTENT", log)
-    , repeatRecorder("REPEAT", nullptr, log)
+    , locatedLog(*this, log)
+    , definitions(&locatedLog)
+    , templateRecorder("TEMPLATE", "TEMPLATE_INNER_CONTENT", &locatedLog)
+    , repeatRecorder("REPEAT", nullptr, &locatedLog)
     , publicState(*this)
 {
     RegisterReservedElements();
@@ -229,7 +290,7 @@ bool CSkinParser::ParseFile(const char* path)
 {
     if (!FileExists(path))
     {
-        Log(Core::IMessageLog::eError, Concat(path, ": file does not exist"));
+        Log(Core::IMessageLog::eError, Concat(Shown(path).GetString(), ": file does not exist"));
         return false;
     }
     std::string content;
@@ -237,10 +298,10 @@ bool CSkinParser::ParseFile(const char* path)
     {
     case eTooLarge:
         Log(Core::IMessageLog::eError,
-            BoundMessage(path, ": file is larger than ", SkinLimits::kMaxFileSize, " bytes"));
+            BoundMessage(Shown(path).GetString(), ": file is larger than ", SkinLimits::kMaxFileSize, " bytes"));
         return false;
     case eUnreadable:
-        Log(Core::IMessageLog::eError, Concat(path, ": file cannot be read"));
+        Log(Core::IMessageLog::eError, Concat(Shown(path).GetString(), ": file cannot be read"));
         return false;
     case eRead:
         break;
@@ -296,9 +357,35 @@ void CSkinParser::DropOpenElements(std::size_t count)
     PopLocalVariables();
 }
 
+// A document in UTF-8 (declared so, or declaring no encoding) whose bytes are not: the reader
+// would say so at the line it reads when it decodes them, which is up to thousands of lines
+// earlier. The file is refused at the line that holds them.
+bool CSkinParser::CheckUtf8(const char* text, std::size_t length)
+{
+    if (!IsMeantAsUtf8(text, length))
+        return true;
+    const CUtf8Fault fault = FindUtf8Fault(text, length);
+    if (fault.offset >= length)
+        return true;
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[fault.offset]));
+    Core::CCharString message = Concat("byte ", byte, " at column ");
+    Core::CCharString column;
+    CoreUtilities::IntToString(fault.column, column, false);
+    message.Append(column);
+    message.Append(" is not UTF-8 text");
+    LogAtLine(Core::IMessageLog::eError, fault.line, message);
+    success = false;
+    return false;
+}
+
 bool CSkinParser::ReadDocument(const char* text, std::size_t length)
 {
+    if (!CheckUtf8(text, length))
+        return false;
     bool result = false;
+    // The reader hands its locator over when it starts; until then, and once it is gone, there is none.
+    locator = nullptr;
     try
     {
         // Declared before the reader, which refers to them until it is deleted.
@@ -326,16 +413,15 @@ bool CSkinParser::ReadDocument(const char* text, std::size_t length)
     }
     catch (const xercesc::OutOfMemoryException&)
     {
-        Log(Core::IMessageLog::eError, "Out of memory");
-    }
-    catch (const xercesc::XMLException&)
-    {
-        Log(Core::IMessageLog::eError, "Internal error");
+        locator = nullptr;
+        Log(Core::IMessageLog::eError, Concat(Shown(currentFile.GetString()).GetString(), ": out of memory"));
     }
     catch (...)
     {
-        Log(Core::IMessageLog::eError, "Internal error");
+        locator = nullptr;
+        Log(Core::IMessageLog::eError, Concat(Shown(currentFile.GetString()).GetString(), ": internal error"));
     }
+    locator = nullptr;
     return result;
 }
 
@@ -372,32 +458,40 @@ bool CSkinParser::ChargeWork()
     return false;
 }
 
-bool CSkinParser::MayInclude(const Core::CCharString& path)
+bool CSkinParser::MayInclude(const Core::CCharString& path, bool whileBeingRead)
 {
     // A missing "file" is reported as a missing file.
     if (path.GetLength() == 0)
         return true;
+    const Core::CCharString shown = Shown(path.GetString());
     if (!IsPathAllowed(path.GetString()))
     {
-        Log(Core::IMessageLog::eError, Concat(path.GetString(), ": file lies outside the skin folder and is not read"));
+        Log(Core::IMessageLog::eError, Concat(shown.GetString(), ": file lies outside the skin folder and is not read"));
         return false;
     }
-    CoreUtilities::CFilePath withoutDots(path.GetString());
-    withoutDots.RemoveDotSegments();
-    for (const Core::CCharString& reading : includeChain)
-        if (reading == withoutDots.GetString())
-        {
-            Log(Core::IMessageLog::eError,
-                Concat(path.GetString(), ": file is being read already and cannot include itself"));
-            return false;
-        }
+    if (!whileBeingRead && IsBeingRead(path))
+    {
+        Log(Core::IMessageLog::eError,
+            Concat(shown.GetString(), ": file is being read already and cannot include itself"));
+        return false;
+    }
     if (static_cast<int>(includeChain.size()) >= SkinLimits::kMaxIncludeDepth)
     {
-        Log(Core::IMessageLog::eError, BoundMessage(path.GetString(), ": inclusions nested more than ",
+        Log(Core::IMessageLog::eError, BoundMessage(shown.GetString(), ": inclusions nested more than ",
                                                     SkinLimits::kMaxIncludeDepth, " levels deep; file not read"));
         return false;
     }
     return true;
+}
+
+bool CSkinParser::IsBeingRead(const Core::CCharString& path) const
+{
+    CoreUtilities::CFilePath withoutDots(path.GetString());
+    withoutDots.RemoveDotSegments();
+    for (const Core::CCharString& reading : includeChain)
+        if (reading == withoutDots.GetString())
+            return true;
+    return false;
 }
 
 bool CSkinParser::IsPathAllowed(const char* path) const
@@ -608,7 +702,9 @@ bool CSkinParser::ExecuteStartHandler(const char* name, const Containers::IConst
     const CStartHandlers::iterator found = startHandlers.find(Core::CCharString(name));
     if (found != startHandlers.end())
         return found->second->Execute(attributes);
-    Log(Core::IMessageLog::eInformation, Concat("Skipping '", name, "': unknown tag"));
+    // A misspelt or misplaced element is the skin author's to know of: a warning, shown by default.
+    if (reportUnknownElements)
+        Log(Core::IMessageLog::eWarning, Concat("Skipping '", name, "': unknown tag"));
     return true;
 }
 
@@ -728,18 +824,18 @@ void CSkinParser::endElement(const XMLCh* const, const XMLCh* const, const XMLCh
 void CSkinParser::error(const xercesc::SAXParseException& exception)
 {
     success = false;
-    LogReaderMessage(Core::IMessageLog::eError, "line ", exception);
+    LogReaderMessage(Core::IMessageLog::eError, exception);
 }
 
 void CSkinParser::fatalError(const xercesc::SAXParseException& exception)
 {
     success = false;
-    LogReaderMessage(Core::IMessageLog::eError, "Fatal error line ", exception);
+    LogReaderMessage(Core::IMessageLog::eError, exception);
 }
 
 void CSkinParser::warning(const xercesc::SAXParseException& exception)
 {
-    LogReaderMessage(Core::IMessageLog::eWarning, "", exception);
+    LogReaderMessage(Core::IMessageLog::eWarning, exception);
 }
 
 xercesc::InputSource* CSkinParser::resolveEntity(const XMLCh* const, const XMLCh* const systemId)
@@ -748,8 +844,7 @@ xercesc::InputSource* CSkinParser::resolveEntity(const XMLCh* const, const XMLCh
     static const XMLCh kNoName[1] = {0};
     Core::CCharString entity;
     XercesSupport::ToUtf8(systemId, entity);
-    Log(Core::IMessageLog::eError,
-        Concat(entity.GetString(), ": external entities are not read (", currentFile.GetString(), ")"));
+    Log(Core::IMessageLog::eError, Concat(entity.GetString(), ": external entities are not read"));
     success = false;
     return new xercesc::MemBufInputSource(kNothing, 0, systemId != nullptr ? systemId : kNoName, false);
 }
@@ -761,11 +856,8 @@ void CSkinParser::internalEntityDecl(const XMLCh* const name, const XMLCh* const
         return;
     Core::CCharString entity;
     XercesSupport::ToUtf8(name, entity);
-    Core::CCharString message = BoundMessage(entity.GetString(), ": entity text longer than ",
-                                             SkinLimits::kMaxEntityLength, " characters: parsing stopped (");
-    message.Append(currentFile);
-    message.Append(")");
-    Abort(message);
+    Abort(BoundMessage(entity.GetString(), ": entity text longer than ", SkinLimits::kMaxEntityLength,
+                       " characters: parsing stopped"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -773,31 +865,62 @@ void CSkinParser::internalEntityDecl(const XMLCh* const name, const XMLCh* const
 
 void CSkinParser::Log(int type, const Core::CCharString& message)
 {
-    if (log != nullptr)
-        log->AddMessage(type, message.GetString(), 0);
+    locatedLog.AddMessage(type, message.GetString(), 0);
 }
 
-void CSkinParser::LogReaderMessage(int type, const char* prefix, const xercesc::SAXParseException& exception)
+void CSkinParser::CLocatedLog::AddMessage(int type, const char* text, unsigned int level)
 {
-    Core::CCharString line;
-    CoreUtilities::IntToString(static_cast<int>(exception.getLineNumber()), line, false);
+    if (target == nullptr)
+        return;
+    Core::CCharString where;
+    if (!parser.Locate(where))
+    {
+        target->AddMessage(type, text, level);
+        return;
+    }
+    where.Append(text);
+    target->AddMessage(type, where.GetString(), level);
+}
+
+// The reader's messages are at the line the reader gives; nothing else of their text is needed.
+void CSkinParser::LogReaderMessage(int type, const xercesc::SAXParseException& exception)
+{
     Core::CCharString text;
     XercesSupport::ToUtf8(exception.getMessage(), text);
-    CoreUtilities::CFilePath file(currentFile.GetString());
-    file.MakeRelative(rootFolder.GetString());
-    Core::CCharString message(prefix);
-    message.Append(line);
-    message.Append(": ");
-    message.Append(text);
-    message.Append(" (");
-    message.Append(file.GetString());
-    message.Append(")");
-    Log(type, message);
+    LogAtLine(type, static_cast<int>(exception.getLineNumber()), text);
 }
 
-int CSkinParser::GetLine() const
+void CSkinParser::LogAtLine(int type, int line, const Core::CCharString& message)
 {
-    return locator != nullptr ? static_cast<int>(locator->getLineNumber()) : 0;
+    reportedLine = line;
+    Log(type, message);
+    reportedLine = 0;
+}
+
+bool CSkinParser::Locate(Core::CCharString& where) const
+{
+    if ((locator == nullptr && reportedLine <= 0) || currentFile.GetLength() == 0)
+        return false;
+    const int line = reportedLine > 0 ? reportedLine : static_cast<int>(locator->getLineNumber());
+    Core::CCharString number;
+    CoreUtilities::IntToString(line, number, false);
+    CoreUtilities::CFilePath file(currentFile.GetString());
+    file.MakeRelative(rootFolder.GetString());
+    where.Assign(file.GetString());
+    where.Append(", line ");
+    where.Append(number);
+    where.Append(": ");
+    return true;
+}
+
+Core::CCharString CSkinParser::Shown(const char* path) const
+{
+    // The root file itself is named in full: nothing names where it lies.
+    if (locator == nullptr)
+        return Core::CCharString(path);
+    CoreUtilities::CFilePath shown(path);
+    shown.MakeRelative(rootFolder.GetString());
+    return Core::CCharString(shown.GetString());
 }
 
 } // namespace SkinEngine

@@ -9,13 +9,16 @@
 //
 // Use: register start and end handlers by element name (the parser owns the commands), set the
 // required root element ("SKIN" or "MODEL"; empty for none), optionally preset variables, and call
-// Parse. Messages go to the log given to the constructor, with the file and line where the reader
-// knows them. A handler that fails makes Parse return false but never stops the parse.
+// Parse. Messages go to the log given to the constructor through GetLog, which the caller hands to
+// its handlers too: whatever is logged while a file is read begins with where it was read, as
+// "<file>, line <n>: " (the file named from the root file's folder). A handler that fails makes
+// Parse return false but never stops the parse.
 // Variables, definitions and templates live for one Parse (inclusions included); handlers, the
 // root element name, the allowed folders and the file-existence cache outlive it.
 //
 // Files are outside input. Inclusions and file attributes must stay inside the root file's folder
-// or a folder given to AllowFolder; a file already being read is not included again; inclusion
+// or a folder given to AllowFolder; INCLUDE of a file already being read is refused (INCLUDE_ONCE
+// reads a file once per parse, so it may read one that is being read, the root file too); inclusion
 // depth, nesting, definition chains, the work of one parse and the length of substituted values
 // are bounded (SkinLimits.h); the XML reader reads no external entity or document type and limits
 // entity expansion. Every refusal is logged as an error.
@@ -27,6 +30,7 @@
 #include "Zelvo/Containers/NamedAttributes.h"
 #include "Zelvo/Core/Commands.h"
 #include "Zelvo/Core/DynamicVector.h"
+#include "Zelvo/Core/IMessageLog.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/Serialization/DataStreams.h"
 #include "Zelvo/SkinEngine/DefineParser.h"
@@ -44,9 +48,6 @@
 #include <vector>
 
 namespace Zelvo {
-namespace Core {
-class IMessageLog;
-}
 namespace CoreUtilities {
 class CFilePath;
 }
@@ -87,7 +88,7 @@ public:
         CSkinParser* parser;
     };
 
-    // log is borrowed and must outlive the parser.
+    // log is borrowed and must outlive the parser; null logs nothing.
     explicit CSkinParser(Core::IMessageLog* log);
     CSkinParser(const CSkinParser&) = delete;
     CSkinParser& operator=(const CSkinParser&) = delete;
@@ -98,6 +99,10 @@ public:
     void ClearFileCache();
     // Empty: no root check.
     void SetRootElement(const char* name);
+    // Whether an element without handler, definition or template is reported (a warning, on by
+    // default). A first pass that handles part of the vocabulary turns it off: the pass that
+    // handles all of it reports.
+    void SetReportUnknownElements(bool report) { reportUnknownElements = report; }
     // The parser takes the command in every case. A null name deletes it and returns false;
     // otherwise it replaces (and deletes) the handler registered for the name.
     bool RegisterStartHandler(const char* name, IStartHandler* command);
@@ -108,6 +113,10 @@ public:
     const std::vector<Core::CCharString>& GetAllowedFolders() const { return allowedFolders; }
     // The folder of the file being parsed ("" outside a parse).
     const char* GetRootFolder() const { return rootFolder.GetString(); }
+
+    // The log of the constructor, each message logged while a file is read led by the file and
+    // line; for the handlers of the caller's vocabulary.
+    Core::IMessageLog& GetLog() { return locatedLog; }
 
     // Reads the file and everything it includes; false when anything went wrong.
     bool Parse(const char* path);
@@ -197,6 +206,18 @@ private:
         std::unique_ptr<IParsedTemplateInstance> pausedReplay;
     };
 
+    // Passes messages on to the parser's log, led by where the parser is reading.
+    class CLocatedLog : public Core::IMessageLog
+    {
+    public:
+        CLocatedLog(CSkinParser& parser, Core::IMessageLog* target) : parser(parser), target(target) {}
+        void AddMessage(int type, const char* text, unsigned int level) override;
+
+    private:
+        CSkinParser& parser;
+        Core::IMessageLog* target;
+    };
+
     struct CLocalVariable
     {
         int depth;
@@ -257,8 +278,10 @@ private:
     void ReplayRepeat(IParsedTemplate& body, const CRepeatState& replayed);
     bool ReplayRepeatIteration(IParsedTemplate& body, const char* indexName, const char* index);
     void BuildIncludePath(const Containers::IConstNamedAttributes& attributes, Core::CCharString& path) const;
-    // Logs and refuses an inclusion outside the allowed folders, of a file being read, or too deep.
-    bool MayInclude(const Core::CCharString& path);
+    // Logs and refuses an inclusion outside the allowed folders or too deep, and one of a file being
+    // read unless whileBeingRead allows it.
+    bool MayInclude(const Core::CCharString& path, bool whileBeingRead);
+    bool IsBeingRead(const Core::CCharString& path) const;
     bool GetIntegerAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int& value);
     // The value of a formula; false when it does not evaluate.
     bool EvaluateFormula(const char* text, float& value) const;
@@ -274,16 +297,29 @@ private:
     void RefusePath(const char* path);
 
     void Log(int type, const Core::CCharString& message);
-    void LogReaderMessage(int type, const char* prefix, const xercesc::SAXParseException& exception);
-    int GetLine() const;
+    void LogReaderMessage(int type, const xercesc::SAXParseException& exception);
+    // Logs as though the reader were at the line (of the current file).
+    void LogAtLine(int type, int line, const Core::CCharString& message);
+    // False (with the error logged) for a UTF-8 document whose bytes are not UTF-8.
+    bool CheckUtf8(const char* text, std::size_t length);
+    // "<file>, line <n>: " while a file is read; false otherwise.
+    bool Locate(Core::CCharString& where) const;
+    // A path as a message names it: from the root file's folder when it lies inside, while a file
+    // is read; in full otherwise.
+    Core::CCharString Shown(const char* path) const;
 
     Core::IMessageLog* log;
+    CLocatedLog locatedLog;
+    // The line of the reader's message being logged, which is where the reader is (0: the
+    // locator's line).
+    int reportedLine = 0;
     // Ordered, not hashed, and bounded: the paths come from the file.
     std::map<Core::CCharString, bool> fileExistsCache;
     CStartHandlers startHandlers;
     CEndHandlers endHandlers;
     std::vector<Core::CCharString> allowedFolders;
     bool success = true;
+    bool reportUnknownElements = true;
     Core::CCharString currentElementName;
     bool rootSeen = false;
     CDefineParser definitions;

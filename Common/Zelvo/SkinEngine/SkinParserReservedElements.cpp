@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace Zelvo {
 namespace SkinEngine {
@@ -30,6 +31,7 @@ const char* ValueOrEmpty(const char* value)
     return value != nullptr ? value : "";
 }
 
+
 // Whether a formula's value can be taken as an int by truncation.
 bool FitsInt(float value)
 {
@@ -37,14 +39,18 @@ bool FitsInt(float value)
         && static_cast<double>(value) < -static_cast<double>(INT_MIN);
 }
 
-// "<subject>:'<formula>' is an invalid formula."
-Core::CCharString InvalidFormulaMessage(const char* subject, const char* formula)
+// "<subject>: the formula '<formula>' <reason>.", the formula shortened to fit an alert.
+Core::CCharString FormulaMessage(const char* subject, const char* formula, const std::string& reason)
 {
-    Core::CCharString message(subject);
-    message.Append(":'");
-    message.Append(formula);
-    message.Append("' is an invalid formula.");
-    return message;
+    const std::string message =
+        std::string(subject) + ": the formula " + CFormulaFactory::Quote(formula) + " " + reason + ".";
+    return Core::CCharString(message.c_str());
+}
+
+// Why a value that is not finite is refused.
+std::string NonFiniteReason(float value)
+{
+    return std::isinf(value) ? "divides by zero" : "has no numeric value (such as 0/0)";
 }
 
 } // namespace
@@ -95,16 +101,19 @@ bool CSkinParser::OnInclude(const Containers::IConstNamedAttributes& attributes)
 {
     Core::CCharString path;
     BuildIncludePath(attributes, path);
-    return MayInclude(path) && ParseFile(path.GetString());
+    return MayInclude(path, false) && ParseFile(path.GetString());
 }
 
+// Only INCLUDE_ONCE fills the set: a file read by INCLUDE, or the root file, is read once more. The
+// set alone ends a cycle of INCLUDE_ONCE, so a file being read may be read again here; a plain
+// INCLUDE inside it still may not include it.
 bool CSkinParser::OnIncludeOnce(const Containers::IConstNamedAttributes& attributes)
 {
     Core::CCharString path;
     BuildIncludePath(attributes, path);
     if (!includedOnce.insert(path).second)
         return true;
-    return MayInclude(path) && ParseFile(path.GetString());
+    return MayInclude(path, true) && ParseFile(path.GetString());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -171,9 +180,14 @@ bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes
         return true;
     }
     float value = 0;
-    if (!EvaluateFormula(formula, value) || !std::isfinite(value))
+    if (!EvaluateFormula(formula, value))
     {
-        Log(Core::IMessageLog::eError, InvalidFormulaMessage(id, formula));
+        Log(Core::IMessageLog::eError, FormulaMessage(id, formula, CFormulaFactory::ExplainRefusal(formula)));
+        return false;
+    }
+    if (!std::isfinite(value))
+    {
+        Log(Core::IMessageLog::eError, FormulaMessage(id, formula, NonFiniteReason(value)));
         return false;
     }
     Core::CCharString text;
@@ -276,6 +290,8 @@ bool CSkinParser::GetIntegerAttribute(const Containers::IConstNamedAttributes& a
     char* end = nullptr;
     errno = 0;
     const long parsed = std::strtol(text, &end, 10);
+    const std::string subject = std::string(GetCurrentElementName()) + " " + name;
+    const std::string beyond = "is beyond the whole numbers " + std::string(name) + " may take";
     if (*end == 0)
     {
         if (errno != ERANGE && parsed >= INT_MIN && parsed <= INT_MAX)
@@ -283,21 +299,22 @@ bool CSkinParser::GetIntegerAttribute(const Containers::IConstNamedAttributes& a
             value = static_cast<int>(parsed);
             return true;
         }
+        const std::string message = subject + ": " + CFormulaFactory::Quote(text) + " " + beyond + ".";
+        Log(Core::IMessageLog::eError, Core::CCharString(message.c_str()));
+        return false;
     }
+    float computed = 0;
+    if (!EvaluateFormula(text, computed))
+        Log(Core::IMessageLog::eError, FormulaMessage(subject.c_str(), text, CFormulaFactory::ExplainRefusal(text)));
+    else if (!std::isfinite(computed))
+        Log(Core::IMessageLog::eError, FormulaMessage(subject.c_str(), text, NonFiniteReason(computed)));
+    else if (!FitsInt(computed))
+        Log(Core::IMessageLog::eError, FormulaMessage(subject.c_str(), text, "gives a value that " + beyond));
     else
     {
-        float computed = 0;
-        if (EvaluateFormula(text, computed) && FitsInt(computed))
-        {
-            value = static_cast<int>(computed);
-            return true;
-        }
+        value = static_cast<int>(computed);
+        return true;
     }
-    Core::CCharString number;
-    CoreUtilities::IntToString(GetLine(), number, false);
-    Core::CCharString line("Line ");
-    line.Append(number);
-    Log(Core::IMessageLog::eError, InvalidFormulaMessage(line.GetString(), text));
     return false;
 }
 

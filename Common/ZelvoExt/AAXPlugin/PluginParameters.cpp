@@ -67,10 +67,20 @@ AAX_Result CAAXPluginParameters::EffectInit()
 
     internals.Connect(&inputAdapters, &outputAdapters);
     controller.SetSignalLatency(internals.GetDSP().GetLatency());
+    // An editor opened before the first block shows the responses of the parameters at once.
+    renderer.PublishBeforeAudio();
 
     // Without its render object the instance would stay silent in every block: the host must know.
     CAAXPluginRenderer* address = &renderer;
     return controller.PostPacket(kRendererField, &address, sizeof address);
+}
+
+AAX_Result CAAXPluginParameters::UpdateParameterNormalizedValue(const char* identifier, double normalizedValue)
+{
+    const AAX_Result result = AAX_CEffectParameters::UpdateParameterNormalizedValue(identifier, normalizedValue);
+    if (result == AAX_SUCCESS)
+        renderer.PublishBeforeAudio();
+    return result;
 }
 
 AAX_Result CAAXPluginParameters::GetCustomData(AAX_CTypeID dataBlockID, uint32_t size, void* data, uint32_t* written)

@@ -78,6 +78,8 @@ public:
     AAX_Result CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual) override;
     // 'igui' of 8 bytes: the address of the plug-in GUI (Zelvo::Audio::Plugin::IPluginGUI*).
     AAX_Result GetCustomData(AAX_CTypeID dataBlockID, uint32_t size, void* data, uint32_t* written) override;
+    // Before any audio, each value set republishes the curves (CAAXPluginRenderer::PublishBeforeAudio).
+    AAX_Result UpdateParameterNormalizedValue(const char* identifier, double normalizedValue) override;
 
     // For tests and tools in the same module.
     Zelvo::Audio::Plugin::CAudioPluginInternals& GetInternals() { return internals; }

@@ -79,7 +79,18 @@ void CAAXPluginRenderer::SetSampleRate(double rate)
     finiteCopies.resize(static_cast<size_t>(dspInputChannels));
     for (std::vector<float>& copy : finiteCopies)
         copy.resize(AAX_kMaxBlockLength);
-    starting.store(true, std::memory_order_release);
+    stage.store(eStarting, std::memory_order_release);
+}
+
+void CAAXPluginRenderer::PublishBeforeAudio()
+{
+    int expected = eStarting;
+    if (!stage.compare_exchange_strong(expected, ePublishing, std::memory_order_acq_rel))
+        return;
+    StartFromHostValues();
+    internals.GetDSP().UpdateOutputs();
+    internals.UpdateOutputCaptureFactories();
+    stage.store(eStarting, std::memory_order_release);
 }
 
 void CAAXPluginRenderer::StartFromHostValues()
@@ -162,8 +173,15 @@ void CAAXPluginRenderer::Render(const SAAXPluginRenderContext& context)
 {
     const int32_t frames = context.bufferLength != nullptr ? std::max<int32_t>(0, *context.bufferLength) : 0;
     // The values set before the first block are where it starts; its control changes ramp from there.
-    if (starting.exchange(false, std::memory_order_acq_rel))
+    int expected = eStarting;
+    if (stage.compare_exchange_strong(expected, eRendering, std::memory_order_acq_rel))
         StartFromHostValues();
+    else if (expected == ePublishing)
+    {
+        // Another thread has the DSP for a moment: this block is not the DSP's.
+        PassThrough(context.inputs, context.outputs, frames);
+        return;
+    }
     ProcessMIDIInput(context.midiInput, frames);
 
     Zelvo::Audio::DSP::CFilterBypassManager& bypass = internals.GetBypassManager();

@@ -19,7 +19,8 @@
 //
 // The first block after the sample rate was set starts from the values the host holds then: values
 // set after initialisation (by the host, a restored state) neither ramp nor fade in from the
-// defaults.
+// defaults. Until that block the curves are published from those values as they change
+// (PublishBeforeAudio), so that an editor shows them before any audio.
 //
 // The render object lives inside the parameter object (PluginParameters.h) and does not own what
 // it points to. It allocates nothing per block (stream records, variations and last values are
@@ -58,6 +59,12 @@ public:
     double GetSampleRate() const { return sampleRate; }
 
     void Render(const SAAXPluginRenderContext& context);
+
+    // Between setting the rate and the first block, on any thread but the audio thread: the DSP
+    // takes the host's values and publishes its curves, so that an editor opened before any audio
+    // draws the responses the parameters give. Nothing once blocks are rendered, when the DSP is
+    // the audio thread's. A block that comes while this runs passes its input through.
+    void PublishBeforeAudio();
 
     // The two MIDI steps of a block (PluginMIDI.cpp). The node of ProcessOutputs may be null.
     void ProcessMIDIInput(AAX_IMIDINode* node, int32_t frames);
@@ -108,8 +115,16 @@ private:
     CHostValues hostValues;
     Zelvo::Audio::DSP::CParamsVariationsProducer variations;
     double sampleRate = 0.0;
-    // Set with the rate, on the main thread before the host renders; the first block clears it.
-    std::atomic<bool> starting{false};
+    // Who has the DSP: nobody before the rate is set; then the first block (or a publication
+    // before it, for its duration); then the audio thread.
+    enum EStage
+    {
+        eUnready,
+        eStarting,
+        ePublishing,
+        eRendering
+    };
+    std::atomic<int> stage{eUnready};
     // One finite copy per DSP input channel, for channels that hold samples that are not finite.
     std::vector<std::vector<float>> finiteCopies;
 };

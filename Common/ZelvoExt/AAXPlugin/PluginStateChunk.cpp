@@ -132,6 +132,7 @@ AAX_Result CAAXPluginParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugIn
         return RefuseStateChunk(std::string("the state text is no preset: its root element is <")
                                 + document.GetRootName() + ">");
     internals.DeSerialize(document);
+    renderer.PublishBeforeAudio();
     return AAX_SUCCESS;
 }
 

@@ -146,6 +146,56 @@ TEST(ParamControl, SetsPositionsInsideTheRangeOnlyWhileEnabled)
     EXPECT_EQ("enabled enabled ", events.Take());
 }
 
+TEST(ParamControl, KeepsWhatItSetsBetweenItsNeighboursInTheOrderGroup)
+{
+    // Three splits at 100, 400 and 2000; the control edits the one in the middle, or the first.
+    const struct
+    {
+        int edited;
+        bool placeholderBelow;
+        float position; // 0 .. 1 over 0 .. 10000
+        float value;
+    } cases[] = {
+        {1, false, 0.03f, 300.0f},  // between the neighbours: as asked
+        {1, false, 0.5f, 2000.0f},  // past the upper neighbour: held at it
+        {1, false, 0.0f, 100.0f},   // below the lower one: held at it
+        {1, true, 0.0f, 0.0f},      // a neighbour still on the placeholder bounds nothing
+        {0, false, 0.0f, 0.0f},     // the first has no lower neighbour
+        {0, false, 0.9f, 400.0f},   // its upper one holds it
+    };
+    for (const auto& c : cases)
+    {
+        CTestParam placeholder(0.0f, 10000.0f, 0.0f);
+        CTestParam splits[] = {{0.0f, 10000.0f, 100.0f}, {0.0f, 10000.0f, 400.0f}, {0.0f, 10000.0f, 2000.0f}};
+        CParamControl control(splits[c.edited]);
+        auto* group = new Zelvo::DataModel::Controls::CParamOrderGroup(3, placeholder);
+        for (int i = 0; i < 3; ++i)
+            if (!(c.placeholderBelow && i == c.edited - 1))
+                group->GetMember(i).Connect(splits[i]);
+        control.SetOrderGroup(group);
+        control.SetPosition(c.position);
+        EXPECT_FLOAT_EQ(c.value, splits[c.edited].GetValue()) << "split " << c.edited << " at " << c.position;
+    }
+
+    // A reset to a default beyond a neighbour stops at the neighbour too; the parameter itself
+    // still takes any value from elsewhere.
+    CTestParam placeholder(0.0f, 10000.0f, 0.0f);
+    CTestParam low(0.0f, 10000.0f, 3000.0f);
+    CTestParam high(0.0f, 10000.0f, 4000.0f);
+    high.GetParamInfo().SetDefault(80.0f);
+    CParamControl control(high);
+    auto* group = new Zelvo::DataModel::Controls::CParamOrderGroup(2, placeholder);
+    group->GetMember(0).Connect(low);
+    group->GetMember(1).Connect(high);
+    control.SetOrderGroup(group);
+    control.ResetToDefault();
+    EXPECT_FLOAT_EQ(3000.0f, high.GetValue());
+    high.SetValue(1000.0f);
+    EXPECT_FLOAT_EQ(1000.0f, high.GetValue());
+    control.SetPosition(0.35f);
+    EXPECT_FLOAT_EQ(3500.0f, high.GetValue());
+}
+
 // A parameter that keeps its value whatever it is given.
 class CStubbornParam : public CTestParam
 {

@@ -1,6 +1,7 @@
 #include "Zelvo/DataModel/GUIWidgets/GUICurveViewer.h"
 #include "Zelvo/DataModel/GUIWidgets/GUIGrid.h"
 #include "Zelvo/DataModel/GUIWidgets/GUIRuler.h"
+#include "Zelvo/DataModel/Objects/ParamValueToText.h"
 #include "Zelvo/DataModel/GUIWidgets/XYCurvesViewer.h"
 
 #include "DataModel/GUIWidgets/GraphTestSupport.h"
@@ -303,6 +304,27 @@ TEST(GridTest, AxisWithoutPositionsGetsALinePerPixelAndZoomGivesExtraPixels)
     EXPECT_EQ(2, counter.notifications);
 }
 
+// Marks put the main lines at their values, here on a log axis of three decades: none at the
+// origin or between, and nothing for a mark off the axis.
+TEST(GridTest, MarksDrawTheMainLinesAtTheirValues)
+{
+    CGrid grid(101, 0.0f);
+    SetAxis(grid.xInfo, 20.0f, 20000.0f, 20.0f);
+    grid.grid->GetXConfig().SetLogScale(true);
+    // Positions counted in steps would round the marks onto the steps.
+    grid.grid->GetXConfig().SetPositionCount(-1);
+    grid.grid->GetGridGraphics().SetYLinesEnabled(false);
+    grid.grid->GetGridGraphics().SetXMarks({20.0f, 200.0f, 2000.0f, 20000.0f, 50000.0f});
+    EXPECT_EQ(std::vector<std::string>({"M v0", "M v33", "M v67", "M v100"}), GridLines(grid.grid->GetGridGraphics()));
+
+    grid.grid->GetGridGraphics().SetYLinesEnabled(true);
+    grid.grid->GetGridGraphics().SetYMarks({5.0f});
+    grid.grid->GetGridGraphics().SetXMarks({});
+    const std::vector<std::string> lines = GridLines(grid.grid->GetGridGraphics());
+    EXPECT_EQ("M h50", lines[lines.size() - 2]) << "the mark, and no other horizontal line";
+    EXPECT_EQ("O v0", lines.back());
+}
+
 namespace {
 
 // The corners of the labels drawn.
@@ -348,6 +370,28 @@ TEST(RulerTest, LabelsStandWhereTheGridDrawsItsLines)
     corners = LabelCorners(graphics);
     ASSERT_EQ(11u, corners.size());
     EXPECT_EQ('-', corners[0][0]) << "the first centred label starts left of the area";
+}
+
+// Marks are labelled with their own values, as the skin formats them, where they lie on the axis:
+// a frequency axis as audio tools label it.
+TEST(RulerTest, MarksAreLabelledWithTheirValuesWhereTheyLie)
+{
+    CParamInfo info;
+    SetAxis(info, 20.0f, 20000.0f, 20.0f);
+    CGUIRuler ruler(info);
+    ruler.GetConfig().SetLogScale(true);
+    ruler.SetSize(C2DPoint(301, 20));
+    CGUIRulerGraphics& graphics = ruler.GetRulerGraphics();
+    graphics.SetTextCentered(false);
+    Zelvo::DataModel::Objects::CParamValueToText& format = graphics.GetLabelText().GetValueToText();
+    format.SetNumberFormat("%.0f");
+    format.SetValueSuffix(true);
+    format.SetTextTemplate("{value}");
+    graphics.SetMarks({20.0f, 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f, 5000.0f, 10000.0f, 20000.0f, 1e6f});
+    EXPECT_EQ(std::vector<std::string>({"text 0,0 20", "text 40,0 50", "text 70,0 100", "text 100,0 200",
+                                        "text 140,0 500", "text 170,0 1k", "text 200,0 2k", "text 240,0 5k",
+                                        "text 270,0 10k", "text 300,0 20k"}),
+              Draw(graphics, {"text"}));
 }
 
 TEST(RulerTest, CurveRulersFollowTheirAxis)

@@ -7,47 +7,14 @@
 #include "Zelvo/DataModel/GUIWidgets/MenuButtons.h"
 #include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
 
-#import <AppKit/NSMenuView.h>
-
 namespace {
 
 using namespace NativeWidgetsTest;
 using namespace Zelvo::DataModel::GUIWidgets;
 using LightWidgetTest::CBoxWidget;
 
-// The menu whose view is view or below it, or nil.
-NSMenu* MenuIn(NSView* view)
-{
-    if ([view isKindOfClass:[NSMenuView class]])
-        return [(NSMenuView*)view menu];
-    NSArray* subviews = [view subviews];
-    for (NSUInteger index = 0; index < [subviews count]; ++index)
-        if (NSMenu* menu = MenuIn([subviews objectAtIndex:index]))
-            return menu;
-    return nil;
-}
-
-// The menu showing now, or nil.
-NSMenu* ShownMenu()
-{
-    NSArray* windows = [NSApp windows];
-    for (NSUInteger index = 0; index < [windows count]; ++index)
-    {
-        NSWindow* shown = [windows objectAtIndex:index];
-        if ([shown isVisible])
-            if (NSMenu* menu = MenuIn([shown contentView]))
-                return menu;
-    }
-    return nil;
-}
-
-void EndTracking(NSMenu* menu)
-{
-    if ([menu respondsToSelector:@selector(cancelTracking)])
-        [menu performSelector:@selector(cancelTracking)];
-    else
-        [menu close]; // GNUstep's way
-}
+using CocoaTest::EndTracking;
+using CocoaTest::ShownMenu;
 
 class MenuButton : public CWindowFixture
 {
@@ -83,7 +50,7 @@ TEST_F(MenuButton, ShowsANativeMenuOfThePositionsAndSetsTheChosenOne)
             EndTracking(menu);
             return true;
         },
-        0.1, 0.1);
+        0.01, 0.01);
     CocoaTest::CTimedAction watchdog(
         [] {
             if (NSMenu* menu = ShownMenu())

@@ -1,5 +1,6 @@
 // Native menus: items of actions that follow their enabled state, check marks, ownership, and
-// pop-up menus tracked for real on the test display, chosen or dismissed from a timer.
+// pop-up menus tracked for real on the test display, chosen or dismissed from a timer once they
+// are shown.
 
 #include "Support/CocoaTestSupport.h"
 #include "Zelvo/DataModel/Objects/Action.h"
@@ -49,14 +50,32 @@ NSMenu* Native(IMenu& menu)
     return static_cast<NSMenu*>(menu.GetNativeMenu());
 }
 
-// Ends the tracking of the pop-up menu that is showing.
 void EndTracking(IMenu& menu)
 {
-    NSMenu* native = Native(menu);
-    if ([native respondsToSelector:@selector(cancelTracking)])
-        [native performSelector:@selector(cancelTracking)];
-    else
-        [native close]; // GNUstep's way
+    CocoaTest::EndTracking(Native(menu));
+}
+
+// Tracks the menu over the widget at the point; the action runs from a timer as soon as the menu
+// is on screen. Answers what the tracking returned.
+int TrackAndAct(CPopupMenu& menu, IWidget& over, const C2DPoint& at, std::function<void()> whileShown)
+{
+    CocoaTest::CTimedAction action(
+        [&] {
+            if (!CocoaTest::IsShown(Native(menu)))
+                return false;
+            whileShown();
+            return true;
+        },
+        0.01, 0.01);
+    bool watchdogFired = false;
+    CocoaTest::CTimedAction watchdog([&] {
+        watchdogFired = true;
+        EndTracking(menu);
+    }, CocoaTest::DefaultTimeoutSeconds);
+    const int chosen = menu.TrackPopup(over, at);
+    EXPECT_TRUE(action.Fired()) << "the menu was not shown";
+    EXPECT_FALSE(watchdogFired);
+    return chosen;
 }
 
 class Menus : public ::testing::Test
@@ -78,16 +97,8 @@ protected:
     // Tracks the menu over the content; the action runs from a timer while it shows.
     int Track(CPopupMenu& menu, std::function<void()> whileShown)
     {
-        bool watchdogFired = false;
-        CocoaTest::CTimedAction action(std::move(whileShown), 0.3);
-        CocoaTest::CTimedAction watchdog([&] {
-            watchdogFired = true;
-            EndTracking(menu);
-        }, CocoaTest::DefaultTimeoutSeconds);
-        const int chosen = menu.TrackPopup(*content, C2DPoint(content->GetScreenPosition().x + 20, content->GetScreenPosition().y + 20));
-        EXPECT_TRUE(action.Fired());
-        EXPECT_FALSE(watchdogFired);
-        return chosen;
+        const C2DPoint at(content->GetScreenPosition().x + 20, content->GetScreenPosition().y + 20);
+        return TrackAndAct(menu, *content, at, std::move(whileShown));
     }
 
     NSWindow* window = nil;
@@ -215,17 +226,10 @@ TEST_F(Menus, AChosenItemMayTakeAwayTheViewThePopupIsShownOver)
     CAction* remove = new CAction(new CViewRemover(child), 1);
     remove->GetActionInfo().SetName("Remove");
     menu.AddActionItem(remove, 1);
-    bool watchdogFired = false;
-    CocoaTest::CTimedAction action([&] {
-        [Native(menu) performActionForItemAtIndex:0];
-        EndTracking(menu);
-    }, 0.3);
-    CocoaTest::CTimedAction watchdog([&] {
-        watchdogFired = true;
-        EndTracking(menu);
-    }, CocoaTest::DefaultTimeoutSeconds);
-    EXPECT_EQ(0, menu.TrackPopup(*over, over->GetScreenPosition()));
-    EXPECT_FALSE(watchdogFired);
+    EXPECT_EQ(0, TrackAndAct(menu, *over, over->GetScreenPosition(), [&] {
+                  [Native(menu) performActionForItemAtIndex:0];
+                  EndTracking(menu);
+              }));
     EXPECT_EQ(0, [[[window contentView] subviews] count]);
 }
 

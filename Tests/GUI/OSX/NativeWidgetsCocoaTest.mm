@@ -4,6 +4,7 @@
 
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
 #include "Zelvo/GUI/OSX/NativeEvents.h"
+#include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
 #include "Zelvo/GUI/WindowRoot.h"
 #include "Zelvo/Graphics/Bitmap.h"
@@ -225,10 +226,9 @@ TEST_F(NativeWidgets, ImmediateRedrawPostsOneDisplayForManyInvalidations)
     EXPECT_TRUE(widget.IsRedrawPending());
     EXPECT_EQ(1, invoker.GetPendingCount());
 
-    // A widget that goes before its post runs cancels it.
+    // A widget that goes before its post runs cancels it: the post's turn comes and finds nothing.
     widgets.clear();
-    int spins = 0;
-    ASSERT_TRUE(CocoaTest::RunUntil([&] { return ++spins > 5; }));
+    ASSERT_TRUE(CocoaTest::RunUntilInvokerCaughtUp(GetMainThreadInvoker()));
 }
 
 TEST_F(NativeWidgets, AnUnflippedViewKeepsItsSubviewsAtTheTop)

@@ -95,14 +95,17 @@ TEST_F(ObjCClasses, ThePrefixIsTheModuleLoadAddress)
 
 TEST_F(ObjCClasses, EachClassIsMadeAndRegisteredOnce)
 {
+    // A name of its own each time the test runs: a class stays registered for the process's life.
+    static int runs = 0;
+    const std::string name = "OnceView" + std::to_string(++runs);
     const int before = CObjCClassRegistry::GetInstance().GetCount();
     membersAdded = 0;
-    Class first = GetOrCreateObjCClass("OnceView", [NSView class], true, &AddTestViewMembers);
-    Class second = GetOrCreateObjCClass("OnceView", [NSView class], true, &AddTestViewMembers);
+    Class first = GetOrCreateObjCClass(name.c_str(), [NSView class], true, &AddTestViewMembers);
+    Class second = GetOrCreateObjCClass(name.c_str(), [NSView class], true, &AddTestViewMembers);
     ASSERT_NE(Nil, first);
     EXPECT_EQ(first, second);
     EXPECT_EQ(1, membersAdded);
-    EXPECT_EQ(std::string(GetObjCClassPrefix().GetString()) + "OnceView_NSView", GetObjCClassName(first));
+    EXPECT_EQ(std::string(GetObjCClassPrefix().GetString()) + name + "_NSView", GetObjCClassName(first));
     EXPECT_EQ([NSView class], class_getSuperclass(first));
     EXPECT_EQ(first, CObjCClassRegistry::GetInstance().Find(GetObjCClassName(first)));
     EXPECT_EQ(before + 1, CObjCClassRegistry::GetInstance().GetCount());

@@ -12,6 +12,7 @@
 
 #include "GUI/GUITestSupport.h"
 #include "GUI/OSX/NativeControlsTestSupport.h"
+#include "Host/Application.h"
 #include "Support/XTestCocoa.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 #include "Zelvo/GUI/OSX/TextEditBox.h"
@@ -145,7 +146,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
-        XTest::FinishLaunching();
+        TesselHost::FinishLaunching();
         ASSERT_TRUE(input.IsAvailable()) << "no XTest on the display";
         styleMask = NSTitledWindowMask;
         CWindowFixture::SetUp();

@@ -125,10 +125,9 @@ TEST_F(TimerProvider, DefaultModeTimersDoNotFireInOtherModes)
     COSXTimerProvider provider;
     CCountingCommand command;
     provider.AddTimer(10, &command);
-    // Run the modal-panel mode for a while: the provider's timer stays silent there.
-    NSDate* until = [NSDate dateWithTimeIntervalSinceNow:0.2];
-    while ([until timeIntervalSinceNow] > 0)
-        [[NSRunLoop currentRunLoop] runMode:NSModalPanelRunLoopMode beforeDate:until];
+    // The modal-panel mode runs as many ticks of the same period as would fire the timer twenty
+    // times: the provider's timer stays silent there.
+    ASSERT_TRUE(CocoaTest::RunTicks(20, 0.01, NSModalPanelRunLoopMode));
     EXPECT_EQ(0, command.count);
     ASSERT_TRUE(RunUntil([&] { return command.count >= 1; }));
 }

@@ -145,19 +145,22 @@ TEST_F(Windows, ClosingTheWindowEndsItsModalRun)
     CFrameWindow window;
     Place(window, 200, 100);
     ASSERT_TRUE(window.CreateWindow(nullptr));
-    bool modalWhileRunning = false;
-    CocoaTest::CTimedAction close([&] {
-        modalWhileRunning = window.IsModal();
-        window.DestroyNative();
-    }, 0.2);
+    // Closes the window once its modal run is going.
+    CocoaTest::CTimedAction close(
+        [&] {
+            if (!window.IsModal())
+                return false;
+            window.DestroyNative();
+            return true;
+        },
+        0.01, 0.01);
     bool watchdogFired = false;
     CocoaTest::CTimedAction watchdog([&] {
         watchdogFired = true;
         [NSApp abortModal];
     }, CocoaTest::DefaultTimeoutSeconds);
     window.RunModal();
-    EXPECT_TRUE(close.Fired());
-    EXPECT_TRUE(modalWhileRunning);
+    EXPECT_TRUE(close.Fired()) << "the window never ran modal";
     EXPECT_FALSE(window.IsModal());
     EXPECT_FALSE(window.HasNative());
     EXPECT_FALSE(watchdogFired);

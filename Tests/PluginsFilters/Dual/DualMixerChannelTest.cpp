@@ -68,12 +68,12 @@ TEST(DualMixerChannelTest, DescribesItsParametersOutputsAndCurves)
                             });
     ExpectParamDescriptions(strip.GetOutputParamsInfo(),
                             {
-                                {0, "Peak Ch1", 2, "dB", -60, 0, 0, -6.02f, "-6.0"},
-                                {1, "Peak Hold Ch1", 2, "dB", -60, 0, 0, 0, "+0.0"},
-                                {2, "Max Peak Ch1", 2, "dB", -60, 10, 0, 10, "+10.0"},
-                                {3, "Peak Ch2", 2, "dB", -60, 0, 0, -60, "-60.0"},
-                                {4, "Peak Hold Ch2", 2, "dB", -60, 0, 0, -1, "-1.0"},
-                                {5, "Max Peak Ch2", 2, "dB", -60, 10, 0, 6, "+6.0"},
+                                {0, "Peak Ch1", 2, "dB", -60, 0, -60, -6.02f, "-6.0"},
+                                {1, "Peak Hold Ch1", 2, "dB", -60, 0, -60, 0, "+0.0"},
+                                {2, "Max Peak Ch1", 2, "dB", -60, 10, -60, 10, "+10.0"},
+                                {3, "Peak Ch2", 2, "dB", -60, 0, -60, -60, "-60.0"},
+                                {4, "Peak Hold Ch2", 2, "dB", -60, 0, -60, -1, "-1.0"},
+                                {5, "Max Peak Ch2", 2, "dB", -60, 10, -60, 6, "+6.0"},
                             });
 
     ASSERT_EQ(strip.GetCurvesInfo().GetCount(), 3);

@@ -82,9 +82,9 @@ TEST(MixerChannelTest, DescribesItsParametersOutputsAndCurve)
                             });
     ExpectParamDescriptions(strip.GetOutputParamsInfo(),
                             {
-                                {0, "Peak", 2, "dB", -60, 0, 0, -6.02f, "-6.0"},
-                                {1, "Peak Hold", 2, "dB", -60, 0, 0, 0, "+0.0"},
-                                {2, "Max Peak", 2, "dB", -60, 10, 0, 10, "+10.0"},
+                                {0, "Peak", 2, "dB", -60, 0, -60, -6.02f, "-6.0"},
+                                {1, "Peak Hold", 2, "dB", -60, 0, -60, 0, "+0.0"},
+                                {2, "Max Peak", 2, "dB", -60, 10, -60, 10, "+10.0"},
                             });
     ASSERT_EQ(strip.GetCurvesInfo().GetCount(), 1);
     ExpectGainCurveDescription(strip.GetCurvesInfo().GetAt(0), "Frequency Response (Gain)");

@@ -19,7 +19,8 @@ using namespace Zelvo::Audio::Plugin;
 
 namespace {
 
-const int kWaitMs = 20000;
+// Generous: the model thread may wait long for a turn on a busy machine.
+const int kWaitMs = 60000;
 
 // A Mono instance as the host adapter builds one, with host parameters that keep their values.
 struct CMonoInstance

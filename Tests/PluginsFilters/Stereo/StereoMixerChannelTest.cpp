@@ -40,12 +40,12 @@ TEST(StereoMixerChannelTest, DescribesItsParametersOutputsAndCurves)
                             });
     ExpectParamDescriptions(strip.GetOutputParamsInfo(),
                             {
-                                {0, "Peak(L)", 2, "dB", -60, 0, 0, -6.02f, "-6.0"},
-                                {1, "Peak Hold(L)", 2, "dB", -60, 0, 0, 0, "+0.0"},
-                                {2, "Max Peak(L)", 2, "dB", -60, 10, 0, 10, "+10.0"},
-                                {3, "Peak(R)", 2, "dB", -60, 0, 0, -60, "-60.0"},
-                                {4, "Peak Hold(R)", 2, "dB", -60, 0, 0, -1, "-1.0"},
-                                {5, "Max Peak(R)", 2, "dB", -60, 10, 0, 6, "+6.0"},
+                                {0, "Peak(L)", 2, "dB", -60, 0, -60, -6.02f, "-6.0"},
+                                {1, "Peak Hold(L)", 2, "dB", -60, 0, -60, 0, "+0.0"},
+                                {2, "Max Peak(L)", 2, "dB", -60, 10, -60, 10, "+10.0"},
+                                {3, "Peak(R)", 2, "dB", -60, 0, -60, -60, "-60.0"},
+                                {4, "Peak Hold(R)", 2, "dB", -60, 0, -60, -1, "-1.0"},
+                                {5, "Max Peak(R)", 2, "dB", -60, 10, -60, 6, "+6.0"},
                             });
 
     ASSERT_EQ(strip.GetCurvesInfo().GetCount(), 3);

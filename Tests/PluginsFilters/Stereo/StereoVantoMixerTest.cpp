@@ -62,7 +62,7 @@ TEST(StereoVantoMixerTest, ListsSixtySixInputsFortyEightOutputsAndElevenCurves)
                             {
                                 {6, "B1 Pan", 2, "%", -100, 100, 0, -25, "-25.0"},
                                 {CStereoVantoMixer::kMasterGain, "Gain", 2, "dB", -60, 60, 0, -3, "-3.0"},
-                                {CStereoVantoMixer::kMasterSpread, "Spread", 2, "%", -100, 0, 0, -50, "-50.00"},
+                                {CStereoVantoMixer::kMasterSpread, "Spread", 2, "%", -100, 0, 0, -50, "-50.0"},
                                 {CStereoVantoMixer::kMasterResetMax, "Reset Max", 3, "", 0, 1, 0, 1, "1"},
                                 {CStereoVantoMixer::kAnalysisSwitch, "Analysis", 0, "", 0, 1, 1, 1, "On"},
                             });

@@ -186,3 +186,38 @@ TEST(FormulaFactoryTest, NumbersReadTheSameUnderADecimalCommaLocale)
 }
 
 } // namespace
+
+// What a message about a refused formula says of it, and how it quotes it.
+TEST(FormulaFactoryTest, RefusalsAreExplainedInAFewWords)
+{
+    const std::string deep = std::string(200, '(') + "1" + std::string(200, ')');
+    std::string chain = "1";
+    for (int i = 0; i < 300; ++i)
+        chain += "+1";
+    const struct
+    {
+        std::string formula;
+        std::string explanation;
+    } cases[] = {
+        {"1+", "ends too early"},
+        {"", "ends too early"},
+        {"(1", "expects ')' at its end"},
+        {"x * (2", "expects ')' at its end"},
+        {"2 ** 3", "has an unexpected '*' at character 4"},
+        {"1 2", "has an unexpected '2' at character 3"},
+        {"f(,1)", "expects ')' at character 3"},
+        {"1 +\n 2 )", "has an unexpected ')' at character 4 of line 2"},
+        {deep, "is nested more than 128 levels deep"},
+        {chain, "is nested more than 256 operations deep"},
+        {std::string(70000, '1'), "is longer than 65536 characters"},
+        {"nowhere * 2", "uses a name or a function that is not known here"},
+        {"frobnicate(1)", "uses a name or a function that is not known here"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.explanation, CFormulaFactory::ExplainRefusal(c.formula.c_str())) << c.formula.substr(0, 40);
+    EXPECT_EQ("is missing", CFormulaFactory::ExplainRefusal(nullptr));
+
+    EXPECT_EQ("'250 / (1 - 1)'", CFormulaFactory::Quote("250 / (1 - 1)"));
+    EXPECT_EQ("'" + std::string(37, '(') + "...'", CFormulaFactory::Quote(deep.c_str()));
+    EXPECT_EQ("''", CFormulaFactory::Quote(nullptr));
+}

@@ -144,8 +144,9 @@ TEST(CSkinUICollection, ItemsResolveFilesAsTheParseThatDeclaredTheirCollection)
 }
 
 // A widget outside a collection shows an item's parameter; when the item goes, the widget lets go
-// of the parameter before it is destroyed and shows the placeholder, also when the item comes back.
-TEST(CSkinUICollection, AWidgetLetsGoOfTheParameterOfAnItemThatGoes)
+// of the parameter before it is destroyed and shows the placeholder, and when the item comes back
+// the widget shows the new item's parameter, each time.
+TEST(CSkinUICollection, AWidgetLetsGoOfTheParameterOfAnItemThatGoesAndShowsItsSuccessor)
 {
     CDriverFixture fixture;
     ASSERT_TRUE(fixture.factory.Parse(
@@ -166,11 +167,22 @@ TEST(CSkinUICollection, AWidgetLetsGoOfTheParameterOfAnItemThatGoes)
 
     DataModel::ICollection* bands = GetCollectionObject(fixture.Model().GetObjects(), "bands", false);
     ASSERT_NE(nullptr, bands);
-    for (int count : {1, 2})
+    const IConstParamObject* placeholder = &fixture.Model().GetNotFoundParam();
+    const struct
     {
-        bands->SetCount(count);
-        const IConstParamObject* placeholder = &fixture.Model().GetNotFoundParam();
-        EXPECT_EQ(placeholder, text->GetViewer().GetParam()) << count;
+        float value;
+        const char* text;
+    } rounds[] = {{1.5f, "1.5 dB"}, {3.5f, "3.5 dB"}};
+    for (const auto& round : rounds)
+    {
+        bands->SetCount(1);
+        EXPECT_EQ(placeholder, text->GetViewer().GetParam()) << round.text;
+        bands->SetCount(2);
+        const IConstParamObject* gain = GetConstParameterObject(fixture.Model().GetObjects(), "bands[1].gain", false);
+        ASSERT_NE(nullptr, gain);
+        EXPECT_EQ(gain, text->GetViewer().GetParam()) << round.text;
+        GetParameterObject(fixture.Model().GetObjects(), "bands[1].gain", false)->SetValue(round.value);
+        EXPECT_STREQ(round.text, text->GetViewer().GetValue());
     }
     fixture.window.skinData.Clear();
 }

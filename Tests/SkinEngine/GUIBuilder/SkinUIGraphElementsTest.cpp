@@ -234,6 +234,33 @@ TEST(CSkinUIGraphElements, RulersTakeTheirMarginByOrientationAndScalesIgnoreTheS
     EXPECT_GT(ruler->GetGraphics().GetSize().y, 0);
 }
 
+// "marks" and "x_marks" / "y_marks": values separated by ";" put labels and lines there; anything
+// else is an error that names the element and the attribute, and leaves the axis's steps.
+TEST(CSkinUIGraphElements, MarksPlaceLabelsAndLinesAndAnythingElseIsAnError)
+{
+    CGraphFixture fixture;
+    auto* ruler = fixture.Build<CGUIRuler>(
+        "RULER", &H::OnRuler, Attributes({{"width", "101"}, {"marks", "0.25; 0.5;0.75"}, {"text_h_align", "left"}}));
+    ASSERT_NE(nullptr, ruler);
+    EXPECT_EQ(3u, Draw(ruler->GetGraphics(), {"text"}).size());
+    auto* grid = fixture.Build<CGUICurveGridViewer>(
+        "CURVE_GRID", &H::OnCurveGrid,
+        Attributes({{"x_marks", "0.5"}, {"width", "101"}, {"height", "101"}}));
+    ASSERT_NE(nullptr, grid);
+    grid->GetGridGraphics().SetYLinesEnabled(false);
+    EXPECT_EQ(1u, Draw(grid->GetGraphics(), {"line"}).size());
+
+    CDriverFixture parsed;
+    const std::string path = parsed.WriteSkin(
+        "<SKIN><RULER marks=\"20;fifty\"/><CURVE_GRID curve_id=\"c\" y_marks=\"1;;2\"/></SKIN>");
+    EXPECT_FALSE(parsed.factory.Parse(path.c_str()));
+    const std::vector<std::string> messages = parsed.Messages();
+    for (const char* expected : {"RULER marks: \"20;fifty\" is not a list", "CURVE_GRID y_marks: \"1;;2\" is not a list"})
+        EXPECT_EQ(1, std::count_if(messages.begin(), messages.end(),
+                                   [&](const std::string& m) { return m.find(expected) != std::string::npos; }))
+            << expected;
+}
+
 // The x scale of a curve: labels along the x axis in the element's colour and value format,
 // its own margin (not the shared one), the axis attributes and their publications.
 TEST(CSkinUIGraphElements, ACurveXScaleLabelsTheCurvesXAxis)

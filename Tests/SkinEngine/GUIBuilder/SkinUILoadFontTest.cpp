@@ -1,16 +1,15 @@
 // LOAD_FONT in a process whose fontconfig knows only DejaVu Sans (a configuration file of its
-// own, set before anything asks for a font): a font file beside the skin makes its family
-// available by name until the skin goes; a file outside the skin's folder, a missing one or one
-// that holds no font fails the skin.
+// own while the test runs): a font file beside the skin makes its family available by name until
+// the skin goes; a file outside the skin's folder, a missing one or one that holds no font fails
+// the skin.
 
 #include "SkinEngine/GUIBuilder/SkinUITestSupport.h"
+#include "Support/PrivateFontConfiguration.h"
 
 #include <ApplicationServices/ApplicationServices.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -34,20 +33,20 @@ std::string FamilyFor(const char* name)
     return buffer;
 }
 
-void UseOnlyDejaVuSans(const SkinTest::CTempFolder& folder)
+// A fontconfig file that lists only a folder holding DejaVu Sans.
+std::string OnlyDejaVuSans(const SkinTest::CTempFolder& folder)
 {
     std::filesystem::create_directories(folder.Path("fonts"));
     std::filesystem::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", folder.Path("fonts/DejaVuSans.ttf"));
-    const std::string configuration = folder.Write(
-        "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + folder.Path("fonts") + "</dir>\n<cachedir>" +
-                          folder.Path("cache") + "</cachedir>\n</fontconfig>\n");
-    ASSERT_EQ(0, setenv("FONTCONFIG_FILE", configuration.c_str(), 1));
+    return folder.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + folder.Path("fonts") +
+                                          "</dir>\n<cachedir>" + folder.Path("cache") + "</cachedir>\n</fontconfig>\n");
 }
 
 TEST(CSkinUILoadFont, AFontBesideTheSkinIsAvailableWhileTheSkinIsLoaded)
 {
-    SkinTest::CTempFolder configuration;
-    UseOnlyDejaVuSans(configuration);
+    SkinTest::CTempFolder folder;
+    const Support::CPrivateFontConfiguration configuration(OnlyDejaVuSans(folder));
+    ASSERT_TRUE(configuration.IsLoaded());
     ASSERT_EQ("DejaVu Sans", FamilyFor("FreeSerif"));
 
     {

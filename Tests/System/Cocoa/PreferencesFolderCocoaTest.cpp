@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -23,7 +24,10 @@ TEST(GetPreferencesFolder, IsInsideTheConfiguredLibraryAndIsCreatedWhenMissing)
 {
     ASSERT_FALSE(Root().empty());
     const std::string expected = Library() + "/Preferences";
-    ASSERT_NE(0, access(Library().c_str(), F_OK)); // a fresh machine
+    // As on a fresh machine, whatever ran before in this process.
+    std::error_code ignored;
+    std::filesystem::remove_all(Library(), ignored);
+    ASSERT_NE(0, access(Library().c_str(), F_OK));
 
     char* folder = reinterpret_cast<char*>(1);
     Zelvo::System::GetPreferencesFolder(folder);

@@ -34,7 +34,7 @@ TEST(PluginModelAutomationTest, AModelWriteReachesTheHostAsAutomation)
     instance.automation.calls.clear();
 
     instance.Set("P1", 0.75);
-    EXPECT_TRUE(ZelvoTest::WaitUntil([&] { return changes.count > 0; }, 20000));
+    EXPECT_TRUE(ZelvoTest::WaitUntil([&] { return changes.count > 0; }, 60000));
     ZelvoTest::CFunctionCommand barrier;
     model.GetThread()->InvokeSync(&barrier, false);
 

@@ -20,6 +20,7 @@
 #include "Zelvo/GUI/MessageBoxes.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 #include "Zelvo/GUI/OSX/Menu.h"
+#include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
 #include "Zelvo/Serialization/UndoHistory.h"
 #include "Zelvo/SkinEngine/ModelInterfaces.h"
 
@@ -165,7 +166,7 @@ public:
         EXPECT_EQ(AAX_SUCCESS, editor->GetViewSize(&size));
         [container.window setContentSize:NSMakeSize(size.horz, size.vert)];
         EXPECT_EQ(AAX_SUCCESS, editor->SetViewContainer(&container));
-        CocoaTest::RunUntil([] { return false; }, 0.2);
+        Settle();
     }
     ~CEditedInstance()
     {
@@ -202,10 +203,11 @@ public:
             return condition();
         });
     }
+    // Runs what the editor posted to the GUI thread so far and grants its requests.
     void Settle()
     {
-        const NSDate* limit = [NSDate dateWithTimeIntervalSinceNow:0.1];
-        SettleUntil([limit] { return [limit timeIntervalSinceNow] <= 0; });
+        const CocoaTest::CPostMarker marker(Zelvo::GUI::GetMainThreadInvoker());
+        EXPECT_TRUE(SettleUntil([&marker] { return marker.Ran(); }));
     }
 
     // The state chunk as the host saves it, and its text.
@@ -496,9 +498,13 @@ TEST_F(ProductEditor, ADragOnBandOnesGainKnobIsOneGestureThatTheNextRenderHears)
     EXPECT_LE(1, requests);
     EXPECT_GT(edited.Value(kBandGain), valueBefore + 0.05);
 
-    // The value text under the knob shows the new value, and the next render uses it.
-    NSBitmapImageRep* after = CocoaTest::CaptureView(edited.View());
-    EXPECT_TRUE(CocoaTest::PixelsDiffer(before, after, NSMakeRect(knob.x - size.width / 2, knob.y + size.height / 2, size.width, 16)));
+    // The value text under the knob shows the new value once the editor's timers took it, and the
+    // next render uses it.
+    const NSRect text = NSMakeRect(knob.x - size.width / 2, knob.y + size.height / 2, size.width, 16);
+    EXPECT_TRUE(edited.SettleUntil([&] {
+        const Zelvo::System::CAutoreleasePool capture;
+        return CocoaTest::PixelsDiffer(before, CocoaTest::CaptureView(edited.View()), text);
+    }));
     EXPECT_GT(LowToneLevel(edited), levelBefore * 1.2);
 }
 

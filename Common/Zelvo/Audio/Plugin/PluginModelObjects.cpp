@@ -339,7 +339,7 @@ bool LoadPluginModel(const char* path, const char* text, std::size_t length, Ski
                      Core::ICommand* second, ISkinModel* shared)
 {
     SkinEngine::CSkinParser parser(&log);
-    SkinEngine::CSkinModelFactory factory(&log, parser, model, nullptr);
+    SkinEngine::CSkinModelFactory factory(&parser.GetLog(), parser, model, nullptr);
     ExposePluginModelConstants(connections, factory.GetVariables());
     const bool preParsed = text != nullptr ? factory.PreParseText(path, text, length) : factory.PreParse(path);
     if (!preParsed)

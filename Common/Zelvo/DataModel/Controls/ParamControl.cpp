@@ -1,10 +1,31 @@
 #include "Zelvo/DataModel/Controls/ParamControl.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace Zelvo {
 namespace DataModel {
 namespace Controls {
+
+CParamOrderGroup::CParamOrderGroup(int count, TICaptureParam& placeholder)
+    : members(static_cast<size_t>(std::max(count, 0)), CMember(placeholder)), placeholder(&placeholder)
+{
+}
+
+float CParamOrderGroup::Limit(const TICaptureParam& param, float value) const
+{
+    for (size_t i = 0; i < members.size(); ++i)
+    {
+        if (members[i].param != &param)
+            continue;
+        if (i > 0 && members[i - 1].param != placeholder)
+            value = std::max(value, members[i - 1].param->GetValue());
+        if (i + 1 < members.size() && members[i + 1].param != placeholder)
+            value = std::min(value, members[i + 1].param->GetValue());
+        break;
+    }
+    return value;
+}
 
 CParamControl::CParamControl(TICaptureParam& param)
     : CBaseParamViewer(param), controlledParam(&param), pageStepRatio(5.0f), fineRatio(10), fineMode(false)
@@ -41,13 +62,18 @@ void CParamControl::SetPosition(float position)
         position = 1.0f;
     else if (!(position > 0.0f))
         position = 0.0f;
-    controlledParam->SetValue(PositionToValue(position));
+    controlledParam->SetValue(Allowed(PositionToValue(position)));
 }
 
 void CParamControl::ResetToDefault()
 {
     if (IsEnabled())
-        controlledParam->SetValue(controlledParam->GetInfo().GetDefault());
+        controlledParam->SetValue(Allowed(controlledParam->GetInfo().GetDefault()));
+}
+
+float CParamControl::Allowed(float value) const
+{
+    return orderGroup != nullptr ? orderGroup->Limit(*controlledParam, value) : value;
 }
 
 void CParamControl::SetFineMode(bool on)

@@ -20,6 +20,9 @@
 #include "Zelvo/Core/Enable.h"
 #include "Zelvo/DataModel/Controls/ParamViewer.h"
 
+#include <memory>
+#include <vector>
+
 namespace Zelvo {
 namespace DataModel {
 namespace Controls {
@@ -38,6 +41,37 @@ public:
     virtual int GetFineRatio() const = 0;
     virtual TICaptureParam* GetControlledParam() const = 0;
     virtual float GetPageStepRatio() const = 0;
+};
+
+// Parameters whose values a user keeps in order through the controls that edit them (the splits
+// of a crossover), each connected later by the skin. A control on one of them sets values only
+// between those of its neighbours in the group; the parameters themselves take any value from
+// elsewhere (a host, a preset). A member still on the placeholder it started with counts as
+// missing.
+class CParamOrderGroup
+{
+public:
+    CParamOrderGroup(int count, TICaptureParam& placeholder);
+    CParamOrderGroup(const CParamOrderGroup&) = delete;
+    CParamOrderGroup& operator=(const CParamOrderGroup&) = delete;
+
+    int GetCount() const { return static_cast<int>(members.size()); }
+    Core::TIConnect<TICaptureParam>& GetMember(int index) { return members[index]; }
+    // The value limited to those of param's neighbours in the group; as it is when param is not
+    // in the group.
+    float Limit(const TICaptureParam& param, float value) const;
+
+private:
+    class CMember : public Core::TIConnect<TICaptureParam>
+    {
+    public:
+        explicit CMember(TICaptureParam& placeholder) : param(&placeholder) {}
+        void Connect(TICaptureParam& connected) override { param = &connected; }
+        TICaptureParam* param;
+    };
+
+    std::vector<CMember> members;
+    TICaptureParam* placeholder;
 };
 
 class CParamControl : public CBaseParamViewer,
@@ -67,13 +101,19 @@ public:
     int GetFineRatio() const override { return fineRatio; }
     TICaptureParam* GetControlledParam() const override { return controlledParam; }
     float GetPageStepRatio() const override { return pageStepRatio; }
+    // Keeps what the control sets within the group's order (owned; null: no group).
+    void SetOrderGroup(CParamOrderGroup* group) { orderGroup.reset(group); }
 
 private:
+    // The value the control may set for the wanted one.
+    float Allowed(float value) const;
+
     Core::CEnable enable;
     TICaptureParam* controlledParam;
     float pageStepRatio;
     int fineRatio;
     bool fineMode;
+    std::unique_ptr<CParamOrderGroup> orderGroup;
 };
 
 } // namespace Controls

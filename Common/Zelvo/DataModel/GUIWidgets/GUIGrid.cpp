@@ -109,6 +109,8 @@ void CGridGraphics::SetXSubdivCount(int count) { Change(m_xSubdivCount, count); 
 void CGridGraphics::SetYSubdivCount(int count) { Change(m_ySubdivCount, count); }
 void CGridGraphics::SetXLinesEnabled(bool enabled) { Change(m_xLinesEnabled, enabled); }
 void CGridGraphics::SetYLinesEnabled(bool enabled) { Change(m_yLinesEnabled, enabled); }
+void CGridGraphics::SetXMarks(std::vector<float> marks) { Change(m_xMarks, marks); }
+void CGridGraphics::SetYMarks(std::vector<float> marks) { Change(m_yMarks, marks); }
 
 float CGridGraphics::GetXExtraPixels() const
 {
@@ -137,13 +139,17 @@ void CGridGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
 
     const double cx = AxisCount(m_xAxis, w);
     const float px0 = m_xAxis.GetDefaultPosition(false);
-    const bool xLines = m_xLinesEnabled && std::isfinite(px0);
+    const bool xLines = m_xLinesEnabled && std::isfinite(px0) && m_xMarks.empty();
+    if (m_xLinesEnabled && !m_xMarks.empty())
+        DrawMarks(surface, {false, w, h, 0.0, 0.0, 0}, m_xAxis, m_xMarks);
     if (xLines && cx > 1.0)
         DrawLines(surface, {false, w, h, px0, 1.0 / (cx - 1.0), m_xSubdivCount});
 
     const double cy = AxisCount(m_yAxis, h);
     const float py0 = m_yAxis.GetDefaultPosition(false);
-    if (m_yLinesEnabled && std::isfinite(py0) && cy > 1.0)
+    if (m_yLinesEnabled && !m_yMarks.empty())
+        DrawMarks(surface, {true, w, h, 0.0, 0.0, 0}, m_yAxis, m_yMarks);
+    else if (m_yLinesEnabled && std::isfinite(py0) && cy > 1.0)
     {
         const CAxisWalk walk = {true, w, h, py0, 1.0 / (cy - 1.0), m_ySubdivCount};
         Use(surface, {m_originColor, m_originPenStyle});
@@ -157,6 +163,19 @@ void CGridGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
         surface.DrawLine(C2DPoint(AxisPixel(px0, w), 0), C2DPoint(AxisPixel(px0, w), h));
     }
     surface.RestoreState();
+}
+
+void CGridGraphics::DrawMarks(Graphics::IDrawSurface& surface, const CAxisWalk& walk,
+                              const Controls::CParamViewerConfig& axis, const std::vector<float>& marks)
+{
+    Use(surface, {m_color, m_penStyle});
+    for (const float value : marks)
+    {
+        const float position = axis.ValueToPosition(false, value);
+        const int pixel = std::isfinite(position) ? AxisPixel(position, walk.Length()) : -1;
+        if (pixel >= 0 && pixel < walk.Length())
+            walk.Line(surface, pixel);
+    }
 }
 
 void CGridGraphics::DrawLines(Graphics::IDrawSurface& surface, const CAxisWalk& given)

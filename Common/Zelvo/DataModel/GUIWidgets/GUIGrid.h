@@ -8,6 +8,9 @@
 // the horizontal origin line, the horizontal subdivision and main lines, and the vertical origin
 // line last.
 //
+// An axis given marks draws its main lines at those values instead, without origin and
+// subdivision lines, where a ruler with the same marks writes them (GUIRuler.h).
+//
 // CGUIGrid draws two parameter descriptions, CGUICurveGridViewer the two axes of a curve. The
 // step count of an axis is its visible position count, or its length in pixels when it has none;
 // it is capped at 16 per pixel and 65,536, and the walks from the origin stop at the area's
@@ -19,6 +22,8 @@
 #include "Zelvo/GUI/LightWidget.h"
 #include "Zelvo/Graphics/DrawTypes.h"
 #include "Zelvo/Graphics/GraphicsBase.h"
+
+#include <vector>
 
 namespace Zelvo {
 namespace DataModel {
@@ -47,6 +52,9 @@ public:
     void SetYSubdivCount(int count);
     void SetXLinesEnabled(bool enabled);
     void SetYLinesEnabled(bool enabled);
+    // The values, in axis units, of the main lines of an axis; none: the axis's steps.
+    void SetXMarks(std::vector<float> marks);
+    void SetYMarks(std::vector<float> marks);
 
     // (zoom - 1) x width or height.
     float GetXExtraPixels() const;
@@ -66,6 +74,9 @@ private:
     void Change(T& field, const T& value);
     // The main and subdivision lines of one axis, on both sides of its origin.
     void DrawLines(Graphics::IDrawSurface& surface, const CAxisWalk& walk);
+    // The main lines of one axis at its marks.
+    void DrawMarks(Graphics::IDrawSurface& surface, const CAxisWalk& walk, const Controls::CParamViewerConfig& axis,
+                   const std::vector<float>& marks);
     void Use(Graphics::IDrawSurface& surface, const CLineStyle& style);
     void OnZoomOrSize() { m_changeNotifier.Notify(); }
     void OnConfigChanged() { RedrawAll(); }
@@ -85,6 +96,8 @@ private:
     int m_ySubdivCount;
     Core::TCommand<CGridGraphics> m_zoomOrSizeCommand;
     Core::TCommand<CGridGraphics> m_configChangedCommand;
+    std::vector<float> m_xMarks;
+    std::vector<float> m_yMarks;
 };
 
 class CGUIGrid : public GUI::CLightWidget

@@ -95,9 +95,14 @@ C2DPoint CGUIRulerGraphics::LabelCorner(float position, int firstLabelHeight) co
     return C2DPoint((size.x - 1) - label.x, Saturate(y));
 }
 
-void CGUIRulerGraphics::DrawLabel(Graphics::IDrawSurface& surface, float position, int firstLabelHeight)
+void CGUIRulerGraphics::SetMarks(std::vector<float> marks)
 {
-    m_labelValue.SetValue(m_axis.PositionToValue(position));
+    Change(m_marks, marks);
+}
+
+void CGUIRulerGraphics::DrawLabel(Graphics::IDrawSurface& surface, float position, float value, int firstLabelHeight)
+{
+    m_labelValue.SetValue(value);
     const C2DPoint corner = LabelCorner(position, firstLabelHeight);
     surface.SaveState();
     surface.Translate(corner);
@@ -105,10 +110,41 @@ void CGUIRulerGraphics::DrawLabel(Graphics::IDrawSurface& surface, float positio
     surface.RestoreState();
 }
 
+void CGUIRulerGraphics::DrawMarks(Graphics::IDrawSurface& surface)
+{
+    const C2DPoint size = GetSize();
+    const int length = m_vertical ? size.y : size.x;
+    if (length <= 1)
+        return;
+    m_labelValue.GetParamInfo().CopyFrom(*m_axis.GetParamInfo());
+    // Beyond the ends by half a label at most, as the steps are.
+    int firstLabelHeight = -1;
+    for (const float value : m_marks)
+    {
+        const float position = m_axis.ValueToPosition(false, value);
+        if (!std::isfinite(position))
+            continue;
+        m_labelValue.SetValue(value);
+        m_labelText.Update();
+        const C2DPoint label = m_labelDrawer.GetSize();
+        if (firstLabelHeight < 0)
+            firstLabelHeight = label.y;
+        const double half = double(m_vertical ? label.y : label.x) / 2.0 / double(length - 1);
+        if (position < -half || position > 1.0 + half)
+            continue;
+        DrawLabel(surface, position, value, firstLabelHeight);
+    }
+}
+
 void CGUIRulerGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*)
 {
     const C2DPoint size = GetSize();
     surface.SetTransparentBackground(true);
+    if (!m_marks.empty())
+    {
+        DrawMarks(surface);
+        return;
+    }
     // Without a position count the width is the count, for a vertical ruler as well. Labels
     // denser than one per pixel could not be read: the count is capped there.
     const float visible = m_axis.GetVisiblePositionCount();
@@ -127,7 +163,7 @@ void CGUIRulerGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::IS
     // The value may be the same while the description changed.
     m_labelText.Update();
     const int firstLabelHeight = m_labelDrawer.GetSize().y;
-    DrawLabel(surface, origin, firstLabelHeight);
+    DrawLabel(surface, origin, m_axis.PositionToValue(origin), firstLabelHeight);
 
     // Up to half a step beyond either end; labels more than the whole range away from it are
     // skipped, and no walk takes more than the count's steps.
@@ -138,7 +174,7 @@ void CGUIRulerGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::IS
         const double p = origin + (forwardFirst + i) * step;
         if (!(p <= 1.0 + step / 2.0))
             break;
-        DrawLabel(surface, static_cast<float>(p), firstLabelHeight);
+        DrawLabel(surface, static_cast<float>(p), m_axis.PositionToValue(static_cast<float>(p)), firstLabelHeight);
     }
     const double backwardFirst = std::max(1.0, std::floor((origin - 2.0) / step));
     for (int i = 0; i < maxSteps; ++i)
@@ -146,7 +182,7 @@ void CGUIRulerGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::IS
         const double p = origin - (backwardFirst + i) * step;
         if (!(p >= -step / 2.0))
             break;
-        DrawLabel(surface, static_cast<float>(p), firstLabelHeight);
+        DrawLabel(surface, static_cast<float>(p), m_axis.PositionToValue(static_cast<float>(p)), firstLabelHeight);
     }
 }
 

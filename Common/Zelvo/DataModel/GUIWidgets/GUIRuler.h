@@ -6,6 +6,10 @@
 // label is the axis value at its position, formatted by a parameter text viewer with the axis
 // parameter's unit and formatter and the value format the skin gives (GetLabelText).
 //
+// A ruler given marks labels those values instead, wherever they lie on the axis (a frequency
+// axis as audio tools label it: 20, 50, 100, 200, 500, 1k ...), and a grid given the same marks
+// draws its lines there.
+//
 // CGUIRuler draws one parameter description, horizontally or vertically; CGUIXCurveRuler and
 // CGUIYCurveRuler the x axis (horizontal) and the y axis (vertical) of a curve. The label count
 // is capped at one per pixel of the axis, and an origin that is not finite draws no label. GUI
@@ -18,6 +22,8 @@
 #include "Zelvo/GUI/LightWidget.h"
 #include "Zelvo/Graphics/GraphicsBase.h"
 #include "Zelvo/Graphics/TextDrawer.h"
+
+#include <vector>
 
 namespace Zelvo {
 namespace DataModel {
@@ -45,6 +51,8 @@ public:
     void SetFont(const Graphics::IFont& font);
     // Makes the ruler as high as a label.
     void FitHeightToLabel();
+    // The values to label, in axis units, instead of the steps of the axis; none: the steps.
+    void SetMarks(std::vector<float> marks);
 
     Controls::CParamTextViewer& GetLabelText() { return m_labelText; }
 
@@ -53,7 +61,9 @@ private:
     void Change(T& field, const T& value);
     // The label's top-left corner for a position.
     Core::C2DPoint LabelCorner(float position, int firstLabelHeight) const;
-    void DrawLabel(Graphics::IDrawSurface& surface, float position, int firstLabelHeight);
+    void DrawLabel(Graphics::IDrawSurface& surface, float position, float value, int firstLabelHeight);
+    // The labels of the marks that lie within half a label of the axis.
+    void DrawMarks(Graphics::IDrawSurface& surface);
     void OnConfigChanged() { RedrawAll(); }
 
     bool m_vertical;
@@ -64,6 +74,7 @@ private:
     Controls::CParamTextViewer m_labelText;
     Graphics::CTextDrawer m_labelDrawer;
     Core::TCommand<CGUIRulerGraphics> m_configChangedCommand;
+    std::vector<float> m_marks;
 };
 
 class CGUIRuler : public GUI::CLightWidget

@@ -251,6 +251,9 @@ int CPopupMenu::TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint)
         [cell selectItemAtIndex:0];
     [cell performClickWithFrame:frame inView:native];
     WaitWhileShown(AsMenu(GetNativeMenu()));
+    // GNUstep's cell draws itself, with its item's title, straight into the view when it opens
+    // and closes the menu, behind the view's back: the view draws that place again.
+    [native setNeedsDisplay:YES];
     [cell release];
     [native release];
     return m_selected;

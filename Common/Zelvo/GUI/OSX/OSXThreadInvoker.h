@@ -24,6 +24,8 @@ public:
     // Null unbinds the invoker: later posts fail.
     void SetThread(void* thread);
     void* GetThread() const { return thread.load(); }
+    // Whether the caller runs on the bound thread.
+    bool IsCurrentThread() const;
 
 protected:
     bool Post(CPostedCommand* post, bool wait) override;

@@ -81,6 +81,12 @@ void COSXThreadInvoker::SetThread(void* newThread)
     thread.store(newThread);
 }
 
+bool COSXThreadInvoker::IsCurrentThread() const
+{
+    void* bound = thread.load();
+    return bound != nullptr && bound == [NSThread currentThread];
+}
+
 bool COSXThreadInvoker::Post(CPostedCommand* post, bool wait)
 {
     // Callers may be threads Foundation knows nothing of, with no pool of their own.

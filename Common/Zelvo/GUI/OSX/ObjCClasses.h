@@ -120,5 +120,19 @@ private:
     CState* state;
 };
 
+// Keeps an object alive for a scope: a method of a run-time class holds its receiver while the
+// toolkit object handles a message that may close or release it.
+class CRetainScope
+{
+public:
+    explicit CRetainScope(id object) : object([object retain]) {}
+    ~CRetainScope() { [object release]; }
+    CRetainScope(const CRetainScope&) = delete;
+    CRetainScope& operator=(const CRetainScope&) = delete;
+
+private:
+    id object;
+};
+
 } // namespace GUI
 } // namespace Zelvo

@@ -46,6 +46,9 @@ public:
     void SetBordered(bool bordered);
     // Selects the whole text and starts editing.
     void SelectAll();
+    // Ends the edit under way without writing what was typed: the field shows the value again and
+    // the value's gesture ends. Nothing while the field is not edited.
+    void CancelEditing();
     Core::CEventProvider& GetReturnKeyEvent() { return m_returnKey; }
     // Fired inside the field editor's handling of the key.
     Core::CEventProvider& GetEscapeKeyEvent() { return m_escapeKey; }

@@ -216,6 +216,19 @@ void CTextEditBoxBase::SelectAll()
     [AsTextField(GetNativeHandle()) selectText:nil];
 }
 
+void CTextEditBoxBase::CancelEditing()
+{
+    NSTextField* field = AsTextField(GetNativeHandle());
+    if (field == nil || [field currentEditor] == nil)
+        return;
+    // Aborted, the edit sends no end-of-editing notification: nothing is written.
+    [field abortEditing];
+    m_value->EndCapture();
+    NSString* shown = static_cast<NSString*>(OSXGUIUtils::CreateNSString(m_value->GetValue()));
+    [field setStringValue:shown];
+    [shown release];
+}
+
 void CTextEditBoxBase::Invalidate()
 {
     CWidget::Invalidate();

@@ -27,8 +27,7 @@
 // handles are the runtime's Class, passed as opaque pointers.
 
 #include "Zelvo/Core/Commands.h"
-#include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
-#include "Zelvo/GUI/OSX/OSXTimerProvider.h"
+#include "Zelvo/GUI/OSX/CocoaObjectBase.h"
 #include "Zelvo/GUI/WidgetRoot.h"
 
 namespace Zelvo {
@@ -42,7 +41,7 @@ class COSXNativeBoolEvent;
 class COSXNativeBoolReturnEvent;
 } // namespace Private
 
-class CWidgetBase : public CWidgetRoot
+class CWidgetBase : public TCocoaObjectBase<CWidgetRoot>
 {
 public:
     // Makes sure the shared application exists (when a display can be opened).
@@ -52,11 +51,6 @@ public:
     // Cuts the view loose from this object (its later messages find no widget) and takes it out
     // of its parent view; fires none of the widget's events.
     ~CWidgetBase() override;
-
-    System::ITimerProvider& GetTimerProvider() override { return m_timerProvider; }
-    System::IThreadInvoker& GetThreadInvoker() override { return m_invoker; }
-    // The event's message to the superclass of the view's run-time class.
-    void CallDefaultProc(const INativeEvent& event) override;
 
     // While the view is first responder.
     bool HasFocus() override { return m_focused; }
@@ -73,11 +67,6 @@ public:
     void DestroyNative() override;
     void ReservedHook(void*, void*) override {}
 
-    // The view class for the Cocoa superclass: module prefix + namePart + "_" + superclass name,
-    // made and registered on first use; remembers the superclass for CallDefaultProc.
-    void* GetNativeClass(void* superclass, const char* namePart);
-    // The NSThread the invoker posts to; null unbinds it.
-    void SetInvokerThread(void* thread);
     void OnFrameChanged();
     // Moves, entering and leaving, with the receiver set to the widget's view.
     void HandleTrackingEvent(const Private::COSXNativeNSEvent& event);
@@ -90,7 +79,7 @@ public:
 
 protected:
     // Adds the view methods to a new, unregistered class; subclasses add theirs after calling it.
-    virtual void* CreateNativeClass(void* superclass, const char* fullName);
+    void* CreateNativeClass(void* superclass, const char* fullName) override;
     // Frame notifications, the tracking rectangle and moved events of the window.
     virtual void AttachNativeObservers();
     virtual void DetachNativeObservers();
@@ -121,7 +110,6 @@ protected:
     void EndHover(const Private::COSXNativeNSEvent& event);
     // Forgets the view and the superclass after the view went away.
     void ForgetNativeView();
-    void* GetSuperclass() const { return m_superclass; }
     void SetLastSize(const Core::C2DPoint& size) { m_lastSize = size; }
 
 private:
@@ -133,17 +121,6 @@ private:
     void PostRedraw();
     void UpdateTrackingRectangle();
 
-    // An invoker whose pending posts the widget can drop when its view goes.
-    class CInvoker : public COSXThreadInvoker
-    {
-    public:
-        CInvoker() : COSXThreadInvoker(nullptr) {}
-        using COSXThreadInvoker::Cancel;
-    };
-
-    void* m_superclass = nullptr;
-    COSXTimerProvider m_timerProvider;
-    CInvoker m_invoker;
     long m_trackingRectangle = 0; // the tag, 0 when none
     void* m_tracker;              // owned
     bool m_focused = false;

@@ -39,20 +39,6 @@ CWidgetBase* FindWidget(id view)
     return dynamic_cast<CWidgetBase*>(OSXGUIUtils::GetWidgetFromView(view));
 }
 
-// Keeps the receiver alive while its widget handles a message that may destroy the widget and
-// release the view.
-class CRetainScope
-{
-public:
-    explicit CRetainScope(id object) : object([object retain]) {}
-    ~CRetainScope() { [object release]; }
-    CRetainScope(const CRetainScope&) = delete;
-    CRetainScope& operator=(const CRetainScope&) = delete;
-
-private:
-    id object;
-};
-
 } // namespace
 
 // The methods of the view class and of the tracker class.
@@ -232,7 +218,7 @@ struct CWidgetBaseMethods
 };
 
 CWidgetBase::CWidgetBase()
-    : m_redrawCommand(this, &CWidgetBase::OnDeferredRedraw)
+    : TCocoaObjectBase(nullptr), m_redrawCommand(this, &CWidgetBase::OnDeferredRedraw)
 {
     OSXGUIUtils::LoadApplicationFramework();
     const System::CAutoreleasePool pool;
@@ -258,12 +244,6 @@ CWidgetBase::~CWidgetBase()
     SetObjCPointerVariable(tracker, TrackerVariable, nullptr);
     [tracker release];
     m_invoker.Cancel();
-}
-
-void CWidgetBase::CallDefaultProc(const INativeEvent& event)
-{
-    if (GetNativeHandle() != nullptr && m_superclass != nullptr)
-        event.CallSuper(m_superclass);
 }
 
 void CWidgetBase::SetOpacity(float opacity)
@@ -330,16 +310,8 @@ void CWidgetBase::ForgetNativeView()
     if (s_hovered == this)
         s_hovered = nullptr;
     SetNativeHandle(nullptr);
-    m_superclass = nullptr;
+    ForgetSuperclass();
     m_shouldNotMoveWhileResize = false;
-}
-
-void* CWidgetBase::GetNativeClass(void* superclass, const char* namePart)
-{
-    m_superclass = superclass;
-    return GetOrCreateNativeSubclass(superclass, namePart, [this](void* base, const char* fullName) {
-        return CreateNativeClass(base, fullName);
-    });
 }
 
 void* CWidgetBase::CreateNativeClass(void* superclass, const char* fullName)
@@ -368,11 +340,6 @@ void* CWidgetBase::CreateNativeClass(void* superclass, const char* fullName)
     AddObjCMethod(cls, @selector(hvdExtShouldNotMoveWhileResize), &CWidgetBaseMethods::ShouldNotMoveWhileResize);
     AddObjCMethod(cls, @selector(viewDidMoveToWindow), &CWidgetBaseMethods::ViewDidMoveToWindow);
     return cls;
-}
-
-void CWidgetBase::SetInvokerThread(void* thread)
-{
-    m_invoker.SetThread(thread);
 }
 
 void CWidgetBase::AttachNativeObservers()

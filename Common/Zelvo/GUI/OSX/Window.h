@@ -56,13 +56,19 @@ protected:
 
     void* CreateNativeClass(void* superclass, const char* fullName) override;
     void OnNativeDestroy(const Private::COSXNativeEvent& event) override;
-    // Escape closes the window when close-on-Escape is set; everything else goes to Cocoa.
+    // Escape closes the window when close-on-Escape is set (OnEscapeKey); everything else goes to
+    // Cocoa. While it is set, the window sees Escape before its first responder, whose text editor
+    // would otherwise keep the key to itself.
     void ProcessNativeEvent(const Private::COSXNativeNSEvent& event) override;
+    // Escape pressed in a window that closes on Escape: the window is destroyed.
+    virtual void OnEscapeKey() { DestroyNative(); }
     void OnCanBecomeKeyWindow(const Private::COSXNativeBoolReturnEvent& event) override;
     // Ends a modal run of this window.
     void OnClose() override;
 
 private:
+    friend struct CWindowMethods;
+
     CNativeWidgetEventsHandler m_eventsHandler;
     CNativeKeyboardTarget m_keyboardTarget;
     bool m_modal = false;

@@ -26,7 +26,33 @@ NSWindow* AsWindow(void* handle)
     return CastObjCObject(handle, [NSWindow class]);
 }
 
+bool IsEscapeKeyDown(const COSXNativeNSEvent& event)
+{
+    NSEvent* native = event.GetEvent();
+    return native != nil && [native type] == NSKeyDown && Private::COSXKeyEvent(event).GetKeyCode() == eKeyEscape;
+}
+
 } // namespace
+
+// The methods of the window class beyond those of CWindowBase.
+struct CWindowMethods
+{
+    // Cocoa hands a key to the first responder, and a text field's editor keeps Escape to itself:
+    // a window that closes on Escape takes that key first.
+    static void SendEvent(id self, SEL selector, id argument)
+    {
+        const COSXNativeNSEvent event(self, selector, argument);
+        auto* window = dynamic_cast<CWindow*>(OSXGUIUtils::GetWindowFromHandle(self));
+        if (window != nullptr && window->IsCloseOnEscape() && IsEscapeKeyDown(event))
+        {
+            // The application still refers to the window once it has sent the event.
+            [[self retain] autorelease];
+            window->ProcessNativeEvent(event);
+            return;
+        }
+        event.CallSuper([self superclass]);
+    }
+};
 
 CWindow::CWindow() : m_eventsHandler(this), m_keyboardTarget(this)
 {
@@ -56,6 +82,7 @@ void* CWindow::CreateNativeClass(void* superclass, const char* fullName)
 {
     Class cls = static_cast<Class>(CWindowBase::CreateNativeClass(superclass, fullName));
     AddObjCPointerVariable(cls, WindowVariable, "^{CWindowBase=}");
+    AddObjCMethod(cls, @selector(sendEvent:), &CWindowMethods::SendEvent);
     return cls;
 }
 
@@ -163,9 +190,8 @@ void CWindow::ProcessNativeEvent(const COSXNativeNSEvent& event)
         CallDefaultProc(event);
         return;
     }
-    const Private::COSXKeyEvent key(event);
-    if (key.GetKeyCode() == eKeyEscape && IsCloseOnEscape())
-        DestroyNative();
+    if (IsEscapeKeyDown(event) && IsCloseOnEscape())
+        OnEscapeKey();
     else
         CallDefaultProc(event);
 }

@@ -12,8 +12,7 @@
 // window (by the user, DestroyNative or Escape) releases it; its deallocation forgets the handle.
 // Main thread only. The header is plain C++.
 
-#include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
-#include "Zelvo/GUI/OSX/OSXTimerProvider.h"
+#include "Zelvo/GUI/OSX/CocoaObjectBase.h"
 #include "Zelvo/GUI/WindowRoot.h"
 
 namespace Zelvo {
@@ -25,7 +24,7 @@ class COSXNativeNSEvent;
 class COSXNativeBoolReturnEvent;
 } // namespace Private
 
-class CWindowBase : public CWindowRoot
+class CWindowBase : public TCocoaObjectBase<CWindowRoot>
 {
 public:
     // Makes sure the shared application exists (when a display can be opened).
@@ -35,11 +34,6 @@ public:
     // Cuts the window loose from this object, then closes it.
     ~CWindowBase() override;
 
-    System::ITimerProvider& GetTimerProvider() override { return m_timerProvider; }
-    System::IThreadInvoker& GetThreadInvoker() override { return m_invoker; }
-    // The event's message to the window class's Cocoa superclass.
-    void CallDefaultProc(const INativeEvent& event) override;
-
     // The widget of the window's content view; null without window.
     IWidget* GetContentWidget() override;
     // The content view takes the widget's view, and the content area the view's size.
@@ -47,17 +41,12 @@ public:
     // Closes the window; when something else keeps it alive it no longer reaches this object.
     void DestroyNative() override;
 
-    // The window class for the Cocoa superclass: module prefix + namePart + "_" + superclass
-    // name, made and registered on first use; remembers the superclass for CallDefaultProc.
-    void* GetNativeClass(void* superclass, const char* namePart);
     // The window's frame changed size.
     void OnResized();
-    // The NSThread the invoker posts to; null unbinds it.
-    void SetInvokerThread(void* thread);
 
 protected:
     // Adds the window methods to a new, unregistered class; subclasses add theirs after it.
-    virtual void* CreateNativeClass(void* superclass, const char* fullName);
+    void* CreateNativeClass(void* superclass, const char* fullName) override;
     // The resize and will-close notifications of the window, observed by the window itself.
     virtual void AttachNativeObservers();
     virtual void DetachNativeObservers();
@@ -75,24 +64,12 @@ protected:
     // The window is about to close.
     virtual void OnClose() {}
 
-    void* GetSuperclass() const { return m_superclass; }
     // Forgets the window and the superclass after the window went away.
     void ForgetNativeWindow();
 
 private:
     friend struct CWindowBaseMethods;
 
-    // An invoker whose pending posts the window can drop when its window goes.
-    class CInvoker : public COSXThreadInvoker
-    {
-    public:
-        CInvoker();
-        using COSXThreadInvoker::Cancel;
-    };
-
-    void* m_superclass = nullptr;
-    COSXTimerProvider m_timerProvider;
-    CInvoker m_invoker;
     bool m_observersAttached = false;
 };
 

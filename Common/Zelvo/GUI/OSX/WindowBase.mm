@@ -31,19 +31,6 @@ CWindowBase* FindWindow(id window)
     return dynamic_cast<CWindowBase*>(OSXGUIUtils::GetWindowFromHandle(window));
 }
 
-// Keeps the receiver alive while its window object handles a message that may close it.
-class CRetainScope
-{
-public:
-    explicit CRetainScope(id object) : object([object retain]) {}
-    ~CRetainScope() { [object release]; }
-    CRetainScope(const CRetainScope&) = delete;
-    CRetainScope& operator=(const CRetainScope&) = delete;
-
-private:
-    id object;
-};
-
 // A child keeps a plain pointer to its parent window: a parent that closes first lets its children
 // go. The list of windows holds the closing window too: it is let go before the close releases it.
 void ForgetChildWindows(id window)
@@ -128,11 +115,7 @@ struct CWindowBaseMethods
     }
 };
 
-CWindowBase::CInvoker::CInvoker() : COSXThreadInvoker([NSThread currentThread])
-{
-}
-
-CWindowBase::CWindowBase()
+CWindowBase::CWindowBase() : TCocoaObjectBase([NSThread currentThread])
 {
     OSXGUIUtils::LoadApplicationFramework();
 }
@@ -148,12 +131,6 @@ CWindowBase::~CWindowBase()
         OSXGUIUtils::CloseWindow(window);
     }
     m_invoker.Cancel();
-}
-
-void CWindowBase::CallDefaultProc(const INativeEvent& event)
-{
-    if (GetNativeHandle() != nullptr && m_superclass != nullptr)
-        event.CallSuper(m_superclass);
 }
 
 IWidget* CWindowBase::GetContentWidget()
@@ -193,15 +170,7 @@ void CWindowBase::DestroyNative()
 void CWindowBase::ForgetNativeWindow()
 {
     SetNativeHandle(nullptr);
-    m_superclass = nullptr;
-}
-
-void* CWindowBase::GetNativeClass(void* superclass, const char* namePart)
-{
-    m_superclass = superclass;
-    return GetOrCreateNativeSubclass(superclass, namePart, [this](void* base, const char* fullName) {
-        return CreateNativeClass(base, fullName);
-    });
+    ForgetSuperclass();
 }
 
 void* CWindowBase::CreateNativeClass(void* superclass, const char* fullName)
@@ -218,11 +187,6 @@ void* CWindowBase::CreateNativeClass(void* superclass, const char* fullName)
     AddObjCMethod(cls, @selector(dealloc), &CWindowBaseMethods::Dealloc);
     AddObjCMethod(cls, @selector(CWindowBase_OnResized:), &CWindowBaseMethods::Resized);
     return cls;
-}
-
-void CWindowBase::SetInvokerThread(void* thread)
-{
-    m_invoker.SetThread(thread);
 }
 
 void CWindowBase::AttachNativeObservers()

@@ -5,6 +5,10 @@
 #include "Zelvo/SkinEngine/Formula/ParametrizedFormulaBuilders.h"
 #include "Zelvo/SkinEngine/Formula/ParametrizedFunction.h"
 
+#include "Zelvo/SkinEngine/Formula/FormulaLimits.h"
+
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace Zelvo {
@@ -42,7 +46,44 @@ Math::TIParametrizedFunction<I>* CreateParametrized(const char* formula, Variabl
     return function.release();
 }
 
+int TreeDepth(CFormulaNode* node, int limit)
+{
+    int deepest = 0;
+    for (int i = 0; i < CFormulaSyntaxTree::GetChildCount(node) && deepest < limit; ++i)
+        deepest = std::max(deepest, TreeDepth(CFormulaSyntaxTree::GetChild(node, i), limit - 1));
+    return deepest + 1;
+}
+
 } // namespace
+
+std::string CFormulaFactory::ExplainRefusal(const char* formula)
+{
+    if (formula == nullptr)
+        return "is missing";
+    try
+    {
+        const CFormulaSyntaxTree tree(formula);
+        if (tree.GetRoot() == nullptr)
+            return tree.GetError();
+        // The walk goes no deeper than the bound: a text that parses is shallow enough for it.
+        if (TreeDepth(tree.GetRoot(), FORMULA_MAX_TREE_DEPTH + 1) > FORMULA_MAX_TREE_DEPTH)
+            return "is nested more than " + std::to_string(FORMULA_MAX_TREE_DEPTH) + " operations deep";
+    }
+    catch (...)
+    {
+        return "cannot be read";
+    }
+    return "uses a name or a function that is not known here";
+}
+
+std::string CFormulaFactory::Quote(const char* formula)
+{
+    const std::size_t kShown = 40;
+    std::string text = formula != nullptr ? std::string(formula, strnlen(formula, kShown + 1)) : std::string();
+    if (text.size() > kShown)
+        text = text.substr(0, kShown - 3) + "...";
+    return "'" + text + "'";
+}
 
 Math::IConstant* CFormulaFactory::CreateConstantFromFormula(const char* formula) const
 {

@@ -8,9 +8,11 @@
 // pipeline made, the tree and every node text included, lives until the object is destroyed; the
 // text must stay unchanged meanwhile.
 //
-// The ANTLR runtime shows the first lexical and the first syntax error of a text on the standard
-// error stream, naming the text by itself (its first bytes when it is long); nothing here depends
-// on that output. Nothing is shared between two trees: formulas may be parsed on any thread.
+// Nothing is written anywhere: the first syntax error is kept as a short sentence (GetError) for
+// callers that explain a refused formula. Nothing is shared between two trees: formulas may be
+// parsed on any thread.
+
+#include <string>
 
 struct ANTLR3_BASE_TREE_struct;
 
@@ -28,6 +30,9 @@ public:
     // The root of a well-formed formula; null for a null text, a text longer than
     // FORMULA_MAX_LENGTH, a syntax error or a part of the pipeline that could not be created.
     CFormulaNode* GetRoot() const { return root; }
+    // Why there is no root, as the end of a sentence about the formula ("ends too early", "has an
+    // unexpected ')' at character 7", "is nested more than 128 levels deep"); "" with a root.
+    const std::string& GetError() const { return error; }
 
     static int GetType(CFormulaNode* node);
     // Null when the node has no text.
@@ -41,4 +46,5 @@ private:
 
     CPipeline* pipeline;
     CFormulaNode* root;
+    std::string error;
 };

@@ -6,6 +6,9 @@
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIElementsHandler.h"
 #include "Zelvo/SkinEngine/GUIBuilder/WidgetProperties.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace Zelvo {
@@ -38,6 +41,44 @@ bool CSkinUIElementsHandler::ApplyAxisAttributes(DataModel::Controls::IParamView
     configuration.SetLogScale(Containers::IsAttributeEqual(attributes, Prefixed(prefix, "scale").c_str(), "log"));
     CWidgetPropertyPublisher publisher(modelBuilder->GetModel(), modelBuilder->GetExposure());
     return publisher.PublishViewConfiguration(configuration, attributes, prefix) && result;
+}
+
+bool CSkinUIElementsHandler::ReadMarks(const Containers::IConstNamedAttributes& attributes, const char* name,
+                                       std::vector<float>& marks)
+{
+    const std::size_t kMaxMarks = 256;
+    marks.clear();
+    const char* text = attributes.GetValue(name);
+    if (text == nullptr)
+        return true;
+    const char* item = text;
+    bool valid = true;
+    while (valid && marks.size() <= kMaxMarks)
+    {
+        char* end = nullptr;
+        const float value = std::strtof(item, &end);
+        while (end != item && (*end == ' ' || *end == '\t'))
+            ++end;
+        valid = end != item && std::isfinite(value) && (*end == ';' || *end == 0);
+        if (valid)
+            marks.push_back(value);
+        if (!valid || *end == 0)
+            break;
+        item = end + 1;
+    }
+    if (valid && marks.size() <= kMaxMarks)
+        return true;
+    marks.clear();
+    if (messageLog != nullptr)
+    {
+        std::string shown(text, strnlen(text, 41));
+        if (shown.size() > 40)
+            shown = shown.substr(0, 37) + "...";
+        const std::string message = std::string(parser->GetCurrentElementName()) + " " + name + ": \"" + shown
+            + "\" is not a list of at most " + std::to_string(kMaxMarks) + " numbers separated by \";\"";
+        messageLog->AddMessage(Core::IMessageLog::eError, message.c_str(), 0);
+    }
+    return false;
 }
 
 bool CSkinUIElementsHandler::ReadValueFormat(DataModel::Objects::CParamValueToText& formatter,

@@ -1,14 +1,20 @@
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIElementsHandler.h"
 
+#include "Zelvo/DataModel/Controls/ParamControl.h"
 #include "Zelvo/DataModel/Controls/ParamViewerConfig.h"
 #include "Zelvo/SkinEngine/ConnectCommands.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace Zelvo {
 namespace SkinEngine {
 
 namespace {
+
+// Splits a control keeps in order: a crossover has a few; a longer list is cut there.
+const size_t MaxOrderGroupMembers = 64;
 
 const char* PrefixedValue(const Containers::IConstNamedAttributes& attributes, const char* prefix, const char* name)
 {
@@ -49,6 +55,29 @@ void CSkinUIElementsHandler::ConnectPrefixedParam(Core::TIConnect<IParamObject>&
 {
     QueueConnection(target, &Core::TIConnect<IParamObject>::Connect, PrefixedValue(attributes, prefix, "param_id"),
                     modelBuilder->GetModel().GetNotFoundParam());
+}
+
+void CSkinUIElementsHandler::ConnectOrderGroup(DataModel::Controls::CParamControl& control,
+                                               const Containers::IConstNamedAttributes& attributes, const char* prefix)
+{
+    const char* list = PrefixedValue(attributes, prefix, "order_param_ids");
+    if (list == nullptr || *list == 0)
+        return;
+    std::vector<std::string> ids;
+    for (const char* start = list; ids.size() < MaxOrderGroupMembers;)
+    {
+        const char* end = std::strchr(start, ';');
+        ids.emplace_back(start, end != nullptr ? end : start + std::strlen(start));
+        if (end == nullptr)
+            break;
+        start = end + 1;
+    }
+    IParamObject& placeholder = modelBuilder->GetModel().GetNotFoundParam();
+    auto* group = new DataModel::Controls::CParamOrderGroup(static_cast<int>(ids.size()), placeholder);
+    control.SetOrderGroup(group);
+    for (size_t i = 0; i < ids.size(); ++i)
+        QueueConnection(group->GetMember(static_cast<int>(i)), &Core::TIConnect<IParamObject>::Connect, ids[i].c_str(),
+                        placeholder);
 }
 
 void CSkinUIElementsHandler::ConnectParamInfo(DataModel::Controls::CParamViewerConfig& config,

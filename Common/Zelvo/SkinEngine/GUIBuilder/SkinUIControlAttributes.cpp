@@ -17,6 +17,7 @@ bool CSkinUIElementsHandler::ApplyParamControlAttributes(DataModel::Controls::CP
     bool result = ApplyAxisAttributes(control, attributes, prefix);
     const std::string fineRatio = std::string(prefix != nullptr ? prefix : "") + "fine_ratio";
     control.SetFineRatio(Containers::GetIntAttribute(attributes, fineRatio.c_str(), 10));
+    ConnectOrderGroup(control, attributes, prefix);
     CWidgetPropertyPublisher publisher(modelBuilder->GetModel(), modelBuilder->GetExposure());
     result = publisher.PublishControlValue(control, attributes, prefix) && result;
     skinUI->AddCaptureObject(&control);

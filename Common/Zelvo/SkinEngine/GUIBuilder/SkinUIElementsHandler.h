@@ -230,6 +230,10 @@ public:
     void ConnectParam(Core::TIConnect<IConstParamObject>& target, const Containers::IConstNamedAttributes& attributes);
     void ConnectPrefixedParam(Core::TIConnect<IParamObject>& target, const Containers::IConstNamedAttributes& attributes,
                               const char* prefix);
+    // prefix + "order_param_ids": the parameters, separated by ";", that the control keeps in
+    // order (CParamOrderGroup); nothing without the attribute.
+    void ConnectOrderGroup(DataModel::Controls::CParamControl& control, const Containers::IConstNamedAttributes& attributes,
+                           const char* prefix);
     void ConnectParamInfo(DataModel::Controls::CParamViewerConfig& config,
                           const Containers::IConstNamedAttributes& attributes, const char* prefix);
     void ConnectString(Core::TIConnect<IStringObject>& target, const Containers::IConstNamedAttributes& attributes,
@@ -366,6 +370,9 @@ public:
     // "value_format", "content", "value_suffix", "significant_digits".
     bool ReadValueFormat(DataModel::Objects::CParamValueToText& formatter,
                          const Containers::IConstNamedAttributes& attributes);
+    // The values of an axis's marks: numbers separated by ";" (at most 256); none when the
+    // attribute is absent. False, with the error logged, for anything else.
+    bool ReadMarks(const Containers::IConstNamedAttributes& attributes, const char* name, std::vector<float>& marks);
 
     // Graphs: curves, XY curves, grids, rulers, the colour scale and the surface colour map.
     bool OnCurveGraph(const Containers::IConstNamedAttributes& attributes);

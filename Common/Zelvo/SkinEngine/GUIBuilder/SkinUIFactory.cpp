@@ -13,8 +13,11 @@
 #include "Zelvo/Graphics/ImageGraphics.h"
 #include "Zelvo/SkinEngine/PublishedProperties.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace Zelvo {
 namespace SkinEngine {
@@ -31,6 +34,32 @@ std::unique_ptr<char[]> GetPath(CSkinParser& parser, const Containers::IConstNam
 {
     const CNameParts parts(1, &name);
     return std::unique_ptr<char[]>(parser.GetFilePathAttribute(attributes, parts));
+}
+
+// "width" or "height" of SKIN, when given: whole pixels from 1 to the largest side an editor may
+// take. An editor of no size would be invisible, and one larger than any screen cannot be drawn.
+bool CheckEditorSide(const Containers::IConstNamedAttributes& attributes, const char* name, Core::IMessageLog* log)
+{
+    const char* text = attributes.GetValue(name);
+    if (text == nullptr)
+        return true;
+    errno = 0;
+    char* end = nullptr;
+    const long pixels = std::strtol(text, &end, 10);
+    while (end != text && (*end == ' ' || *end == '\t'))
+        ++end;
+    std::string problem;
+    if (end == text || *end != 0 || errno == ERANGE || pixels < 1)
+        problem = std::string("\"") + text + "\" is not a size in pixels (a whole number from 1 to "
+            + std::to_string(SkinNumbers::kMaxEditorSide) + ")";
+    else if (pixels > SkinNumbers::kMaxEditorSide)
+        problem = std::to_string(pixels) + " pixels is larger than any screen (an editor may take "
+            + std::to_string(SkinNumbers::kMaxEditorSide) + ")";
+    else
+        return true;
+    if (log != nullptr)
+        log->AddMessage(Core::IMessageLog::eError, (std::string("SKIN ") + name + ": " + problem).c_str(), 0);
+    return false;
 }
 
 } // namespace
@@ -184,10 +213,13 @@ bool CSkinUIFactory::RunPassOne(const char* path, const char* text, std::size_t 
     preParsed = true;
     parser->Reset();
     parser->SetRootElement(kRoot);
+    // The second pass handles every element; this one only those of the model.
+    parser->SetReportUnknownElements(false);
     Log(Core::IMessageLog::eInformation, "Pre-Parsing the model...");
     handler.RegisterModelPassHandlers();
     handler.GetModelBuilder().PushVariables();
     preParsed = Read(path, text, length);
+    parser->SetReportUnknownElements(true);
     return preParsed;
 }
 
@@ -229,6 +261,8 @@ bool CSkinUIFactory::OnSkin(const Containers::IConstNamedAttributes& attributes)
                                    : Containers::IsAttributeEqual(attributes, "refresh_priority", "high") ? 2
                                                                                                          : 0);
 
+    result = CheckEditorSide(attributes, "width", log) && result;
+    result = CheckEditorSide(attributes, "height", log) && result;
     result = PlaceWindow(attributes, !Containers::IsAttributeEqual(attributes, "light_mode", "false")) && result;
 
     float opacity = 1.0f;

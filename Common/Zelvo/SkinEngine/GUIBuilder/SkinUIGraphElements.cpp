@@ -144,6 +144,28 @@ void ApplyGridAttributes(CGridGraphics& graphics, const IConstNamedAttributes& a
     graphics.SetYSubdivCount(Containers::GetIntAttribute(attributes, "y_subdiv_count", 0));
 }
 
+// "x_marks" and "y_marks": the values of the main lines of each axis.
+bool ApplyGridMarks(CSkinUIElementsHandler& handler, CGridGraphics& graphics, const IConstNamedAttributes& attributes)
+{
+    std::vector<float> x;
+    std::vector<float> y;
+    const bool xRead = handler.ReadMarks(attributes, "x_marks", x);
+    const bool yRead = handler.ReadMarks(attributes, "y_marks", y);
+    graphics.SetXMarks(std::move(x));
+    graphics.SetYMarks(std::move(y));
+    return xRead && yRead;
+}
+
+// "marks": the values a ruler labels.
+bool ApplyRulerMarks(CSkinUIElementsHandler& handler, CGUIRulerGraphics& graphics,
+                     const IConstNamedAttributes& attributes)
+{
+    std::vector<float> marks;
+    const bool read = handler.ReadMarks(attributes, "marks", marks);
+    graphics.SetMarks(std::move(marks));
+    return read;
+}
+
 } // namespace
 
 bool CSkinUIElementsHandler::ApplyCurveAxisAttributes(DataModel::Controls::ICurveViewer& viewer,
@@ -218,6 +240,7 @@ bool CSkinUIElementsHandler::OnCurveGrid(const IConstNamedAttributes& attributes
     bool result = ApplyCurveAxisAttributes(widget->GetViewModel(), attributes, nullptr);
     CGridGraphics& graphics = widget->GetGridGraphics();
     ApplyGridAttributes(graphics, attributes, Unpacked(GetCurrentTextColor()));
+    result = ApplyGridMarks(*this, graphics, attributes) && result;
     const CElementSize size(attributes);
     CGraphPublisher publisher(modelBuilder->GetModel(), modelBuilder->GetExposure(), attributes);
     result = publisher.ExtraPixels(graphics, graphics.GetChangeNotifier()) && result;
@@ -255,11 +278,13 @@ bool CSkinUIElementsHandler::OnGrid(const IConstNamedAttributes& attributes)
                                    .c_str(),
                                0);
     ApplyGridAttributes(graphics, attributes, Unpacked(GetCurrentTextColor()));
+    const bool marked = ApplyGridMarks(*this, graphics, attributes);
     const CElementSize size(attributes);
     CGraphPublisher publisher(modelBuilder->GetModel(), modelBuilder->GetExposure(), attributes);
     const bool published = publisher.ExtraPixels(graphics, graphics.GetChangeNotifier());
     graphics.SetSize(size.size);
-    return AddWidget(widget, attributes, false, size.size, size.width == -1, size.height == -1, true) && published;
+    return AddWidget(widget, attributes, false, size.size, size.width == -1, size.height == -1, true) && published &&
+           marked;
 }
 
 bool CSkinUIElementsHandler::OnCurveXscale(const IConstNamedAttributes& attributes)
@@ -270,6 +295,7 @@ bool CSkinUIElementsHandler::OnCurveXscale(const IConstNamedAttributes& attribut
     bool result = ApplyCurveAxisAttributes(widget->GetViewModel(), attributes, nullptr);
     CGUIRulerGraphics& graphics = widget->GetRulerGraphics();
     result = ReadValueFormat(graphics.GetLabelText().GetValueToText(), attributes) && result;
+    result = ApplyRulerMarks(*this, graphics, attributes) && result;
     graphics.SetColor(ReadColor(attributes, "color", Unpacked(GetCurrentTextColor())));
     graphics.SetMargin(SkinNumbers::ReadOffset(attributes, "h_margin", 0));
     graphics.SetTextCentered(IsAttributeEqual(attributes, "text_h_align", "center"));
@@ -284,9 +310,10 @@ bool CSkinUIElementsHandler::OnCurveYscale(const IConstNamedAttributes& attribut
     PushTextStyle(attributes);
     auto* widget = new CGUIYCurveRuler(modelBuilder->GetModel().GetNotFoundCurve());
     ConnectPrefixedCurve(widget->GetViewModel(), attributes, nullptr);
-    const bool result = ApplyCurveAxisAttributes(widget->GetViewModel(), attributes, nullptr);
+    bool result = ApplyCurveAxisAttributes(widget->GetViewModel(), attributes, nullptr);
     CGUIRulerGraphics& graphics = widget->GetRulerGraphics();
     ReadValueFormat(graphics.GetLabelText().GetValueToText(), attributes);
+    result = ApplyRulerMarks(*this, graphics, attributes) && result;
     graphics.SetColor(ReadColor(attributes, "color", Unpacked(GetCurrentTextColor())));
     graphics.SetMargin(SkinNumbers::ReadOffset(attributes, "v_margin", 0));
     graphics.SetTextCentered(IsAttributeEqual(attributes, "text_v_align", "center"));
@@ -302,9 +329,10 @@ bool CSkinUIElementsHandler::OnRuler(const IConstNamedAttributes& attributes)
     IConstParamInfo& info = modelBuilder->GetModel().GetNotFoundParam().GetInfo();
     auto* widget = new CGUIRuler(info);
     ConnectParamInfo(widget->GetConfig(), attributes, nullptr);
-    const bool result = ApplyAxisAttributes(widget->GetConfig(), attributes, nullptr);
+    bool result = ApplyAxisAttributes(widget->GetConfig(), attributes, nullptr);
     CGUIRulerGraphics& graphics = widget->GetRulerGraphics();
     ReadValueFormat(graphics.GetLabelText().GetValueToText(), attributes);
+    result = ApplyRulerMarks(*this, graphics, attributes) && result;
     graphics.SetColor(ReadColor(attributes, "color", Unpacked(GetCurrentTextColor())));
     const int margin = SkinNumbers::ReadOffset(attributes, "margin", 0);
     const bool vertical = IsAttributeEqual(attributes, "orientation", "vertical");

@@ -18,6 +18,8 @@ namespace SkinEngine {
 namespace SkinNumbers {
 
 const int kMaxSize = 16384;
+// The largest side an editor window may have: a skin larger than any screen is refused, not drawn.
+const int kMaxEditorSide = 8192;
 const int kMaxOffset = 16384;
 const int kMaxPercent = 10000;
 const float kMaxFlex = 1000000.0f;

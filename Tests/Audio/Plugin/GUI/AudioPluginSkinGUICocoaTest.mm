@@ -11,6 +11,8 @@
 #include "Zelvo/SkinEngine/ModelInterfaces.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -170,8 +172,9 @@ TEST_F(AudioPluginSkinGUIWindows, ASkinThatChangesSizeResizesTheContainerAtOnceA
     EXPECT_EQ(300, [Container() frame].size.width);
     EXPECT_EQ(150, [Container() frame].size.height);
     EXPECT_EQ(0, sizeChanged.count);
-    EXPECT_TRUE(CocoaTest::RunUntil([&] { return sizeChanged.count >= 1; }, 5.0)) << sizeChanged.count;
-    CocoaTest::RunUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(CocoaTest::RunUntil([&] { return sizeChanged.count >= 1; })) << sizeChanged.count;
+    // Once: nothing the editor posted before the notification ran brings another.
+    EXPECT_TRUE(CocoaTest::RunUntilInvokerCaughtUp(gui->GetSkinWindow().GetThreadInvoker()));
     EXPECT_EQ(1, sizeChanged.count);
     EXPECT_EQ(C2DPoint(300, 150), gui->GetSize());
     gui->GetSizeChangedEvent().RemoveListener(&sizeChanged);
@@ -214,6 +217,48 @@ TEST_F(AudioPluginSkinGUIWindows, ABrokenGlobalSkinIsReplacedByTheDefaultWithout
     ASSERT_TRUE(gui->Open([first contentView]));
     EXPECT_EQ((std::vector<std::string>{kCouldNotLoad}), ChainBoxes());
     EXPECT_EQ((std::vector<std::string>{"SetSkinFile " + other, "Save"}), settings.calls);
+}
+
+// Shows nothing; while a box is up, asks another thread to save the editor's state, as a host
+// saving its session does, and notes whether that thread got through while the box waited.
+class CStateSavingPresenter : public Zelvo::GUI::IMessageBoxPresenter
+{
+public:
+    explicit CStateSavingPresenter(CTestGUI& gui) : gui(gui) {}
+    void Present(Zelvo::GUI::EMessageBoxStyle, const char*, const char*) override
+    {
+        ++presented;
+        std::future<void> saved = std::async(std::launch::async, [this] {
+            CMemDataObject state;
+            gui.Serialize(state);
+        });
+        if (saved.wait_for(std::chrono::seconds(60)) == std::future_status::ready)
+            ++savedMeanwhile;
+    }
+    CTestGUI& gui;
+    int presented = 0;
+    int savedMeanwhile = 0;
+};
+
+TEST_F(AudioPluginSkinGUIWindows, TheChainsBoxesWaitForTheUserWithoutHoldingTheLock)
+{
+    settings.skinFile = broken;
+    Connect();
+    RestorePresetSkin(broken);
+    Zelvo::GUI::Dialogs::QueueFileDialogAnswer(nullptr);
+    CStateSavingPresenter presenter(*gui);
+    Zelvo::GUI::SetMessageBoxPresenter(&presenter);
+    Zelvo::GUI::SetMessageBoxesRecordOnly(false);
+
+    EXPECT_TRUE(gui->Open([first contentView]));
+    Zelvo::GUI::SetMessageBoxesRecordOnly(true);
+    Zelvo::GUI::SetMessageBoxPresenter(nullptr);
+    // The parse report, "Could not load skin.", "Loading global skin." and "Could not load global
+    // skin." (the global skin is the same broken file, not parsed twice): each let the host's
+    // thread through.
+    EXPECT_EQ(4, presenter.presented);
+    EXPECT_EQ(presenter.presented, presenter.savedMeanwhile);
+    EXPECT_EQ(C2DPoint(160, 90), gui->GetSize());
 }
 
 TEST_F(AudioPluginSkinGUIWindows, ASkinChosenForTheBrokenPresetSkinStaysThePresets)

@@ -22,6 +22,7 @@
 #include "Zelvo/System/MTEventProvider.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -57,21 +58,34 @@ private:
     std::set<std::thread::id> threads;
 };
 
+// Two skin files, the wide one global, and connections with those settings alone.
+struct CTwoSkins
+{
+    CTwoSkins()
+    {
+        PluginTest::WriteFile(wide, PlainSkin(200, 120));
+        PluginTest::WriteFile(narrow, PlainSkin(160, 90));
+        settings.skinFile = wide;
+        CGUIConnections::CEntries entries;
+        entries.defaultSettings = &settings;
+        connections.SetEntries(entries);
+    }
+
+    PluginTest::CTemporaryFolder folder;
+    const std::string wide = folder / "wide.xml";
+    const std::string narrow = folder / "narrow.xml";
+    CFakeDefaultSettings settings;
+    CGUIConnections connections;
+};
+
 TEST(AudioPluginSkinGUIThreads, RestoresFromAHostThreadLoadSkinsOnTheGUIThreadOnly)
 {
     ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
     Zelvo::GUI::SetMessageBoxesRecordOnly(true);
-    PluginTest::CTemporaryFolder folder;
-    const std::string wide = folder / "wide.xml";
-    const std::string narrow = folder / "narrow.xml";
-    PluginTest::WriteFile(wide, PlainSkin(200, 120));
-    PluginTest::WriteFile(narrow, PlainSkin(160, 90));
-    CFakeDefaultSettings settings;
-    settings.skinFile = wide;
-    CGUIConnections::CEntries entries;
-    entries.defaultSettings = &settings;
-    CGUIConnections connections;
-    connections.SetEntries(entries);
+    CTwoSkins skins;
+    const std::string& wide = skins.wide;
+    const std::string& narrow = skins.narrow;
+    CGUIConnections& connections = skins.connections;
     NSWindow* window = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, 400, 300)
                                                    styleMask:NSBorderlessWindowMask
                                                      backing:NSBackingStoreBuffered
@@ -85,8 +99,10 @@ TEST(AudioPluginSkinGUIThreads, RestoresFromAHostThreadLoadSkinsOnTheGUIThreadOn
         gui.GetSkinWindow().GetLoadedChangedEvent()->AddListener(&loads);
 
         const int restores = 20;
-        std::atomic<bool> done{false};
         std::atomic<int> refused{0};
+        // Posted by the host thread after its restores, through the invoker the editor posts its
+        // restores with (in order): once it ran, every restore has been applied.
+        CThreadNotes lastPost;
         std::thread host([&] {
             for (int i = 0; i < restores; ++i)
             {
@@ -97,19 +113,82 @@ TEST(AudioPluginSkinGUIThreads, RestoresFromAHostThreadLoadSkinsOnTheGUIThreadOn
                 if (!gui.DeSerialize(state))
                     ++refused;
             }
-            done = true;
+            gui.GetContainer().GetThreadInvoker().InvokeAsync(&lastPost, false);
         });
         // The last restore (an odd one) names the wide skin, as a preset skin.
-        EXPECT_TRUE(CocoaTest::RunUntil([&] { return done.load(); }));
+        EXPECT_TRUE(CocoaTest::RunUntil([&] { return lastPost.count > 0; }));
         host.join();
-        EXPECT_TRUE(CocoaTest::RunUntil([&] { return gui.GetSkinFile() == wide && loads.count > 0; }));
-        CocoaTest::RunUntil([] { return false; }, 0.3);
+        EXPECT_EQ(wide, gui.GetSkinFile());
+        EXPECT_LT(0, loads.count.load());
         EXPECT_EQ(0, refused.load());
         EXPECT_EQ(std::set<std::thread::id>{std::this_thread::get_id()}, loads.Threads());
         EXPECT_EQ(C2DPoint(200, 120), gui.GetSize());
         EXPECT_FALSE(gui.UsesGlobalSkin());
         gui.GetSkinWindow().GetLoadedChangedEvent()->RemoveListener(&loads);
     }
+    [window close];
+    [window release];
+}
+
+// A host connects the instance again (which closes the editor) right after each restore, while
+// the GUI thread runs the restores it posted and opens the editor again each time it was closed.
+// Both take the GUI lock and drop the editor's posts: ThreadSanitizer sees the order of every
+// lock, and the views are made and destroyed on the GUI thread only.
+TEST(AudioPluginSkinGUIThreads, AHostConnectsAfterEachRestoreWhileTheGUIThreadReopens)
+{
+    ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
+    Zelvo::GUI::SetMessageBoxesRecordOnly(true);
+    Zelvo::System::CAutoreleasePool pool;
+    CTwoSkins skins;
+    const std::string& wide = skins.wide;
+    const std::string& narrow = skins.narrow;
+    CGUIConnections& connections = skins.connections;
+    NSWindow* window = CocoaTest::OpenTestWindow(NSMakeRect(40, 40, 400, 300), NSBorderlessWindowMask);
+    {
+        CTestGUI gui;
+        gui.Connect(&connections);
+        CThreadNotes skinLoads;
+        CThreadNotes containerCloses;
+        gui.GetSkinWindow().GetLoadedChangedEvent()->AddListener(&skinLoads);
+        gui.GetContainer().GetNativeDestroyedEvent().AddListener(&containerCloses);
+        ASSERT_TRUE(gui.Open([window contentView]));
+
+        const int rounds = 100;
+        std::atomic<bool> done{false};
+        std::atomic<int> opens{1};
+        std::thread host([&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            for (int i = 0; i < rounds; ++i)
+            {
+                // Each round finds the editor open again.
+                while (opens.load() <= i && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::yield();
+                CMemDataObject state;
+                state.WriteBool("useDefault", false);
+                state.WriteString("skinFile", i % 2 == 0 ? narrow.c_str() : wide.c_str());
+                state.WriteInt("version", 2);
+                gui.DeSerialize(state);
+                gui.Connect(&connections);
+            }
+            done = true;
+        });
+        while (!done)
+        {
+            if (gui.GetNativeHandle() == nullptr && gui.Open([window contentView]))
+                ++opens;
+            EXPECT_TRUE(CocoaTest::RunUntil([&] { return done.load() || gui.GetNativeHandle() == nullptr; }));
+        }
+        host.join();
+        EXPECT_LE(rounds, opens.load()) << "each of the host's connects closed the open editor";
+        EXPECT_LE(rounds, containerCloses.count.load());
+        const std::set<std::thread::id> guiThread = {std::this_thread::get_id()};
+        EXPECT_EQ(guiThread, skinLoads.Threads()) << "skins opened or closed on another thread";
+        EXPECT_EQ(guiThread, containerCloses.Threads()) << "the container's view destroyed on another thread";
+        gui.GetSkinWindow().GetLoadedChangedEvent()->RemoveListener(&skinLoads);
+        gui.GetContainer().GetNativeDestroyedEvent().RemoveListener(&containerCloses);
+        gui.Close();
+    }
+    [window orderOut:nil];
     [window close];
     [window release];
 }
@@ -278,7 +357,7 @@ public:
     {
         bool ran = false;
         ZelvoTest::CFunctionCommand mark([&] { ran = true; });
-        gui->GetContainer().GetThreadInvoker().InvokeAsync(&mark, false);
+        gui->GetGUIThreadInvoker().InvokeAsync(&mark, false);
         EXPECT_TRUE(CocoaTest::RunUntil([&] { return ran; }));
     }
 

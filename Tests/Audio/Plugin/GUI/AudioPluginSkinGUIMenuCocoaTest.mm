@@ -165,32 +165,6 @@ protected:
     NSWindow* window = nil;
 };
 
-// The menu a view on screen draws: the view itself or one below it.
-NSMenu* MenuDrawnBy(NSView* view)
-{
-    if ([view isKindOfClass:[NSMenuView class]])
-        return [static_cast<NSMenuView*>(view) menu];
-    NSArray* subviews = [view subviews];
-    for (NSUInteger i = 0; i < [subviews count]; ++i)
-        if (NSMenu* menu = MenuDrawnBy([subviews objectAtIndex:i]))
-            return menu;
-    return nil;
-}
-
-// The menu on screen whose first item has the title, or nil.
-NSMenu* ShownMenuStartingWith(NSString* title)
-{
-    NSArray* windows = [NSApp windows];
-    for (NSUInteger i = 0; i < [windows count]; ++i)
-    {
-        NSWindow* candidate = [windows objectAtIndex:i];
-        NSMenu* menu = [candidate isVisible] ? MenuDrawnBy([candidate contentView]) : nil;
-        if ([menu numberOfItems] > 0 && [[[menu itemAtIndex:0] title] isEqualToString:title])
-            return menu;
-    }
-    return nil;
-}
-
 // Opens the real menu; a timer clicks the item at index and closes the menu as soon as it is
 // shown. False when the menu did not show.
 bool ChooseFromTheRealMenu(CAudioPluginSkinGUI& gui, int index)
@@ -198,18 +172,18 @@ bool ChooseFromTheRealMenu(CAudioPluginSkinGUI& gui, int index)
     bool watchdogFired = false;
     CocoaTest::CTimedAction choose(
         [&] {
-            NSMenu* menu = ShownMenuStartingWith(@"Factory Presets");
+            NSMenu* menu = CocoaTest::ShownMenu(@"Factory Presets");
             if (menu == nil)
                 return false;
             [menu performActionForItemAtIndex:index];
-            [menu close];
+            CocoaTest::EndTracking(menu);
             return true;
         },
-        0.05, 0.05);
+        0.01, 0.01);
     CocoaTest::CTimedAction watchdog([&] {
         watchdogFired = true;
-        if (NSMenu* menu = ShownMenuStartingWith(@"Factory Presets"))
-            [menu close];
+        if (NSMenu* menu = CocoaTest::ShownMenu(@"Factory Presets"))
+            CocoaTest::EndTracking(menu);
     }, CocoaTest::DefaultTimeoutSeconds);
     gui.OpenMenu();
     EXPECT_FALSE(watchdogFired);

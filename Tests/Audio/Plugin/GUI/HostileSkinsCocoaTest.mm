@@ -1,8 +1,11 @@
 // The table of hostile skins installed as the plug-in editor's global skin, in a real window: the
 // editor opens each one, or runs its fallback chain (the error box, the chooser, cancelled here)
-// down to the factory default skin, which it then shows and stores as the global skin. The same for
-// a preset whose skin file is a folder or no ".xml" file: the preset falls back to the global skin.
-// Never a crash or a hang, within bounded time and memory.
+// down to the factory default skin, which it then shows and stores as the global skin. The same
+// table as the factory default skin of a fresh installation (the global skin is the factory
+// default): the chain runs once, and when nothing loads the editor says so once and shows a view
+// of its own, of a size to read. The same for a preset whose skin file is a folder or no ".xml"
+// file: the preset falls back to the global skin. Never a crash or a hang, within bounded time
+// and memory; the boxes are recorded and checked for what each case is about.
 
 #include "Audio/Plugin/GUI/SkinGUITestSupport.h"
 #include "SkinEngine/HostileSkinTable.h"
@@ -72,6 +75,29 @@ protected:
         return gui->Open([window contentView]);
     }
 
+    // Opens a new editor on a case whose files are installed, within bounded time and memory, and
+    // hands out the boxes it showed; each fits an alert and they say what the case expects.
+    std::vector<std::string> OpenCase(const SHostileCase& c)
+    {
+        settings.calls.clear();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(OpenEditor());
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kMaxSecondsPerCase);
+        EXPECT_LT(PeakResidentKilobytes(), kMaxResidentKilobytes);
+        const std::vector<std::string> boxes = TakeBoxes();
+        reports.clear();
+        for (const std::string& box : boxes)
+        {
+            EXPECT_LE(box.size(), kMaxReportLength) << box;
+            reports += box + "\n";
+        }
+        if (c.message != nullptr)
+        {
+            EXPECT_NE(std::string::npos, reports.find(c.message)) << reports;
+        }
+        return boxes;
+    }
+
     // Everything the editor uses outlives it.
     CFakeDefaultSettings settings;
     CFakeHistory history;
@@ -81,7 +107,14 @@ protected:
     NSWindow* window = nil;
     CDataSubfolder folder{CTestGUI().GetDataFolder()};
     std::string factorySkin;
+    // The boxes OpenCase took, one after the other.
+    std::string reports;
 };
+
+long Count(const std::vector<std::string>& boxes, const std::string& box)
+{
+    return std::count(boxes.begin(), boxes.end(), box);
+}
 
 TEST_F(HostileGlobalSkins, EachEndsInItsOwnSkinOrInTheFactoryDefaultReachedThroughTheChain)
 {
@@ -91,13 +124,7 @@ TEST_F(HostileGlobalSkins, EachEndsInItsOwnSkinOrInTheFactoryDefaultReachedThrou
         SCOPED_TRACE(c.name);
         const std::string path = InstallHostileCase(c, folder.Path() + "/case" + std::to_string(index++) + "/");
         settings.skinFile = path;
-        settings.calls.clear();
-
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(OpenEditor());
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kMaxSecondsPerCase);
-        EXPECT_LT(PeakResidentKilobytes(), kMaxResidentKilobytes);
-        const std::vector<std::string> boxes = TakeBoxes();
+        const std::vector<std::string> boxes = OpenCase(c);
         EXPECT_TRUE(gui->GetSkinWindow().IsLoaded());
         EXPECT_TRUE(gui->UsesGlobalSkin());
         const bool fellBack = gui->GetSkinFile() == factorySkin;
@@ -124,6 +151,67 @@ TEST_F(HostileGlobalSkins, EachEndsInItsOwnSkinOrInTheFactoryDefaultReachedThrou
             Zelvo::GUI::Dialogs::TakeFileDialogRuns();
         }
         gui->Close();
+    }
+}
+
+// The same fixture in a process of its own: each table takes a minute or two under the sanitizers.
+class HostileFactorySkins : public HostileGlobalSkins
+{
+};
+
+TEST_F(HostileFactorySkins, EachLoadsOrTheEditorSaysOnceThatNoneDid)
+{
+    int index = 0;
+    for (const SHostileCase& c : HostileSkinCases())
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = InstallHostileCase(c, folder.Path() + "/factory" + std::to_string(index++) + "/");
+        // A fresh installation: the global skin is the factory default.
+        settings.defaultSkinFile = path;
+        settings.skinFile = path;
+        const std::vector<std::string> boxes = OpenCase(c);
+        const bool loaded = gui->GetSkinWindow().IsLoaded();
+        if (c.outcome != eEither)
+        {
+            EXPECT_EQ(c.outcome == eOpens, loaded);
+        }
+        if (loaded)
+        {
+            EXPECT_TRUE(gui->UsesGlobalSkin());
+            EXPECT_EQ((std::vector<std::string>{"SetSkinFile " + path, "Save"}), settings.calls);
+            EXPECT_TRUE(Zelvo::GUI::Dialogs::TakeFileDialogRuns().empty());
+        }
+        else
+        {
+            // One run of the chain, each message once, the file parsed once; then a view that
+            // says so, of a size to read.
+            EXPECT_TRUE(gui->GetSkinWindow().IsShowingMessage());
+            EXPECT_EQ(1, Count(boxes, kCouldNotLoad)) << reports;
+            EXPECT_EQ(1, Count(boxes, kDefaultFailed)) << reports;
+            EXPECT_LE(std::count_if(boxes.begin(), boxes.end(),
+                                    [](const std::string& box) { return box.rfind("Skin Parsing", 0) == 0; }),
+                      1)
+                << reports;
+            EXPECT_EQ(1u, Zelvo::GUI::Dialogs::TakeFileDialogRuns().size());
+            EXPECT_GE(gui->GetSize().x, 400);
+            EXPECT_GE(gui->GetSize().y, 80);
+            // The factory default was already the global skin: the choice stays the preset's,
+            // and nothing is stored.
+            EXPECT_FALSE(gui->UsesGlobalSkin());
+            EXPECT_EQ(std::filesystem::path(path).lexically_normal().string(), gui->GetSkinFile());
+            EXPECT_TRUE(settings.calls.empty());
+        }
+
+        // The host's second opening, in its own view, moves what is shown: nothing runs again.
+        NSView* other = [[NSView alloc] initWithFrame:NSMakeRect(0, 0, 50, 50)];
+        [[window contentView] addSubview:other];
+        const Zelvo::Core::C2DPoint size = gui->GetSize();
+        EXPECT_TRUE(gui->Open(other));
+        EXPECT_TRUE(TakeBoxes().empty());
+        EXPECT_EQ(size, gui->GetSize());
+        gui->Close();
+        [other removeFromSuperview];
+        [other release];
     }
 }
 

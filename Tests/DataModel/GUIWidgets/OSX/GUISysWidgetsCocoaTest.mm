@@ -248,7 +248,19 @@ TEST_F(FineEditDialogs, EveryWayOfClosingEndsTheGesture)
         const char* recorded = "begin end";
     } cases[] = {
         {"Escape in the field", [](CGUISysFineEditDialogBase& d) {
+             // The panel takes the key before the field editor, and goes at once.
              [Panel(d) sendEvent:CocoaTest::KeyEvent(NSKeyDown, @"\e", @"\e")];
+             EXPECT_FALSE(d.HasNative());
+         }},
+        {"Escape after typing, which drops what was typed", [](CGUISysFineEditDialogBase& d) {
+             for (NSString* key : {@"2", @".", @"5"})
+                 Type(Panel(d), key);
+             [Panel(d) sendEvent:CocoaTest::KeyEvent(NSKeyDown, @"\e", @"\e")];
+             EXPECT_FALSE(d.HasNative());
+         }},
+        {"Escape reaching the field editor alone", [](CGUISysFineEditDialogBase& d) {
+             Type(Panel(d), @"3");
+             [[Panel(d) firstResponder] keyDown:CocoaTest::KeyEvent(NSKeyDown, @"\e", @"\e")];
              EXPECT_TRUE(d.HasNative()) << "the close is posted, not run inside the field editor";
              EXPECT_TRUE(Closes(d));
          }},

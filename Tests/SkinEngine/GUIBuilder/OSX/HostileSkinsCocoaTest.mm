@@ -1,6 +1,7 @@
 // Skins are files users install: the table of hostile skins, each opened in a skin window as the
 // plug-in editor opens its skin (pre-parse, then open in a real window). Each one either opens or
-// is refused with its report shown, within a bounded time and memory, never a crash or a hang; a
+// is refused with its report shown (saying what the case expects, within the length of an alert),
+// within a bounded time and memory, never a crash or a hang; a
 // refused skin leaves the window able to open a sound skin at once, as the editor's fallback does.
 
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
@@ -67,6 +68,16 @@ TEST_F(HostileSkins, EachHostileSkinOpensOrIsRefusedAndASoundSkinOpensAfterIt)
         EXPECT_LT(seconds, kMaxSecondsPerCase);
         EXPECT_LT(PeakResidentKilobytes(), kMaxResidentKilobytes);
         const std::vector<CShownMessageBox> shown = TakeShownMessageBoxes();
+        std::string reports;
+        for (const CShownMessageBox& box : shown)
+        {
+            EXPECT_LE(static_cast<std::size_t>(box.text.GetLength()), kMaxReportLength) << box.text.GetString();
+            reports += box.text.GetString();
+        }
+        if (c.message != nullptr)
+        {
+            EXPECT_NE(std::string::npos, reports.find(c.message)) << reports;
+        }
         if (c.outcome == eOpens)
         {
             EXPECT_TRUE(opened);

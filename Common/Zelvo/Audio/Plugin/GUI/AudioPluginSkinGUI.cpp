@@ -18,12 +18,12 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
       stateForwarder(&stateChanged, &Core::INotify::Notify),
       modelChangePoster(skinWindow.skinStateCommand, &skinWindow.GetThreadInvoker()),
       modelReloadPoster(Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::ReloadSkinForPluginModel),
-                        &container.GetThreadInvoker()),
-      openMenuAction(&skinWindow.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenMenu),
+                        &guiThread),
+      openMenuAction(&guiThread, this, &CAudioPluginSkinGUI::OpenMenu),
       displayAboutAction(this, &CAudioPluginSkinGUI::BuildAboutText),
       openManualAction(this, &CAudioPluginSkinGUI::OpenManual),
       openWebsiteAction(this, &CAudioPluginSkinGUI::OpenWebsite),
-      loadPresetAction(&skinWindow.GetThreadInvoker(), this, &CAudioPluginSkinGUI::LoadPresetFile),
+      loadPresetAction(&guiThread, this, &CAudioPluginSkinGUI::LoadPresetFile),
       savePresetAction(this, &CAudioPluginSkinGUI::SavePresetFile),
       resetPresetMIDISettingsAction(this, &CAudioPluginSkinGUI::ResetPresetMIDISettings),
       legalInformationAction(this, &CAudioPluginSkinGUI::OpenLegalInformation),
@@ -36,6 +36,8 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
         dataFolder = MakeAbsolute(folder);
         delete[] folder;
     }
+    // The parse reports are modal: the editor shows them once it has let go of its lock.
+    skinWindow.SetReportMessages(false);
     skinWindow.GetSkinStateChangedEvent().AddListener(&stateForwarder);
     skinWindow.contextMenuCommand = &openMenuAction;
     loadPresetAction.GetActionInfo().SetName("Load Preset...");
@@ -53,9 +55,47 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
     skinWindow.contextMenuCommand = nullptr;
 }
 
+void CAudioPluginSkinGUI::RunWhereViewsLive(const std::function<bool()>& step)
+{
+    struct CStep : Core::ICommand
+    {
+        explicit CStep(const std::function<bool()>& step) : step(step) {}
+        void Execute() override { done = step(); }
+        const std::function<bool()>& step;
+        bool done = false;
+    };
+    for (;;)
+    {
+        CStep here(step);
+        here.Execute();
+        if (here.done)
+            return;
+        // The editor is open on the GUI thread. A Close there may drop the post unrun: then the
+        // step is tried again, here if the editor is closed by now.
+        CStep there(step);
+        if (!guiThread.InvokeSync(&there, false) || there.done)
+            return;
+    }
+}
+
+bool CAudioPluginSkinGUI::OnViewsThread() const
+{
+    return !editorOpen || guiThread.IsCurrentThread();
+}
+
 void CAudioPluginSkinGUI::Connect(const IPluginGUIConnections* newConnections)
 {
+    RunWhereViewsLive([this, newConnections] { return TryConnect(newConnections); });
+}
+
+bool CAudioPluginSkinGUI::TryConnect(const IPluginGUIConnections* newConnections)
+{
+    // The posts of the actions about to be replaced go first, before the lock (see the order).
+    // While the editor is closed nothing posts them again before the lock is taken.
+    guiThread.Cancel();
     const Core::CAutoLock guard(&lock);
+    if (!OnViewsThread())
+        return false;
     if (IAudioPluginModel* model = connections.GetPluginModel())
     {
         model->GetChangeEvent().RemoveListener(&modelChangePoster);
@@ -78,7 +118,7 @@ void CAudioPluginSkinGUI::Connect(const IPluginGUIConnections* newConnections)
         }
         if (history != nullptr)
         {
-            System::IThreadInvoker* invoker = &skinWindow.GetThreadInvoker();
+            System::IThreadInvoker* invoker = &guiThread;
             undoAction.reset(new CHistoryAction(invoker, history, &IHistoryManager::Undo, &IHistoryManager::CanUndo,
                                                 &IHistoryManager::GetUndoChangedEvent));
             undoAction->GetActionInfo().SetName("Undo");
@@ -94,14 +134,19 @@ void CAudioPluginSkinGUI::Connect(const IPluginGUIConnections* newConnections)
     }
     if (connections.GetDefaultSettings() != nullptr)
         skinFile = GetGlobalSkinFile();
+    return true;
 }
 
 void CAudioPluginSkinGUI::CloseEditor()
 {
-    skinWindow.GetSizeChangedEvent().RemoveListener(&skinSizeListener);
-    // The skin closes (and saves its state) before its parent view goes.
-    skinWindow.DestroyNative();
-    container.DestroyNative();
+    if (editorOpen)
+    {
+        editorOpen = false;
+        skinWindow.GetSizeChangedEvent().RemoveListener(&skinSizeListener);
+        // The skin closes (and saves its state) before its parent view goes.
+        skinWindow.DestroyNative();
+        container.DestroyNative();
+    }
     FlushPendingWindowState();
 }
 
@@ -109,22 +154,33 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
 {
     if (parentView == nullptr)
         return false;
-    const Core::CAutoLock guard(&lock);
-    if (container.HasNative() && skinWindow.HasNative())
     {
-        GUI::AttachView(container.GetNativeHandle(), parentView);
-        container.SetSize(skinWindow.GetSize());
-        skinWindow.ReapplyOpacity();
-        return true;
+        const Core::CAutoLock guard(&lock);
+        if (container.HasNative() && skinWindow.HasNative())
+        {
+            GUI::AttachView(container.GetNativeHandle(), parentView);
+            container.SetSize(skinWindow.GetSize());
+            skinWindow.ReapplyOpacity();
+            return true;
+        }
+        // A container left from an open whose skin failed starts over.
+        CloseEditor();
+        container.SetPosition(Core::C2DPoint(0, 0));
+        container.SetVisible(false);
+        if (!container.CreateInNative(parentView))
+            return false;
+        // The container's view was made here: this is the GUI thread.
+        if (auto* viewThread = dynamic_cast<GUI::COSXThreadInvoker*>(&container.GetThreadInvoker()))
+            guiThread.SetThread(viewThread->GetThread());
+        editorOpen = true;
+        skinWindow.GetSizeChangedEvent().AddListener(&skinSizeListener);
     }
-    // A container left from an open whose skin failed starts over.
-    CloseEditor();
-    container.SetPosition(Core::C2DPoint(0, 0));
-    container.SetVisible(false);
-    if (!container.CreateInNative(parentView))
-        return false;
-    skinWindow.GetSizeChangedEvent().AddListener(&skinSizeListener);
+    // Takes the lock step by step: its boxes and chooser wait for the user.
     LoadSkinWithFallback();
+    const Core::CAutoLock guard(&lock);
+    // A Close that came while a box waited for the user has closed the editor already.
+    if (!editorOpen || !container.HasNative())
+        return false;
     container.SetSize(skinWindow.GetSize());
     notifiedSize = skinWindow.GetSize();
     container.BringToFront();
@@ -135,8 +191,20 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
 
 void CAudioPluginSkinGUI::Close()
 {
-    const Core::CAutoLock guard(&lock);
-    CloseEditor();
+    RunWhereViewsLive([this] { return TryClose(); });
+}
+
+bool CAudioPluginSkinGUI::TryClose()
+{
+    {
+        const Core::CAutoLock guard(&lock);
+        if (!OnViewsThread())
+            return false;
+        CloseEditor();
+    }
+    // The menu or a preset file asked for just before would open over no editor.
+    guiThread.Cancel();
+    return true;
 }
 
 void CAudioPluginSkinGUI::SetVisible(bool visible)

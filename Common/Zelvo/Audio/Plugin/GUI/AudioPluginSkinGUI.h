@@ -9,7 +9,8 @@
 // chosen for the current preset. The choice travels with the plug-in state as "useDefault" and,
 // for a preset skin, "skinFile" (relative to the data folder when it lies inside it), followed by
 // the skin window's own state. A skin that cannot be loaded runs a fixed chain of fallbacks with
-// messages down to the factory default skin. A "skinFile" read from outside is checked before it
+// messages down to the factory default skin; when that fails too, the editor shows a view of its
+// own that says so. A "skinFile" read from outside is checked before it
 // is parsed: only an existing regular ".xml" file, given as a relative path that stays inside the
 // data folder or as an absolute path, is tried; anything else is a skin that cannot load.
 //
@@ -21,15 +22,24 @@
 // opens the main menu: factory presets, skin choice, undo and redo, preset files, the preset and
 // global settings dialogs, manual, web pages, legal information and the about box.
 //
-// Threads: everything runs on the GUI thread except the state calls, which the host may make
-// from any thread. The GUI lock serialises them with connecting, opening and closing. A save reads
-// the skin window's state record, which the GUI thread keeps current, never the open skin itself;
-// a restore while the editor is open only records the choice and the skin window's state, and the
-// reload and the model restore are posted to the GUI thread. The plug-in model's changes, which
-// fire on its thread, are posted to the GUI thread too, but for the mark they leave on the current
-// edit gesture; when the plug-in model is reloaded, the open skin is loaded again there, so that
-// it shows the new model. The size-changed event is
-// always notified from a posted command, never inside the skin window's own size notification.
+// Threads: everything runs on the GUI thread except the state calls and connecting, which the
+// host may do from any thread. The GUI lock serialises them with opening, closing and each step of
+// loading a skin; it is never held while a message box or a file dialog waits for the user. Views
+// are made and destroyed on the GUI thread only (the thread the editor was opened on): a Connect or
+// a Close from another thread while the editor is open runs there, its caller waiting without the
+// GUI lock. The editor's own work that takes the GUI lock (restores, reloads, the menu, preset
+// files, undo and redo) is posted through the editor's GUI-thread invoker, never through its
+// views' invokers. Lock order: the editor invoker's running post, then the GUI lock, then the
+// views' invokers (cancelled when a view goes) and the skin window's state record. So the GUI lock
+// is never held while the editor invoker is cancelled or waited on, and nothing posted to a view
+// takes the GUI lock: a view torn down under the GUI lock never waits for a post that waits for
+// the lock. A save reads the skin window's state record, which the GUI thread keeps current, never
+// the open skin itself; a restore while the editor is open only records the choice and the skin
+// window's state, and the reload and the model restore are posted to the GUI thread. The plug-in
+// model's changes, which fire on its thread, are posted to the GUI thread too, but for the mark
+// they leave on the current edit gesture; when the plug-in model is reloaded, the open skin is
+// loaded again there, so that it shows the new model. The size-changed event is always notified
+// from a posted command, never inside the skin window's own size notification.
 
 #include "Zelvo/Audio/Plugin/PluginGUI.h"
 #include "Zelvo/Audio/Plugin/PluginGUIConnections.h"
@@ -43,6 +53,7 @@
 #include "Zelvo/System/CriticalSection.h"
 #include "Zelvo/System/ThreadInvoker.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -74,11 +85,12 @@ public:
 
     void OnIdle() override {}
     // Closes an open editor; with a record, takes its entries, makes the undo and redo actions
-    // when it has a history and picks up the global skin file.
+    // when it has a history and picks up the global skin file. Any thread: see Threads above.
     void Connect(const IPluginGUIConnections* connections) override;
     // First open: loads the skin (with fallbacks) into a hidden container in the parent. Already
     // open: moves the same view into the parent without reloading. False for a null parent.
     bool Open(void* parentView) override;
+    // Any thread: see Threads above.
     void Close() override;
     // Only acts while the skin window lies in a shown view tree and the state differs.
     void SetVisible(bool visible) override;
@@ -132,13 +144,16 @@ public:
     SkinEngine::CGUISkinWindow& GetSkinWindow() { return skinWindow; }
     GUI::CIsolationWidget& GetContainer() { return container; }
     const IPluginGUIConnections& GetConnections() const { return connections; }
+    // Runs the editor's own posts on the GUI thread; bound when the editor first opens.
+    System::IThreadInvoker& GetGUIThreadInvoker() { return guiThread; }
     // Null while no history is connected.
     CHistoryAction* GetUndoAction() { return undoAction.get(); }
     CHistoryAction* GetRedoAction() { return redoAction.get(); }
 
 protected:
     // Skin loading (AudioPluginSkinGUISkin.cpp), GUI thread.
-    // The skin file, without fallbacks: pre-parse, expose the plug-in, open the skin window.
+    // The skin file, without fallbacks: pre-parse, expose the plug-in, open the skin window; under
+    // the lock, the parse report shown after it.
     bool LoadSkin();
     using CNamedAction = std::pair<const char*, DataModel::Objects::IConstAction*>;
     static void ExposePluginToSkin(SkinEngine::ISkinModel& skinModel, const IPluginGUIConnections& pluginConnections,
@@ -148,7 +163,8 @@ protected:
                                    Core::ICommand& outputDefaultClearer);
     // Offers skin files until one loads (true) or the user cancels (false).
     bool ChooseSkin();
-    // LoadSkin, then the chooser, the global skin and the factory default skin.
+    // LoadSkin, then the chooser, the global skin and the factory default skin. Each file is tried
+    // once per run; when none loads, the editor shows a message view that says so.
     bool LoadSkinWithFallback();
     // The preset's MIDI mappings become the global ones, and follow them again.
     void ResetPresetMIDISettings();
@@ -175,6 +191,18 @@ private:
     void ReloadSkinForPluginModel();
     // Stops following the skin window's size and destroys both views; under the lock.
     void CloseEditor();
+    // Runs a step that may destroy views where they live: here, and when the step finds the
+    // editor open on another thread (it answers false, having done nothing), on the GUI thread,
+    // waiting for it without the GUI lock.
+    void RunWhereViewsLive(const std::function<bool()>& step);
+    // Under the lock: the editor is closed or this is the GUI thread.
+    bool OnViewsThread() const;
+    bool TryConnect(const IPluginGUIConnections* connections);
+    bool TryClose();
+    // LoadSkin under the lock already held; the parse report is kept in the skin window.
+    bool LoadSkinFile();
+    // The message view that tells the user no skin loaded, why, and the files refused.
+    void ShowLoadFailure(const char* reason, const std::vector<Core::CCharString>& refused);
 
     bool useGlobalSkin = true;
     Core::CCharString skinFile;
@@ -189,8 +217,9 @@ private:
     GUI::CIsolationWidget container;
     CGUIConnections connections;
     // On the plug-in model's events, which fire on its thread (the reload on Connect's): each
-    // posts its command to the GUI thread, where the posts are dropped with the view they are
-    // posted to. The skin window's edit mark takes the model's state changes on any thread.
+    // posts its command to the GUI thread: a change through the skin window's invoker (dropped
+    // with its view), a reload through the editor's. The skin window's edit mark takes the
+    // model's state changes on any thread.
     System::TAsyncCommand<SkinEngine::CGUISkinWindow> modelChangePoster;
     System::TAsyncCommand<CAudioPluginSkinGUI> modelReloadPoster;
 
@@ -216,7 +245,7 @@ private:
     Serialization::CMemDataObject globalSettingsDialogState;
 
     // A restore made while the editor was open, waiting for the GUI thread (posted to the
-    // container's invoker): the skin window's state as read, and whether the skin must be
+    // editor's invoker): the skin window's state as read, and whether the skin must be
     // reloaded first. Guarded by the lock.
     SkinEngine::CSkinModel::CState pendingWindowState;
     bool restorePending = false;
@@ -224,6 +253,18 @@ private:
     Core::TCommand<CAudioPluginSkinGUI> restoreCommand;
     // The size the host last heard of (or read after opening).
     Core::C2DPoint notifiedSize;
+    // Between a successful open and the close; guarded by the lock.
+    bool editorOpen = false;
+
+    // Posts to the GUI thread that are dropped on demand; its pending posts go at each Connect
+    // and Close, and last of all with the editor (declared last: destroyed first).
+    class CGUIThreadInvoker : public GUI::COSXThreadInvoker
+    {
+    public:
+        CGUIThreadInvoker() : COSXThreadInvoker(nullptr) {}
+        using COSXThreadInvoker::Cancel;
+    };
+    CGUIThreadInvoker guiThread;
 };
 
 } // namespace Plugin

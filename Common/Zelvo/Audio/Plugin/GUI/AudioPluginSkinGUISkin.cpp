@@ -25,6 +25,7 @@ namespace Plugin {
 namespace {
 
 const char* const kCouldNotLoadSkin = "Could not load skin. Please choose a valid skin file.";
+const char* const kCouldNotLoadFactorySkin = "Could not load factory default skin. Please reinstall the software.";
 
 Core::CCharString Take(char* text)
 {
@@ -36,6 +37,21 @@ Core::CCharString Take(char* text)
 bool IsEmpty(const Core::CCharString& text)
 {
     return text.GetLength() == 0;
+}
+
+// A path shown on a line of the message view: its last characters, where the file's name is.
+Core::CCharString PathTail(const Core::CCharString& path)
+{
+    const int kShown = 80;
+    if (path.GetLength() <= kShown)
+        return path;
+    const char* tail = path.GetString() + path.GetLength() - kShown;
+    // Not inside a UTF-8 sequence.
+    while ((static_cast<unsigned char>(*tail) & 0xC0) == 0x80)
+        ++tail;
+    Core::CCharString shown("...");
+    shown.Append(tail);
+    return shown;
 }
 
 } // namespace
@@ -155,32 +171,42 @@ bool CAudioPluginSkinGUI::DeserializeSkinChoice(const Serialization::IReadDataSt
     if (!restorePending)
     {
         restorePending = true;
-        container.GetThreadInvoker().InvokeAsync(&restoreCommand, false);
+        guiThread.InvokeAsync(&restoreCommand, false);
     }
     return result;
 }
 
 void CAudioPluginSkinGUI::ApplyPendingRestore()
 {
-    const Core::CAutoLock guard(&lock);
-    if (!restorePending)
-        return;
-    if (reloadPending && skinWindow.HasNative())
     {
-        reloadPending = false;
-        LoadSkin();
+        const Core::CAutoLock guard(&lock);
+        if (!restorePending)
+            return;
+        if (reloadPending && skinWindow.HasNative())
+        {
+            reloadPending = false;
+            LoadSkinFile();
+        }
+        FlushPendingWindowState();
     }
-    FlushPendingWindowState();
+    skinWindow.ShowKeptReports();
 }
 
 void CAudioPluginSkinGUI::ReloadSkinForPluginModel()
 {
-    const Core::CAutoLock guard(&lock);
+    {
+        const Core::CAutoLock guard(&lock);
+        if (!container.HasNative())
+            return;
+    }
     // The proxies of the old model's objects were withdrawn, and the widgets bound to them went
     // quiet: the skin binds anew to what the new model offers, keeping its own state. (A skin
-    // that did not open over the last model is tried again over this one.)
-    if (container.HasNative())
-        LoadSkin();
+    // that did not open over the last model is tried again over this one.) The parse report is
+    // modal: LoadSkin shows it without the lock.
+    if (LoadSkin())
+        return;
+    const Core::CAutoLock guard(&lock);
+    ShowLoadFailure(kCouldNotLoadSkin, {skinFile});
 }
 
 void CAudioPluginSkinGUI::FlushPendingWindowState()
@@ -198,7 +224,18 @@ void CAudioPluginSkinGUI::FlushPendingWindowState()
 
 bool CAudioPluginSkinGUI::LoadSkin()
 {
-    const Core::CAutoLock guard(&lock);
+    bool loaded;
+    {
+        const Core::CAutoLock guard(&lock);
+        loaded = LoadSkinFile();
+    }
+    // The parse report is modal: a host thread that needs the lock meanwhile gets it.
+    skinWindow.ShowKeptReports();
+    return loaded;
+}
+
+bool CAudioPluginSkinGUI::LoadSkinFile()
+{
     skinWindow.DestroyNative();
     if (!IsLoadableSkinFile(skinFile))
         return false;
@@ -276,19 +313,41 @@ bool CAudioPluginSkinGUI::ChooseSkin()
     }
 }
 
+// The boxes and the chooser are modal: the lock is held around each step only, never while a
+// user is asked, so that a host thread saving the state meanwhile does not wait for a click.
 bool CAudioPluginSkinGUI::LoadSkinWithFallback()
 {
-    // The boxes are modal: a state call from another thread waits until the chain is through.
-    const Core::CAutoLock guard(&lock);
     IAudioPluginDefaultSettings* settings = connections.GetDefaultSettings();
     void* parent = container.GetNativeHandle();
+    // The files refused in this run: each is parsed once, and so reported once.
+    std::vector<Core::CCharString> refused;
+    const auto load = [&]() {
+        for (const Core::CCharString& file : refused)
+            if (file == skinFile)
+                return false;
+        if (LoadSkin())
+            return true;
+        refused.push_back(skinFile);
+        return false;
+    };
+    // The choice is what a state save reads: changed under the lock. Without global settings the
+    // file stays.
+    const auto choose = [&](const Core::CCharString& file) {
+        const Core::CAutoLock guard(&lock);
+        if (settings != nullptr)
+            skinFile = file;
+    };
+    const auto useGlobal = [&](bool global) {
+        const Core::CAutoLock guard(&lock);
+        useGlobalSkin = global;
+    };
+
     if (IsEmpty(skinFile) || useGlobalSkin)
     {
-        if (settings != nullptr)
-            skinFile = GetGlobalSkinFile();
-        useGlobalSkin = true;
+        choose(GetGlobalSkinFile());
+        useGlobal(true);
     }
-    bool loaded = LoadSkin();
+    bool loaded = load();
     if (!loaded)
     {
         GUI::ShowErrorBox(parent, kCouldNotLoadSkin, "Error");
@@ -297,32 +356,44 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback()
     if (!loaded && !useGlobalSkin)
     {
         // The preset's own skin failed: its global skin comes next.
-        useGlobalSkin = true;
+        useGlobal(true);
         GUI::ShowInfoBox(parent, "Loading global skin.", "Information");
-        if (settings != nullptr)
-            skinFile = GetGlobalSkinFile();
-        loaded = LoadSkin();
+        choose(GetGlobalSkinFile());
+        loaded = load();
         if (!loaded)
             GUI::ShowErrorBox(parent, "Could not load global skin. Loading factory default skin instead.", "Error");
     }
     if (!loaded)
     {
-        // The factory default skin becomes the global skin, even when it already was.
-        if (settings != nullptr)
-            skinFile = GetFactoryDefaultSkinFile();
-        useGlobalSkin = true;
-        if (!LoadSkin())
+        // The factory default skin becomes the global skin, unless it already was.
+        choose(GetFactoryDefaultSkinFile());
+        useGlobal(skinFile != GetGlobalSkinFile());
+        if (!load())
         {
-            GUI::ShowErrorBox(parent, "Could not load factory default skin. Please reinstall the software.", "Error");
+            GUI::ShowErrorBox(parent, kCouldNotLoadFactorySkin, "Error");
+            ShowLoadFailure(kCouldNotLoadFactorySkin, refused);
             return false;
         }
     }
+    const Core::CAutoLock guard(&lock);
     if (useGlobalSkin && settings != nullptr)
     {
         settings->SetSkinFile(skinFile.GetString());
         settings->Save();
     }
     return true;
+}
+
+void CAudioPluginSkinGUI::ShowLoadFailure(const char* reason, const std::vector<Core::CCharString>& refused)
+{
+    std::vector<Core::CCharString> lines = {Core::CCharString(reason)};
+    if (!refused.empty())
+        lines.push_back(Core::CCharString(refused.size() == 1 ? "The skin tried:" : "The skins tried:"));
+    for (const Core::CCharString& file : refused)
+        lines.push_back(PathTail(file));
+    const Core::CAutoLock guard(&lock);
+    if (container.HasNative())
+        skinWindow.OpenMessage(container, "The editor could not load a skin.", lines);
 }
 
 void CAudioPluginSkinGUI::ResetPresetMIDISettings()

@@ -55,14 +55,20 @@ protected:
     // gesture, while the dialog is whole.
     void CloseWhileWhole();
 
+    // Escape: what was typed is dropped, then the panel goes.
+    void OnEscapeKey() override;
+
 private:
     void OnKeyWindowChanged();
     void PostClose();
+    // The field's own Escape, seen while it edits.
+    void CancelAndPostClose();
     void ListenToClosings(bool listen);
 
     GUI::Widgets::CTextEditBoxBase& m_field;
     Core::TCommand<CGUISysFineEditDialogBase> m_keyWindowCommand;
     Core::TCommand<CGUISysFineEditDialogBase> m_closeCommand;
+    Core::TCommand<CGUISysFineEditDialogBase> m_cancelCommand;
     bool m_listening = false;
 };
 

@@ -29,7 +29,8 @@ CGUISysFineEditDialogBase::CGUISysFineEditDialogBase(GUI::Widgets::CTextEditBoxB
     : CWidgetEventsTarget(&CWindow::GetWidgetEventsTarget()),
       m_field(field),
       m_keyWindowCommand(this, &CGUISysFineEditDialogBase::OnKeyWindowChanged),
-      m_closeCommand(this, &CGUISysFineEditDialogBase::PostClose)
+      m_closeCommand(this, &CGUISysFineEditDialogBase::PostClose),
+      m_cancelCommand(this, &CGUISysFineEditDialogBase::CancelAndPostClose)
 {
 }
 
@@ -105,14 +106,14 @@ void CGUISysFineEditDialogBase::ListenToClosings(bool listen)
     {
         m_field.GetTextValue()->GetEndCaptureEvent().AddListener(&m_closeCommand);
         m_field.GetReturnKeyEvent().AddListener(&m_closeCommand);
-        m_field.GetEscapeKeyEvent().AddListener(&m_closeCommand);
+        m_field.GetEscapeKeyEvent().AddListener(&m_cancelCommand);
         GetFocusChangedEvent().AddListener(&m_keyWindowCommand);
     }
     else
     {
         m_field.GetTextValue()->GetEndCaptureEvent().RemoveListener(&m_closeCommand);
         m_field.GetReturnKeyEvent().RemoveListener(&m_closeCommand);
-        m_field.GetEscapeKeyEvent().RemoveListener(&m_closeCommand);
+        m_field.GetEscapeKeyEvent().RemoveListener(&m_cancelCommand);
         GetFocusChangedEvent().RemoveListener(&m_keyWindowCommand);
     }
 }
@@ -121,6 +122,18 @@ void CGUISysFineEditDialogBase::OnKeyWindowChanged()
 {
     if (!HasFocus())
         PostClose();
+}
+
+void CGUISysFineEditDialogBase::OnEscapeKey()
+{
+    m_field.CancelEditing();
+    CWindow::OnEscapeKey();
+}
+
+void CGUISysFineEditDialogBase::CancelAndPostClose()
+{
+    m_field.CancelEditing();
+    PostClose();
 }
 
 void CGUISysFineEditDialogBase::PostClose()

@@ -1,12 +1,16 @@
 #include "Zelvo/SkinEngine/GUIBuilder/OSX/GUISkinWindow.h"
 
 #include "Zelvo/Core/Lock.h"
+#include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/GUI/PlatformOperations.h"
 #include "Zelvo/GUI/ResourcesManager.h"
 #include "Zelvo/Runtime/DynamicObject.h"
 #include "Zelvo/Serialization/UndoHistory.h"
+#include "Zelvo/SkinEngine/GUIBuilder/SkinUINumbers.h"
 #include "Zelvo/SkinEngine/ModelFacets.h"
 #include "Zelvo/SkinEngine/SkinParsingReport.h"
+
+#include <cstring>
 
 namespace Zelvo {
 namespace SkinEngine {
@@ -16,6 +20,49 @@ namespace {
 const int kModelPeriodMs = 50;
 // A window without a size of its own would be invisible.
 const int kMinimalSide = 20;
+
+// The message view: wide enough for a sentence of an alert, a line per text.
+const int kMessageWidth = 560;
+const int kMessageMargin = 16;
+const int kMessageLineHeight = 20;
+// Characters of one line of the message view; a longer line ends in "...".
+const std::size_t kMessageLineLength = 90;
+
+// The text as an XML attribute value: markup characters escaped, control characters as blanks,
+// bytes that are no UTF-8 as "?", at most kMessageLineLength characters.
+std::string AttributeText(const char* text)
+{
+    std::string out;
+    std::size_t characters = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text != nullptr ? text : "");
+    const unsigned char* const end = p + std::strlen(reinterpret_cast<const char*>(p));
+    while (p != end)
+    {
+        if (++characters > kMessageLineLength)
+        {
+            out += "...";
+            break;
+        }
+        const unsigned char c = *p;
+        const std::size_t length = CoreUtilities::Utf8SequenceLength(p, std::size_t(end - p));
+        if (length == 0)
+        {
+            out += '?';
+            ++p;
+            continue;
+        }
+        switch (c)
+        {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out.append(c < 0x20 ? " " : reinterpret_cast<const char*>(p), c < 0x20 ? 1 : length); break;
+        }
+        p += length;
+    }
+    return out;
+}
 
 } // namespace
 
@@ -44,8 +91,10 @@ CGUISkinWindow::CGUISkinWindow()
       modelThread(&GetThreadInvoker(), &timerSerializer, kModelPeriodMs),
       skinData(&timerSerializer, &modelThread, &log),
       parser(&log),
-      loader(&log, parser, *this, GUI::CResourcesManager::GetInstance())
+      loader(&parser.GetLog(), parser, *this, GUI::CResourcesManager::GetInstance())
 {
+    // What the model reports while the skin is read names the file and line too.
+    skinData.GetSkinModel().SetMessageLog(&parser.GetLog());
     timerSerializer.SetEnabled(true);
     skinData.GetBeginCaptureEvent().AddListener(&gestureBeginCommand);
     skinData.GetEndCaptureEvent().AddListener(&gestureEndCommand);
@@ -76,6 +125,25 @@ bool CGUISkinWindow::Open(GUI::IWidget& parent, const char* path, bool visible)
     return CreateInNativeView(parent);
 }
 
+bool CGUISkinWindow::OpenMessage(GUI::IWidget& parent, const char* heading,
+                                 const std::vector<Core::CCharString>& lines)
+{
+    const int height = 2 * kMessageMargin + kMessageLineHeight * static_cast<int>(lines.size() + 1);
+    messageSkin = "<SKIN width=\"" + std::to_string(kMessageWidth) + "\" height=\"" + std::to_string(height)
+        + "\" background_color=\"#2A2F37\" text_color=\"#E6EDF3\" font_size=\"12\">"
+        + "<COLUMN h_margin=\"" + std::to_string(kMessageMargin) + "\" v_margin=\"" + std::to_string(kMessageMargin)
+        + "\" spacing=\"0\" h_align=\"left\" v_align=\"top\">";
+    const std::string lineSize = "\" width=\"" + std::to_string(kMessageWidth - 2 * kMessageMargin) + "\" height=\""
+        + std::to_string(kMessageLineHeight) + "\" text_h_align=\"left\"";
+    messageSkin += "<TEXT value=\"" + AttributeText(heading) + lineSize + " font_size=\"14\" text_color=\"#FF8A80\"/>";
+    for (const Core::CCharString& line : lines)
+        messageSkin += "<TEXT value=\"" + AttributeText(line.GetString()) + lineSize + "/>";
+    messageSkin += "</COLUMN></SKIN>";
+    const bool opened = Open(parent, "", true);
+    messageSkin.clear();
+    return opened;
+}
+
 bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event)
 {
     opacity = 1.0f;
@@ -95,9 +163,20 @@ bool CGUISkinWindow::LoadSkin()
     AddFacet<Core::IRefreshTime>(*modelThreadObject, modelThread);
     model.GetObjects().Add("model_thread", modelThreadObject, 1);
 
-    const bool parsed = loader.Parse(Text(skinPath));
-    const int errors = ReportMessages();
+    const bool parsed = messageSkin.empty()
+        ? loader.Parse(Text(skinPath))
+        : loader.ParseText(Text(skinPath), messageSkin.data(), messageSkin.size());
     const Core::C2DPoint size = GetSize();
+    // A skin within the bounds can still lay its elements out beyond them.
+    if (parsed && log.GetCount(Core::IMessageLog::eError) == 0
+        && (size.x > SkinNumbers::kMaxEditorSide || size.y > SkinNumbers::kMaxEditorSide))
+    {
+        const std::string text = "The skin's layout makes the editor " + std::to_string(size.x) + " x "
+            + std::to_string(size.y) + " pixels, larger than any screen (an editor may take "
+            + std::to_string(SkinNumbers::kMaxEditorSide) + " x " + std::to_string(SkinNumbers::kMaxEditorSide) + ")";
+        log.AddMessage(Core::IMessageLog::eError, text.c_str(), 0);
+    }
+    const int errors = ReportMessages();
     if (size.x == 0 || size.y == 0)
         SetSize(Core::C2DPoint(kMinimalSide, kMinimalSide));
     if (!parsed || errors != 0)
@@ -108,13 +187,19 @@ bool CGUISkinWindow::LoadSkin()
 
     if (GUI::CResourcesManager* resources = GUI::CResourcesManager::GetInstance())
         resources->Clear(false);
+    log.Clear();
+    modelThread.Start();
+    if (!messageSkin.empty())
+    {
+        // No skin of the user's: its state record stays as it is.
+        showingMessage = true;
+        return true;
+    }
     {
         const Core::CAutoLock guard(&recordLock);
         model.SetState(stateRecord);
     }
     model.GetPersistentChangedEvent().AddListener(&skinStateCommand);
-    log.Clear();
-    modelThread.Start();
     if (skinData.GetRefreshPriority() != 0)
         threadedTimer.SetEnabled(true);
     stateLive = true;
@@ -133,6 +218,7 @@ void CGUISkinWindow::CloseSkin()
     skinData.Clear();
     // The teardown may have queued updates of its own.
     modelThread.Clear();
+    showingMessage = false;
     SetLoaded(false);
 }
 
@@ -155,7 +241,17 @@ int CGUISkinWindow::ReportMessages()
     const int errors = log.GetCount(Core::IMessageLog::eError);
     if (reportMessages)
         ReportSkinParsingMessages(log, GetNativeWindow(), showWarnings, showInfo);
+    else if (log.GetCount() > 0 || showInfo)
+        keptReports.push_back(CKeptReport{log, showWarnings, showInfo});
     return errors;
+}
+
+void CGUISkinWindow::ShowKeptReports()
+{
+    std::vector<CKeptReport> reports;
+    reports.swap(keptReports);
+    for (CKeptReport& report : reports)
+        ReportSkinParsingMessages(report.log, GetNativeWindow(), report.showWarnings, report.showInfo);
 }
 
 void CGUISkinWindow::SetLoaded(bool value)

@@ -44,6 +44,8 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Zelvo {
 namespace Serialization {
@@ -69,6 +71,11 @@ public:
     // Creates the view inside the parent, which loads the skin; false when the skin did not open
     // (the view is then gone again).
     bool Open(GUI::IWidget& parent, const char* path, bool visible);
+    // Instead of a skin, a plain view of its own that says what went wrong: the heading, then each
+    // line (invalid UTF-8 bytes shown as "?"), sized to be read. The skin's state record is left
+    // alone and the window does not count as loaded. False when the view cannot be made.
+    bool OpenMessage(GUI::IWidget& parent, const char* heading, const std::vector<Core::CCharString>& lines);
+    bool IsShowingMessage() const { return showingMessage; }
     // After the view moved into another host window.
     void ReapplyOpacity() { SetOpacity(opacity); }
     // Names and values the skin reads as variables in both passes (the owner's constants).
@@ -101,8 +108,11 @@ public:
     CGUISkinData& GetSkinData() { return skinData; }
     void SetShowInfo(bool show) override { showInfo = show; }
     void SetShowWarnings(bool show) override { showWarnings = show; }
-    // False: no parse report is shown.
+    // False: parse reports are kept instead of shown, until the owner shows them with
+    // ShowKeptReports when it chooses (holding no lock, for one: the boxes are modal).
     void SetReportMessages(bool report) { reportMessages = report; }
+    // The reports kept since the last call, in order, each in its own box; then forgets them.
+    void ShowKeptReports();
     // The window owns the background from here on.
     void SetGraphics(Graphics::I2DGraphics* graphics) override;
     Graphics::I2DGraphics* GetGraphics() override { return background.get(); }
@@ -168,7 +178,7 @@ private:
     // Loads the skin into the new view; false when it failed or logged an error.
     bool LoadSkin();
     void CloseSkin();
-    // Counts the errors of the log and shows the report (when asked); the log keeps them.
+    // Counts the errors of the log and shows the report (or keeps it); the log keeps them.
     int ReportMessages();
     void SetLoaded(bool value);
     // The open skin's persistent values into the record, unless the skin is being built, restored
@@ -192,6 +202,17 @@ private:
     bool showWarnings = true;
     bool showInfo = false;
     bool reportMessages = true;
+    // A parse report kept for ShowKeptReports, with the skin's choices of what to show.
+    struct CKeptReport
+    {
+        CoreUtilities::CMemMessageLog log;
+        bool showWarnings;
+        bool showInfo;
+    };
+    std::vector<CKeptReport> keptReports;
+    // The text of the message view, read instead of the skin file while it is being opened.
+    std::string messageSkin;
+    bool showingMessage = false;
     bool loaded = false;
     // Whether the state record may be saved from the model: only while a skin is open, so that a
     // refused open does not overwrite the record with a half-built model.
