@@ -412,6 +412,13 @@ TEST_P(EditorInputTest, ASessionOfGesturesOnBandOnesGainAndMute)
     const int x = knobX + centre;
     const int y = knobY + centre;
     const auto expectDrawn = [&](double decibels, bool muteOn) {
+        // The editor draws a step in its own time (later on a busy machine): the screen is read
+        // again until it shows the step, for a minute at most.
+        const auto shows = [&] {
+            return IsDrawnAt(picture, knob, GainFrame(decibels), knobX, knobY)
+                   && IsDrawnAt(picture, mute, muteOn ? 1 : 0, muteX, muteY);
+        };
+        user.Until([&] { return shows() || (XTest::CaptureContent(input, editor.Window(), picture) && shows()); });
         EXPECT_TRUE(IsDrawnAt(picture, knob, GainFrame(decibels), knobX, knobY)) << "the knob at " << decibels << " dB";
         EXPECT_TRUE(IsDrawnAt(picture, mute, muteOn ? 1 : 0, muteX, muteY)) << "Mute " << (muteOn ? "on" : "off");
     };

@@ -499,7 +499,7 @@ TEST_F(SkinParserTest, IncludeOnceReadsEachFileOncePerParse)
     } cases[] = {
         {"the root file, once more", "<SKIN><WIDGET/><INCLUDE_ONCE file='skin.xml'/></SKIN>", false,
          {"+SKIN", "+WIDGET", "-WIDGET", "+WIDGET", "-WIDGET", "-SKIN"},
-         {"E: Invalid file: 'SKIN' is reserved for root element"}},
+         {"E: skin.xml, line 1: Invalid file: 'SKIN' is reserved for root element"}},
         {"a file that INCLUDE is reading", "<SKIN><INCLUDE file='self.xml'/></SKIN>", true,
          {"+SKIN", "+GROUP", "+WIDGET", "-WIDGET", "+GROUP", "+WIDGET", "-WIDGET", "-GROUP", "-GROUP", "-SKIN"},
          {}},
@@ -515,7 +515,7 @@ TEST_F(SkinParserTest, IncludeOnceReadsEachFileOncePerParse)
          {}},
         {"INCLUDE of itself, reached through INCLUDE_ONCE", "<SKIN><INCLUDE_ONCE file='loop.xml'/></SKIN>", false,
          {"+SKIN", "+GROUP", "-GROUP", "-SKIN"},
-         {"E: " + folder.Path("loop.xml") + beingRead}},
+         {"E: loop.xml, line 1: loop.xml" + beingRead}},
     };
     Record({"SKIN", "GROUP", "WIDGET"});
     for (const auto& entry : cases)
