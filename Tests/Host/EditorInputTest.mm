@@ -412,6 +412,9 @@ TEST_P(EditorInputTest, ASessionOfGesturesOnBandOnesGainAndMute)
     const int x = knobX + centre;
     const int y = knobY + centre;
     const auto expectDrawn = [&](double decibels, bool muteOn) {
+        // The pointer leaves the controls first: resting on one shows its tooltip after a while,
+        // sooner than a busy machine takes a step, and the tooltip may cover a neighbour.
+        user.MoveTo(2, 2);
         // The editor draws a step in its own time (later on a busy machine): the screen is read
         // again until it shows the step, for a minute at most.
         const auto shows = [&] {
