@@ -484,9 +484,7 @@ const char* const kHostileCaseNames[] = {
     "sizes that are no numbers", "a skin larger than any screen", "images that are no PNG",
     "a 100000 x 100000 PNG header", "a PNG lying about its size", "a missing background image", "a division by zero",
     "a formula nested 10000 deep", "elements nested 10000 deep", "an unknown element", "a 50 MB skin",
-    // "an unknown parameter" is left out here until its hang is mended: run by the host unattended
-    // it can stop before the editor's first message and never end. The editor's own table keeps it.
-    "bytes that are not UTF-8"};
+    "an unknown parameter", "bytes that are not UTF-8"};
 const double kMaxRunSeconds = 60.0;
 const long kMaxRunKilobytes = 500L * 1024;
 // Runs side by side, each on a core of a two-core machine and the display server's turns.
