@@ -591,14 +591,19 @@ protected:
     void Run(SHostileRun& entry, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
              const std::string& png)
     {
-        // A display server busy with several clients connecting at once may turn one away: that
-        // run, and only that, is made again.
+        // A display server busy with several clients connecting at once may turn one away, when
+        // the host looks for it or when GNUstep connects a moment later: that run, and only that,
+        // is made again.
+        const auto turnedAway = [](const SRun& run) {
+            return run.status == 1 && (run.err.find("editor needs an X display") != std::string::npos
+                                       || run.err.find("Unable to connect to X Server") != std::string::npos);
+        };
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             CHostProcess process(arguments, scratch, entry.name, std::string(), environment);
             const CDeadline deadline(process.Id(), 2 * kMaxRunSeconds);
             entry.run = process.Wait();
-            if (entry.run.status != 1 || entry.run.err.find("editor needs an X display") == std::string::npos)
+            if (!turnedAway(entry.run))
                 break;
         }
         entry.pictureRead = ReadPNG(png, entry.picture);
