@@ -484,9 +484,7 @@ const char* const kHostileCaseNames[] = {
     "sizes that are no numbers", "a skin larger than any screen", "images that are no PNG",
     "a 100000 x 100000 PNG header", "a PNG lying about its size", "a missing background image", "a division by zero",
     "a formula nested 10000 deep", "elements nested 10000 deep", "an unknown element", "a 50 MB skin",
-    // "an unknown parameter" is left out here until its hang is mended: run by the host unattended
-    // it can stop before the editor's first message and never end. The editor's own table keeps it.
-    "bytes that are not UTF-8"};
+    "an unknown parameter", "bytes that are not UTF-8"};
 const double kMaxRunSeconds = 60.0;
 const long kMaxRunKilobytes = 500L * 1024;
 // Runs side by side, each on a core of a two-core machine and the display server's turns.
@@ -593,14 +591,19 @@ protected:
     void Run(SHostileRun& entry, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
              const std::string& png)
     {
-        // A display server busy with several clients connecting at once may turn one away: that
-        // run, and only that, is made again.
+        // A display server busy with several clients connecting at once may turn one away, when
+        // the host looks for it or when GNUstep connects a moment later: that run, and only that,
+        // is made again.
+        const auto turnedAway = [](const SRun& run) {
+            return run.status == 1 && (run.err.find("editor needs an X display") != std::string::npos
+                                       || run.err.find("Unable to connect to X Server") != std::string::npos);
+        };
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             CHostProcess process(arguments, scratch, entry.name, std::string(), environment);
             const CDeadline deadline(process.Id(), 2 * kMaxRunSeconds);
             entry.run = process.Wait();
-            if (entry.run.status != 1 || entry.run.err.find("editor needs an X display") == std::string::npos)
+            if (!turnedAway(entry.run))
                 break;
         }
         entry.pictureRead = ReadPNG(png, entry.picture);
