@@ -402,8 +402,9 @@ TEST_F(NativeControlsByHand, ACheckBoxTurnsOnThenOffWhereverItIsClicked)
     }
 }
 
-// The second press comes soon after the first release at the same spot: Cocoa counts it as the
-// second click of a double click, which must open the menu all the same.
+// The second press may come within the double-click time of the first, at the same spot: Cocoa
+// then counts it as the second click of a double click, which must open the menu all the same
+// (the button's session gives a double click every time).
 TEST_F(NativeControlsByHand, ADropDownListReportsEachItemChosenWithTheMouse)
 {
     const C2DRectangle area(20, 20, 120, 25);
