@@ -48,6 +48,13 @@ bool IsMapped(const CXTestInput& input, NSWindow* window);
 // busy with it after a minute.
 bool HandleInjectedInput(CXTestInput& input, const std::function<void()>& afterEachEvent = std::function<void()>());
 
+// Whether an event of the mask that the server has sent to the application still waits to be
+// handled: the application's connection is read up to now and its queue looked through. For a
+// test that acts from a timer while the application runs a loop of its own (a modal panel, a
+// control tracking the mouse): once its press no longer waits, the application has taken it,
+// whatever came after it.
+bool IsWaiting(unsigned long long eventMask);
+
 // The window's content as the screen shows it, once the window drew what it was asked to.
 bool CaptureContent(CXTestInput& input, NSWindow* window, SImage& image);
 

@@ -121,6 +121,18 @@ bool HandleInjectedInput(CXTestInput& input, const std::function<void()>& afterE
     return true;
 }
 
+bool IsWaiting(unsigned long long eventMask)
+{
+    if (Display* application = ApplicationDisplay())
+        XSync(application, False);
+    NSString* mode = [[NSRunLoop currentRunLoop] currentMode];
+    return [NSApp nextEventMatchingMask:static_cast<NSUInteger>(eventMask)
+                              untilDate:[NSDate distantPast]
+                                 inMode:(mode != nil ? mode : static_cast<NSString*>(NSDefaultRunLoopMode))
+                                dequeue:NO]
+           != nil;
+}
+
 bool CaptureContent(CXTestInput& input, NSWindow* window, SImage& image)
 {
     NSView* content = [window contentView];

@@ -36,7 +36,7 @@ const char* const kPictureFolder = "RealInput";
 
 // A user's steps given while a modal panel or a tracked menu holds the run loop: each step acts
 // (injects input) once its condition holds, one step per tick of a timer that fires in every mode
-// the run loop waits in. A modal run still open after the deadline is aborted, so that a step that
+// the run loop waits in. A modal run still open after the deadline is stopped, so that a step that
 // never comes fails the test instead of hanging it.
 class CHand
 {
@@ -72,7 +72,7 @@ private:
         {
             timedOut = true;
             if ([NSApp modalWindow] != nil)
-                [NSApp abortModal];
+                Zelvo::GUI::OSXGUIUtils::StopModalRun(); // a stop alone waits for the next event
             return true;
         }
         if (!steps[next].ready())
@@ -177,55 +177,27 @@ protected:
     }
     // A click on a control: the press, then the release once the press was taken, and the
     // release taken. A Cocoa control takes a press into a loop of its own that follows the mouse
-    // until the release: the release comes while that loop runs, as a user's does. The hand's
-    // timer keeps that loop turning meanwhile: GNUstep's loop waits for its X connection to become
-    // readable, and an event the X library read into its queue during a round trip of the drawing
-    // (the release, right after the press) would otherwise wait there until the next input.
+    // until the release: the release comes while that loop runs, as a user's does. A step knows
+    // its event was taken when it no longer waits in the application's queue, whatever the
+    // application made of it since (a cursor update when a text field starts editing).
     // whileHeld runs between the press and the release (a drag off the control).
     std::vector<CHand::SStep> ClickSteps(const char* name, std::function<bool()> ready, std::function<NSView*()> view,
                                          std::function<NSRect()> where, std::function<void()> whileHeld = [] {})
     {
-        struct SPress
-        {
-            NSEvent* before = nil;
-            ~SPress() { [before release]; }
-        };
-        const auto press = std::make_shared<SPress>();
-        // The press was taken once the application went past the events of the move that led to
-        // it: to the press itself, or to what the press made (a menu's window shown).
-        const auto pressTaken = [press] {
-            NSEvent* current = [NSApp currentEvent];
-            if (current == press->before)
-                return false;
-            switch ([current type])
-            {
-            case NSMouseMoved:
-            case NSMouseEntered:
-            case NSMouseExited:
-            case NSCursorUpdate:
-                return false;
-            default:
-                return true;
-            }
-        };
         return {
             {name, std::move(ready),
              [=] {
-                 [press->before release];
-                 press->before = [[NSApp currentEvent] retain];
                  MoveOnto(view(), where());
                  input.Press(XTest::eLeftButton);
                  input.Sync();
              }},
-            {name, pressTaken,
+            {name, [] { return !XTest::IsWaiting(NSLeftMouseDownMask); },
              [=] {
                  whileHeld();
-                 [press->before release];
-                 press->before = [[NSApp currentEvent] retain];
                  input.Release(XTest::eLeftButton);
                  input.Sync();
              }},
-            {name, [=] { return [NSApp currentEvent] != press->before; }, [] {}},
+            {name, [] { return !XTest::IsWaiting(NSLeftMouseUpMask); }, [] {}},
         };
     }
     // Runs the steps from a hand while handling the input they inject.
@@ -384,6 +356,21 @@ TEST_F(NativeControlsByHand, AButtonRunsItsActionOnEachClickAndIsDrawnPressedWhi
     EXPECT_EQ(3, clicks.count);
     EXPECT_FALSE(released == pressed) << "drawn pressed while held";
     EXPECT_TRUE(released == Crop(Picture("4-released"), area));
+
+    // Two clicks at once on one spot, a double click to Cocoa, are two clicks.
+    Perform({{"the double click", [] { return true; },
+              [&] {
+                  MoveOnto(view, NSMakeRect(30, 5, 10, 15));
+                  for (int click = 0; click < 2; ++click)
+                  {
+                      input.Press(XTest::eLeftButton);
+                      input.Release(XTest::eLeftButton);
+                  }
+                  input.Sync();
+              }},
+             {"the double click taken", [] { return !XTest::IsWaiting(NSLeftMouseDownMask | NSLeftMouseUpMask); }, [] {}}});
+    EXPECT_EQ(5, clicks.count);
+    EXPECT_TRUE(released == Crop(Picture("5-double-clicked"), area));
 }
 
 TEST_F(NativeControlsByHand, ACheckBoxTurnsOnThenOffWhereverItIsClicked)
@@ -415,9 +402,10 @@ TEST_F(NativeControlsByHand, ACheckBoxTurnsOnThenOffWhereverItIsClicked)
     }
 }
 
-// Disabled: it passed in two runs of three and hung in the third, in the menu's tracking loop; not
-// yet understood.
-TEST_F(NativeControlsByHand, DISABLED_ADropDownListReportsEachItemChosenWithTheMouse)
+// The second press may come within the double-click time of the first, at the same spot: Cocoa
+// then counts it as the second click of a double click, which must open the menu all the same
+// (the button's session gives a double click every time).
+TEST_F(NativeControlsByHand, ADropDownListReportsEachItemChosenWithTheMouse)
 {
     const C2DRectangle area(20, 20, 120, 25);
     CRecordingList& list = Place(new CRecordingList, area);
@@ -551,9 +539,7 @@ TEST_F(NativeControlsByHand, RestingOnAWidgetShowsItsCurrentTextEachTime)
     }
 }
 
-// Disabled: alone it passes (both panels give the chosen paths), but after the other sessions of
-// this suite it hangs in the open panel's modal run; not yet understood.
-TEST_F(NativeControlsByHand, DISABLED_AnOpenPanelGivesTheFileClickedAndASavePanelTheNameTyped)
+TEST_F(NativeControlsByHand, AnOpenPanelGivesTheFileClickedAndASavePanelTheNameTyped)
 {
     const std::string folder = PresetsFolder();
     {

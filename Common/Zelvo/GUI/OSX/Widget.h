@@ -107,6 +107,8 @@ private:
 
     // Both targets are the widget's own: Cocoa answers the responder questions.
     bool HasBuiltInTargets();
+    // A press after the first of a multiple click, which the mouse target does not get.
+    void PassRepeatedPress(const Private::COSXNativeNSEvent& native);
     void DeleteOffscreenBitmap();
     // Draws the widget's area into the surface (widget coordinates).
     void DrawInto(Graphics::I2DGraphics& graphics, void* surface, const Core::C2DRectangle* rectangles, int count);

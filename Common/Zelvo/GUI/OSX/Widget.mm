@@ -333,6 +333,8 @@ void CWidget::ProcessNativeEvent(const COSXNativeNSEvent& native)
         const COSXMouseEvent e(native, true, m_otherDown, m_rightDown);
         if (clicks <= 1)
             mouse.OnLeftButtonDown(e);
+        else
+            PassRepeatedPress(native);
         break;
     }
     case NSLeftMouseUp:
@@ -353,6 +355,8 @@ void CWidget::ProcessNativeEvent(const COSXNativeNSEvent& native)
         m_rightDown = true;
         if (clicks <= 1)
             mouse.OnRightButtonDown(e);
+        else
+            PassRepeatedPress(native);
         break;
     }
     case NSRightMouseUp:
@@ -415,6 +419,15 @@ void CWidget::ProcessNativeEvent(const COSXNativeNSEvent& native)
         CallDefaultProc(native);
         break;
     }
+}
+
+void CWidget::PassRepeatedPress(const COSXNativeNSEvent& native)
+{
+    // The mouse target hears of the second press of a double click on the release. The built-in
+    // target hands every press to the Cocoa control, which counts clicks itself: kept from it, a
+    // button would miss the second click of a quick pair and a pop-up would not open.
+    if (&GetMouseTarget() == &m_mouseTarget)
+        CallDefaultProc(native);
 }
 
 void CWidget::ProcessTrackingEvent(const COSXNativeNSEvent& native)
