@@ -4,6 +4,14 @@
 #include "Support/CocoaTestSupport.h"
 #include "Zelvo/GUI/OSX/CustomWidget.h"
 #include "Zelvo/GUI/OSX/FrameWindow.h"
+#include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+#include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 // A window superclass that records the keys Cocoa's own handling receives.
 @interface ZelvoKeyRecordingWindow : NSWindow
@@ -25,6 +33,13 @@ namespace {
 
 using namespace Zelvo::GUI;
 using Zelvo::Core::C2DPoint;
+
+// Ends the application's modal run, posted to the main thread by a watchdog.
+class CStopModalRun : public Zelvo::Core::ICommand
+{
+public:
+    void Execute() override { OSXGUIUtils::StopModalRun(); }
+};
 
 class CTestWindow : public CWindow
 {
@@ -140,30 +155,59 @@ TEST_F(Windows, EscapeClosesOnlyWhenAskedAndOtherKeysReachTheWindow)
     }
 }
 
-TEST_F(Windows, ClosingTheWindowEndsItsModalRun)
+TEST_F(Windows, ClosingTheWindowOrStoppingTheRunEndsItsModalRun)
 {
-    CFrameWindow window;
-    Place(window, 200, 100);
-    ASSERT_TRUE(window.CreateWindow(nullptr));
-    // Closes the window once its modal run is going.
-    CocoaTest::CTimedAction close(
-        [&] {
-            if (!window.IsModal())
-                return false;
-            window.DestroyNative();
-            return true;
-        },
-        0.01, 0.01);
-    bool watchdogFired = false;
-    CocoaTest::CTimedAction watchdog([&] {
-        watchdogFired = true;
-        [NSApp abortModal];
-    }, CocoaTest::DefaultTimeoutSeconds);
-    window.RunModal();
-    EXPECT_TRUE(close.Fired()) << "the window never ran modal";
-    EXPECT_FALSE(window.IsModal());
-    EXPECT_FALSE(window.HasNative());
-    EXPECT_FALSE(watchdogFired);
+    // Each way ends the run from a timer once the run is going. The timer is due when the run loop
+    // first turns, and no other timer or input follows (stopping the run makes no X traffic): the
+    // end alone must end the run.
+    const struct
+    {
+        const char* name;
+        bool closeWindow;
+    } cases[] = {{"closing the window", true}, {"stopping the run", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CFrameWindow window;
+        Place(window, 200, 100);
+        ASSERT_TRUE(window.CreateWindow(nullptr));
+        CocoaTest::CTimedAction end(
+            [&] {
+                if (!window.IsModal())
+                    return false;
+                if (c.closeWindow)
+                    window.DestroyNative();
+                else
+                    OSXGUIUtils::StopModalRun();
+                return true;
+            },
+            0.0, 0.01);
+        // The watchdog is a thread: a timer of its own would end the run loop's wait by itself.
+        std::mutex mutex;
+        std::condition_variable runEnded;
+        bool ended = false;
+        std::atomic<bool> watchdogFired(false);
+        std::thread watchdog([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!runEnded.wait_for(lock, std::chrono::duration<double>(CocoaTest::DefaultTimeoutSeconds),
+                                   [&] { return ended; }))
+            {
+                watchdogFired = true;
+                GetMainThreadInvoker().InvokeAsync(new CStopModalRun, true);
+            }
+        });
+        window.RunModal();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ended = true;
+        }
+        runEnded.notify_one();
+        watchdog.join();
+        EXPECT_TRUE(end.Fired()) << "the window never ran modal";
+        EXPECT_FALSE(window.IsModal());
+        EXPECT_EQ(!c.closeWindow, window.HasNative());
+        EXPECT_FALSE(watchdogFired) << "the modal run went on after it was ended";
+    }
 
     CFrameWindow none;
     none.RunModal(); // no window: returns at once

@@ -275,6 +275,34 @@ void CloseWindow(void* window)
     [w close];
 }
 
+namespace {
+
+void OnRunLoopWake(id, SEL, id)
+{
+}
+
+void AddRunLoopWakeMembers(Class cls)
+{
+    AddObjCMethod(cls, @selector(wake:), &OnRunLoopWake);
+}
+
+// Ends the run loop's current wait. GNUstep's run loop looks at the application's event queue only
+// once its wait ends, and a timer's action that posts an event does not end it: the loop waits on
+// for the next timer or input, which in a modal run may be never (Cocoa's wakes for the event). A
+// timer already due does end it.
+void WakeRunLoop()
+{
+    static const Class cls = GetOrCreateObjCClass("OSXGUIUtils_RunLoopWake", Nil, false, &AddRunLoopWakeMembers);
+    id target = CreateObjCInstance(cls);
+    NSTimer* timer = [NSTimer timerWithTimeInterval:0 target:target selector:@selector(wake:) userInfo:nil repeats:NO];
+    [target release];
+    NSRunLoop* loop = [NSRunLoop currentRunLoop];
+    for (NSString* mode : {NSDefaultRunLoopMode, NSModalPanelRunLoopMode, NSEventTrackingRunLoopMode})
+        [loop addTimer:timer forMode:mode];
+}
+
+} // namespace
+
 void StopModalRun()
 {
     [NSApp stopModal];
@@ -288,6 +316,7 @@ void StopModalRun()
                                            data1:0
                                            data2:0]
              atStart:NO];
+    WakeRunLoop();
 }
 
 void ShowWindow(void* window, bool show)
