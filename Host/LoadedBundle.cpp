@@ -26,7 +26,7 @@ bool FindSymbol(void* handle, const char* name, TProc& proc, std::string& error)
     return false;
 }
 
-std::string ResultText(AAX_Result result)
+std::string EntryPointResultText(AAX_Result result)
 {
     return "result " + std::to_string(result);
 }
@@ -103,7 +103,7 @@ bool CLoadedBundle::Start(std::string& error)
     const AAX_Result startResult = entryPoints.startup();
     if (startResult != AAX_SUCCESS)
     {
-        error = "the library did not start: " + ResultText(startResult);
+        error = "the library did not start: " + EntryPointResultText(startResult);
         return false;
     }
     started = true;
@@ -127,7 +127,7 @@ bool CLoadedBundle::ReadDescription(std::string& error)
     const AAX_Result described = entryPoints.registerPlugin(&collection);
     if (described != AAX_SUCCESS || collection == nullptr)
     {
-        error = "the bundle did not describe itself: " + ResultText(described);
+        error = "the bundle did not describe itself: " + EntryPointResultText(described);
         return false;
     }
     description = SBundleDescription();
@@ -140,7 +140,7 @@ bool CLoadedBundle::ReadDescription(std::string& error)
         const AAX_Result registered = entryPoints.registerComponent(index, &effect);
         if (registered != AAX_SUCCESS || effect == nullptr)
         {
-            error = "the bundle does not give effect " + std::to_string(i) + ": " + ResultText(registered);
+            error = "the bundle does not give effect " + std::to_string(i) + ": " + EntryPointResultText(registered);
             return false;
         }
         SEffectDescription& copy = description.effects[i];
@@ -167,7 +167,7 @@ bool CLoadedBundle::Unload(std::string& error)
         started = false;
         if (shutDown != AAX_SUCCESS)
         {
-            error = "the library did not shut down: " + ResultText(shutDown);
+            error = "the library did not shut down: " + EntryPointResultText(shutDown);
             return false;
         }
     }

@@ -14,6 +14,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fno-gnu-unique)
 endif()
 
+# Unity builds: the sources of a target are compiled in batches, each batch one translation unit, so
+# that the headers every file includes (the framework's templates above all) are parsed, and their
+# templates instantiated and optimised, once per batch rather than once per file: under the
+# sanitizers a library compiles in about 60 % of the processor time. Every build is made this way,
+# so that two files of a batch that define one name at file scope fail alike on every machine:
+# give such a name the file's own prefix, or share one definition. Files with options of their own
+# (the Objective-C++ files of test programs) are compiled alone.
+set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile each target's sources in batches (unity builds)")
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")

@@ -59,3 +59,6 @@ int CDualVantoMixer::GetTailSize() const
 }
 
 } // namespace PluginsFilters
+
+template class Zelvo::Audio::DSP::TMultibandFromFilterBase<PluginsFilters::CDualMixerChannel>;
+template class PluginsFilters::TVantoMixerCore<PluginsFilters::CDualMixerChannel>;

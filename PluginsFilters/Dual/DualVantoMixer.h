@@ -60,3 +60,7 @@ private:
 CMixerCoreConfig DualCoreConfig();
 
 } // namespace PluginsFilters
+
+// The core is compiled once, in DualVantoMixer.cpp, not again in every file that uses the chain.
+extern template class Zelvo::Audio::DSP::TMultibandFromFilterBase<PluginsFilters::CDualMixerChannel>;
+extern template class PluginsFilters::TVantoMixerCore<PluginsFilters::CDualMixerChannel>;

@@ -93,3 +93,6 @@ void CVantoMixer::MeterNoted()
 }
 
 } // namespace PluginsFilters
+
+template class Zelvo::Audio::DSP::TMultibandFromFilterBase<PluginsFilters::CMixerChannel>;
+template class PluginsFilters::TVantoMixerCore<PluginsFilters::CMixerChannel>;

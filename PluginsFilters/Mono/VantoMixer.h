@@ -66,3 +66,7 @@ private:
 CMixerCoreConfig MonoCoreConfig();
 
 } // namespace PluginsFilters
+
+// The core is compiled once, in VantoMixer.cpp, not again in every file that uses the chain.
+extern template class Zelvo::Audio::DSP::TMultibandFromFilterBase<PluginsFilters::CMixerChannel>;
+extern template class PluginsFilters::TVantoMixerCore<PluginsFilters::CMixerChannel>;

@@ -61,3 +61,6 @@ int CStereoVantoMixer::GetTailSize() const
 }
 
 } // namespace PluginsFilters
+
+template class Zelvo::Audio::DSP::TMultibandFromFilterBase<PluginsFilters::CStereoMixerChannel>;
+template class PluginsFilters::TVantoMixerCore<PluginsFilters::CStereoMixerChannel>;

@@ -57,3 +57,7 @@ private:
 CMixerCoreConfig StereoCoreConfig();
 
 } // namespace PluginsFilters
+
+// The core is compiled once, in StereoVantoMixer.cpp, not again in every file that uses the chain.
+extern template class Zelvo::Audio::DSP::TMultibandFromFilterBase<PluginsFilters::CStereoMixerChannel>;
+extern template class PluginsFilters::TVantoMixerCore<PluginsFilters::CStereoMixerChannel>;

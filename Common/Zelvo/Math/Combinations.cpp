@@ -102,7 +102,7 @@ IBinaryFunction* CBinaryFunctionsCombination::NewDefaultOperand() const
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool registered = Runtime::RegisterClassFactories<CConstantsCombination, IConstant>()
+const bool combinationsRegistered = Runtime::RegisterClassFactories<CConstantsCombination, IConstant>()
                         & Runtime::RegisterClassFactories<CFunctionsCombination, IFunction>()
                         & Runtime::RegisterClassFactories<CBinaryFunctionsCombination, IBinaryFunction>();
 

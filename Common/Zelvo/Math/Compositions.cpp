@@ -61,7 +61,7 @@ bool CBinaryFunctionComposition::DeSerialize(const Serialization::IReadDataStrea
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool registered = Runtime::RegisterClassFactories<CConstantComposition, IConstant>()
+const bool compositionsRegistered = Runtime::RegisterClassFactories<CConstantComposition, IConstant>()
                         & Runtime::RegisterClassFactories<CBinaryFunctionComposition, IBinaryFunction>();
 
 } // namespace

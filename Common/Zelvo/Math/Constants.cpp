@@ -8,7 +8,7 @@ namespace Math {
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool registered = Runtime::RegisterClassFactories<CConstant, IConstant>()
+const bool constantsRegistered = Runtime::RegisterClassFactories<CConstant, IConstant>()
                         & Runtime::RegisterClassFactories<CConstantFunction, IFunction>()
                         & Runtime::RegisterClassFactories<CConstantBinaryFunction, IBinaryFunction>();
 

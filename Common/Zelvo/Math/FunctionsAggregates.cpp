@@ -100,7 +100,7 @@ float CFunctionsComposition::Evaluate(float x) const
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool registered = Runtime::RegisterClassFactories<CFunctionsComposition, IFunction>()
+const bool functionsAggregatesRegistered = Runtime::RegisterClassFactories<CFunctionsComposition, IFunction>()
                         & Runtime::RegisterClassFactories<TFunctionsOperation<&FunctionsLibrary::Sum>, IFunction>()
                         & Runtime::RegisterClassFactories<TFunctionsOperation<&FunctionsLibrary::Difference>, IFunction>()
                         & Runtime::RegisterClassFactories<TFunctionsOperation<&FunctionsLibrary::Product>, IFunction>()

@@ -8,7 +8,7 @@ namespace Math {
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool registered = Runtime::RegisterClassFactories<CNearestLUTFunction, IFunction>()
+const bool lutFunctionsRegistered = Runtime::RegisterClassFactories<CNearestLUTFunction, IFunction>()
                         & Runtime::RegisterClassFactories<CLinearLUTFunction, IFunction>()
                         & Runtime::RegisterClassFactories<CSplineLUTFunction, IFunction>()
                         & Runtime::RegisterClassFactories<CCircularSplineLUTFunction, IFunction>()

@@ -20,7 +20,7 @@ void RegisterBinaryFunctions()
 }
 
 // Runs at module load, before anything reads documents.
-const bool registered = [] {
+const bool libraryFunctionsRegistered = [] {
     using namespace FunctionsLibrary;
     RegisterFunctions<&Identity, &Negate, &Square, &SquareRoot, &Exp, &Log, &NormExp, &NormLog, &NormExp1,
                       &NormLog1, &NormExp2, &NormLog2, &NormExp3, &NormLog3, &TodB, &FromdB, &Not, &Cos, &Sin,

@@ -44,7 +44,7 @@ bool CBinaryFunctionProxy::DeSerialize(const Serialization::IReadDataStream& str
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool registered = Runtime::RegisterClassFactories<CFunctionProxy, IFunction>()
+const bool proxiesRegistered = Runtime::RegisterClassFactories<CFunctionProxy, IFunction>()
                         & Runtime::RegisterClassFactories<CBinaryFunctionProxy, IBinaryFunction>();
 
 } // namespace

@@ -149,7 +149,7 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& str
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool registered = Runtime::RegisterClassFactories<CSweptCurvesFunction, IBinaryFunction>();
+const bool sweptCurvesFunctionRegistered = Runtime::RegisterClassFactories<CSweptCurvesFunction, IBinaryFunction>();
 
 } // namespace
 

@@ -7,7 +7,7 @@ namespace Zelvo {
 namespace Math {
 
 namespace {
-const int StoredVersion = 1;
+const int SweptValuesStoredVersion = 1;
 }
 
 CSweptValues::CSweptValues() : defaultValue(0.0f)
@@ -49,7 +49,7 @@ float CSweptValues::Evaluate(float t) const
 
 bool CSweptValues::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    bool result = stream.WriteInt("version", StoredVersion);
+    bool result = stream.WriteInt("version", SweptValuesStoredVersion);
     result = stream.WriteObject("values", Serialization::TVectorSerializer<CSweptHistory::CFloatVector>(values, "value")) && result;
     result = history.SerializeTimes(stream) && result;
     result = stream.WriteFloat("defaultValue", defaultValue) && result;
@@ -77,7 +77,7 @@ bool CSweptValues::DeSerialize(const Serialization::IReadDataStream& stream)
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool registered = Runtime::RegisterClassFactories<CSweptValues, IFunction>();
+const bool sweptValuesRegistered = Runtime::RegisterClassFactories<CSweptValues, IFunction>();
 
 } // namespace
 

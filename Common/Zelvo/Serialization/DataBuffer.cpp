@@ -167,7 +167,7 @@ namespace {
 
 // Runs at module load, before anything reads documents. The data buffer has
 // no interface of its own: it is created only as itself.
-const bool registered = Runtime::RegisterClassFactories<CDataBuffer>();
+const bool dataBufferRegistered = Runtime::RegisterClassFactories<CDataBuffer>();
 
 } // namespace
 

@@ -16,7 +16,7 @@ typedef Containers::IConstNamedAttributes IAttributes;
 
 namespace {
 
-bool IsEmpty(const char* text)
+bool IsEmptyText(const char* text)
 {
     return text == nullptr || *text == 0;
 }
@@ -28,7 +28,7 @@ bool CSkinModelFactory::OnParamAnimator(const IAttributes& attributes)
     const char* paramId = attributes.GetValue("param_id");
     return CreateObject(
         attributes, {"parameter animator", &ISkinModelExposure::GetParamFlags, true},
-        IsEmpty(paramId) ? "id field is empty" : nullptr, [&](const char* id, int flags) {
+        IsEmptyText(paramId) ? "id field is empty" : nullptr, [&](const char* id, int flags) {
             CCaptureParamAnimation* animator = new CCaptureParamAnimation(*model->GetTimerProvider());
             if (!model->RegisterParam(id, static_cast<ModelTypes::IParamWrapper*>(animator), flags, 1))
                 return false;
@@ -63,7 +63,7 @@ bool SetUpHistory(CSkinModelFactory& factory, History& history, const char* id, 
     factory.NoteObjectFlags(id, attributes);
     const char* sourceId = attributes.GetValue(sourceName);
     bool result = refreshed;
-    if (IsEmpty(sourceId))
+    if (IsEmptyText(sourceId))
     {
         if (Core::IMessageLog* log = factory.GetMessageLog())
             log->AddMessage(Core::IMessageLog::eError, missingSource, 0);

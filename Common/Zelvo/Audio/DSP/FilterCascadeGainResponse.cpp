@@ -48,7 +48,7 @@ bool CFilterCascadeGainResponse::DeSerialize(const Serialization::IReadDataStrea
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool registered = Runtime::RegisterClassFactories<CFilterCascadeGainResponse, Math::IFunction>();
+const bool filterCascadeGainResponseRegistered = Runtime::RegisterClassFactories<CFilterCascadeGainResponse, Math::IFunction>();
 
 } // namespace
 

@@ -21,7 +21,7 @@ using DataModel::Objects::CParamInfo;
 using DataModel::Objects::eParamTypeFloat;
 using DataModel::Objects::eParamTypeInteger;
 
-const CParamsInfoCollection& InputDescriptions()
+const CParamsInfoCollection& AnalyzerInputDescriptions()
 {
     static const CParamsInfoCollection descriptions = MakeParamsInfo({
         CParamInfo(eParamTypeInteger, "Precision", "", "Precision of the audio to frequencies transform.", nullptr,
@@ -62,7 +62,7 @@ CCurvesInfoCollection CurveDescriptions(const CSpectrumAnalyzerConfig& config, i
     return curves;
 }
 
-const float kSilence = 0.0f;
+const float kSilentInput = 0.0f;
 
 } // namespace
 
@@ -72,7 +72,7 @@ CSpectrumAnalyzer::CSpectrumAnalyzer(const CSpectrumAnalyzerConfig& config)
       curveFlags(2 * GetChannelsCount()), minFrequency(config.minFrequency), maxFrequency(config.maxFrequency),
       floor(config.floor)
 {
-    SetInputParamsInfo(InputDescriptions());
+    SetInputParamsInfo(AnalyzerInputDescriptions());
     SetCurvesInfo(CurveDescriptions(config, GetChannelsCount()));
     PointCurves();
     StartChannels();
@@ -139,7 +139,7 @@ void CSpectrumAnalyzer::SetInputParamsValues(const Containers::IConstValueVector
         return;
     float value[eInputCount];
     for (int i = 0; i < eInputCount; ++i)
-        value[i] = LimitToParamRange(values.GetValue(i), InputDescriptions().GetAt(i));
+        value[i] = LimitToParamRange(values.GetValue(i), AnalyzerInputDescriptions().GetAt(i));
 
     const int size = FrameSize(fs, static_cast<int>(value[ePrecision]));
     // About t transforms per second; frames shorter than fs / t are not overlapped.
@@ -207,7 +207,7 @@ void CSpectrumAnalyzer::ProcessStreams(const IAudioStreams& inputs, IAudioStream
         if (data != nullptr)
             channels[static_cast<std::size_t>(c)].AddSamples(data, stream.GetStride(), frames);
         else
-            channels[static_cast<std::size_t>(c)].AddSamples(&kSilence, 0, frames);
+            channels[static_cast<std::size_t>(c)].AddSamples(&kSilentInput, 0, frames);
     }
 }
 

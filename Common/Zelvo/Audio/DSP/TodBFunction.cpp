@@ -34,7 +34,7 @@ bool CTodBFunction::DeSerialize(const Serialization::IReadDataStream& stream)
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool registered = Runtime::RegisterClassFactories<CTodBFunction, Math::IFunction>();
+const bool todBFunctionRegistered = Runtime::RegisterClassFactories<CTodBFunction, Math::IFunction>();
 
 } // namespace
 

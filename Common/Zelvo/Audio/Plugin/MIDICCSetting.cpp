@@ -187,7 +187,7 @@ void CMIDICCSetting::StoreFloat(TSharedField<float>& field, float newValue)
 namespace {
 
 // Runs at module load, before anything reads documents; as itself only.
-const bool registered = Runtime::RegisterClassFactories<CMIDICCSetting>();
+const bool midiCCSettingRegistered = Runtime::RegisterClassFactories<CMIDICCSetting>();
 
 } // namespace
 

@@ -81,7 +81,7 @@ public:
 COSXMessageBoxPresenter presenter;
 
 // Runs at module load, before anything can show a box.
-const bool registered = (SetMessageBoxPresenter(&presenter), true);
+const bool messageBoxesRegistered = (SetMessageBoxPresenter(&presenter), true);
 
 } // namespace
 

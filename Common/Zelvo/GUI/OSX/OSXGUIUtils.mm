@@ -27,16 +27,6 @@ const char* const WindowVariable = "m_GUIWindowBaseMember";
 const char* const CallbackVariable = "m_callbackMember";
 const char* const MenuVariable = "m_hMenuMember";
 
-NSView* AsView(void* handle)
-{
-    return CastObjCObject(handle, [NSView class]);
-}
-
-NSWindow* AsWindow(void* handle)
-{
-    return CastObjCObject(handle, [NSWindow class]);
-}
-
 int Round(double value)
 {
     return TruncateToInt(value + 0.5);

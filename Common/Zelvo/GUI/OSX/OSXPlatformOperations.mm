@@ -127,7 +127,7 @@ private:
 COSXGUIPlatformOperations operations;
 
 // Runs at module load, before any widget or window reaches the platform.
-const bool registered = (SetGUIPlatformOperations(&operations), true);
+const bool osxPlatformOperationsRegistered = (SetGUIPlatformOperations(&operations), true);
 
 } // namespace
 

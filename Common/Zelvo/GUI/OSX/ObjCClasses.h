@@ -20,6 +20,9 @@
 
 #include <string>
 
+@class NSView;
+@class NSWindow;
+
 namespace Zelvo {
 namespace GUI {
 
@@ -46,6 +49,9 @@ id CreateObjCInstance(Class cls);
 
 // The object itself when it is an instance of cls or of a subclass, else null.
 id CastObjCObject(const void* object, Class cls);
+// The view or the window behind a toolkit handle, or nil when the handle holds something else.
+NSView* AsView(const void* handle);
+NSWindow* AsWindow(const void* handle);
 // Switches the object to cls; answers its previous class (null for a null object).
 Class SetObjCObjectClass(id object, Class cls);
 

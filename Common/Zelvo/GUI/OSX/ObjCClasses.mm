@@ -125,6 +125,16 @@ id CastObjCObject(const void* object, Class cls)
     return [candidate isKindOfClass:cls] ? candidate : nil;
 }
 
+NSView* AsView(const void* handle)
+{
+    return CastObjCObject(handle, [NSView class]);
+}
+
+NSWindow* AsWindow(const void* handle)
+{
+    return CastObjCObject(handle, [NSWindow class]);
+}
+
 Class SetObjCObjectClass(id object, Class cls)
 {
     return object != nil ? object_setClass(object, cls) : Nil;

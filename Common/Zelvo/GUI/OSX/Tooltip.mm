@@ -21,11 +21,6 @@ const char* const TooltipVariable = "m_CallbackDataMember";
 const CGFloat TooltipTextMargin = 6.0;
 const CGFloat TooltipAreaGap = 2.0;
 
-NSView* AsView(void* view)
-{
-    return static_cast<NSView*>(CastObjCObject(view, [NSView class]));
-}
-
 // GNUstep shows the text in a panel of its own, sized to the text alone while the text is drawn
 // with a margin (the last letters are cut: "Und" for "Undo"), and opened below the pointer, over
 // what lies under the covered widget (a knob's value text). Once the panel is up, it gets the room

@@ -37,11 +37,6 @@ namespace {
 
 const char* const WidgetVariable = "m_GUIWidgetMember";
 
-NSView* AsView(void* handle)
-{
-    return CastObjCObject(handle, [NSView class]);
-}
-
 // A native message handed to a target as a plain event.
 class CEvent : public IEvent
 {

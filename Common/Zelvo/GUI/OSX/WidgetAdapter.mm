@@ -29,11 +29,6 @@ struct CAdapterTable
     std::unordered_map<void*, CWidgetAdapter*> adapters;
 };
 
-NSView* AsView(void* handle)
-{
-    return CastObjCObject(handle, [NSView class]);
-}
-
 // A view of one of the toolkit's own run-time classes. Adopting one whose widget is gone would
 // stack a second toolkit class on it, whose inherited methods would find the adapter again.
 bool IsToolkitView(NSView* view)

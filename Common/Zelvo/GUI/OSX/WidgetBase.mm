@@ -28,11 +28,6 @@ const char* const TrackerVariable = "m_GUIWidgetBaseDataMember";
 // why a move elsewhere ends it). Main thread only.
 CWidgetBase* s_hovered = nullptr;
 
-NSView* AsView(void* handle)
-{
-    return CastObjCObject(handle, [NSView class]);
-}
-
 // The widget that the view reports to, or null.
 CWidgetBase* FindWidget(id view)
 {

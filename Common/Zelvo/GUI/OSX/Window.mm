@@ -21,11 +21,6 @@ namespace {
 
 const char* const WindowVariable = "m_GUIWindowBaseMember";
 
-NSWindow* AsWindow(void* handle)
-{
-    return CastObjCObject(handle, [NSWindow class]);
-}
-
 bool IsEscapeKeyDown(const COSXNativeNSEvent& event)
 {
     NSEvent* native = event.GetEvent();

@@ -20,11 +20,6 @@ using Private::COSXNativeNSEvent;
 
 namespace {
 
-NSWindow* AsWindow(void* handle)
-{
-    return CastObjCObject(handle, [NSWindow class]);
-}
-
 // The window object the window reports to, or null.
 CWindowBase* FindWindow(id window)
 {

@@ -64,7 +64,7 @@ public:
 const CCocoaPreferencesFolderLocator locator;
 
 // Runs at module load, before any plug-in instance asks for its settings folder.
-const bool registered = (SetPreferencesFolderLocator(&locator), true);
+const bool preferencesFolderRegistered = (SetPreferencesFolderLocator(&locator), true);
 
 } // namespace
 

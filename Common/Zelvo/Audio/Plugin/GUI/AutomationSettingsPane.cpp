@@ -12,21 +12,10 @@ namespace Plugin {
 
 namespace {
 
-const int kRootSpacing = 15;
-const int kRowSpacing = 5;
-const int kColumnSpacing = 10;
 const int kTableRowSpacing = 5;
 const int kMasterRowHeight = 15;
-const int kSpacerRowHeight = 5;
 
 typedef Layout::CTableLayoutCell::CRowOptions CRowOptions;
-
-CRowOptions FixedRow(int height)
-{
-    CRowOptions options;
-    options.fixedHeight = height;
-    return options;
-}
 
 Layout::ILayoutCell* Spacer(int height = 0)
 {
@@ -61,19 +50,19 @@ bool CAutomationSettingsPane::OnCreate(const GUI::IWindowCreateEvent&)
         return false;
     using DataModel::GUIWidgets::CGUISysParamCheckBox;
     const Layout::CLayoutOptions centred;
-    Layout::CGroupLayoutCell root(0, 0, kPageHMargin, kPageVMargin, kRootSpacing, Layout::eVerticalLayout);
+    Layout::CGroupLayoutCell root(0, 0, kPageHMargin, kPageVMargin, kPaneRootSpacing, Layout::eVerticalLayout);
 
     CUseGlobalSwitch& useGlobal = GetSwitch();
     if (useGlobal.Exists())
     {
-        Layout::CGroupLayoutCell* row = new Layout::CGroupLayoutCell(0, 0, 0, 0, kRowSpacing, Layout::eHorizontalLayout);
+        Layout::CGroupLayoutCell* row = new Layout::CGroupLayoutCell(0, 0, 0, 0, kPaneRowSpacing, Layout::eHorizontalLayout);
         root.AddCell(row, Aligned(Core::Align::eLeft, Core::Align::eVCentre), 1);
         CreateInHost(*useGlobal.GetCheckBox());
         row->AddCell(MakeCell(*useGlobal.GetCheckBox()), centred, 1);
         row->AddCell(MakeCell(AddLabel("Use global setting")), centred, 1);
     }
 
-    Layout::CTableLayoutCell* table = new Layout::CTableLayoutCell(0, 0, 0, 0, kColumnSpacing, kTableRowSpacing);
+    Layout::CTableLayoutCell* table = new Layout::CTableLayoutCell(0, 0, 0, 0, kPaneColumnSpacing, kTableRowSpacing);
     root.AddCell(table, centred, 1);
     const CSettingsPaneFonts fonts;
     const Layout::CLayoutOptions header = Aligned(Core::Align::eHCentre, Core::Align::eTop);
@@ -108,7 +97,7 @@ bool CAutomationSettingsPane::OnCreate(const GUI::IWindowCreateEvent&)
     m_masterLink->SetEnabled(true);
     m_masterLink->SetTriggerOnModify(true);
 
-    table->AddRow(FixedRow(kSpacerRowHeight));
+    table->AddRow(FixedHeightRow(kPaneSpacerRowHeight));
 
     const int count = std::min(m_settings.GetCount(), m_outputParams.GetCount());
     for (int i = 0; i < count; ++i)

@@ -10,7 +10,6 @@ namespace Plugin {
 
 namespace {
 
-const int kRowSpacing = 5;
 const int kPathSpacing = 10;
 const Core::C2DPoint kPathBoxSize(450, 20);
 const int kRefreshRateWidth = 35;
@@ -62,12 +61,12 @@ bool CGeneralSettingsPane::OnCreate(const GUI::IWindowCreateEvent&)
         return false;
     const Layout::CLayoutOptions left = Aligned(Core::Align::eLeft, Core::Align::eVCentre);
     const Layout::CLayoutOptions centred;
-    Layout::CGroupLayoutCell root(0, 0, kPageHMargin, kPageVMargin, kRowSpacing, Layout::eVerticalLayout);
+    Layout::CGroupLayoutCell root(0, 0, kPageHMargin, kPageVMargin, kPaneRowSpacing, Layout::eVerticalLayout);
 
     CUseGlobalSwitch& useGlobal = GetSwitch();
     if (useGlobal.Exists())
     {
-        Layout::CGroupLayoutCell* row = new Layout::CGroupLayoutCell(0, 0, 0, 0, kRowSpacing, Layout::eHorizontalLayout);
+        Layout::CGroupLayoutCell* row = new Layout::CGroupLayoutCell(0, 0, 0, 0, kPaneRowSpacing, Layout::eHorizontalLayout);
         root.AddCell(row, left, 1);
         CreateInHost(*useGlobal.GetCheckBox());
         row->AddCell(MakeCell(*useGlobal.GetCheckBox()), centred, 1);
@@ -92,7 +91,7 @@ bool CGeneralSettingsPane::OnCreate(const GUI::IWindowCreateEvent&)
 
     if (m_refreshRateBox != nullptr)
     {
-        Layout::CGroupLayoutCell* row = new Layout::CGroupLayoutCell(0, 0, 0, 0, kRowSpacing, Layout::eHorizontalLayout);
+        Layout::CGroupLayoutCell* row = new Layout::CGroupLayoutCell(0, 0, 0, 0, kPaneRowSpacing, Layout::eHorizontalLayout);
         root.AddCell(row, left, 1);
         ShowLabel(m_refreshRateLabel, "Output data refresh rate:", false);
         row->AddCell(MakeCell(m_refreshRateLabel), centred, 1);

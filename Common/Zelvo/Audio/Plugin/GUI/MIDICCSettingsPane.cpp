@@ -29,11 +29,7 @@ using DataModel::GUIWidgets::CGUISysParamCheckBox;
 using DataModel::GUIWidgets::CGUISysParamDropDownList;
 using DataModel::GUIWidgets::CGUISysParamTextEditBox;
 
-const int kRootSpacing = 15;
 const int kSwitchSpacing = 5;
-const int kColumnSpacing = 10;
-const int kRowSpacing = 5;
-const int kSpacerRowHeight = 5;
 
 const int kMaxChannel = 16;
 const int kMaxNumber = 127;
@@ -107,13 +103,6 @@ Layout::ILayoutCell* MakeSpacer()
     return new Layout::CGroupLayoutCell(0, 0, 0, 0, 0, Layout::eVerticalLayout);
 }
 
-CRowOptions FixedRow(int height)
-{
-    CRowOptions options;
-    options.fixedHeight = height;
-    return options;
-}
-
 } // namespace
 
 // One build of the page's content: the layout cells and fonts live only as long as the builder;
@@ -123,7 +112,7 @@ class CMIDICCSettingsPane::CBuilder
 public:
     explicit CBuilder(CMIDICCSettingsPane& pane)
         : pane(pane),
-          root(0, 0, kPageHMargin, kPageVMargin, kRootSpacing, Layout::eVerticalLayout),
+          root(0, 0, kPageHMargin, kPageVMargin, kPaneRootSpacing, Layout::eVerticalLayout),
           minChannel(pane.m_output ? 1 : 0)
     {
     }
@@ -136,12 +125,12 @@ public:
         if (!pane.CreateHost())
             return false;
         AddSwitchRow();
-        table = new Layout::CTableLayoutCell(0, 0, 0, 0, kColumnSpacing, kRowSpacing);
+        table = new Layout::CTableLayoutCell(0, 0, 0, 0, kPaneColumnSpacing, kPaneRowSpacing);
         root.AddCell(table, Layout::CLayoutOptions(), 1);
         AddHeaderRow();
         table->AddRow(CRowOptions());
         AddMasterRow();
-        table->AddRow(FixedRow(kSpacerRowHeight));
+        table->AddRow(FixedHeightRow(kPaneSpacerRowHeight));
         const int count = std::min(pane.m_settings.GetCount(), pane.m_params.GetCount());
         for (int i = 0; i < count; ++i)
             AddParameterRow(pane.m_settings.GetAt(i), pane.m_params.GetAt(i).GetInfo());

@@ -17,7 +17,7 @@ const Core::C2DPoint kTabWidgetSize(680, 540);
 const Core::C2DPoint kPageSize(665, 510);
 const Core::C2DPoint kPagePosition(5, 24);
 const int kRootMargin = 4;
-const int kRootSpacing = 4;
+const int kDialogRootSpacing = 4;
 const int kButtonMargin = 2;
 const int kButtonSpacing = 5;
 const int kWorkingCursor = 11;
@@ -127,7 +127,7 @@ bool CPluginSettingsDialog::OnCreate(const GUI::IWindowCreateEvent& event)
         return false;
 
     const Layout::CLayoutOptions centred;
-    GUI::CWidgetLayoutCell root(*content, kRootMargin, kRootMargin, kRootSpacing, Layout::eVerticalLayout);
+    GUI::CWidgetLayoutCell root(*content, kRootMargin, kRootMargin, kDialogRootSpacing, Layout::eVerticalLayout);
     root.SetAutoWidth(true);
     root.SetAutoHeight(true);
     m_tabWidget.CreateInNativeView(*content);

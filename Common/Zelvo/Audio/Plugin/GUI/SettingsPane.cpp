@@ -26,6 +26,13 @@ GUI::ILightWidget* MakeBackground()
 
 } // namespace
 
+Layout::CTableLayoutCell::CRowOptions FixedHeightRow(int height)
+{
+    Layout::CTableLayoutCell::CRowOptions options;
+    options.fixedHeight = height;
+    return options;
+}
+
 void DescribeSwitch(DataModel::Objects::CParamInfo& info)
 {
     info.SetMin(0.0f);

@@ -23,6 +23,7 @@
 #include "Zelvo/GUI/WidgetEventsTarget.h"
 #include "Zelvo/Graphics/Font.h"
 #include "Zelvo/Layout/GroupLayoutCell.h"
+#include "Zelvo/Layout/TableLayoutCell.h"
 
 #include <memory>
 #include <vector>
@@ -36,6 +37,15 @@ class CTextLightWidget;
 
 namespace Audio {
 namespace Plugin {
+
+// The spacing the pages lay their content out with, in pixels.
+const int kPaneRootSpacing = 15;
+const int kPaneColumnSpacing = 10;
+const int kPaneRowSpacing = 5;
+const int kPaneSpacerRowHeight = 5;
+
+// A table row of a fixed height.
+Layout::CTableLayoutCell::CRowOptions FixedHeightRow(int height);
 
 typedef Core::TValue<bool, Core::CEventProvider> TSettingSwitchValue;
 

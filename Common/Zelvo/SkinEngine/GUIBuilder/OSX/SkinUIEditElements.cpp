@@ -14,7 +14,7 @@ namespace {
 
 typedef CSkinUIElementsHandler H;
 
-const bool registered = [] {
+const bool skinUIEditElementsRegistered = [] {
     H::RegisterOptionalElement("TOOLTIP", &H::OnTooltip);
     H::RegisterOptionalElement("PARAM_TOOLTIP", &H::OnParamTooltip);
     H::RegisterOptionalElement("TEXT_EDIT_BOX", &H::OnTextEditBox);
