@@ -630,6 +630,8 @@ protected:
     {
         ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
         ASSERT_TRUE(input.IsAvailable()) << "the display has no XTest extension";
+        // The host runs share the program's servers.
+        ASSERT_TRUE(CocoaTest::StartGNUstepServers()) << "GNUstep's servers did not start";
     }
 
     XTest::CXTestInput input;

@@ -75,7 +75,12 @@ void ExpectGainPicture(const unsigned char* left, const unsigned char* right)
 class HostEditorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
+        // The host runs, one after the other or side by side, share the program's servers.
+        ASSERT_TRUE(CocoaTest::StartGNUstepServers()) << "GNUstep's servers did not start";
+    }
     CScratchFolder scratch;
 };
 
@@ -547,7 +552,12 @@ struct SHostileRun
 class HostEditorHostileSkins : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
+        // The host runs, one after the other or side by side, share the program's servers.
+        ASSERT_TRUE(CocoaTest::StartGNUstepServers()) << "GNUstep's servers did not start";
+    }
 
     // GNUstep folders of the run's own, so that runs side by side keep their global settings apart;
     // with a global skin, the Mono bundle's global settings name it.

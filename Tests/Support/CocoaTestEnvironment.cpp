@@ -8,7 +8,8 @@
 //     pasteboard server, which talks to the X display it was started on, and the notification
 //     centre) through ports in that folder, so each program starts servers of its own: shared, a
 //     pasteboard server started by one program died with that program's display and failed the
-//     text fields of the others still running. The servers are ended at exit too;
+//     text fields of the others still running. A program that runs GNUstep programs of its own
+//     starts the servers for them first (StartGNUstepServers). The servers are ended at exit too;
 //   - DISPLAY names a private Xvfb that the program starts with -displayfd (the server picks a
 //     free display and reports it when it accepts clients), whatever DISPLAY the program
 //     inherited, so single runs, parallel ctest runs and runs on a desktop behave alike. The server
@@ -22,6 +23,7 @@
 
 #include "Support/CocoaTestEnvironment.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -267,6 +269,123 @@ __attribute__((constructor)) void RestartInPrivateEnvironment()
         setenv("TEMP", restoredTemporary.c_str(), 1);
 }
 
+// GNUstep's name server for local ports keeps each registered name as a file named after the
+// base64 encoding of the name, in a folder "names" below the temporary folder; the file holds the
+// path of the server's socket and its process id, a line each.
+std::string Base64(const std::string& text)
+{
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string encoded;
+    for (std::size_t i = 0; i < text.size(); i += 3)
+    {
+        const std::size_t count = std::min<std::size_t>(3, text.size() - i);
+        unsigned long group = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            group = (group << 8) | (k < count ? static_cast<unsigned char>(text[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k)
+            encoded += k <= count ? digits[(group >> (18 - 6 * k)) & 63] : '=';
+    }
+    return encoded;
+}
+
+// Whether a server has registered under name in the temporary folder and its socket is there.
+bool IsRegistered(const std::string& temporary, const std::string& name)
+{
+    const std::string file = Base64(name);
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(temporary, error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        if (entry->path().filename() != file || entry->path().parent_path().filename() != "names")
+            continue;
+        std::ifstream registration(entry->path());
+        std::string socket, process;
+        return std::getline(registration, socket) && std::getline(registration, process) && !process.empty()
+               && std::filesystem::exists(socket, error);
+    }
+    return false;
+}
+
+// The path of a program found on PATH; empty when there is none.
+std::string FindProgram(const std::string& program)
+{
+    const char* path = getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= folders.size();)
+    {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = folders.substr(start, end - start) + "/" + program;
+        if (end > start && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+// Starts a GNUstep server in the foreground of a child process that ends with this program's
+// thread that started it (the main thread); its process id, or -1.
+pid_t StartServer(const std::string& program)
+{
+    // Everything the child needs is made before fork: the child of a threaded program may only
+    // call async-signal-safe functions.
+    const std::string path = FindProgram(program);
+    if (path.empty())
+        return -1;
+    std::string name = program, foreground = "--no-fork";
+    char* argv[] = {&name[0], &foreground[0], nullptr};
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0)
+        {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execv(path.c_str(), argv);
+        _exit(127);
+    }
+    return child;
+}
+
+bool StartAndAwaitServers()
+{
+    const char* temporary = getenv(TemporaryVariable);
+    if (temporary == nullptr || temporary[0] == '\0')
+        return false;
+    // The pasteboard server (gnustep-back) and the notification centre (gnustep-base), with the
+    // names they register under.
+    const struct
+    {
+        const char* program;
+        const char* name;
+    } servers[] = {{"gpbs", "GNUstepGSPasteboardServer"}, {"gdnc", "GDNCServer"}};
+    const int waitLimitMs = 60000;
+    for (const auto& server : servers)
+    {
+        if (IsRegistered(temporary, server.name))
+            continue;
+        const pid_t child = StartServer(server.program);
+        if (child < 0)
+            return false;
+        int waitedMs = 0;
+        for (; waitedMs < waitLimitMs && !IsRegistered(temporary, server.name); waitedMs += 10)
+        {
+            if (waitpid(child, nullptr, WNOHANG) == child)
+                return false; // it ended without registering
+            poll(nullptr, 0, 10);
+        }
+        if (waitedMs >= waitLimitMs)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string Root()
@@ -341,6 +460,12 @@ int RunThisProgram(const char* testFilter, bool withDisplay, std::string& output
     {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool StartGNUstepServers()
+{
+    static const bool started = StartAndAwaitServers();
+    return started;
 }
 
 } // namespace CocoaTest

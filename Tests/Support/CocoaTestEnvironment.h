@@ -28,4 +28,13 @@ bool HasDisplay();
 // (128 + signal when it was killed) and gives what it wrote to stdout and stderr.
 int RunThisProgram(const char* testFilter, bool withDisplay, std::string& output);
 
+// Starts GNUstep's pasteboard server and notification centre for this program and the programs it
+// starts (they find them through the private temporary folder), once, and waits until both answer
+// to their names. Left to itself, each GNUstep process that needs one of them and finds none
+// starts one that ends as soon as its last client has gone: a second process connecting at that
+// moment fails ("invalidated while awaiting reply"). Programs that run GNUstep programs side by
+// side call this first. False when a server could not be started or did not register within a
+// minute (GNUstep then starts its own, as before). The servers end with the program.
+bool StartGNUstepServers();
+
 } // namespace CocoaTest
