@@ -53,9 +53,17 @@ if(ZELVO_SANITIZE)
   # instrumentation takes to optimise (a DSP file took 30 s at -O2) and keeps the frames a report
   # shows.
   add_compile_options(-O1 -g1)
-  # The sanitizers' metadata makes a test program carry a million relative relocations (a third of
-  # its size, every test program links the framework whole): packed, they take little room.
-  add_link_options(-Wl,-z,pack-relative-relocs)
+  # Every test program links the framework whole: lld links one in a quarter of the time GNU ld
+  # takes (0.6 s against 2.5 s for a program of 40 MB), some fifty links of the test command.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld ZELVO_HAVE_LLD)
+  if(ZELVO_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  else()
+    # The sanitizers' metadata makes a test program carry a million relative relocations (a third
+    # of its size): GNU ld packs them (lld learns to in a later version than Debian's).
+    add_link_options(-Wl,-z,pack-relative-relocs)
+  endif()
 endif()
 
 # The fuzz targets (Fuzz/, clang only): every library is instrumented for libFuzzer's coverage.

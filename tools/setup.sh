@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config ccache
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libxerces-c-dev libtinyxml-dev libantlr3c-dev antlr3 default-jre-headless
   libpng-dev zlib1g-dev
