@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace FilePathTests {
+
 using Zelvo::CoreUtilities::CFilePath;
 
 namespace {
@@ -241,3 +243,5 @@ TEST_F(CFilePathFolders, CreateFolderFailsWhereARegularFileHasTheName)
 }
 
 } // namespace
+
+} // namespace FilePathTests

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace MTProxiesTests {
+
 using namespace Zelvo::DataModel;
 using namespace Zelvo::DataModel::Objects;
 using ZelvoTest::CFakeThreadInvoker;
@@ -388,3 +390,5 @@ TEST_F(MTProxies, StayUsableWhenTheSourceThreadCannotConnectThem)
 }
 
 } // namespace
+
+} // namespace MTProxiesTests

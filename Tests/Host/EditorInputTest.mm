@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace EditorInputTests {
+
 namespace {
 
 using namespace HostTest;
@@ -686,3 +688,5 @@ TEST_F(HostEditorInputTest, TheEditorCommandEndsCleanlyOnSigintAndSigterm)
 }
 
 } // namespace
+
+} // namespace EditorInputTests

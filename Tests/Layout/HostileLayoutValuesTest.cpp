@@ -15,6 +15,8 @@
 #include <limits>
 #include <memory>
 
+namespace HostileLayoutValuesTests {
+
 using namespace LayoutTest;
 using namespace Zelvo::Layout;
 
@@ -141,3 +143,5 @@ TEST(HostileLayoutValuesTest, SizesAndPositionsSaturate)
     empty.LayoutAt(C2DPoint());
     EXPECT_EQ(0, none->GetSize().x);
 }
+
+} // namespace HostileLayoutValuesTests

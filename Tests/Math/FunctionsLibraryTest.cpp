@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace FunctionsLibraryTests {
+
 namespace FL = Zelvo::Math::FunctionsLibrary;
 
 namespace {
@@ -225,3 +227,5 @@ TEST(FunctionsLibrary, RangeMappings)
     ExpectSame(0.0f, FL::Denormalize(0.5f, -10.0f, 10.0f), "Denormalize");
     ExpectSame(30.0f, FL::Denormalize(2.0f, -10.0f, 10.0f), "Denormalize extrapolates");
 }
+
+} // namespace FunctionsLibraryTests

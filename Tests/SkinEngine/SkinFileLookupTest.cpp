@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace SkinFileLookupTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using SkinTest::CTempFolder;
@@ -189,3 +191,5 @@ TEST_F(SkinFileLookupTest, PathsOutsideTheAllowedFoldersAreRefusedOnce)
 }
 
 } // namespace
+
+} // namespace SkinFileLookupTests

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <complex>
 
+namespace ButterworthFilterTests {
+
 using Zelvo::Audio::DSP::Algorithm::TButterworthFilter;
 using Zelvo::Audio::DSP::Algorithm::TFiltersCascade;
 
@@ -206,3 +208,5 @@ TEST(ButterworthFilter, StagesComingIntoUseStartSilent)
     filter.SetOrder(7);
     EXPECT_EQ(runningState, filter.GetFirstOrderStage().y1) << "an odd stage already in use keeps its state";
 }
+
+} // namespace ButterworthFilterTests

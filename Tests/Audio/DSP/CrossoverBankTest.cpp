@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace CrossoverBankTests {
+
 using namespace Zelvo::Audio::DSP;
 
 namespace {
@@ -328,3 +330,5 @@ TEST(CrossoverBankTest, SettlingClearsStatesThatAreNoLongerFiniteOrTooSmallToMat
     EXPECT_EQ(small.GetSection(0).x1, 1e-150);
     EXPECT_NE(small.GetSection(0).y1, 0.0);
 }
+
+} // namespace CrossoverBankTests

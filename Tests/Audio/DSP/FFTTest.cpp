@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+namespace FFTTests {
+
 using Zelvo::Audio::DSP::Algorithm::RealFFT;
 using Zelvo::Audio::DSP::Algorithm::TFFT;
 
@@ -234,3 +236,5 @@ TEST(FFT, CopyTransformsWithItsOwnTables)
     copy.Transform(1, data.data());
     EXPECT_EQ(Forward(input), data);
 }
+
+} // namespace FFTTests

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+namespace FilterCascadeGainResponseTests {
+
 using namespace Zelvo::Audio::DSP::Algorithm;
 using Zelvo::Math::IFunction;
 using Zelvo::Serialization::CMemDataObject;
@@ -209,3 +211,5 @@ TEST(FilterCascadeGainResponse, ClonesAreIndependent)
     EXPECT_EQ(1.0f, created->Evaluate(100.0f));
     EXPECT_EQ(nullptr, Zelvo::Runtime::CreateRegisteredObject(CFilterCascadeGainResponse::ClassID(), CBiquadGain::ClassID()));
 }
+
+} // namespace FilterCascadeGainResponseTests

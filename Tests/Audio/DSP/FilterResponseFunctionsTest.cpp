@@ -11,6 +11,8 @@
 #include <cmath>
 #include <memory>
 
+namespace FilterResponseFunctionsTests {
+
 using namespace Zelvo::Audio::DSP::Algorithm;
 using Zelvo::Math::IFunction;
 using Zelvo::Serialization::CMemDataObject;
@@ -217,3 +219,5 @@ TEST(FilterResponseFunctions, FactoriesAnswerOnlyTheirOwnPairs)
     EXPECT_EQ(nullptr, biquadGainFactory.CreateObject(CBiquadPhaseShift::ClassID(), IFunction::InterfaceID()));
     EXPECT_EQ(nullptr, biquadGainFactory.CreateObject(CBiquadGain::ClassID()));
 }
+
+} // namespace FilterResponseFunctionsTests

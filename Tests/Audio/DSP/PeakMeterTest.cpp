@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace PeakMeterTests {
+
 using namespace Zelvo::Audio::DSP;
 using Zelvo::Audio::DSP::Filters::CPeakMeter;
 using Zelvo::Audio::DSP::Filters::CPeakMeterConfig;
@@ -399,3 +401,5 @@ TEST(PeakMeter, DeferredBlocksReadAsBlocksMeteredAtOnce)
     for (int i = 0; i < 2 * CPeakMeter::eOutputsPerChannel; ++i)
         EXPECT_EQ(direct.Reading(i), copied.Reading(i)) << "a copy, output " << i;
 }
+
+} // namespace PeakMeterTests

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace SpectrumAnalyzerTests {
+
 using namespace Zelvo::Audio::DSP;
 using Zelvo::Audio::DSP::Filters::CSpectrumAnalyzer;
 using Zelvo::Audio::DSP::Filters::CSpectrumAnalyzerConfig;
@@ -426,3 +428,5 @@ TEST(SpectrumAnalyzer, HostileValuesCannotAskForHugeBuffers)
     run.Apply({10.0f});
     EXPECT_EQ(2048, run.Channel().GetFrameSize());
 }
+
+} // namespace SpectrumAnalyzerTests

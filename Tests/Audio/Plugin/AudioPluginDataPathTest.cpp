@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace AudioPluginDataPathTests {
+
 using namespace Zelvo::Audio::Plugin;
 using PluginTest::CTemporaryFolder;
 using PluginTest::CTestFilePaths;
@@ -119,3 +121,5 @@ TEST(AudioPluginDataPath, TheLoadedBinarysPathsWithoutAPreferencesFolder)
 }
 
 } // namespace
+
+} // namespace AudioPluginDataPathTests

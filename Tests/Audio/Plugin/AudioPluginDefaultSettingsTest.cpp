@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace AudioPluginDefaultSettingsTests {
+
 using namespace Zelvo::Audio::Plugin;
 using Zelvo::DataModel::Objects::CParamInfo;
 using Zelvo::DataModel::Objects::IConstParamInfo;
@@ -387,3 +389,5 @@ TEST_F(CDefaultSettings, OnlyTheFirstInstanceLoadsTheFile)
 }
 
 } // namespace
+
+} // namespace AudioPluginDefaultSettingsTests

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace ParamViewerConfigTests {
+
 using namespace Zelvo::DataModel::Objects;
 using Zelvo::DataModel::Controls::CParamViewerConfig;
 
@@ -318,3 +320,5 @@ TEST(ParamViewerConfig, FollowsItsDescription)
 }
 
 } // namespace
+
+} // namespace ParamViewerConfigTests

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ColorDisplaysTests {
+
 using namespace Zelvo::DataModel::GUIWidgets;
 using Zelvo::Core::C2DPoint;
 using Zelvo::DataModel::Objects::CParamInfo;
@@ -267,3 +269,5 @@ TEST(SurfaceColorMapTest, ExtraPixelsAndHostileRates)
     map.Draw(&bitmap);
     EXPECT_EQ("0,0,0", Text(Pixel(*bitmap, 10, 10))) << "a value that is not a number shows the low colour";
 }
+
+} // namespace ColorDisplaysTests

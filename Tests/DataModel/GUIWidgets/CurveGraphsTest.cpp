@@ -16,6 +16,8 @@
 #include <memory>
 #include <sstream>
 
+namespace CurveGraphsTests {
+
 using namespace Zelvo::DataModel::GUIWidgets;
 using Zelvo::Core::C2DPoint;
 using Zelvo::DataModel::Objects::CParamInfo;
@@ -618,3 +620,5 @@ TEST(CurveGraphsDemoTest, DrawsIntoABitmap)
     EXPECT_NEAR(20, greenRow, 2);
     ASSERT_TRUE(GraphicsTest::SaveBitmapAsPNG(picture, "CurveGraphsDemo.png"));
 }
+
+} // namespace CurveGraphsTests

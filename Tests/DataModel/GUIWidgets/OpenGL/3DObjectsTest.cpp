@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Objects3DTests {
+
 using namespace Zelvo::DataModel::GUIWidgets;
 using Zelvo::DataModel::Objects::CParamInfo;
 using Zelvo::Graphics::CColor;
@@ -159,3 +161,5 @@ TEST(C3DObjectsHostileTest, CountsValuesAndZoomsStayBounded)
     EXPECT_LE(GLCallRecorder::Count("glVertex3f"), 6L * C3DXYZCurves::kMaxPoints);
     GLCallRecorder::SetKeepCalls(true);
 }
+
+} // namespace Objects3DTests
