@@ -1,5 +1,7 @@
 #include "Zelvo/CoreUtilities/FilePath.h"
 
+#include "Support/TakenText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,11 +18,7 @@ using Zelvo::CoreUtilities::CFilePath;
 
 namespace {
 
-std::string Taken(char* text)
-{
-    std::unique_ptr<char[]> owned(text);
-    return owned ? std::string(owned.get()) : std::string("<null>");
-}
+using Support::Taken;
 
 TEST(CFilePath, ConstructionAppendAndDetach)
 {

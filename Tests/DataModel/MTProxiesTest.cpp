@@ -6,6 +6,7 @@
 #include "DataModel/ParamTestHelpers.h"
 #include "Math/MathTestHelpers.h"
 #include "Support/EventRecorder.h"
+#include "Support/NumericConstants.h"
 #include "System/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ using ZelvoTest::CFakeThreadInvoker;
 
 namespace {
 
-const float kNaN = std::nanf("");
+using Support::kNaN;
 
 // Both threads are the test's: the source invoker runs synchronous commands at once, the
 // consumer's postings wait until the test runs them. Every test drains the consumer before its

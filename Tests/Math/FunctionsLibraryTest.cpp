@@ -1,5 +1,7 @@
 #include "Zelvo/Math/FunctionsLibrary.h"
 
+#include "Support/NumericConstants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +13,8 @@ namespace FL = Zelvo::Math::FunctionsLibrary;
 
 namespace {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
+using Support::kNaN;
+using Support::kInf;
 
 // Compares bit-for-bit where it matters: NaN equals NaN, and -0 differs from +0.
 void ExpectSame(float expected, float actual, const char* what)

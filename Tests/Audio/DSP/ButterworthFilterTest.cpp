@@ -1,5 +1,7 @@
 #include "Zelvo/Audio/DSP/ButterworthFilter.h"
 
+#include "Support/NumericConstants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,7 @@ using Zelvo::Audio::DSP::Algorithm::TFiltersCascade;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using Support::kPi;
 const double kHalfPowerGain = std::sqrt(0.5);
 
 // The cascade's transfer function at e^{iw}, from its coefficients.

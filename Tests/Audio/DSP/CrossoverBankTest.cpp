@@ -1,5 +1,6 @@
 #include "Zelvo/Audio/DSP/CrossoverBank.h"
 
+#include "Support/NumericConstants.h"
 #include "Support/TestStreams.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ using namespace Zelvo::Audio::DSP;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using Support::kPi;
 
 float Angular(double frequency, double rate = 48000.0)
 {

@@ -1,5 +1,7 @@
 #include "Zelvo/Audio/DSP/FFT.h"
 
+#include "Support/NumericConstants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,7 @@ using Zelvo::Audio::DSP::Algorithm::TFFT;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using Support::kPi;
 
 typedef std::complex<long double> CComplex;
 

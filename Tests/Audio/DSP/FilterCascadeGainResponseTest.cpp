@@ -6,6 +6,7 @@
 
 #include "Audio/DSP/StoredFunctions.h"
 #include "Math/MathTestHelpers.h"
+#include "Support/NumericConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ using Zelvo::Serialization::CMemDataObject;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using Support::kPi;
 const double kInvSampleRate = 1.0 / 48000.0;
 
 // Lets a test look at the entries of a stored child object.

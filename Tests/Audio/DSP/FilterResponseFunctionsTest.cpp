@@ -5,6 +5,7 @@
 #include "Zelvo/Serialization/MemDataObject.h"
 
 #include "Audio/DSP/StoredFunctions.h"
+#include "Support/NumericConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using Zelvo::Serialization::CMemDataObject;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using Support::kPi;
 const double kSampleRate = 48000.0;
 const float kHalfPowerGain = 0.70710678f;
 

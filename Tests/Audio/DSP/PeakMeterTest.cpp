@@ -1,5 +1,6 @@
 #include "Zelvo/Audio/DSP/PeakMeter.h"
 
+#include "Support/NumericConstants.h"
 #include "Support/TestStreams.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ using Zelvo::Audio::DSP::Filters::CPeakMeterConfig;
 
 namespace {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+using Support::kNaN;
 
 // Attack, Hold, Release, Meter Hold, Hold Reset Speed, Clip Reset, Max Peak Reset.
 std::vector<float> Defaults()

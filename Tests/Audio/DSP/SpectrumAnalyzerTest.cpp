@@ -2,6 +2,7 @@
 
 #include "Zelvo/CoreUtilities/RandomNumbers.h"
 
+#include "Support/NumericConstants.h"
 #include "Support/TestStreams.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@ using Zelvo::Audio::DSP::Filters::CSpectrumAnalyzerConfig;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+using Support::kPi;
+using Support::kNaN;
 
 // Precision, Speed, Attack, Release, Peak Reset, Abs Threshold, Rel Threshold.
 std::vector<float> Defaults()

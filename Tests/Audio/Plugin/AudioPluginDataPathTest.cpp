@@ -3,6 +3,7 @@
 #include "Zelvo/CoreUtilities/ModuleFileName.h"
 
 #include "Audio/Plugin/PluginTestSupport.h"
+#include "Support/TakenText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ using PluginTest::IsPrivateFolder;
 
 namespace {
 
-std::string Taken(char* text)
-{
-    std::unique_ptr<char[]> owned(text);
-    return text != nullptr ? text : "(null)";
-}
+using Support::Taken;
 
 TEST(AudioPluginDataPath, TheDataFolderLiesBesideTheBinaryAndIsNamedAfterIt)
 {

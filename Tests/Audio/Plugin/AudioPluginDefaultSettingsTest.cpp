@@ -3,6 +3,7 @@
 
 #include "Audio/Plugin/PluginTestSupport.h"
 #include "Support/EventRecorder.h"
+#include "Support/TakenText.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,7 @@ std::string Mapping(const IMIDICCSetting& setting)
         + (setting.IsEnabled() ? " on" : "");
 }
 
-std::string Taken(char* text)
-{
-    std::unique_ptr<char[]> owned(text);
-    return text != nullptr ? text : "(null)";
-}
+using Support::Taken;
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {

@@ -2,6 +2,7 @@
 #include "Zelvo/DataModel/Objects/ParamValueCurve.h"
 
 #include "Support/EventRecorder.h"
+#include "Support/NumericConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ using Zelvo::DataModel::Controls::CParamViewerConfig;
 
 namespace {
 
-const float kNaN = std::nanf("");
+using Support::kNaN;
 
 // The settings a case applies to a fresh configuration, in this order.
 struct CSettings

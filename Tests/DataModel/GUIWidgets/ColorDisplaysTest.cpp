@@ -5,6 +5,7 @@
 
 #include "DataModel/GUIWidgets/GraphTestSupport.h"
 #include "DataModel/GUIWidgets/RecordingDrawSurface.h"
+#include "Support/NumericConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,8 @@ std::string Text(const CColor& c)
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
+using Support::kNaN;
+using Support::kInf;
 
 } // namespace
 

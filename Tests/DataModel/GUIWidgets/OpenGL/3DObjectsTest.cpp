@@ -2,6 +2,7 @@
 
 #include "DataModel/GUIWidgets/GraphTestSupport.h"
 #include "Support/GLCallRecorder.h"
+#include "Support/NumericConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@ using Zelvo::Graphics::CColor;
 
 namespace {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
+using Support::kNaN;
+using Support::kInf;
 
 size_t Quads()
 {
