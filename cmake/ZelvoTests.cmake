@@ -46,6 +46,12 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# The test files are batched by sixteen rather than by eight like the libraries' files: a test file
+# is small beside the framework's headers that every file of its batch shares, and the test
+# programs' batches took about 12 % less processor time (the AddressSanitizer build 6 % less); the
+# largest batch recompiles in about a minute of a busy machine when one of its files changes.
+set(ZELVO_TEST_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Test source files per unity batch")
+
 # Test discovery lists a program's tests right after it is linked, in parallel with the rest of the
 # build, rather than one program after another when ctest starts. A sanitizer program that starts
 # the Objective-C runtime needs seconds to list its tests on an idle machine: the limit leaves room
@@ -171,6 +177,7 @@ function(zelvo_add_tests root)
     list(FILTER objective_cxx_sources INCLUDE REGEX "\\.mm$")
     list(FILTER sources EXCLUDE REGEX "\\.mm$")
     add_executable(${target} ${sources})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${ZELVO_TEST_UNITY_BUILD_BATCH_SIZE})
     target_include_directories(${target} PRIVATE "${root}")
     target_compile_options(${target} PRIVATE ${test_compile_options})
     target_precompile_headers(${target} REUSE_FROM ZelvoTestSupport)
@@ -243,7 +250,8 @@ function(zelvo_add_tests root)
       # The precompiled GoogleTest headers are C++ ones: an Objective-C++ file includes its own.
       set(objects ${target}_ObjectiveCxx)
       zelvo_add_objective_cxx_library(${objects} OBJECT ${objective_cxx_sources})
-      set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+      set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE OFF
+                            UNITY_BUILD_BATCH_SIZE ${ZELVO_TEST_UNITY_BUILD_BATCH_SIZE})
       target_compile_options(${objects} PRIVATE -fPIE ${test_compile_options})
       target_include_directories(${objects} PRIVATE "${root}")
       get_target_property(definitions ${target} COMPILE_DEFINITIONS)
