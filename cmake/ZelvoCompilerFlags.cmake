@@ -19,8 +19,10 @@ endif()
 # templates instantiated and optimised, once per batch rather than once per file: under the
 # sanitizers a library compiles in about 60 % of the processor time. Every build is made this way,
 # so that two files of a batch that define one name at file scope fail alike on every machine:
-# give such a name the file's own prefix, or share one definition. Files with options of their own
-# (the Objective-C++ files of test programs) are compiled alone.
+# give such a name the file's own prefix, or share one definition (a test file keeps its code in a
+# namespace named after the file, cmake/ZelvoTests.cmake). CMake compiles alone a file that has
+# options of its own: Objective-C++ files to be batched go to a library whose options are
+# Objective-C++ ones throughout, as the test programs' do (cmake/ZelvoTests.cmake).
 set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile each target's sources in batches (unity builds)")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
 

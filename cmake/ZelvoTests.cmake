@@ -2,7 +2,10 @@
 # Tests/<Folder>/<Name>Test.cpp there (ctest runs each GoogleTest suite in a process of its own).
 # One program per folder rather than per file: every program links the framework whole, so linking,
 # listing the tests and the disk they take grow with the number of programs, not with the tests.
-# Test files of one folder share one program, so their helpers live in anonymous namespaces.
+# The files of a program are compiled in batches (unity builds, cmake/ZelvoCompilerFlags.cmake), so
+# a test file keeps its code in a namespace of its own, named after the file (FooTests in
+# FooTest.cpp): its helpers, using-directives and aliases then reach no other file of its batch.
+# The Objective-C++ files (*.mm) are batched apart, with the options of their own language.
 #   - files named *CocoaTest.cpp (and Objective-C++ *CocoaTest.mm) make the folder's
 #     <Folder>_CocoaTests: they link the Objective-C++ platform library and start their own virtual
 #     display and GNUstep user folders (Tests/Support/CocoaTestEnvironment.cpp); Objective-C
@@ -33,15 +36,21 @@
 #   - every test program carries its sanitizer settings (Tests/Support/SanitizerDefaults.cpp);
 #   - the target zelvo-tests builds every test program made here (and what they link), nothing else.
 # The test files compile at -Og (the code under test keeps the build's optimisation in its
-# libraries) with GoogleTest's headers precompiled once: most of a test file's compile time went to
-# optimising GoogleTest's expansions and parsing its headers. Under AddressSanitizer and
-# UndefinedBehaviorSanitizer the test files themselves keep only AddressSanitizer: the undefined-
-# behaviour checks of GoogleTest's expansions took 40 % of a test file's compile time, the largest
-# part of the test command, while the framework and the products, the code under test, keep every
-# check.
+# libraries), in batches, with GoogleTest's headers precompiled once: most of a test file's compile
+# time went to optimising GoogleTest's expansions and parsing its headers and the framework's.
+# Under AddressSanitizer and UndefinedBehaviorSanitizer the test files themselves keep only
+# AddressSanitizer: the undefined-behaviour checks of GoogleTest's expansions took 40 % of a test
+# file's compile time, the largest part of the test command, while the framework and the
+# products, the code under test, keep every check.
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
+
+# The test files are batched by sixteen rather than by eight like the libraries' files: a test file
+# is small beside the framework's headers that every file of its batch shares, and the test
+# programs' batches took about 12 % less processor time (the AddressSanitizer build 6 % less); the
+# largest batch recompiles in about a minute of a busy machine when one of its files changes.
+set(ZELVO_TEST_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Test source files per unity batch")
 
 # Test discovery lists a program's tests right after it is linked, in parallel with the rest of the
 # build, rather than one program after another when ctest starts. A sanitizer program that starts
@@ -158,7 +167,17 @@ function(zelvo_add_tests root)
   foreach(target IN LISTS programs)
     set(folder "${folder_of_${target}}")
     set(sources "${sources_of_${target}}")
+    if(target MATCHES "_CocoaTests$")
+      # The Objective-C classes of the Cocoa test helpers, defined once per program.
+      file(GLOB support_sources CONFIGURE_DEPENDS "${root}/${folder}/*TestSupport.mm")
+      list(APPEND sources ${support_sources})
+    endif()
+    # The Objective-C++ files are compiled apart, with options of their own (below).
+    set(objective_cxx_sources ${sources})
+    list(FILTER objective_cxx_sources INCLUDE REGEX "\\.mm$")
+    list(FILTER sources EXCLUDE REGEX "\\.mm$")
     add_executable(${target} ${sources})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${ZELVO_TEST_UNITY_BUILD_BATCH_SIZE})
     target_include_directories(${target} PRIVATE "${root}")
     target_compile_options(${target} PRIVATE ${test_compile_options})
     target_precompile_headers(${target} REUSE_FROM ZelvoTestSupport)
@@ -174,10 +193,6 @@ function(zelvo_add_tests root)
       endif()
     endif()
     if(target MATCHES "_CocoaTests$")
-      # The Objective-C classes of the Cocoa test helpers, defined once per program.
-      file(GLOB support_sources CONFIGURE_DEPENDS "${root}/${folder}/*TestSupport.mm")
-      list(APPEND sources ${support_sources})
-      target_sources(${target} PRIVATE ${support_sources})
       target_sources(${target} PRIVATE $<TARGET_OBJECTS:ZelvoCocoaTestSupport>)
       # Real input: the X server's test extension drives the mouse and the keyboard
       # (Support/XTestInput.h, Support/XTestCocoa.h); the application launches as a host's does.
@@ -229,13 +244,25 @@ function(zelvo_add_tests root)
     else()
       target_link_libraries(${target} PRIVATE GTest::gtest_main)
     endif()
-    foreach(source IN LISTS sources)
-      if(source MATCHES "\\.mm$")
-        # The precompiled GoogleTest headers are C++ ones: an Objective-C++ file includes its own.
-        set_source_files_properties("${source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-        zelvo_compile_as_objective_cxx(${target} SOURCES "${source}")
+    if(objective_cxx_sources)
+      # The Objective-C++ files, in batches of their own: an object library compiled as
+      # Objective-C++ with the program's options, definitions and libraries (for their headers).
+      # The precompiled GoogleTest headers are C++ ones: an Objective-C++ file includes its own.
+      set(objects ${target}_ObjectiveCxx)
+      zelvo_add_objective_cxx_library(${objects} OBJECT ${objective_cxx_sources})
+      set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE OFF
+                            UNITY_BUILD_BATCH_SIZE ${ZELVO_TEST_UNITY_BUILD_BATCH_SIZE})
+      target_compile_options(${objects} PRIVATE -fPIE ${test_compile_options})
+      target_include_directories(${objects} PRIVATE "${root}")
+      get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+      if(definitions)
+        target_compile_definitions(${objects} PRIVATE ${definitions})
       endif()
-    endforeach()
+      get_target_property(libraries ${target} LINK_LIBRARIES)
+      target_link_libraries(${objects} PRIVATE ${libraries})
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:${objects}>)
+      target_link_libraries(${target} PRIVATE ${ZELVO_GNUSTEP_LINK_FLAGS})
+    endif()
     zelvo_discover_suites(${target}
       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
       ENVIRONMENT "ZELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+namespace ProductSkinsCocoaTests {
+
 namespace {
 
 using namespace ProductSkinTest;
@@ -102,3 +104,5 @@ INSTANTIATE_TEST_SUITE_P(Variants, ProductSkinsCocoaTest, ::testing::ValuesIn(kV
                          [](const ::testing::TestParamInfo<CVariant>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace ProductSkinsCocoaTests

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <sstream>
 
+namespace ProductSkinsTests {
+
 namespace {
 
 using namespace ProductSkinTest;
@@ -188,3 +190,5 @@ INSTANTIATE_TEST_SUITE_P(Variants, ProductSkinsTest, ::testing::ValuesIn(kVarian
                          [](const ::testing::TestParamInfo<CVariant>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace ProductSkinsTests

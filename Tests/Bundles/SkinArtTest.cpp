@@ -14,6 +14,8 @@
 #include <iterator>
 #include <string>
 
+namespace SkinArtTests {
+
 namespace {
 
 // The image the framework's PNG reader makes of the file; empty when it refuses it.
@@ -90,3 +92,5 @@ TEST(SkinArtTest, StripsHoldWholeFrames)
 }
 
 } // namespace
+
+} // namespace SkinArtTests

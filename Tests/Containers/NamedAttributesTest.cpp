@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace NamedAttributesTests {
+
 using namespace Zelvo::Containers;
 using Zelvo::Core::CCharString;
 
@@ -326,3 +328,5 @@ TEST(SubstituteVariables, BoundedResultsAreNeverBuilt)
 }
 
 } // namespace
+
+} // namespace NamedAttributesTests

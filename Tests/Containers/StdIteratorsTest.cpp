@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace StdIteratorsTests {
+
 using namespace Zelvo::Containers;
 
 namespace {
@@ -141,3 +143,5 @@ TEST(TStdConstValueIterator, VisitsEveryKeyOfAHashMapOnce)
 }
 
 } // namespace
+
+} // namespace StdIteratorsTests

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace ValueVectorsTests {
+
 using namespace Zelvo::Containers;
 using Zelvo::Core::CCharString;
 
@@ -99,3 +101,5 @@ TEST(TValueVector, HoldsOwnCopiesOfTexts)
 }
 
 } // namespace
+
+} // namespace ValueVectorsTests

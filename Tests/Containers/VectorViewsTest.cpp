@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace VectorViewsTests {
+
 using namespace Zelvo::Containers;
 using Zelvo::CoreUtilities::TDynamicCollection;
 
@@ -161,3 +163,5 @@ TEST(TVectorAdapter, ShowsElementsAsABaseFromAnOffset)
 }
 
 } // namespace
+
+} // namespace VectorViewsTests

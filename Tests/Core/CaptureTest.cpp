@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace CaptureTests {
+
 using Zelvo::Core::CCapture;
 
 namespace {
@@ -66,3 +68,5 @@ TEST(Capture, ListenersSeeTheNewStateAndCannotNotifyTwice)
 }
 
 } // namespace
+
+} // namespace CaptureTests

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace CharStringTests {
+
 using Zelvo::Core::CCharString;
 
 namespace {
@@ -385,3 +387,5 @@ TEST(CharString, ScanDouble)
         EXPECT_EQ(c.expectedValue, value) << c.text; // stored even when nothing was read
     }
 }
+
+} // namespace CharStringTests

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace CommandsTests {
+
 using namespace Zelvo::Core;
 
 namespace {
@@ -80,3 +82,5 @@ TEST(CommandsTest, WrapperPassesTheSameStoredArgumentEveryTime)
 }
 
 } // namespace
+
+} // namespace CommandsTests

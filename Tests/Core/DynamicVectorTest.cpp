@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace DynamicVectorTests {
+
 using namespace Zelvo::Core;
 
 namespace {
@@ -274,3 +276,5 @@ TEST(DynamicVector, FailedReallocationLeavesTheVectorAsItWas)
     EXPECT_EQ(data, vector.GetData());
     EXPECT_EQ(7, vector[2].value);
 }
+
+} // namespace DynamicVectorTests

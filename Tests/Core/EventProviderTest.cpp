@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace EventProviderTests {
+
 using namespace Zelvo::Core;
 using Zelvo::CoreUtilities::CCallbackHelper;
 
@@ -252,3 +254,5 @@ TEST(DirtyTest, SetAndClearAreIdempotent)
 }
 
 } // namespace
+
+} // namespace EventProviderTests

@@ -4,9 +4,6 @@
 
 #include <ostream>
 
-using Zelvo::Core::C2DPoint;
-using Zelvo::Core::C2DRectangle;
-
 namespace Zelvo {
 namespace Core {
 
@@ -27,6 +24,11 @@ std::ostream& operator<<(std::ostream& out, const C2DPoint& p)
 
 } // namespace Core
 } // namespace Zelvo
+
+namespace Geometry2DTests {
+
+using Zelvo::Core::C2DPoint;
+using Zelvo::Core::C2DRectangle;
 
 TEST(Geometry2D, PointsInsideAreHalfOpen)
 {
@@ -129,3 +131,5 @@ TEST(Geometry2D, SubtractCutsBandsAcrossAWholeSide)
         EXPECT_EQ(c.expected, rest) << "subtracting " << c.other;
     }
 }
+
+} // namespace Geometry2DTests

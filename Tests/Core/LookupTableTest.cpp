@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+namespace LookupTableTests {
+
 using namespace Zelvo::Core;
 using Zelvo::Serialization::CMemDataObject;
 
@@ -265,3 +267,5 @@ TEST(LookupTableTest, NonFiniteOrExtremeStoredRangesStayInsideTheTable)
 }
 
 } // namespace
+
+} // namespace LookupTableTests

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace OwnershipTests {
+
 using Zelvo::Core::IVoid;
 using Zelvo::Core::TOwnership;
 using Zelvo::Core::TOwnershipWithClone;
@@ -150,3 +152,5 @@ TEST(OwnershipTest, HoldersBuildTheirObjectBeforeTheOtherBases)
 }
 
 } // namespace
+
+} // namespace OwnershipTests

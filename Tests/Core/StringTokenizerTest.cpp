@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace StringTokenizerTests {
+
 using Zelvo::Core::CCharString;
 using Zelvo::Core::CStringTokenizer;
 
@@ -101,3 +103,5 @@ TEST(StringTokenizer, TurningAroundStepsOverTheCurrentToken)
     tokenizer.Previous();
     EXPECT_TRUE(tokenizer.IsEnd());
 }
+
+} // namespace StringTokenizerTests

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+namespace ValueTests {
+
 using namespace Zelvo::Core;
 using Zelvo::Math::IFunction;
 
@@ -147,3 +149,5 @@ TEST(ValueFactory, HandsOutIndependentCopiesOfTheHeldValue)
 }
 
 } // namespace
+
+} // namespace ValueTests

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace ClassicLocaleTests {
+
 using Zelvo::Core::CCharString;
 using Zelvo::CoreUtilities::CClassicLocaleScope;
 
@@ -65,3 +67,5 @@ TEST(ClassicLocale, StringNumbersReadAndWriteAPointWhateverTheThreadsLocale)
 }
 
 } // namespace
+
+} // namespace ClassicLocaleTests

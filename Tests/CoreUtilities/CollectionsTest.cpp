@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace CollectionsTests {
+
 using namespace Zelvo::CoreUtilities;
 using Zelvo::Containers::IVector;
 using Zelvo::Core::CStepGrowthStrategy;
@@ -143,3 +145,5 @@ TEST(TDestroyAdapter, DestroysItsObjectExactlyOnce)
 }
 
 } // namespace
+
+} // namespace CollectionsTests

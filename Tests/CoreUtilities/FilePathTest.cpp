@@ -1,5 +1,7 @@
 #include "Zelvo/CoreUtilities/FilePath.h"
 
+#include "Support/TakenText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,15 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace FilePathTests {
+
 using Zelvo::CoreUtilities::CFilePath;
 
 namespace {
 
-std::string Taken(char* text)
-{
-    std::unique_ptr<char[]> owned(text);
-    return owned ? std::string(owned.get()) : std::string("<null>");
-}
+using Support::Taken;
 
 TEST(CFilePath, ConstructionAppendAndDetach)
 {
@@ -241,3 +241,5 @@ TEST_F(CFilePathFolders, CreateFolderFailsWhereARegularFileHasTheName)
 }
 
 } // namespace
+
+} // namespace FilePathTests

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace MemMessageLogTests {
+
 using Zelvo::Core::IMessageLog;
 using Zelvo::CoreUtilities::CMemMessageLog;
 
@@ -81,3 +83,5 @@ TEST(MemMessageLog, Clear)
     ExpectCounts(log, 0, 0, 0, 0);
     EXPECT_TRUE(log.GetMessages().empty());
 }
+
+} // namespace MemMessageLogTests

@@ -9,6 +9,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace ModuleFileNameTests {
+
 using Zelvo::CoreUtilities::CModuleFileName;
 
 namespace {
@@ -59,3 +61,5 @@ TEST(CModuleFileName, UnknownAddressFallsBackToTheExecutable)
 }
 
 } // namespace
+
+} // namespace ModuleFileNameTests

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace NumberConversionsTests {
+
 using Zelvo::CoreUtilities::TruncateToInt;
 
 namespace {
@@ -43,3 +45,5 @@ TEST(NumberConversions, TruncatesTowardZeroAndSaturatesEveryInput)
 }
 
 } // namespace
+
+} // namespace NumberConversionsTests

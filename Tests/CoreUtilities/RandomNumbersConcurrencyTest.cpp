@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+namespace RandomNumbersConcurrencyTests {
+
 using namespace Zelvo::CoreUtilities;
 
 // Objects that draw random values may be made on any thread: seeding and drawing at once from
@@ -36,3 +38,5 @@ TEST(RandomNumbersConcurrency, ThreadsSeedAndDrawAtOnce)
         thread.join();
     EXPECT_EQ(0, outOfRange.load());
 }
+
+} // namespace RandomNumbersConcurrencyTests

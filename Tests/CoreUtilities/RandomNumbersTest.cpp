@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace RandomNumbersTests {
+
 using namespace Zelvo::CoreUtilities;
 
 namespace {
@@ -99,3 +101,5 @@ TEST(RandomNumbers, ScalingOfSingleDraws)
     for (const auto& c : cases)
         EXPECT_EQ(c.value, ScaleRandomDraw(c.draw, c.min, c.max)) << c.draw << " in [" << c.min << ", " << c.max << ")";
 }
+
+} // namespace RandomNumbersTests

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace TextHelpersTests {
+
 using namespace Zelvo::CoreUtilities;
 using Zelvo::Core::CCharString;
 
@@ -284,3 +286,5 @@ TEST(Base64, RoundTripsEveryByteValueAtEveryRemainder)
 }
 
 } // namespace
+
+} // namespace TextHelpersTests

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace CaptureInterfacesTests {
+
 using namespace Zelvo;
 using DataModel::Objects::CStringInfo;
 using DataModel::Objects::IConstStringInfo;
@@ -52,3 +54,5 @@ TEST(CaptureInterfaces, AFactoryHandsReadersCopiesThroughItsReadOnlyFace)
 }
 
 } // namespace
+
+} // namespace CaptureInterfacesTests

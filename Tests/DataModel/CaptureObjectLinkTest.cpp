@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace CaptureObjectLinkTests {
+
 using namespace Zelvo::DataModel;
 using namespace Zelvo::DataModel::Objects;
 
@@ -182,3 +184,5 @@ TEST(CaptureObjectLinks, CurveAndStringTargetsKeepTheirOwnCopies)
 }
 
 } // namespace
+
+} // namespace CaptureObjectLinkTests

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CaptureTextTests {
+
 using Zelvo::DataModel::CCaptureText;
 
 namespace {
@@ -26,3 +28,5 @@ TEST(CaptureText, EverySetNotifiesAndNullReadsAsEmpty)
 }
 
 } // namespace
+
+} // namespace CaptureTextTests

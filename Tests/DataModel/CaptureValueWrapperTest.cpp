@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace CaptureValueWrapperTests {
+
 using namespace Zelvo::DataModel;
 using Zelvo::Core::CEventProvider;
 using Zelvo::DataModel::Objects::CParamInfo;
@@ -288,3 +290,5 @@ TEST(CaptureValueWrapper, PublishesTextsAndPropertiesOfBaseInterfaces)
 }
 
 } // namespace
+
+} // namespace CaptureValueWrapperTests

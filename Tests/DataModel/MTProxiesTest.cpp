@@ -6,6 +6,7 @@
 #include "DataModel/ParamTestHelpers.h"
 #include "Math/MathTestHelpers.h"
 #include "Support/EventRecorder.h"
+#include "Support/NumericConstants.h"
 #include "System/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,15 @@
 #include <memory>
 #include <string>
 
+namespace MTProxiesTests {
+
 using namespace Zelvo::DataModel;
 using namespace Zelvo::DataModel::Objects;
 using ZelvoTest::CFakeThreadInvoker;
 
 namespace {
 
-const float kNaN = std::nanf("");
+using Support::kNaN;
 
 // Both threads are the test's: the source invoker runs synchronous commands at once, the
 // consumer's postings wait until the test runs them. Every test drains the consumer before its
@@ -388,3 +391,5 @@ TEST_F(MTProxies, StayUsableWhenTheSourceThreadCannotConnectThem)
 }
 
 } // namespace
+
+} // namespace MTProxiesTests

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ObjectInfoTests {
+
 using Zelvo::DataModel::CObjectInfo;
 
 namespace {
@@ -52,3 +54,5 @@ TEST(ObjectInfo, TextsTakenFromTheSameDescriptionCanBeSetAgain)
 }
 
 } // namespace
+
+} // namespace ObjectInfoTests

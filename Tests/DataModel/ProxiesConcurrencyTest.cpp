@@ -20,6 +20,8 @@
 #include <string>
 #include <thread>
 
+namespace ProxiesConcurrencyTests {
+
 using namespace Zelvo::DataModel;
 using namespace Zelvo::DataModel::Objects;
 using Zelvo::Core::ICommand;
@@ -197,3 +199,5 @@ TEST(ProxiesConcurrency, ATimerProxyCopiesACurveThatAnotherThreadReplaces)
 }
 
 } // namespace
+
+} // namespace ProxiesConcurrencyTests

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <functional>
 
+namespace TimerProxiesTests {
+
 using namespace Zelvo::DataModel;
 using namespace Zelvo::DataModel::Objects;
 using Zelvo::Math::CConstantFunction;
@@ -239,3 +241,5 @@ TEST(TimerProxy, CopiesAFactorysValueThroughItOncePerPublishedChange)
 }
 
 } // namespace
+
+} // namespace TimerProxiesTests

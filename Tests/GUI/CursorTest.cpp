@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace CursorTests {
+
 using namespace GUITest;
 using Zelvo::GUI::CCursor;
 using Zelvo::GUI::ICursor;
@@ -15,8 +17,6 @@ namespace {
 class CursorTest : public CFakePlatformTest
 {
 };
-
-} // namespace
 
 TEST_F(CursorTest, ClonesShareOnePlatformCursorReleasedWithTheLastOne)
 {
@@ -82,3 +82,7 @@ TEST(CursorWithoutPlatformTest, NoPlatformCursorGivesNoCursor)
     EXPECT_EQ(nullptr, CCursor::CreateFromFile("hand.cur"));
     EXPECT_EQ(nullptr, Zelvo::GUI::GetCurrentCursor());
 }
+
+} // namespace
+
+} // namespace CursorTests

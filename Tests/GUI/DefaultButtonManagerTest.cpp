@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace DefaultButtonManagerTests {
+
 using namespace GUITest;
 using Zelvo::GUI::CDefaultButtonManager;
 
@@ -91,3 +93,5 @@ TEST(DefaultButtonManagerTest, SurvivesButtonsDestroyedBeforeIt)
     stays.GetFocusChangedEvent().Notify(); // the manager is gone and listens no more
     EXPECT_TRUE(log.empty());
 }
+
+} // namespace DefaultButtonManagerTests

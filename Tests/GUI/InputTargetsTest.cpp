@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace InputTargetsTests {
+
 using namespace GUITest;
 using namespace Zelvo::GUI;
 
@@ -199,3 +201,5 @@ TEST(InputTargetsTest, DummyNativeEventAnswersNullAndCannotBePassedOn)
     int someClass = 0;
     native.CallSuper(&someClass);
 }
+
+} // namespace InputTargetsTests

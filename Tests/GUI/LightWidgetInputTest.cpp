@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace LightWidgetInputTests {
+
 using namespace LightWidgetTest;
 using GUITest::CFakeKeyEvent;
 using GUITest::CFakeMouseEvent;
@@ -208,3 +210,5 @@ TEST(LightWidgetInputTest, AWidgetRemovedWhileFocusedCapturedAndHoveredLeavesNoT
     t.tree.mouse.OnMouseLeave(At(121, 20));
     EXPECT_EQ((std::vector<std::string>{"B MouseEnter 20,10", "B LeftButtonUp 21,10", "B MouseLeave"}), t.log);
 }
+
+} // namespace LightWidgetInputTests

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace LightWidgetLayoutCellTests {
+
 using namespace LightWidgetTest;
 using Zelvo::GUI::CLightWidgetLayoutCell;
 using Zelvo::Layout::CGroupLayoutCell;
@@ -80,3 +82,5 @@ TEST(LightWidgetLayoutCellTest, ChildCellsArePlacedRelativeToTheWidget)
     EXPECT_EQ(C2DPoint(314, 315), inner->GetPositionInNativeView());
     EXPECT_EQ(C2DPoint(310, 310), outerCell->GetPosition());
 }
+
+} // namespace LightWidgetLayoutCellTests

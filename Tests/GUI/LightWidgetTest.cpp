@@ -12,6 +12,8 @@
 #include <limits>
 #include <memory>
 
+namespace LightWidgetTests {
+
 using namespace LightWidgetTest;
 using GUITest::CCounter;
 using GUITest::Values;
@@ -406,3 +408,5 @@ TEST(LightWidgetTest, FocusThroughTheInputManager)
                                         "B FocusLost"}),
               log);
 }
+
+} // namespace LightWidgetTests

@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace LightWidgetsDemoTests {
+
 using namespace LightWidgetTest;
 using namespace Zelvo::GUI::LightWidgets;
 using Zelvo::Graphics::CColor;
@@ -114,3 +116,5 @@ TEST(LightWidgetsDemoTest, DrawsATreeOfLightWidgetsAsPNG)
     EXPECT_EQ((std::vector<int>{250, 200, 60}), RGB(picture, 299, 119)); // the child inside its frame
     EXPECT_EQ((std::vector<int>{28, 32, 44}), RGB(picture, 305, 100));   // cut off beyond it
 }
+
+} // namespace LightWidgetsDemoTests

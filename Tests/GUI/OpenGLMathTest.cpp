@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace OpenGLMathTests {
+
 namespace {
 
 using namespace Zelvo::GUI::OpenGL;
@@ -83,3 +85,5 @@ TEST(OpenGLMath, TrackballVectors)
 }
 
 } // namespace
+
+} // namespace OpenGLMathTests

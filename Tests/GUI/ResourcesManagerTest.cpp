@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace ResourcesManagerTests {
+
 using Zelvo::GUI::CResourcesManager;
 using namespace GraphicsTest;
 
@@ -49,3 +51,5 @@ TEST(ResourcesManagerTest, HoldsTheProcessWideCachesAndClearsItsNamedObjects)
     image.reset();
     manager->Clear(false);
 }
+
+} // namespace ResourcesManagerTests

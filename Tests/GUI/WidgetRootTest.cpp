@@ -9,6 +9,8 @@
 #include <limits>
 #include <memory>
 
+namespace WidgetRootTests {
+
 using namespace GUITest;
 using Zelvo::GUI::CCursor;
 using Zelvo::GUI::IWidget;
@@ -18,8 +20,6 @@ namespace {
 class WidgetRootTest : public CFakePlatformTest
 {
 };
-
-} // namespace
 
 TEST_F(WidgetRootTest, WithoutAViewKeepsTheStateAndAsksThePlatformNothing)
 {
@@ -276,3 +276,7 @@ TEST_F(WidgetRootTest, DestructorFiresTheDestroyEventFirst)
     delete widget;
     EXPECT_EQ(1, fired);
 }
+
+} // namespace
+
+} // namespace WidgetRootTests

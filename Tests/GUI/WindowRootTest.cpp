@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace WindowRootTests {
+
 using namespace GUITest;
 
 namespace {
@@ -24,8 +26,6 @@ public:
 private:
     int& m_deleted;
 };
-
-} // namespace
 
 TEST_F(WindowRootTest, WithoutAWindowKeepsTheStateAndAsksThePlatformNothing)
 {
@@ -231,3 +231,7 @@ TEST_F(WindowRootTest, DestructorFiresTheDestroyEventWhileTheWindowIsWhole)
     EXPECT_EQ(0, probe.contentDeletedBefore);
     EXPECT_EQ(1, deleted);
 }
+
+} // namespace
+
+} // namespace WindowRootTests

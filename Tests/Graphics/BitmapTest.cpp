@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace BitmapTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using GraphicsTest::Word;
@@ -132,3 +134,5 @@ TEST(BitmapTest, SharesAndImagesKeepThePixelsAliveUntilTheLastIsGone)
     EXPECT_EQ(C2DPoint(2, 2), other->GetSize());
     EXPECT_NE(resized.GetPixels(), other->GetPixels());
 }
+
+} // namespace BitmapTests

@@ -10,6 +10,8 @@
 #include <memory>
 #include <typeinfo>
 
+namespace DrawSurfaceTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::Core::C2DRectangle;
@@ -232,3 +234,5 @@ TEST(DrawSurfaceTest, TheFactoryPicksTheSurfaceForTheContext)
     CGContextRelease(plain.DetachContext());
     EXPECT_EQ(nullptr, plain.GetContext());
 }
+
+} // namespace DrawSurfaceTests

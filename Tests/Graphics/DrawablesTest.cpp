@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace DrawablesTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::Core::C2DRectangle;
@@ -127,3 +129,5 @@ TEST(DrawablesTest, RegionsTrackTheirBounds)
     EXPECT_TRUE(copy->IsEmpty());
     EXPECT_EQ(Fields(C2DRectangle(0, 0, 0, 0)), Fields(copy->GetBounds()));
 }
+
+} // namespace DrawablesTests

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace FontTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::TCommand;
 
@@ -257,3 +259,5 @@ TEST(FontFiles, OnlyFilesHoldingAFontLoad)
     EXPECT_FALSE(LoadFontFile(""));
     EXPECT_FALSE(LoadFontFile(nullptr));
 }
+
+} // namespace FontTests

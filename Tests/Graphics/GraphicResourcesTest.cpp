@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace GraphicResourcesTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::CoreUtilities::CMemMessageLog;
@@ -182,3 +184,5 @@ TEST(GraphicResourcesTest, CombinedImagesTakeTheirAlphaFromTheLuminanceOfTheSeco
     EXPECT_EQ(nullptr, cache.GetCombinedImage((TemporaryFolder() + "/none.png").c_str(), mask.c_str(), &hasAlpha));
     EXPECT_EQ(nullptr, cache.GetCombinedImage("", mask.c_str(), &hasAlpha));
 }
+
+} // namespace GraphicResourcesTests

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace ImageCatalogTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::Core::C2DRectangle;
@@ -207,3 +209,5 @@ TEST(ImageCatalogTest, MasksAndCombinedImagesComeFromAlphaAndLuminance)
         EXPECT_EQ(c.result, Word(drawn.GetPixels(), 1, 0, 0));
     }
 }
+
+} // namespace ImageCatalogTests

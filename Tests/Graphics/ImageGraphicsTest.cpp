@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace ImageGraphicsTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::Core::C2DRectangle;
@@ -232,3 +234,5 @@ TEST(ImageGraphicsTest, TheDrawModeRepaintsOnlyWhenItChanges)
     graphics.Draw(surface, &clip);
     EXPECT_EQ((std::vector<std::vector<int>>{{4, 2, 8, 3}}), surface.Sources());
 }
+
+} // namespace ImageGraphicsTests

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+namespace ImageLoadingTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::CoreUtilities::CMemMessageLog;
@@ -243,3 +245,5 @@ TEST(ImageLoadingTest, PixelFormatsFollowTheBitsPerPixel)
     EXPECT_EQ(nullptr, CreateBitmapContext(C2DPoint(10, -1), 32));
     EXPECT_EQ(nullptr, CreateBitmapContext(C2DPoint(10, 10), 12));
 }
+
+} // namespace ImageLoadingTests

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace MultiImageDrawersTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::Core::C2DRectangle;
@@ -125,3 +127,5 @@ TEST(MultiImageDrawersTest, SettersRepaintOnlyWhenTheShownImageChanges)
     EXPECT_EQ((std::vector<int>{0, 0, 16, 14}), surface.calls[0].source);
     EXPECT_EQ(200, surface.calls[0].alpha);
 }
+
+} // namespace MultiImageDrawersTests

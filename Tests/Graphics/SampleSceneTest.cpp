@@ -22,6 +22,8 @@
 #include <cmath>
 #include <memory>
 
+namespace SampleSceneTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::Core::C2DRectangle;
@@ -370,3 +372,5 @@ TEST(SampleSceneTest, DrawsTheSceneAndWritesItAsPNG)
         EXPECT_LT(differing, 60);
     }
 }
+
+} // namespace SampleSceneTests

@@ -11,6 +11,8 @@
 #include <memory>
 #include <utility>
 
+namespace SoftwareSurfaceTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::Core::C2DRectangle;
@@ -283,3 +285,5 @@ TEST(SoftwareSurfaceTest, EveryLayoutBlendsItsOwnChannels)
     EXPECT_EQ((std::vector<unsigned char>{254, 254, 254}),
               std::vector<unsigned char>(memory + 4 * 24 + 12, memory + 4 * 24 + 15));
 }
+
+} // namespace SoftwareSurfaceTests

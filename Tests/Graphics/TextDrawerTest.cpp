@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace TextDrawerTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::Core::C2DRectangle;
@@ -159,3 +161,5 @@ TEST(TextDrawerTest, ANullTextValueDrawsAndMeasuresNothing)
     nullText.Draw(*std::unique_ptr<IDrawSurface>(bitmap.CreateDrawSurface()), nullptr);
     EXPECT_EQ(0xFF000000u, Word(bitmap.GetPixels(), 4, 3, 3)); // the background only
 }
+
+} // namespace TextDrawerTests

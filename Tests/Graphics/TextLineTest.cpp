@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace TextLineTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::Core::C2DRectangle;
@@ -212,3 +214,5 @@ TEST(TextLineTest, MeasureTextUsesTheGivenFontOnATemporarySurface)
     EXPECT_EQ(b, MeasureText("Pan", Format(0, 0), 0, &large, canvas.surface.get()));
     EXPECT_EQ(b, canvas.surface->GetTextExtent("Pan"));
 }
+
+} // namespace TextLineTests

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace EditorInputTests {
+
 namespace {
 
 using namespace HostTest;
@@ -688,3 +690,5 @@ TEST_F(HostEditorInputTest, TheEditorCommandEndsCleanlyOnSigintAndSigterm)
 }
 
 } // namespace
+
+} // namespace EditorInputTests

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace HostTests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -669,3 +671,5 @@ TEST(EventsTest, ReadsChangesWithAndWithoutTimes)
 }
 
 } // namespace
+
+} // namespace HostTests

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace HostUsageTests {
+
 namespace {
 
 using namespace HostTest;
@@ -589,3 +591,5 @@ TEST_F(HostUsageTest, RenderSaysWhatEachControlChangeReached)
 }
 
 } // namespace
+
+} // namespace HostUsageTests

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+namespace CocoaModuleIsolationTests {
+
 namespace {
 
 const SZelvoCocoaBundleProbe* Load(const char* path, void*& handle)
@@ -63,3 +65,5 @@ TEST(CocoaModuleIsolation, TwoBundlesMakeTheirOwnClassesUnderTheirOwnPrefixes)
 }
 
 } // namespace
+
+} // namespace CocoaModuleIsolationTests

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ModuleIsolationTests {
+
 namespace {
 
 // The bundles draw with cairo, which (through pixman) allocates once when it is loaded and keeps
@@ -119,3 +121,5 @@ TEST_F(ModuleIsolationTest, BundlesExportOnlyTheirEntryPointAndBindNothingProces
 }
 
 } // namespace
+
+} // namespace ModuleIsolationTests

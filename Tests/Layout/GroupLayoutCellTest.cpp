@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace GroupLayoutCellTests {
+
 using namespace LayoutTest;
 using namespace Zelvo::Layout;
 
@@ -318,3 +320,5 @@ TEST(GroupLayoutCellTest, RefusesCellsThatWouldMakeACycle)
     EXPECT_FALSE(inner->IsVisibleInTree());
     EXPECT_TRUE(middle->IsVisibleInTree());
 }
+
+} // namespace GroupLayoutCellTests

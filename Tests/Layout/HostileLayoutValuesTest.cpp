@@ -7,6 +7,7 @@
 #include "Zelvo/Layout/TableLayoutCell.h"
 
 #include "Layout/LayoutTestSupport.h"
+#include "Support/NumericConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,14 @@
 #include <limits>
 #include <memory>
 
+namespace HostileLayoutValuesTests {
+
 using namespace LayoutTest;
 using namespace Zelvo::Layout;
 
 namespace {
 
-const float kInf = std::numeric_limits<float>::infinity();
+using Support::kInf;
 const float kFloats[] = {std::nanf(""), kInf, -kInf, 1e30f, -1e30f, 3e38f, -0.0f, 0.5f};
 const int kInts[] = {INT_MIN, INT_MAX, -1000000, 0, 7};
 
@@ -141,3 +144,5 @@ TEST(HostileLayoutValuesTest, SizesAndPositionsSaturate)
     empty.LayoutAt(C2DPoint());
     EXPECT_EQ(0, none->GetSize().x);
 }
+
+} // namespace HostileLayoutValuesTests

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace LayoutDemoTests {
+
 using namespace LayoutTest;
 using namespace Zelvo::Layout;
 using Zelvo::Core::C2DRectangle;
@@ -189,3 +191,5 @@ TEST(LayoutDemoTest, LaysOutANestedTreeAndDrawsItAsPNG)
     EXPECT_EQ(0xFFF0BE5Au, GraphicsTest::Word(pixels, kWidth, 122, 48));
     EXPECT_EQ(0xFFF0BE5Au, GraphicsTest::Word(pixels, kWidth, 122 + 171, 48 + 31));
 }
+
+} // namespace LayoutDemoTests

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace LayoutOptionsTests {
+
 using namespace Zelvo::Layout;
 
 namespace {
@@ -77,3 +79,5 @@ TEST(LayoutOptionsTest, SettingAFixedOffsetMarksItFixedEvenAtTheSameValue)
     EXPECT_TRUE(copy.IsFixedYSet());
     EXPECT_EQ(8, copy.GetFixedY());
 }
+
+} // namespace LayoutOptionsTests

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace TableLayoutCellTests {
+
 using namespace LayoutTest;
 using namespace Zelvo::Layout;
 
@@ -170,3 +172,5 @@ TEST(TableLayoutCellTest, AutoLayoutAndCycles)
     EXPECT_EQ(nullptr, inner->AddCell(&table, options, 0));
     EXPECT_EQ(nullptr, table.AddCell(&table, options, 0));
 }
+
+} // namespace TableLayoutCellTests

@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 
+namespace CombinationsTests {
+
 using namespace Zelvo::Math;
 using Zelvo::Serialization::CMemDataObject;
 
@@ -18,8 +20,6 @@ namespace {
 class CombinationsTest : public CTrackedFunctionsTest
 {
 };
-
-} // namespace
 
 // Deleting them must leave the shared defaults alone (the sanitizer would
 // report freeing a static object).
@@ -131,3 +131,7 @@ TEST_F(CombinationsTest, NullOrUnknownOperandTakesDefault)
     EXPECT_FALSE(curve.DeSerialize(stream));
     EXPECT_EQ(6.0f, curve.Evaluate(3.0f));  // x + x
 }
+
+} // namespace
+
+} // namespace CombinationsTests

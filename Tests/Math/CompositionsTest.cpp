@@ -10,6 +10,8 @@
 #include <cmath>
 #include <memory>
 
+namespace CompositionsTests {
+
 using namespace Zelvo::Math;
 using Zelvo::Runtime::CreateRegisteredObject;
 using Zelvo::Serialization::CMemDataObject;
@@ -19,8 +21,6 @@ namespace {
 class CompositionsTest : public CTrackedFunctionsTest
 {
 };
-
-} // namespace
 
 TEST_F(CompositionsTest, FactoryCreatedCompositions)
 {
@@ -95,3 +95,7 @@ TEST_F(CompositionsTest, ClonesOwnCopiesOfBorrowedMembers)
     clone.reset();
     EXPECT_EQ(1, Live());
 }
+
+} // namespace
+
+} // namespace CompositionsTests

@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 
+namespace ConstantsTests {
+
 using namespace Zelvo::Math;
 using Zelvo::Serialization::CMemDataObject;
 
@@ -87,3 +89,5 @@ TEST(Constants, ReadsValueOrKeepsIt)
     EXPECT_FALSE(constant.DeSerialize(wrongKind));
     EXPECT_EQ(2.0f, constant.GetValue());
 }
+
+} // namespace ConstantsTests

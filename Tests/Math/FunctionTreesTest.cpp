@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace FunctionTreesTests {
+
 // Whole function trees stored in XML documents and rebuilt through the object
 // factory, as curves and surfaces travel in presets and the host's chunk.
 
@@ -83,8 +85,6 @@ std::unique_ptr<I> RoundTrip(const I& source, EXmlLayout layout)
 class FunctionTreesTest : public ::testing::TestWithParam<EXmlLayout>
 {
 };
-
-} // namespace
 
 TEST_P(FunctionTreesTest, CurveTreeEvaluatesTheSameAfterReading)
 {
@@ -166,3 +166,7 @@ TEST(FunctionTreesMissingMembers, DefaultsStandIn)
     EXPECT_FALSE(document.ReadObject("missing", product));
     EXPECT_EQ(0.0f, product.Evaluate(5.0f));
 }
+
+} // namespace
+
+} // namespace FunctionTreesTests

@@ -11,6 +11,8 @@
 #include <limits>
 #include <memory>
 
+namespace FunctionsAggregatesTests {
+
 using namespace Zelvo::Math;
 using Zelvo::Runtime::CreateRegisteredObject;
 using Zelvo::Serialization::CMemDataObject;
@@ -46,8 +48,6 @@ IFunction* Tracked(float factor)
 {
     return new CTrackedFunction(factor);
 }
-
-} // namespace
 
 TEST_F(FunctionsAggregatesTest, FactoryCreatesEmptyAggregates)
 {
@@ -194,3 +194,7 @@ TEST_F(FunctionsAggregatesTest, FailedReadLeavesAnEmptyOwningAggregate)
     EXPECT_EQ(0, sum.GetCount());
     EXPECT_EQ(1, Live());
 }
+
+} // namespace
+
+} // namespace FunctionsAggregatesTests

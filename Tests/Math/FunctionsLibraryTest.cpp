@@ -1,16 +1,20 @@
 #include "Zelvo/Math/FunctionsLibrary.h"
 
+#include "Support/NumericConstants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+namespace FunctionsLibraryTests {
+
 namespace FL = Zelvo::Math::FunctionsLibrary;
 
 namespace {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
+using Support::kNaN;
+using Support::kInf;
 
 // Compares bit-for-bit where it matters: NaN equals NaN, and -0 differs from +0.
 void ExpectSame(float expected, float actual, const char* what)
@@ -225,3 +229,5 @@ TEST(FunctionsLibrary, RangeMappings)
     ExpectSame(0.0f, FL::Denormalize(0.5f, -10.0f, 10.0f), "Denormalize");
     ExpectSame(30.0f, FL::Denormalize(2.0f, -10.0f, 10.0f), "Denormalize extrapolates");
 }
+
+} // namespace FunctionsLibraryTests

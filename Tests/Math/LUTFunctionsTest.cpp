@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace LUTFunctionsTests {
+
 using namespace Zelvo::Math;
 using Zelvo::Serialization::CMemDataObject;
 
@@ -164,3 +166,5 @@ TEST(LUTFunctionsTest, AClonesTableIsItsOwn)
 }
 
 } // namespace
+
+} // namespace LUTFunctionsTests

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace LibraryFunctionsTests {
+
 using namespace Zelvo::Math;
 using Zelvo::Runtime::CreateRegisteredObject;
 namespace FL = Zelvo::Math::FunctionsLibrary;
@@ -194,3 +196,5 @@ TEST(LibraryFunctions, StoreNoContent)
     EXPECT_TRUE(module.DeSerialize(stream));
     EXPECT_EQ(0, stream.calls);
 }
+
+} // namespace LibraryFunctionsTests

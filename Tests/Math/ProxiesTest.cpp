@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace ProxiesTests {
+
 using namespace Zelvo::Math;
 using Zelvo::Runtime::CreateRegisteredObject;
 using Zelvo::Serialization::CMemDataObject;
@@ -23,8 +25,6 @@ const IFunction& Identity()
 {
     return TFunction<&FunctionsLibrary::Identity>::GetInstance();
 }
-
-} // namespace
 
 TEST_F(ProxiesTest, FactoryCreatedProxiesForwardToDefaults)
 {
@@ -123,3 +123,7 @@ TEST_F(ProxiesTest, UnknownOrNullMemberFallsBack)
     EXPECT_FALSE(proxy.DeSerialize(nullRecord));
     EXPECT_EQ(4.0f, proxy.Evaluate(4.0f));
 }
+
+} // namespace
+
+} // namespace ProxiesTests

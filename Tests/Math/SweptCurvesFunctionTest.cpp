@@ -9,6 +9,8 @@
 #include <limits>
 #include <memory>
 
+namespace SweptCurvesFunctionTests {
+
 using namespace Zelvo::Math;
 using Zelvo::Serialization::CMemDataObject;
 
@@ -141,3 +143,5 @@ TEST(SweptCurvesFunctionTest, AStoredEmptySlotAmongThePointsReadsAsTheDefault)
 }
 
 } // namespace
+
+} // namespace SweptCurvesFunctionTests

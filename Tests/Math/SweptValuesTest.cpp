@@ -7,6 +7,8 @@
 #include <limits>
 #include <memory>
 
+namespace SweptValuesTests {
+
 using namespace Zelvo::Math;
 using Zelvo::Serialization::CMemDataObject;
 
@@ -182,3 +184,5 @@ TEST(SweptValuesTest, StoredIndicesAndRatesAreBroughtWithinTheBuffer)
 }
 
 } // namespace
+
+} // namespace SweptValuesTests

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+namespace CoreGraphicsTests {
+
 namespace {
 
 const CGBitmapInfo kARGB = kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Little;
@@ -145,3 +147,5 @@ TEST(CoreGraphicsTest, ShapesUniteIntersectAndMove)
     CFRelease(cutter);
     CFRelease(shape);
 }
+
+} // namespace CoreGraphicsTests

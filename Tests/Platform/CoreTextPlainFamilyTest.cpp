@@ -16,6 +16,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace CoreTextPlainFamilyTests {
+
 namespace {
 
 // A fontconfig file that lists only a folder with links to the two faces, made once; the folder
@@ -71,3 +73,5 @@ TEST(CoreTextPlainFamilyTest, ATraitTheFamilyLacksGivesNoCopyAndThePlainFontStay
     for (CTFontRef font : {plain, bold, described})
         CFRelease(font);
 }
+
+} // namespace CoreTextPlainFamilyTests

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace CoreTextTests {
+
 namespace {
 
 const CGBitmapInfo kARGB = kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Little;
@@ -262,3 +264,5 @@ TEST(CoreTextTest, UnderlineDrawsBelowTheBaseline)
     CFRelease(underlined);
     CFRelease(font);
 }
+
+} // namespace CoreTextTests

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace DynamicObjectTests {
+
 using namespace Zelvo::Runtime;
 using Zelvo::Core::TOwnership;
 
@@ -87,3 +89,5 @@ TEST(DynamicObjectTest, TypeInfoIsOneSharedObject)
 }
 
 } // namespace
+
+} // namespace DynamicObjectTests

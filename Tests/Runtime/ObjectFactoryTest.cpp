@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace ObjectFactoryTests {
+
 using namespace Zelvo::Runtime;
 
 namespace {
@@ -152,3 +154,5 @@ TEST(TObjectFactory, ChecksBothIdentifiersWhenCalledDirectly)
 }
 
 } // namespace
+
+} // namespace ObjectFactoryTests

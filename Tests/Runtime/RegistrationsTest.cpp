@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 
+namespace RegistrationsTests {
+
 using namespace Zelvo::Math;
 using Zelvo::Runtime::CreateRegisteredObject;
 
@@ -179,3 +181,5 @@ TEST(RegistrationsTest, IdentifiersAreComparedExactly)
 }
 
 } // namespace
+
+} // namespace RegistrationsTests

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace DataBufferTests {
+
 using namespace Zelvo::Serialization;
 using SerializationTest::CSampleChild;
 
@@ -223,3 +225,5 @@ TEST(DataBufferTest, MissingTypeReadsTheValueByTheTagInForce)
 }
 
 } // namespace
+
+} // namespace DataBufferTests

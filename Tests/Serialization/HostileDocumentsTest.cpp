@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace HostileDocumentsTests {
+
 using namespace Zelvo::Serialization;
 using SerializationTest::CSampleState;
 
@@ -118,3 +120,5 @@ TEST(HostileDocumentsTest, BrokenStatesFailCleanly)
 }
 
 } // namespace
+
+} // namespace HostileDocumentsTests

@@ -7,6 +7,8 @@
 
 #include <chrono>
 
+namespace MemDataObjectTests {
+
 using namespace Zelvo::Serialization;
 using SerializationTest::CCountingReader;
 using SerializationTest::CSampleChild;
@@ -194,3 +196,5 @@ TEST(MemDataObjectTest, NullNamesAndNegativeSizesAreRefused)
 }
 
 } // namespace
+
+} // namespace MemDataObjectTests

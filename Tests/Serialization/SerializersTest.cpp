@@ -13,6 +13,8 @@
 #include <list>
 #include <string>
 
+namespace SerializersTests {
+
 using namespace Zelvo::Serialization;
 using Zelvo::Core::CStepGrowthStrategy;
 using Zelvo::Core::TDynamicVector;
@@ -428,3 +430,5 @@ TEST(SerializersTest, NamedAttributesInTheElementLayoutFailWithoutSpoilingTheDoc
 }
 
 } // namespace
+
+} // namespace SerializersTests

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace UndoHistoryTests {
+
 using namespace Zelvo::Serialization;
 using SerializationTest::CSampleChild;
 using SerializationTest::CSampleState;
@@ -283,3 +285,5 @@ TEST(IncrementalSnapshotTest, IdenticalFlag)
 }
 
 } // namespace
+
+} // namespace UndoHistoryTests

@@ -11,6 +11,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace XmlDataObjectTests {
+
 using namespace Zelvo::Serialization;
 using SerializationTest::CCountingReader;
 using SerializationTest::CSampleChild;
@@ -589,3 +591,5 @@ TEST(XmlDataObjectTest, AWellFormedParseRefusesWhatXmlForbids)
     EXPECT_FALSE(ParseText(lenient, "<Preset><a>"));
     EXPECT_NE("", lenient.GetParseError());
 }
+
+} // namespace XmlDataObjectTests

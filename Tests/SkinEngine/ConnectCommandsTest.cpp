@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ConnectCommandsTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using namespace SkinTest;
@@ -142,3 +144,5 @@ TEST(ConnectCommands, ForEachSourcesArriveWithTheirIds)
     EXPECT_EQ(3, each->GetCount());
     EXPECT_EQ("bands[0] bands[1] bands[2] ", log);
 }
+
+} // namespace ConnectCommandsTests

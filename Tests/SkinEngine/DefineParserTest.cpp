@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace DefineParserTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using SkinTest::Attributes;
@@ -103,3 +105,5 @@ TEST_F(DefineParserTest, StoredDefinitionsReadBackAlike)
 }
 
 } // namespace
+
+} // namespace DefineParserTests

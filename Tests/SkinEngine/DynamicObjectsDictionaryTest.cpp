@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace DynamicObjectsDictionaryTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 
@@ -185,3 +187,5 @@ TEST(CDynamicObjectsDictionary, IdsDifferingInCaseAreDifferentAndIteratorsWalkEv
     EXPECT_NE(std::string::npos, walked.find("[Gain]"));
     EXPECT_NE(std::string::npos, walked.find("[]"));
 }
+
+} // namespace DynamicObjectsDictionaryTests

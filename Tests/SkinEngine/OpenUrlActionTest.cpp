@@ -10,6 +10,8 @@
 #include <string>
 #include <sys/stat.h>
 
+namespace OpenUrlActionTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 
@@ -59,8 +61,6 @@ protected:
     std::string opener;
 };
 
-} // namespace
-
 TEST_F(OpenUrlActionTest, OpensAddressesAndFilesOfTheSkinOnly)
 {
     folder.Write("skin/manual.pdf", "%PDF");
@@ -96,3 +96,7 @@ TEST_F(OpenUrlActionTest, OpensTheCurrentTextOfAStringById)
     EXPECT_EQ("(refused)", Open("'"));
     EXPECT_EQ("(refused)", Open("address", "<STRING id=\"address\" default=\"/etc/passwd\"/>"));
 }
+
+} // namespace
+
+} // namespace OpenUrlActionTests

@@ -16,6 +16,8 @@
 #include <climits>
 #include <limits>
 
+namespace PublishedPropertiesTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using namespace SkinTest;
@@ -422,3 +424,5 @@ TEST(CPropertyPublisher, AMultipleLinkPublishesItsEnabledStateAndReverseFlag)
     enabled->SetValue(0.0f);
     EXPECT_FALSE(link.IsEnabled());
 }
+
+} // namespace PublishedPropertiesTests

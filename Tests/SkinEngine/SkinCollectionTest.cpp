@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace SkinCollectionTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 
@@ -263,3 +265,5 @@ TEST(CSkinCollection, DestructionLeavesTheSourcesThenShrinksToNothingWithBothEve
               "A:end -2; ",
               log);
 }
+
+} // namespace SkinCollectionTests

@@ -1,11 +1,14 @@
 #include "Zelvo/SkinEngine/SkinParser.h"
 
 #include "SkinEngine/SkinTestSupport.h"
+#include "Support/TakenText.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+namespace SkinFileLookupTests {
 
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
@@ -23,11 +26,7 @@ CNameParts Parts(std::initializer_list<const char*> names)
     return parts;
 }
 
-std::string Taken(char* path)
-{
-    std::unique_ptr<char[]> owned(path);
-    return owned != nullptr ? std::string(owned.get()) : std::string("<null>");
-}
+using Support::Taken;
 
 TEST(JoinTokens, JoinsTheRangeOfParts)
 {
@@ -189,3 +188,5 @@ TEST_F(SkinFileLookupTest, PathsOutsideTheAllowedFoldersAreRefusedOnce)
 }
 
 } // namespace
+
+} // namespace SkinFileLookupTests

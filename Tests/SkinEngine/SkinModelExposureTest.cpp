@@ -13,6 +13,8 @@
 
 #include <random>
 
+namespace SkinModelExposureTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using namespace SkinTest;
@@ -184,3 +186,5 @@ TEST(CSkinModelExposure, DerivedLimitsFollowTheirSource)
     ASSERT_NE(nullptr, info);
     EXPECT_EQ(12.0f, info->GetMax());
 }
+
+} // namespace SkinModelExposureTests

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace SkinModelFactoryHostileTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 
@@ -377,3 +379,5 @@ TEST(SkinModelFactoryHostileTest, ItemModelsAreBoundedAndReported)
         reported = reported || message.find("create at most 8192 objects") != std::string::npos;
     EXPECT_TRUE(reported);
 }
+
+} // namespace SkinModelFactoryHostileTests

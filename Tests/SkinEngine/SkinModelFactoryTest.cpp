@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace SkinModelFactoryTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using SkinTest::Messages;
@@ -61,8 +63,6 @@ protected:
     CoreUtilities::CMemMessageLog log;
     CSkinModel model;
 };
-
-} // namespace
 
 TEST_F(SkinModelFactoryTest, BuildsAModelFileInOnePass)
 {
@@ -824,3 +824,7 @@ TEST_F(SkinModelFactoryTest, LoadsTextAndRefusesIncludesOutsideItsFolder)
     EXPECT_TRUE(LoadModelFromText(model, path.c_str(), plain.c_str(), plain.size(), log)) << ::testing::PrintToString(Errors());
     EXPECT_TRUE(Has("p"));
 }
+
+} // namespace
+
+} // namespace SkinModelFactoryTests

@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+namespace SkinModelHostileTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using namespace SkinTest;
@@ -231,3 +233,5 @@ TEST(SkinModelHostile, PatternsAtTheBoundAreEachMatchedInBoundedTime)
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ(0, model.GetExposure()->GetParamFlags(Repeated("y", 200).c_str()));
 }
+
+} // namespace SkinModelHostileTests

@@ -14,6 +14,8 @@
 #include <functional>
 #include <limits>
 
+namespace SkinModelStateTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using namespace SkinTest;
@@ -299,3 +301,5 @@ TEST(CSkinModelState, ATextThatIsNotUtf8IsNotRestoredSoTheStateCanStillBeSaved)
     CXmlDataObject saved("Preset", Serialization::kXmlElements);
     EXPECT_TRUE(fixture.model.Serialize(saved));
 }
+
+} // namespace SkinModelStateTests

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace SkinModelTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using namespace SkinTest;
@@ -331,3 +333,5 @@ TEST(CSkinModel, AWrapperIsDisconnectedBeforeItsOwnerGoesEvenWhenItsRegistration
     EXPECT_EQ(0, changes.Take());
     registered.reset();
 }
+
+} // namespace SkinModelTests

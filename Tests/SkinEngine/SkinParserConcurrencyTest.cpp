@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+namespace SkinParserConcurrencyTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using SkinTest::CTempFolder;
@@ -100,3 +102,5 @@ TEST(SkinParserConcurrency, TwoThreadsParseTheirOwnFilesAtOnce)
 }
 
 } // namespace
+
+} // namespace SkinParserConcurrencyTests

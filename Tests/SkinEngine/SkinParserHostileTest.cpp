@@ -17,6 +17,8 @@
 
 #include <random>
 
+namespace SkinParserHostileTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using SkinTest::CTempFolder;
@@ -259,3 +261,5 @@ TEST_F(SkinParserHostileTest, ExternalDocumentTypesAreNeitherReadNorFetched)
 }
 
 } // namespace
+
+} // namespace SkinParserHostileTests

@@ -9,6 +9,8 @@
 #include <clocale>
 #include <cstring>
 
+namespace SkinParserTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using SkinTest::CEvents;
@@ -575,3 +577,5 @@ TEST_F(SkinParserTest, PublicStateCarriesTheFolders)
 }
 
 } // namespace
+
+} // namespace SkinParserTests

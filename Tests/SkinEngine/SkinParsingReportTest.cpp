@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace SkinParsingReportTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using testing::ElementsAre;
@@ -100,3 +102,5 @@ TEST(SkinParsingReport, ShowsOneBoxFilteredByTheSettings)
 }
 
 } // namespace
+
+} // namespace SkinParsingReportTests

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace TemplateParserTests {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 using SkinTest::CEvents;
@@ -221,3 +223,5 @@ TEST_F(TemplateParserTest, ParametersThatWouldGrowTooLongAreLeftAsRecorded)
 }
 
 } // namespace
+
+} // namespace TemplateParserTests

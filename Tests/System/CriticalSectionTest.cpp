@@ -7,6 +7,8 @@
 #include <atomic>
 #include <thread>
 
+namespace CriticalSectionTests {
+
 using Zelvo::Core::CAutoLock;
 using Zelvo::System::CCriticalSection;
 using namespace ZelvoTest;
@@ -54,3 +56,5 @@ TEST(CriticalSectionTest, AutoLocksSerialiseThreads)
 }
 
 } // namespace
+
+} // namespace CriticalSectionTests

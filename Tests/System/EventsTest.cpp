@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+namespace EventsTests {
+
 using Zelvo::System::CEvent;
 using Zelvo::System::CWaitableEvent;
 using namespace ZelvoTest;
@@ -147,3 +149,5 @@ TEST(EventsTest, WaitableEventSetWakesOneWaiterAtATime)
 }
 
 } // namespace
+
+} // namespace EventsTests

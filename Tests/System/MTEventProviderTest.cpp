@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace MTEventProviderTests {
+
 using Zelvo::Core::ICommand;
 using Zelvo::System::CEvent;
 using Zelvo::System::CMTEventProvider;
@@ -97,3 +99,5 @@ TEST(MTEventProviderTest, ConcurrentRegistrationsAndNotificationsStayConsistent)
 }
 
 } // namespace
+
+} // namespace MTEventProviderTests

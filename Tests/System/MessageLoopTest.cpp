@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+namespace MessageLoopTests {
+
 using Zelvo::Core::ICommand;
 using Zelvo::Core::TCommand;
 using Zelvo::Core::TSingletonInstance;
@@ -520,3 +522,5 @@ TEST(MessageLoopTest, SharedMessageLoopRunsWhileHeld)
 }
 
 } // namespace
+
+} // namespace MessageLoopTests

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PreciseCPUWatchTests {
+
 using Zelvo::System::CPreciseCPUWatch;
 using ZelvoTest::CFakeClock;
 
@@ -42,3 +44,5 @@ TEST(PreciseCPUWatch, RunsOnTheMonotonicClockByDefault)
 }
 
 } // namespace
+
+} // namespace PreciseCPUWatchTests

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace ThreadInvokerSerializerTests {
+
 using Zelvo::Core::ICommand;
 using Zelvo::System::CMessageLoopThread;
 using Zelvo::System::CThreadInvokerSerializer;
@@ -144,3 +146,5 @@ TEST(ThreadInvokerSerializerThreadsTest, PostsFromManyThreadsAllRunOnTheTickingT
 }
 
 } // namespace
+
+} // namespace ThreadInvokerSerializerTests

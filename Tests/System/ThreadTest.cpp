@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+namespace ThreadTests {
+
 using Zelvo::System::CCommandThread;
 using Zelvo::System::CThread;
 using namespace ZelvoTest;
@@ -69,3 +71,5 @@ TEST(ThreadTest, CommandThreadRunsItsCommandOncePerStartAndDeletesItWhenOwned)
 }
 
 } // namespace
+
+} // namespace ThreadTests

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <thread>
 
+namespace ThreadedTimerTests {
+
 using Zelvo::Core::ICommand;
 using Zelvo::System::CMessageLoopThread;
 using Zelvo::System::CThreadedTimer;
@@ -119,3 +121,5 @@ TEST_F(ThreadedTimerTest, DestroyedWhilePostsArePendingLeavesThemHarmless)
 }
 
 } // namespace
+
+} // namespace ThreadedTimerTests

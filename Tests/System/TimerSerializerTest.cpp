@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace TimerSerializerTests {
+
 using Zelvo::Core::ICommand;
 using Zelvo::System::CTimerSerializer;
 using namespace ZelvoTest;
@@ -221,3 +223,5 @@ TEST_F(TimerSerializerTest, DestructionUnregistersFromTheProvider)
 }
 
 } // namespace
+
+} // namespace TimerSerializerTests

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace TimerWithThreadSynchronizationTests {
+
 using Zelvo::Core::ICommand;
 using Zelvo::System::CTimerWithThreadSynchronization;
 using namespace ZelvoTest;
@@ -105,3 +107,5 @@ TEST_F(TimerWithThreadSynchronizationTest, DestructionUnregistersAndDisarmsPendi
 }
 
 } // namespace
+
+} // namespace TimerWithThreadSynchronizationTests

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace UserPreferencesFolderTests {
+
 using namespace Zelvo::System;
 
 namespace {
@@ -33,3 +35,5 @@ TEST(UserPreferencesFolder, IsWhatTheRegisteredLocatorFindsAndNoneWithoutOne)
 }
 
 } // namespace
+
+} // namespace UserPreferencesFolderTests

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace AggregateFilterTests {
+
 using namespace Zelvo::Audio::DSP;
 using Zelvo::DataModel::Objects::CCurveInfo;
 using Zelvo::DataModel::Objects::CParamInfo;
@@ -59,8 +61,6 @@ protected:
     CFilterChain chain;
     int switchIndex = 0;
 };
-
-} // namespace
 
 TEST_F(AggregateNumbering, ParametersAreNumberedInWiringOrder)
 {
@@ -346,3 +346,7 @@ TEST(AggregateFilter, CloneRewiresOntoItsOwnCopies)
     EXPECT_EQ(0.5f, clone->GetOutputParamsValues().GetValue(0));
     EXPECT_EQ(0.0f, chain.GetOutputParamsValues().GetValue(0));
 }
+
+} // namespace
+
+} // namespace AggregateFilterTests

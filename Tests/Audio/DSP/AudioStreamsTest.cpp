@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+namespace AudioStreamsTests {
+
 using namespace Zelvo::Audio::DSP;
 
 TEST(AudioStream, LengthFollowsStride)
@@ -227,3 +229,5 @@ TEST(AreStreamsSilent, ThresholdIsInclusive)
     CEmptyStreams none(0, 64);
     EXPECT_TRUE(AreStreamsSilent(none, 0.0f));
 }
+
+} // namespace AudioStreamsTests

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace BandResponsesTests {
+
 using namespace Zelvo::Audio::DSP;
 
 namespace {
@@ -75,3 +77,5 @@ TEST(BandResponsesTest, AnUpdateFollowsTheCrossoversInUse)
     EXPECT_NEAR(bank.Band(0, 200.0f) + bank.Band(1, 200.0f), 1.0f, 1e-5f);
     EXPECT_EQ(bank.Band(3, 15000.0f), before);
 }
+
+} // namespace BandResponsesTests

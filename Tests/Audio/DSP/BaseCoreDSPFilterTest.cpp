@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace BaseCoreDSPFilterTests {
+
 using namespace Zelvo::Audio::DSP;
 
 namespace {
@@ -205,3 +207,5 @@ TEST(BaseCoreDSPFilter, CloneIsIndependent)
     clone->SetInputParamsValues(CParamsValues(1, &value));
     EXPECT_EQ(1.0f, probe.GetParam(0));
 }
+
+} // namespace BaseCoreDSPFilterTests

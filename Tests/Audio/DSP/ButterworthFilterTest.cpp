@@ -1,16 +1,20 @@
 #include "Zelvo/Audio/DSP/ButterworthFilter.h"
 
+#include "Support/NumericConstants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+
+namespace ButterworthFilterTests {
 
 using Zelvo::Audio::DSP::Algorithm::TButterworthFilter;
 using Zelvo::Audio::DSP::Algorithm::TFiltersCascade;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using Support::kPi;
 const double kHalfPowerGain = std::sqrt(0.5);
 
 // The cascade's transfer function at e^{iw}, from its coefficients.
@@ -206,3 +210,5 @@ TEST(ButterworthFilter, StagesComingIntoUseStartSilent)
     filter.SetOrder(7);
     EXPECT_EQ(runningState, filter.GetFirstOrderStage().y1) << "an odd stage already in use keeps its state";
 }
+
+} // namespace ButterworthFilterTests

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+namespace CascadePairTests {
+
 using Zelvo::Audio::DSP::Algorithm::TButterworthFilter;
 using Zelvo::Audio::DSP::Algorithm::TCascadePair;
 
@@ -75,3 +77,5 @@ TEST(CascadePairTest, CascadesOfDifferentStructureAreRefused)
     EXPECT_TRUE(pair.Load(four, four));
     EXPECT_FALSE(pair.Load(big, big));
 }
+
+} // namespace CascadePairTests

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace CrossFaderTests {
+
 using namespace Zelvo::Audio::DSP;
 
 namespace {
@@ -35,8 +37,6 @@ protected:
     CTestStreams b;
     CTestStreams out;
 };
-
-} // namespace
 
 TEST_F(CrossFaderTest, FadesToTheTargetThenCopiesIt)
 {
@@ -104,3 +104,7 @@ TEST_F(CrossFaderTest, AdvanceMovesTheFadeAsProcessWould)
     EXPECT_EQ(fader.GetPosition(), 1.0f);
     EXPECT_EQ(Run(), std::vector<float>(4, 1.0f));
 }
+
+} // namespace
+
+} // namespace CrossFaderTests

@@ -1,5 +1,6 @@
 #include "Zelvo/Audio/DSP/CrossoverBank.h"
 
+#include "Support/NumericConstants.h"
 #include "Support/TestStreams.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,13 @@
 #include <cmath>
 #include <vector>
 
+namespace CrossoverBankTests {
+
 using namespace Zelvo::Audio::DSP;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using Support::kPi;
 
 float Angular(double frequency, double rate = 48000.0)
 {
@@ -328,3 +331,5 @@ TEST(CrossoverBankTest, SettlingClearsStatesThatAreNoLongerFiniteOrTooSmallToMat
     EXPECT_EQ(small.GetSection(0).x1, 1e-150);
     EXPECT_NE(small.GetSection(0).y1, 0.0);
 }
+
+} // namespace CrossoverBankTests

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+namespace FFTAnalyzerTests {
+
 namespace {
 
 typedef Zelvo::Audio::DSP::Algorithm::TFFTAnalyzer<float, float, Zelvo::Math::CSplineLookupTable> CAnalyzer;
@@ -139,3 +141,5 @@ TEST(FFTAnalyzer, SetupRebuildsOnlyWhatChanged)
     for (int i = 0; i < analyzer.GetPointsCount(); ++i)
         EXPECT_EQ(analyzer.GetFloor(), analyzer.GetMaxCurve().GetTable().GetValue(i));
 }
+
+} // namespace FFTAnalyzerTests

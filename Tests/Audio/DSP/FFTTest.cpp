@@ -1,5 +1,7 @@
 #include "Zelvo/Audio/DSP/FFT.h"
 
+#include "Support/NumericConstants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,12 +9,14 @@
 #include <random>
 #include <vector>
 
+namespace FFTTests {
+
 using Zelvo::Audio::DSP::Algorithm::RealFFT;
 using Zelvo::Audio::DSP::Algorithm::TFFT;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using Support::kPi;
 
 typedef std::complex<long double> CComplex;
 
@@ -234,3 +238,5 @@ TEST(FFT, CopyTransformsWithItsOwnTables)
     copy.Transform(1, data.data());
     EXPECT_EQ(Forward(input), data);
 }
+
+} // namespace FFTTests

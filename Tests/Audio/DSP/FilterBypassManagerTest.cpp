@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace FilterBypassManagerTests {
+
 using namespace Zelvo::Audio::DSP;
 
 namespace {
@@ -39,8 +41,6 @@ protected:
     CTestStreams out;
     CProcessBlock block;
 };
-
-} // namespace
 
 TEST_F(BypassManagerTest, TenMillisecondsAt48kHzTake480Samples)
 {
@@ -160,3 +160,7 @@ TEST_F(BypassManagerTest, CopyTakesTheStateAndOwnStreams)
     EXPECT_EQ(manager.GetPosition(), copy.GetPosition());
     EXPECT_EQ(manager.GetStep(), copy.GetStep());
 }
+
+} // namespace
+
+} // namespace FilterBypassManagerTests

@@ -6,11 +6,14 @@
 
 #include "Audio/DSP/StoredFunctions.h"
 #include "Math/MathTestHelpers.h"
+#include "Support/NumericConstants.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+
+namespace FilterCascadeGainResponseTests {
 
 using namespace Zelvo::Audio::DSP::Algorithm;
 using Zelvo::Math::IFunction;
@@ -18,7 +21,7 @@ using Zelvo::Serialization::CMemDataObject;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using Support::kPi;
 const double kInvSampleRate = 1.0 / 48000.0;
 
 // Lets a test look at the entries of a stored child object.
@@ -209,3 +212,5 @@ TEST(FilterCascadeGainResponse, ClonesAreIndependent)
     EXPECT_EQ(1.0f, created->Evaluate(100.0f));
     EXPECT_EQ(nullptr, Zelvo::Runtime::CreateRegisteredObject(CFilterCascadeGainResponse::ClassID(), CBiquadGain::ClassID()));
 }
+
+} // namespace FilterCascadeGainResponseTests

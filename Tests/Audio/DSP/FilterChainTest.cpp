@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace FilterChainTests {
+
 using namespace Zelvo::Audio::DSP;
 
 namespace {
@@ -250,3 +252,5 @@ TEST(FilterChain, SteadyStateProcessingAllocatesNothing)
     runBlocks(0.0f);
     EXPECT_EQ(before, Support::CountedAllocations());
 }
+
+} // namespace FilterChainTests

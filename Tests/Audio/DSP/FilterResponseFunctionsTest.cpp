@@ -5,11 +5,14 @@
 #include "Zelvo/Serialization/MemDataObject.h"
 
 #include "Audio/DSP/StoredFunctions.h"
+#include "Support/NumericConstants.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+
+namespace FilterResponseFunctionsTests {
 
 using namespace Zelvo::Audio::DSP::Algorithm;
 using Zelvo::Math::IFunction;
@@ -17,7 +20,7 @@ using Zelvo::Serialization::CMemDataObject;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using Support::kPi;
 const double kSampleRate = 48000.0;
 const float kHalfPowerGain = 0.70710678f;
 
@@ -217,3 +220,5 @@ TEST(FilterResponseFunctions, FactoriesAnswerOnlyTheirOwnPairs)
     EXPECT_EQ(nullptr, biquadGainFactory.CreateObject(CBiquadPhaseShift::ClassID(), IFunction::InterfaceID()));
     EXPECT_EQ(nullptr, biquadGainFactory.CreateObject(CBiquadGain::ClassID()));
 }
+
+} // namespace FilterResponseFunctionsTests

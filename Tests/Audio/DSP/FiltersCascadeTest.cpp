@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace FiltersCascadeTests {
+
 using Zelvo::Audio::DSP::Algorithm::TFiltersCascade;
 
 namespace {
@@ -183,3 +185,5 @@ TEST(FiltersCascade, CopiesOwnTheirSections)
         EXPECT_EQ(0.5, cascade->ProcessSample(0.0)) << "the copy continues from the original's state";
     }
 }
+
+} // namespace FiltersCascadeTests

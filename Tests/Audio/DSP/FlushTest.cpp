@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace FlushTests {
+
 using Zelvo::Audio::DSP::FlushStageOutput;
 using Zelvo::Audio::DSP::FlushSubnormal;
 
@@ -48,3 +50,5 @@ TEST(Flush, SubnormalFloats)
     }
     EXPECT_TRUE(std::isnan(FlushSubnormal(std::numeric_limits<float>::quiet_NaN())));
 }
+
+} // namespace FlushTests

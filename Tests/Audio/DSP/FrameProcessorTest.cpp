@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace FrameProcessorTests {
+
 using namespace Zelvo::Audio::DSP;
 
 namespace {
@@ -143,3 +145,5 @@ TEST(FrameProcessor, ReadsAndWritesTheStreamsAsTheyAre)
     EXPECT_EQ(idle.calls, "");
     EXPECT_EQ(one[0], std::vector<float>(3, 5.0f));
 }
+
+} // namespace FrameProcessorTests

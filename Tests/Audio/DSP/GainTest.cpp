@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace GainTests {
+
 using namespace Zelvo::Audio::DSP;
 using Zelvo::Audio::DSP::Filters::CGain;
 
@@ -208,3 +210,5 @@ TEST(Gain, CloneKeepsTheGainWithItsOwnCurves)
     EXPECT_EQ(1.0f, gain.GetCurves().GetValue(0).Evaluate(100.0f));
     EXPECT_NEAR(10.0f, ProcessOnes(copy, 1)[0], 1e-5f);
 }
+
+} // namespace GainTests

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace LegacyPresetsTests {
+
 using namespace Zelvo::Audio::DSP;
 
 TEST(LegacyPresets, BankCopiesItsTableAndCountsValuePresets)
@@ -38,3 +40,5 @@ TEST(LegacyPresets, EmptyBanks)
     EXPECT_EQ(&GetEmptyLegacyPresets(), &GetEmptyLegacyPresets());
     EXPECT_EQ(0, GetEmptyLegacyPresets().GetCount());
 }
+
+} // namespace LegacyPresetsTests

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+namespace MidSideCodersTests {
+
 using namespace Zelvo::Audio::DSP;
 using Zelvo::Audio::DSP::Filters::CMSDecoder;
 using Zelvo::Audio::DSP::Filters::CMSEncoder;
@@ -143,3 +145,5 @@ TEST(MidSideCoders, DescriptionsSilenceAndMissingStreams)
         EXPECT_EQ(Code(*clone, {0.8f}, {0.0f}).second[0], Code(coder, {0.8f}, {0.0f}).second[0]);
     }
 }
+
+} // namespace MidSideCodersTests

@@ -10,6 +10,8 @@
 #include <limits>
 #include <random>
 
+namespace MultibandFromFilterBaseTests {
+
 using namespace Zelvo::Audio::DSP;
 
 namespace {
@@ -680,3 +682,5 @@ TEST(MultibandFromFilterBaseTest, ReleasedBuffersGrowAgainOnTheNextBlock)
     const std::vector<float> rest = RunFilter(other.core, std::vector<float>(input.begin() + 1024, input.end()), 512);
     EXPECT_TRUE(std::equal(rest.begin(), rest.end(), before.begin() + 1024));
 }
+
+} // namespace MultibandFromFilterBaseTests

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace MultibandParamsTests {
+
 using namespace Zelvo::Audio::DSP;
 using Zelvo::DataModel::Objects::CParamInfo;
 using Zelvo::DataModel::Objects::CParamValueToText;
@@ -165,3 +167,5 @@ TEST(MultibandParamsTest, OneBandHasNoCrossoverParameters)
     EXPECT_EQ(built.inputs.GetAt(0).GetMax(), 1.0f);
     EXPECT_EQ(built.inputs.GetAt(0).GetDefault(), 1.0f);
 }
+
+} // namespace MultibandParamsTests

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+namespace OutputDataSyncTests {
+
 using Zelvo::Audio::DSP::COutputDataSync;
 
 namespace {
@@ -81,3 +83,5 @@ TEST(OutputDataSync, NewRefreshRateKeepsTheElapsedCount)
     sync.Advance(4);
     EXPECT_TRUE(sync.IsDue());
 }
+
+} // namespace OutputDataSyncTests

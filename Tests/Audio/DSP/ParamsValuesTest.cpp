@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace ParamsValuesTests {
+
 using namespace Zelvo::Audio::DSP;
 
 namespace {
@@ -120,3 +122,5 @@ TEST(ParamsVariations, ResizingReusesMemory)
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(8, scratch.GetOrder(k).GetCapacity()) << k;
 }
+
+} // namespace ParamsValuesTests

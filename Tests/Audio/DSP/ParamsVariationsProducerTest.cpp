@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+namespace ParamsVariationsProducerTests {
+
 using namespace Zelvo::Audio::DSP;
 
 namespace {
@@ -101,3 +103,5 @@ TEST(ParamsVariationsProducer, LastValuesFromTheHostStartWithoutARamp)
     const CParamsValues shorter(1, values);
     EXPECT_EQ((COrders{}), Orders(producer.Produce(shorter, 16)));
 }
+
+} // namespace ParamsVariationsProducerTests

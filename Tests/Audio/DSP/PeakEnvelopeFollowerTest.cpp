@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+namespace PeakEnvelopeFollowerTests {
+
 using Zelvo::Audio::DSP::Algorithm::TMemPeakEnvelopeFollower;
 using Zelvo::Audio::DSP::Algorithm::TPeakEnvelopeFollower;
 
@@ -166,3 +168,5 @@ TEST(PeakEnvelopeFollower, CopiesAreIndependent)
     EXPECT_EQ(1.25f, original.GetMax(0));
     EXPECT_TRUE(original.GetClip(0));
 }
+
+} // namespace PeakEnvelopeFollowerTests

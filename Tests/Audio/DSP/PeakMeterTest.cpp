@@ -1,5 +1,6 @@
 #include "Zelvo/Audio/DSP/PeakMeter.h"
 
+#include "Support/NumericConstants.h"
 #include "Support/TestStreams.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,15 @@
 #include <string>
 #include <vector>
 
+namespace PeakMeterTests {
+
 using namespace Zelvo::Audio::DSP;
 using Zelvo::Audio::DSP::Filters::CPeakMeter;
 using Zelvo::Audio::DSP::Filters::CPeakMeterConfig;
 
 namespace {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+using Support::kNaN;
 
 // Attack, Hold, Release, Meter Hold, Hold Reset Speed, Clip Reset, Max Peak Reset.
 std::vector<float> Defaults()
@@ -399,3 +402,5 @@ TEST(PeakMeter, DeferredBlocksReadAsBlocksMeteredAtOnce)
     for (int i = 0; i < 2 * CPeakMeter::eOutputsPerChannel; ++i)
         EXPECT_EQ(direct.Reading(i), copied.Reading(i)) << "a copy, output " << i;
 }
+
+} // namespace PeakMeterTests

@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+namespace SectionLanesTests {
+
 using Zelvo::Audio::DSP::FlushSubnormal;
 using Zelvo::Audio::DSP::Algorithm::CSectionLanes;
 using Zelvo::Audio::DSP::Algorithm::TButterworthFilter;
@@ -235,3 +237,5 @@ TEST(SectionLanesTest, ACascadeLoadedAfterAnotherTakesItsRoundedOutput)
         }
     }
 }
+
+} // namespace SectionLanesTests

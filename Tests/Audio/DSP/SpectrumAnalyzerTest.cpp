@@ -2,6 +2,7 @@
 
 #include "Zelvo/CoreUtilities/RandomNumbers.h"
 
+#include "Support/NumericConstants.h"
 #include "Support/TestStreams.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,16 @@
 #include <memory>
 #include <vector>
 
+namespace SpectrumAnalyzerTests {
+
 using namespace Zelvo::Audio::DSP;
 using Zelvo::Audio::DSP::Filters::CSpectrumAnalyzer;
 using Zelvo::Audio::DSP::Filters::CSpectrumAnalyzerConfig;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+using Support::kPi;
+using Support::kNaN;
 
 // Precision, Speed, Attack, Release, Peak Reset, Abs Threshold, Rel Threshold.
 std::vector<float> Defaults()
@@ -426,3 +429,5 @@ TEST(SpectrumAnalyzer, HostileValuesCannotAskForHugeBuffers)
     run.Apply({10.0f});
     EXPECT_EQ(2048, run.Channel().GetFrameSize());
 }
+
+} // namespace SpectrumAnalyzerTests

@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 
+namespace TodBFunctionTests {
+
 using Zelvo::Audio::DSP::Algorithm::CTodBFunction;
 using Zelvo::Math::IFunction;
 using Zelvo::Serialization::CMemDataObject;
@@ -118,3 +120,5 @@ TEST(TodBFunction, RegisteredAsItselfAndAsFunction)
     EXPECT_EQ(nullptr, Zelvo::Runtime::CreateRegisteredObject("{999F366A-274C-4bd8-9E5A-B14A2865C500}",
                                                               "{C3FE0CFA-7AAC-413b-B803-A9B885B86EE1}"));
 }
+
+} // namespace TodBFunctionTests

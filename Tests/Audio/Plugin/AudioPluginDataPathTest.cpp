@@ -3,6 +3,7 @@
 #include "Zelvo/CoreUtilities/ModuleFileName.h"
 
 #include "Audio/Plugin/PluginTestSupport.h"
+#include "Support/TakenText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace AudioPluginDataPathTests {
+
 using namespace Zelvo::Audio::Plugin;
 using PluginTest::CTemporaryFolder;
 using PluginTest::CTestFilePaths;
@@ -19,11 +22,7 @@ using PluginTest::IsPrivateFolder;
 
 namespace {
 
-std::string Taken(char* text)
-{
-    std::unique_ptr<char[]> owned(text);
-    return text != nullptr ? text : "(null)";
-}
+using Support::Taken;
 
 TEST(AudioPluginDataPath, TheDataFolderLiesBesideTheBinaryAndIsNamedAfterIt)
 {
@@ -119,3 +118,5 @@ TEST(AudioPluginDataPath, TheLoadedBinarysPathsWithoutAPreferencesFolder)
 }
 
 } // namespace
+
+} // namespace AudioPluginDataPathTests

@@ -3,6 +3,7 @@
 
 #include "Audio/Plugin/PluginTestSupport.h"
 #include "Support/EventRecorder.h"
+#include "Support/TakenText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+
+namespace AudioPluginDefaultSettingsTests {
 
 using namespace Zelvo::Audio::Plugin;
 using Zelvo::DataModel::Objects::CParamInfo;
@@ -41,11 +44,7 @@ std::string Mapping(const IMIDICCSetting& setting)
         + (setting.IsEnabled() ? " on" : "");
 }
 
-std::string Taken(char* text)
-{
-    std::unique_ptr<char[]> owned(text);
-    return text != nullptr ? text : "(null)";
-}
+using Support::Taken;
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
@@ -387,3 +386,5 @@ TEST_F(CDefaultSettings, OnlyTheFirstInstanceLoadsTheFile)
 }
 
 } // namespace
+
+} // namespace AudioPluginDefaultSettingsTests

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace AudioPluginInternalsTests {
+
 using namespace Zelvo::Audio::Plugin;
 using PluginTest::CFakeDSP;
 using PluginTest::CHostParams;
@@ -400,3 +402,5 @@ TEST_F(CInstanceTest, TheGlobalDefaultsNoLongerReachAnInstanceBeingDestroyed)
 }
 
 } // namespace
+
+} // namespace AudioPluginInternalsTests

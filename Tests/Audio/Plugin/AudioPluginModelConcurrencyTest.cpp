@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+namespace AudioPluginModelConcurrencyTests {
+
 using namespace Zelvo::Audio::Plugin;
 
 namespace {
@@ -127,3 +129,5 @@ TEST(AudioPluginModelConcurrency, RenderTicksHostWritesAndStateRoundTripsRunToge
 }
 
 } // namespace
+
+} // namespace AudioPluginModelConcurrencyTests

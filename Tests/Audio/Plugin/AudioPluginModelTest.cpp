@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace AudioPluginModelTests {
+
 using namespace Zelvo::Audio::Plugin;
 using PluginTest::CModelInstance;
 using Zelvo::SkinEngine::IConstParamObject;
@@ -217,3 +219,5 @@ TEST_F(AudioPluginModelTest, ABrokenModelLeavesTheInstanceWithoutAModelAndSaysSo
 }
 
 } // namespace
+
+} // namespace AudioPluginModelTests

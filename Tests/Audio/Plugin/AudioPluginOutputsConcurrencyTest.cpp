@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+namespace AudioPluginOutputsConcurrencyTests {
+
 using namespace Zelvo::Audio::Plugin;
 using PluginTest::CFakeDSP;
 
@@ -102,3 +104,5 @@ TEST(AudioPluginOutputsConcurrency, TheRenderPublishesWhileOtherThreadsReadAndCh
 }
 
 } // namespace
+
+} // namespace AudioPluginOutputsConcurrencyTests

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace AudioPluginPresetsTests {
+
 using namespace Zelvo::Audio::Plugin;
 using Zelvo::Audio::DSP::CLegacyPreset;
 using Zelvo::Audio::DSP::CLegacyPresets;
@@ -207,3 +209,5 @@ TEST_F(CCodePresetsTest, BeforeTheHostParametersAreConnectedOnlyTheNameIsSet)
 }
 
 } // namespace
+
+} // namespace AudioPluginPresetsTests

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace AudioPluginStateTests {
+
 using namespace Zelvo::Audio::Plugin;
 using Zelvo::Serialization::CXmlDataObject;
 using Zelvo::Serialization::ISerialize;
@@ -351,3 +353,5 @@ TEST_F(CStateTest, ADSPWithoutInputsStoresAnEmptyParameterList)
 }
 
 } // namespace
+
+} // namespace AudioPluginStateTests

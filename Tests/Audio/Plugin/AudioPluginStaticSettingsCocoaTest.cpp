@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace AudioPluginStaticSettingsCocoaTests {
+
 using namespace Zelvo::Audio::Plugin;
 using GNUstepTest::Library;
 using GNUstepTest::Root;
@@ -73,3 +75,5 @@ TEST_F(CLoadedBinary, ExistingUserFoldersAreLeftAsTheyAre)
 }
 
 } // namespace
+
+} // namespace AudioPluginStaticSettingsCocoaTests

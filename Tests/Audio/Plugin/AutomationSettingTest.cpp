@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace AutomationSettingTests {
+
 using namespace Zelvo::Audio::Plugin;
 using Zelvo::Serialization::CMemDataObject;
 
@@ -67,3 +69,5 @@ TEST(AutomationSetting, CopiesTakeTheFlagWithoutAnyEvent)
 }
 
 } // namespace
+
+} // namespace AutomationSettingTests

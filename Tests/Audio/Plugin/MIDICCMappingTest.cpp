@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace MIDICCMappingTests {
+
 using namespace Zelvo::Audio::Plugin;
 
 namespace {
@@ -132,3 +134,5 @@ TEST(MIDICCMapping, OutputMessagesAreSentOnlyWhereTheyAreControlChanges)
 }
 
 } // namespace
+
+} // namespace MIDICCMappingTests

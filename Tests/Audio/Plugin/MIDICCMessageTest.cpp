@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MIDICCMessageTests {
+
 using namespace Zelvo::Audio::Plugin;
 
 namespace {
@@ -50,3 +52,5 @@ TEST(MIDICCMessage, SetMessageNotifiesOnceAndAlwaysWhenForced)
 }
 
 } // namespace
+
+} // namespace MIDICCMessageTests

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace MIDICCMessageTimerProxyTests {
+
 using namespace Zelvo::Audio::Plugin;
 using ZelvoTest::CFakeTimerProvider;
 
@@ -73,3 +75,5 @@ TEST(MIDICCMessageTimerProxy, DestructionLeavesTheSourceAndTheTimerProvider)
 }
 
 } // namespace
+
+} // namespace MIDICCMessageTimerProxyTests

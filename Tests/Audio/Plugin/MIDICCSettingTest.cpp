@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace MIDICCSettingTests {
+
 using namespace Zelvo::Audio::Plugin;
 using Zelvo::Serialization::CMemDataObject;
 using Zelvo::Serialization::CXmlDataObject;
@@ -207,3 +209,5 @@ TEST(MIDICCSetting, IsCreatableByItsClassIdentifierAsItselfOnly)
 }
 
 } // namespace
+
+} // namespace MIDICCSettingTests

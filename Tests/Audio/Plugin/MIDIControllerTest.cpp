@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MIDIControllerTests {
+
 using namespace Zelvo::Audio::Plugin;
 
 namespace {
@@ -38,3 +40,5 @@ TEST(MIDIController, WithoutOutputsTheOutputListsAreEmpty)
 }
 
 } // namespace
+
+} // namespace MIDIControllerTests

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+namespace MTCaptureObjectFactoryConcurrencyTests {
+
 using namespace Zelvo::Audio::Plugin;
 using Zelvo::Math::CConstantFunction;
 using Zelvo::Math::IFunction;
@@ -91,3 +93,5 @@ TEST(MTCaptureObjectFactoryConcurrency, ReadersAlwaysCopyWholeValuesWhileTheAudi
 }
 
 } // namespace
+
+} // namespace MTCaptureObjectFactoryConcurrencyTests

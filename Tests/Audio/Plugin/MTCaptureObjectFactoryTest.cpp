@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace MTCaptureObjectFactoryTests {
+
 using namespace Zelvo::Audio::Plugin;
 using Zelvo::DataModel::Objects::CCurveInfo;
 using Zelvo::DataModel::Objects::CStringInfo;
@@ -183,3 +185,5 @@ TEST(MTCaptureObjectFactory, WithoutASharedLockTheFactoryLocksNothing)
 }
 
 } // namespace
+
+} // namespace MTCaptureObjectFactoryTests

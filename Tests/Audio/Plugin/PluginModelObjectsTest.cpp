@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace PluginModelObjectsTests {
+
 using namespace Zelvo::Audio::Plugin;
 using Zelvo::SkinEngine::CSkinModel;
 using Zelvo::SkinEngine::IConstParamObject;
@@ -257,3 +259,5 @@ TEST_F(PluginModelObjectsTest, AFileWhoseFirstPassFailsGetsNoPluginObjects)
 }
 
 } // namespace
+
+} // namespace PluginModelObjectsTests

@@ -14,6 +14,8 @@
 
 #include <atomic>
 
+namespace PluginModelPublishingConcurrencyTests {
+
 using namespace Zelvo::Audio::Plugin;
 using Zelvo::SkinEngine::CSkinModel;
 using Zelvo::SkinEngine::IConstParamObject;
@@ -187,3 +189,5 @@ TEST_F(PluginModelPublishingTest, ACollectionResizedOnItsThreadWhileTheTargetRea
 }
 
 } // namespace
+
+} // namespace PluginModelPublishingConcurrencyTests

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SettingCollectionsTests {
+
 using namespace Zelvo::Audio::Plugin;
 
 namespace {
@@ -66,3 +68,5 @@ TEST(SettingCollections, CopyAutomationSettingsCopiesTheFlags)
 }
 
 } // namespace
+
+} // namespace SettingCollectionsTests

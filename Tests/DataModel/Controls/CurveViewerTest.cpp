@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CurveViewerTests {
+
 using namespace Zelvo::DataModel::Controls;
 using namespace Zelvo::DataModel::Objects;
 
@@ -116,3 +118,5 @@ TEST(SurfaceViewer, MapsThreeAxesAndConnectingFiresOnlyTheAxesEvents)
 }
 
 } // namespace
+
+} // namespace CurveViewerTests

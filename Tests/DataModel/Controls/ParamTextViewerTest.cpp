@@ -9,6 +9,8 @@
 #include <clocale>
 #include <string>
 
+namespace ParamTextViewerTests {
+
 using namespace Zelvo::DataModel::Controls;
 using namespace Zelvo::DataModel::Objects;
 
@@ -207,3 +209,5 @@ TEST(ParamTextViewer, FollowsTheDescriptionAndNotifiesOnlyVisibleChanges)
 }
 
 } // namespace
+
+} // namespace ParamTextViewerTests

@@ -2,17 +2,20 @@
 #include "Zelvo/DataModel/Objects/ParamValueCurve.h"
 
 #include "Support/EventRecorder.h"
+#include "Support/NumericConstants.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+namespace ParamViewerConfigTests {
 
 using namespace Zelvo::DataModel::Objects;
 using Zelvo::DataModel::Controls::CParamViewerConfig;
 
 namespace {
 
-const float kNaN = std::nanf("");
+using Support::kNaN;
 
 // The settings a case applies to a fresh configuration, in this order.
 struct CSettings
@@ -318,3 +321,5 @@ TEST(ParamViewerConfig, FollowsItsDescription)
 }
 
 } // namespace
+
+} // namespace ParamViewerConfigTests

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace ParamViewerTests {
+
 using namespace Zelvo::DataModel::Objects;
 using Zelvo::DataModel::Controls::CParamControl;
 using Zelvo::DataModel::Controls::CParamViewer;
@@ -271,3 +273,5 @@ TEST(ParamControl, ANewFineRatioReappliesFineMode)
 }
 
 } // namespace
+
+} // namespace ParamViewerTests

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace StringViewerTests {
+
 using namespace Zelvo::DataModel::Controls;
 using Zelvo::DataModel::Objects::CCaptureString;
 
@@ -106,3 +108,5 @@ TEST(StringControl, ConnectMovesEditsWithoutEndingTheGesture)
 }
 
 } // namespace
+
+} // namespace StringViewerTests

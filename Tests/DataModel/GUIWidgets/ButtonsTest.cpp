@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace ButtonsTests {
+
 namespace {
 
 using namespace SkinWidgetTest;
@@ -432,3 +434,5 @@ TEST(MenuButton, ARightClickResetsInOneGestureAndDWithout)
 }
 
 } // namespace
+
+} // namespace ButtonsTests

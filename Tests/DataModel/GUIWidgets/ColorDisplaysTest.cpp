@@ -5,11 +5,14 @@
 
 #include "DataModel/GUIWidgets/GraphTestSupport.h"
 #include "DataModel/GUIWidgets/RecordingDrawSurface.h"
+#include "Support/NumericConstants.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+namespace ColorDisplaysTests {
 
 using namespace Zelvo::DataModel::GUIWidgets;
 using Zelvo::Core::C2DPoint;
@@ -25,8 +28,8 @@ std::string Text(const CColor& c)
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
+using Support::kNaN;
+using Support::kInf;
 
 } // namespace
 
@@ -267,3 +270,5 @@ TEST(SurfaceColorMapTest, ExtraPixelsAndHostileRates)
     map.Draw(&bitmap);
     EXPECT_EQ("0,0,0", Text(Pixel(*bitmap, 10, 10))) << "a value that is not a number shows the low colour";
 }
+
+} // namespace ColorDisplaysTests

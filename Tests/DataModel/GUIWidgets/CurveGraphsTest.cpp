@@ -7,6 +7,7 @@
 #include "DataModel/GUIWidgets/GraphTestSupport.h"
 #include "DataModel/GUIWidgets/RecordingDrawSurface.h"
 #include "Graphics/GraphicsTestSupport.h"
+#include "Support/NumericConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <limits>
 #include <memory>
 #include <sstream>
+
+namespace CurveGraphsTests {
 
 using namespace Zelvo::DataModel::GUIWidgets;
 using Zelvo::Core::C2DPoint;
@@ -26,8 +29,8 @@ using GraphTest::SetAxis;
 
 namespace {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
+using Support::kNaN;
+using Support::kInf;
 
 std::vector<std::string> Draw(Zelvo::Graphics::I2DGraphics& graphics, std::vector<std::string> only)
 {
@@ -618,3 +621,5 @@ TEST(CurveGraphsDemoTest, DrawsIntoABitmap)
     EXPECT_NEAR(20, greenRow, 2);
     ASSERT_TRUE(GraphicsTest::SaveBitmapAsPNG(picture, "CurveGraphsDemo.png"));
 }
+
+} // namespace CurveGraphsTests

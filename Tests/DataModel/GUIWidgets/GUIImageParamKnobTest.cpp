@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace GUIImageParamKnobTests {
+
 namespace {
 
 using namespace SkinWidgetTest;
@@ -257,3 +259,5 @@ TEST(KnobWithoutDialogs, ADoubleClickOpensNothing)
 }
 
 } // namespace
+
+} // namespace GUIImageParamKnobTests

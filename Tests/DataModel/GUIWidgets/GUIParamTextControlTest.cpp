@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace GUIParamTextControlTests {
+
 namespace {
 
 using namespace SkinWidgetTest;
@@ -88,3 +90,5 @@ TEST_F(TextControl, TheGraphicsFollowTheDrawerAndNeverGoNegative)
 }
 
 } // namespace
+
+} // namespace GUIParamTextControlTests

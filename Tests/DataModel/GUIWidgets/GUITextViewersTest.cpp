@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace GUITextViewersTests {
+
 namespace {
 
 using namespace SkinWidgetTest;
@@ -160,3 +162,5 @@ TEST_F(EditableStringViewer, TheRightButtonWritesTheDefaultTextInOneGesture)
 }
 
 } // namespace
+
+} // namespace GUITextViewersTests

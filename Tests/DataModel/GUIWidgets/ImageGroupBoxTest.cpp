@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ImageGroupBoxTests {
+
 namespace {
 
 using namespace SkinWidgetTest;
@@ -141,3 +143,5 @@ TEST_F(GroupBox, AMouseSensitiveBoxIsHitOnlyWhereAPieceIsVisible)
 }
 
 } // namespace
+
+} // namespace ImageGroupBoxTests

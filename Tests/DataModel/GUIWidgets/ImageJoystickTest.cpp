@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace ImageJoystickTests {
+
 namespace {
 
 using namespace SkinWidgetTest;
@@ -123,3 +125,5 @@ TEST_F(Joystick, ADragMovesTheHandleWithThePointer)
 }
 
 } // namespace
+
+} // namespace ImageJoystickTests

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace LinearParamSliderTests {
+
 namespace {
 
 using namespace SkinWidgetTest;
@@ -106,3 +108,5 @@ TEST_F(Slider, ShowsTheImageOfTheWidgetStateAndNoPushedImage)
 }
 
 } // namespace
+
+} // namespace LinearParamSliderTests

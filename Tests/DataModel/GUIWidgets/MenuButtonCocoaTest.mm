@@ -7,6 +7,8 @@
 #include "Zelvo/DataModel/GUIWidgets/MenuButtons.h"
 #include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
 
+namespace MenuButtonCocoaTests {
+
 namespace {
 
 using namespace NativeWidgetsTest;
@@ -69,3 +71,5 @@ TEST_F(MenuButton, ShowsANativeMenuOfThePositionsAndSetsTheChosenOne)
 }
 
 } // namespace
+
+} // namespace MenuButtonCocoaTests

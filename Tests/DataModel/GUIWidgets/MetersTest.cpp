@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MetersTests {
+
 namespace {
 
 using namespace SkinWidgetTest;
@@ -126,3 +128,5 @@ TEST(FilmStripMeter, ShowsTheFrameOfThePositionAndTheActiveStrip)
 }
 
 } // namespace
+
+} // namespace MetersTests

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MouseCoordinatesTests {
+
 namespace {
 
 using namespace SkinWidgetTest;
@@ -82,3 +84,5 @@ TEST_F(XYPad, WritesOnlyTheAxesThatHaveRoom)
 }
 
 } // namespace
+
+} // namespace MouseCoordinatesTests

@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 
+namespace MultiBitmapLinearDrawerTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::DataModel::GUIWidgets::CMultiBitmapLinearDrawer;
@@ -133,3 +135,5 @@ TEST(MultiBitmapLinearDrawerTest, SettersRepaintOnlyOnChange)
     EXPECT_EQ(3, listener.redrawEvents);
     EXPECT_EQ((std::vector<int>{0, 0, 30, 6}), listener.last);
 }
+
+} // namespace MultiBitmapLinearDrawerTests

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace PushableImageWidgetGraphicsTests {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::Core::TValue;
@@ -86,3 +88,5 @@ TEST(PushableImageWidgetGraphicsTest, AStateChangeToTheShownIndexRepaintsNothing
     state.Set(2);
     EXPECT_EQ(2, listener.redrawEvents);
 }
+
+} // namespace PushableImageWidgetGraphicsTests

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace ScratchPadTests {
+
 namespace {
 
 using namespace SkinWidgetTest;
@@ -202,3 +204,5 @@ TEST_F(ScratchPad, TheFineEditDialogEditsZUnlessSwitchedOff)
 }
 
 } // namespace
+
+} // namespace ScratchPadTests

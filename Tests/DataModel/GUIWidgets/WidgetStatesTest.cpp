@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace WidgetStatesTests {
+
 namespace {
 
 using namespace SkinWidgetTest;
@@ -37,3 +39,5 @@ TEST(WidgetStates, DisabledBeatsPushedBeatsHoverBeatsFocus)
 }
 
 } // namespace
+
+} // namespace WidgetStatesTests

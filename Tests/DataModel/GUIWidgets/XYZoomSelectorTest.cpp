@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace XYZoomSelectorTests {
+
 namespace {
 
 using namespace SkinWidgetTest;
@@ -156,3 +158,5 @@ TEST_F(ZoomSelector, TheBandRedrawsOldAndNewAndDrawsItsOutline)
 }
 
 } // namespace
+
+} // namespace XYZoomSelectorTests

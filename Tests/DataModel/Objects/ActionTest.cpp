@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ActionTests {
+
 using Zelvo::DataModel::Objects::CAction;
 using Zelvo::DataModel::Objects::CActionInfo;
 
@@ -103,3 +105,5 @@ TEST(ActionInfo, ReplacingThePictureDeletesOnlyAnOwnedOne)
 }
 
 } // namespace
+
+} // namespace ActionTests

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace ActionWrappersTests {
+
 namespace {
 
 using Zelvo::DataModel::Objects::TActionWrapper;
@@ -150,3 +152,5 @@ TEST(TConstAsyncActionWrapper, IsEnabledAsTheOwnerSaysAndForwardsItsEvent)
 }
 
 } // namespace
+
+} // namespace ActionWrappersTests

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace CaptureFunctionTests {
+
 using namespace Zelvo::DataModel::Objects;
 
 namespace {
@@ -84,3 +86,5 @@ TEST(CaptureFunction, RepeatedBeginsAndEndsNotifyOnce)
 }
 
 } // namespace
+
+} // namespace CaptureFunctionTests

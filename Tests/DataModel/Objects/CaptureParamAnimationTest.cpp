@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+namespace CaptureParamAnimationTests {
+
 using namespace Zelvo::DataModel::Objects;
 using ZelvoTest::CFakeClock;
 using ZelvoTest::CFakeTimerProvider;
@@ -178,3 +180,5 @@ TEST_F(ParamAnimation, DestructionLeavesTheParameterAndTheTimer)
 }
 
 } // namespace
+
+} // namespace CaptureParamAnimationTests

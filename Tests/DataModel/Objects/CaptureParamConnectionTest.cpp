@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CaptureParamConnectionTests {
+
 using namespace Zelvo::DataModel::Objects;
 
 namespace {
@@ -138,3 +140,5 @@ TEST_F(CaptureParamConnection, DisconnectKeepsTheFlagAndDropsBothParameters)
 }
 
 } // namespace
+
+} // namespace CaptureParamConnectionTests

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CaptureParamLinkTests {
+
 using namespace Zelvo::DataModel::Objects;
 using Zelvo::Math::CConstantFunction;
 
@@ -137,3 +139,5 @@ TEST(CaptureParamLink, KeepsATransferFunctionItIsGivenAgain)
 }
 
 } // namespace
+
+} // namespace CaptureParamLinkTests

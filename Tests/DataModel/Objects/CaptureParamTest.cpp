@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace CaptureParamTests {
+
 using namespace Zelvo::DataModel::Objects;
 using Zelvo::DataModel::TIConstCaptureObject;
 using Zelvo::DataModel::TIConstCaptureValue;
@@ -102,3 +104,5 @@ TEST(CaptureParam, IsOneObjectBehindEveryInterface)
 }
 
 } // namespace
+
+} // namespace CaptureParamTests

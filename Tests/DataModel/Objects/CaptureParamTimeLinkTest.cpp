@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace CaptureParamTimeLinkTests {
+
 using namespace Zelvo::DataModel::Objects;
 using ZelvoTest::CFakeClock;
 using ZelvoTest::CFakeTimerProvider;
@@ -199,3 +201,5 @@ TEST_F(TimeLink, AGlideWithoutATargetRunsOutItsTimeWithoutWriting)
 }
 
 } // namespace
+
+} // namespace CaptureParamTimeLinkTests

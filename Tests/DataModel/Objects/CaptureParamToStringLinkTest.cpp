@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CaptureParamToStringLinkTests {
+
 using namespace Zelvo::DataModel::Objects;
 
 namespace {
@@ -54,3 +56,5 @@ TEST(CaptureParamToStringLink, WithoutASourceShowsABlankDescription)
 }
 
 } // namespace
+
+} // namespace CaptureParamToStringLinkTests

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace CaptureStringTests {
+
 using namespace Zelvo::DataModel::Objects;
 
 namespace {
@@ -66,3 +68,5 @@ TEST(CaptureString, AReadOnlyStringKeepsItsInitialText)
 }
 
 } // namespace
+
+} // namespace CaptureStringTests

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ConstantToCaptureParamAdapterTests {
+
 using Zelvo::DataModel::Objects::CConstantToCaptureParamAdapter;
 using Zelvo::Math::CConstant;
 
@@ -33,3 +35,5 @@ TEST(ConstantToCaptureParamAdapter, ReadsTheConstantOnEveryRequestWithoutEvents)
 }
 
 } // namespace
+
+} // namespace ConstantToCaptureParamAdapterTests

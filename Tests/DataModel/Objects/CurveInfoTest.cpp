@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace CurveInfoTests {
+
 using namespace Zelvo::DataModel::Objects;
 
 namespace {
@@ -98,3 +100,5 @@ TEST(CurveInfo, CopiesListenToTheirOwnAxes)
 }
 
 } // namespace
+
+} // namespace CurveInfoTests

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace EnumToTextTests {
+
 using namespace Zelvo::DataModel::Objects;
 
 namespace {
@@ -77,3 +79,5 @@ TEST(EnumToText, ClonesAndRenamesKeepEachListApart)
 }
 
 } // namespace
+
+} // namespace EnumToTextTests

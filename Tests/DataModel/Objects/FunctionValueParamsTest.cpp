@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FunctionValueParamsTests {
+
 using namespace Zelvo::DataModel::Objects;
 
 namespace {
@@ -157,3 +159,5 @@ TEST(SurfaceValueParam, ReadsTheSurfaceAtTheTwoPositionsWithItsZDescription)
 }
 
 } // namespace
+
+} // namespace FunctionValueParamsTests

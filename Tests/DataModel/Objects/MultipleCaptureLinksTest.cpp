@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+namespace MultipleCaptureLinksTests {
+
 using namespace Zelvo::DataModel::Objects;
 using Zelvo::Math::CConstantFunction;
 
@@ -408,3 +410,5 @@ TEST(MultipleCaptureStringLink, WritesATargetThatIsAlsoASourceOnce)
 }
 
 } // namespace
+
+} // namespace MultipleCaptureLinksTests

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+namespace ParamDataToTextTests {
+
 using namespace Zelvo::DataModel::Objects;
 
 namespace {
@@ -62,3 +64,5 @@ TEST(ParamDataToText, StartsAndClonesWithADefaultDescription)
 }
 
 } // namespace
+
+} // namespace ParamDataToTextTests

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+namespace ParamInfoTests {
+
 using namespace Zelvo::DataModel::Objects;
 
 namespace {
@@ -173,3 +175,5 @@ TEST(ParamInfo, SkinKindNames)
 }
 
 } // namespace
+
+} // namespace ParamInfoTests

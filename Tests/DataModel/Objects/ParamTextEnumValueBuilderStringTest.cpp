@@ -11,6 +11,8 @@
 #include <limits>
 #include <memory>
 
+namespace ParamTextEnumValueBuilderStringTests {
+
 using namespace Zelvo::DataModel::Objects;
 
 namespace {
@@ -66,3 +68,5 @@ TEST(ParamTextEnumValueBuilderString, ADescriptionOutlivingTheStringKeepsItsName
 }
 
 } // namespace
+
+} // namespace ParamTextEnumValueBuilderStringTests

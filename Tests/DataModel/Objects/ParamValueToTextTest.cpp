@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace ParamValueToTextTests {
+
 using namespace Zelvo::DataModel::Objects;
 
 namespace {
@@ -219,3 +221,5 @@ TEST(RoundToSignificantDigits, KeepsTheGivenDigitsCountedFromTheIntegerPart)
 }
 
 } // namespace
+
+} // namespace ParamValueToTextTests

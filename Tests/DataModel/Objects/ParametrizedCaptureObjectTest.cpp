@@ -11,6 +11,8 @@
 #include <cmath>
 #include <memory>
 
+namespace ParametrizedCaptureObjectTests {
+
 using namespace Zelvo::DataModel::Objects;
 using Zelvo::SkinEngine::CFormulaFactory;
 
@@ -185,3 +187,5 @@ TEST(ParametrizedCaptureObjectTest, AConstantParameterChangeAllocatesNothing)
     EXPECT_EQ(2, changes.Take());
     EXPECT_FLOAT_EQ(6.0f, formula->GetValue());
 }
+
+} // namespace ParametrizedCaptureObjectTests

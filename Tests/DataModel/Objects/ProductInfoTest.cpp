@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ProductInfoTests {
+
 using Zelvo::DataModel::Objects::CProductInfo;
 
 namespace {
@@ -50,3 +52,5 @@ TEST(ProductInfoTest, TextsTakenFromTheSameRecordCanBeSetAgain)
 }
 
 } // namespace
+
+} // namespace ProductInfoTests

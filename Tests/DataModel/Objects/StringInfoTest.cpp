@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace StringInfoTests {
+
 using Zelvo::DataModel::CObjectInfo;
 using Zelvo::DataModel::Objects::CStringInfo;
 using Zelvo::DataModel::Objects::IConstStringInfo;
@@ -49,3 +51,5 @@ TEST(StringInfo, CollectionsKeepIndependentCopies)
 }
 
 } // namespace
+
+} // namespace StringInfoTests

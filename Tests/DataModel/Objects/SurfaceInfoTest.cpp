@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SurfaceInfoTests {
+
 using namespace Zelvo::DataModel::Objects;
 
 namespace {
@@ -33,3 +35,5 @@ TEST(SurfaceInfo, EveryAxisNotifiesTheSurfaceAndCopyFromNotifiesOnce)
 }
 
 } // namespace
+
+} // namespace SurfaceInfoTests

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ValuesOverTimeTests {
+
 using namespace Zelvo::DataModel::Objects;
 using ZelvoTest::CFakeClock;
 using ZelvoTest::CFakeTimerProvider;
@@ -223,3 +225,5 @@ TEST_F(SurfaceOverTime, AHugeHistoryIsCappedByTheSurfaceCeiling)
 }
 
 } // namespace
+
+} // namespace ValuesOverTimeTests

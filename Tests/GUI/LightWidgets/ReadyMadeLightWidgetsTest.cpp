@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace ReadyMadeLightWidgetsTests {
+
 using namespace LightWidgetTest;
 using namespace Zelvo::GUI::LightWidgets;
 
@@ -93,3 +95,5 @@ TEST(ReadyMadeLightWidgetsTest, ABitmapWidgetShowsItsImageGraphics)
     EXPECT_FALSE(tree.host.invalidated.empty());
     root.RemoveChild(&image);
 }
+
+} // namespace ReadyMadeLightWidgetsTests

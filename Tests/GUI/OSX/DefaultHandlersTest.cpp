@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+namespace DefaultHandlersTests {
+
 namespace {
 
 using namespace Zelvo::GUI;
@@ -196,3 +198,5 @@ TEST(ObjectAdapterList, ReleaseAllEmptiesTheListForLaterAdapters)
 }
 
 } // namespace
+
+} // namespace DefaultHandlersTests

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace FileDialogsCocoaTests {
+
 namespace {
 
 using namespace Zelvo::GUI::Dialogs;
@@ -182,3 +184,5 @@ TEST_F(FileDialogs, ARealOpenPanelCancelledGivesNoPath)
 }
 
 } // namespace
+
+} // namespace FileDialogsCocoaTests

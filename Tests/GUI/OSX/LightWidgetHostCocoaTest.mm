@@ -13,6 +13,8 @@
 #include "Zelvo/Graphics/ColorDrawer.h"
 #include "Zelvo/Layout/LayoutOptions.h"
 
+namespace LightWidgetHostCocoaTests {
+
 namespace {
 
 using namespace NativeWidgetsTest;
@@ -305,3 +307,5 @@ TEST_F(NativeWidgetsDemo, AWindowOfNativeWidgetsIsCapturedAsPNG)
 }
 
 } // namespace
+
+} // namespace LightWidgetHostCocoaTests

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace MenusCocoaTests {
+
 namespace {
 
 using namespace Zelvo::GUI;
@@ -323,3 +325,5 @@ TEST_F(Menus, AnObserverSeesThePopupAsShownAndChoosesInTheUsersPlace)
 }
 
 } // namespace
+
+} // namespace MenusCocoaTests

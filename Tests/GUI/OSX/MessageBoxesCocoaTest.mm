@@ -7,6 +7,8 @@
 
 #include <thread>
 
+namespace MessageBoxesCocoaTests {
+
 namespace {
 
 using namespace Zelvo::GUI;
@@ -114,3 +116,5 @@ TEST(MessageBoxesWithoutDisplay, DISABLED_RecordsTheBox)
 }
 
 } // namespace
+
+} // namespace MessageBoxesCocoaTests

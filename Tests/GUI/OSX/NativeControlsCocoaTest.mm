@@ -15,6 +15,8 @@
 #include "Zelvo/GUI/OSX/Tooltip.h"
 #include "Zelvo/Graphics/Font.h"
 
+namespace NativeControlsCocoaTests {
+
 namespace {
 
 using namespace NativeWidgetsTest;
@@ -528,3 +530,5 @@ TEST_F(NativeControls, AWindowOfEveryControlIsCapturedForAPerson)
 }
 
 } // namespace
+
+} // namespace NativeControlsCocoaTests

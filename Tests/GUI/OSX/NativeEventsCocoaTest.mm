@@ -6,6 +6,24 @@
 #include "Zelvo/GUI/OSX/NativeHandlers.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
 
+// A superview that records the keys its subviews pass up the responder chain.
+@interface ZelvoTestKeyRecorder : NSView
+{
+@public
+    int keyDowns;
+}
+@end
+
+@implementation ZelvoTestKeyRecorder
+- (void)keyDown:(NSEvent*)event
+{
+    (void)event;
+    ++keyDowns;
+}
+@end
+
+namespace NativeEventsCocoaTests {
+
 namespace {
 
 using namespace Zelvo::GUI;
@@ -220,25 +238,6 @@ TEST_F(NativeEvents, CallSuperSendsOnlyWhatTheClassImplements)
     [view release];
 }
 
-} // namespace
-
-// A superview that records the keys its subviews pass up the responder chain.
-@interface ZelvoTestKeyRecorder : NSView
-{
-@public
-    int keyDowns;
-}
-@end
-
-@implementation ZelvoTestKeyRecorder
-- (void)keyDown:(NSEvent*)event
-{
-    (void)event;
-    ++keyDowns;
-}
-@end
-
-namespace {
 
 // The owner a default target hands messages back to: Cocoa's implementation above the toolkit
 // view's class.
@@ -310,3 +309,5 @@ TEST_F(NativeEvents, AKeyOnADefaultTargetReachesNSViewsOwnHandling)
 }
 
 } // namespace
+
+} // namespace NativeEventsCocoaTests

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace NativeWidgetsCocoaTests {
+
 namespace {
 
 using namespace NativeWidgetsTest;
@@ -501,3 +503,5 @@ TEST_F(NativeWidgets, AWidgetDestroyedWhileItsViewLivesOnLeavesTheViewInert)
 }
 
 } // namespace
+
+} // namespace NativeWidgetsCocoaTests

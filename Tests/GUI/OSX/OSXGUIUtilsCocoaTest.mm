@@ -8,6 +8,8 @@
 
 #import <GNUstepGUI/GSDisplayServer.h>
 
+namespace OSXGUIUtilsCocoaTests {
+
 namespace {
 
 using namespace Zelvo::GUI;
@@ -344,3 +346,5 @@ TEST_F(OSXGUIUtils, ActionAndMenuTargetsCallTheirCommands)
 }
 
 } // namespace
+
+} // namespace OSXGUIUtilsCocoaTests

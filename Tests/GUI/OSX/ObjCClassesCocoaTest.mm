@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace ObjCClassesCocoaTests {
+
 namespace {
 
 using namespace Zelvo::GUI;
@@ -190,3 +192,5 @@ TEST_F(ObjCClasses, AnObjectCanBeSwitchedToASubclassAndBack)
 }
 
 } // namespace
+
+} // namespace ObjCClassesCocoaTests

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace OpenGLWidgetCocoaTests {
+
 namespace {
 
 using namespace NativeWidgetsTest;
@@ -208,3 +210,5 @@ TEST_F(OpenGLView, TheDefaultSceneIsDrawnAndWrittenForAPerson)
 }
 
 } // namespace
+
+} // namespace OpenGLWidgetCocoaTests

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace PostedCommandsConcurrencyTests {
+
 namespace {
 
 using namespace Zelvo::GUI;
@@ -232,3 +234,5 @@ TEST(PostedCommands, InvokersDestroyedOnOtherThreadsWhileTheirCallbacksRun)
 }
 
 } // namespace
+
+} // namespace PostedCommandsConcurrencyTests

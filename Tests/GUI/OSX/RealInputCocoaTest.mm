@@ -25,6 +25,8 @@
 #include <fstream>
 #include <objc/runtime.h>
 
+namespace RealInputCocoaTests {
+
 namespace {
 
 using namespace NativeControlsTest;
@@ -602,3 +604,5 @@ TEST_F(NativeControlsByHand, AnOpenPanelGivesTheFileClickedAndASavePanelTheNameT
 }
 
 } // namespace
+
+} // namespace RealInputCocoaTests

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <thread>
 
+namespace TimersAndInvokersCocoaTests {
+
 namespace {
 
 using namespace Zelvo::GUI;
@@ -230,3 +232,5 @@ TEST_F(ThreadInvoker, TheMainThreadInvokerRunsOnTheMainThread)
 }
 
 } // namespace
+
+} // namespace TimersAndInvokersCocoaTests

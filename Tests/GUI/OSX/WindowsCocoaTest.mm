@@ -29,6 +29,8 @@
 }
 @end
 
+namespace WindowsCocoaTests {
+
 namespace {
 
 using namespace Zelvo::GUI;
@@ -266,3 +268,5 @@ TEST_F(Windows, ClosingByTheUserForgetsTheWindowAndFiresItsEvent)
 }
 
 } // namespace
+
+} // namespace WindowsCocoaTests

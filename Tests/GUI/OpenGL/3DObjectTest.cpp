@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+namespace Object3DTests {
+
 using Zelvo::GUI::OpenGL::C3DCompositeObject;
 using Zelvo::GUI::OpenGL::C3DObjectBase;
 using Zelvo::GUI::OpenGL::C3DScene;
@@ -148,3 +150,5 @@ TEST(C3DSceneTest, DrawsAVisibleRootRedrawsOnChangesAndDeletesTheScene)
     }
     EXPECT_EQ(0, CTagObject::Live()) << "the scene deleted every object";
 }
+
+} // namespace Object3DTests

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace DescriptionsTests {
+
 namespace {
 
 void ProcessNothing(void* const[], const void*) {}
@@ -217,3 +219,5 @@ TEST_F(DescriptionsTest, FourCharacterCodesPutTheFirstCharacterHighest)
 }
 
 } // namespace
+
+} // namespace DescriptionsTests

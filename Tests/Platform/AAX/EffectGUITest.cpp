@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace EffectGUITests {
+
 namespace {
 
 class CFakeContainer : public AAX_IViewContainer
@@ -65,3 +67,5 @@ TEST(EffectGUITest, KnowsItsParameterObjectOnceAndHasNoSizeOfItsOwn)
 }
 
 } // namespace
+
+} // namespace EffectGUITests

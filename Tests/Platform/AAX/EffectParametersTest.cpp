@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace EffectParametersTests {
+
 namespace {
 
 using AAXTest::CFakeController;
@@ -298,3 +300,5 @@ TEST(LiveObjectsTest, CountsParameterObjectsWhileTheyLive)
 }
 
 } // namespace
+
+} // namespace EffectParametersTests

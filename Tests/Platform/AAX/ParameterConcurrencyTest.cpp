@@ -6,6 +6,8 @@
 #include <memory>
 #include <thread>
 
+namespace ParameterConcurrencyTests {
+
 namespace {
 
 // Counts automation calls from several threads at once.
@@ -56,3 +58,5 @@ TEST(ParameterConcurrencyTest, QuietUpdatesOnOneThreadNeverSwallowEditsFromAnoth
 }
 
 } // namespace
+
+} // namespace ParameterConcurrencyTests

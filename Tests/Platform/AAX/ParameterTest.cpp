@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ParameterTests {
+
 namespace {
 
 using AAXTest::CRecordingAutomation;
@@ -177,3 +179,5 @@ TEST(StringTest, CutsLongTextsWithoutSplittingACharacter)
 }
 
 } // namespace
+
+} // namespace ParameterTests

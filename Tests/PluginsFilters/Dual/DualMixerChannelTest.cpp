@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 
+namespace DualMixerChannelTests {
+
 using namespace Zelvo::Audio::DSP;
 using PluginsFilters::CDualMixerChannel;
 using Zelvo::Math::FunctionsLibrary::FromdB;
@@ -220,3 +222,5 @@ TEST(DualMixerChannelTest, CurvesShowTheGainsAndAreFlaggedWhenTheyChange)
     EXPECT_FALSE(rig.strip.GetCurvesDirty().GetAt(1).IsDirty());
     EXPECT_TRUE(rig.strip.GetCurvesDirty().GetAt(2).IsDirty());
 }
+
+} // namespace DualMixerChannelTests

@@ -1,5 +1,7 @@
 #include "Support/ProductStateChecks.h"
 
+namespace DualPluginStateTests {
+
 TEST_F(CProductStateTest, TheDocumentStoresThe92ParametersOfTheDualDSP)
 {
     ExpectTheDocumentStoresEveryParameter(92, 48);
@@ -10,3 +12,5 @@ TEST_F(CProductStateTest, EveryDualValueReadsBackIntoAnotherInstanceOrTakesItsDe
 {
     ExpectEveryValueReadsBack(5, 91);
 }
+
+} // namespace DualPluginStateTests

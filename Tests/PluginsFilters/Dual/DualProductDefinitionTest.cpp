@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace DualProductDefinitionTests {
+
 namespace {
 
 const CProductExpectation kDual = {"Halvard's Tessel Mixer (Dual)", "k692", 92, 48, 11, 2};
@@ -20,3 +22,5 @@ TEST(DualProductDefinitionTest, CreatesIndependentMixers)
 {
     ExpectIndependentMixers<PluginsFilters::CDualVantoMixer>(kDual);
 }
+
+} // namespace DualProductDefinitionTests

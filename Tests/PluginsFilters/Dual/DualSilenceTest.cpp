@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace DualSilenceTests {
+
 using PluginsFilters::CDualVantoMixer;
 
 // Skipping work in silence gives what processing the zeros gives, for every band count, slope,
@@ -12,3 +14,5 @@ TEST(DualSilenceTest, SkippingSilentBlocksChangesNoSample)
 {
     SilenceRenders::ExpectSilenceChangesNothing<CDualVantoMixer>(2, {1, CDualVantoMixer::kAnalysisSwitch});
 }
+
+} // namespace DualSilenceTests

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace DualVantoMixerTests {
+
 using namespace Zelvo::Audio::DSP;
 using PluginsFilters::CDualVantoMixer;
 
@@ -196,3 +198,5 @@ TEST(DualVantoMixerTest, AClonesMasterMetersFromZero)
     EXPECT_NE(&clone.GetCore(), &fixture.mixer.GetCore());
     EXPECT_EQ(clone.GetItem(1).GetFilter(), &clone.GetCore());
 }
+
+} // namespace DualVantoMixerTests

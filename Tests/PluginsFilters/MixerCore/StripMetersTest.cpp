@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+namespace StripMetersTests {
+
 using PluginsFilters::CNotedMeterBlock;
 using PluginsFilters::CStripMeters;
 using PluginsFilters::MeterNotedBlocks;
@@ -220,3 +222,5 @@ TEST(StripMetersTest, SideBySideBlocksKeepTheirOwnTimesAndChannels)
     }
     SetLaneInstructions(sets.back());
 }
+
+} // namespace StripMetersTests

@@ -10,6 +10,8 @@
 #include <random>
 #include <utility>
 
+namespace VantoMixerCoreTests {
+
 using namespace Zelvo::Audio::DSP;
 using PluginsFilters::CMixerCoreConfig;
 using PluginsFilters::TVantoMixerCore;
@@ -397,3 +399,5 @@ TEST(VantoMixerCoreTest, FlaggedCurvesReadAsACoreThatRefreshesEverything)
         tested.ClearFlags();
     }
 }
+
+} // namespace VantoMixerCoreTests

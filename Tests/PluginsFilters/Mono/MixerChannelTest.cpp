@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace MixerChannelTests {
+
 using namespace Zelvo::Audio::DSP;
 using PluginsFilters::CMixerChannel;
 using Zelvo::Math::FunctionsLibrary::FromdB;
@@ -323,3 +325,5 @@ TEST(MixerChannelTest, BlocksWithoutStreamsChangeNothing)
     strip.strip.Process(block);
     EXPECT_EQ(out[0], std::vector<float>(16, -1.0f));
 }
+
+} // namespace MixerChannelTests

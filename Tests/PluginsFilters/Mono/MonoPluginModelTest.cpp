@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+namespace MonoPluginModelTests {
+
 using namespace Zelvo::Audio::Plugin;
 
 namespace {
@@ -150,3 +152,5 @@ TEST_F(MonoPluginModelTest, TheExclusiveSoloGroupFollowsItsSwitchAndTravelsWithT
 }
 
 } // namespace
+
+} // namespace MonoPluginModelTests

@@ -1,5 +1,7 @@
 #include "Support/ProductStateChecks.h"
 
+namespace MonoPluginStateTests {
+
 TEST_F(CProductStateTest, TheDocumentStoresThe51ParametersOfTheMonoDSP)
 {
     ExpectTheDocumentStoresEveryParameter(51, 24);
@@ -9,3 +11,5 @@ TEST_F(CProductStateTest, EveryMonoValueReadsBackIntoAnotherInstanceOrTakesItsDe
 {
     ExpectEveryValueReadsBack(3, 50);
 }
+
+} // namespace MonoPluginStateTests

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MonoProductDefinitionTests {
+
 namespace {
 
 // One input and one output, so the effect is described with one component.
@@ -21,3 +23,5 @@ TEST(MonoProductDefinitionTest, CreatesIndependentMixers)
 {
     ExpectIndependentMixers<PluginsFilters::CVantoMixer>(kMono);
 }
+
+} // namespace MonoProductDefinitionTests

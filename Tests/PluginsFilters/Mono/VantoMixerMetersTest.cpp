@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace VantoMixerMetersTests {
+
 using namespace Zelvo::Audio::DSP;
 using PluginsFilters::CVantoMixer;
 using Zelvo::Audio::DSP::Filters::CPeakMeter;
@@ -222,3 +224,5 @@ TEST(VantoMixerMetersTest, ReadingsAreThoseOfMetersThatMeterAtOnce)
         EXPECT_GT(subject->GetOutputParamsValues().GetValue(23), 0.0f);
     }
 }
+
+} // namespace VantoMixerMetersTests

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace VantoMixerTests {
+
 using namespace Zelvo::Audio::DSP;
 using PluginsFilters::CVantoMixer;
 
@@ -205,3 +207,5 @@ TEST(VantoMixerTest, MasterGainAutomationLeavesTheResponseCurvesUnflagged)
     runBlock(0.0f);
     EXPECT_EQ(changedResponses(), (std::vector<int>{0, 2}));
 }
+
+} // namespace VantoMixerTests

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 
+namespace StereoMixerChannelTests {
+
 using namespace Zelvo::Audio::DSP;
 using PluginsFilters::CStereoMixerChannel;
 using Zelvo::Math::FunctionsLibrary::FromdB;
@@ -174,3 +176,5 @@ TEST(StereoMixerChannelTest, CurvesShowTheGainsAndAreFlaggedWhenTheyChange)
     EXPECT_FALSE(rig.strip.GetCurvesDirty().GetAt(1).IsDirty());
     EXPECT_TRUE(rig.strip.GetCurvesDirty().GetAt(2).IsDirty());
 }
+
+} // namespace StereoMixerChannelTests

@@ -1,5 +1,7 @@
 #include "Support/ProductStateChecks.h"
 
+namespace StereoPluginStateTests {
+
 TEST_F(CProductStateTest, TheDocumentStoresThe66ParametersOfTheStereoDSP)
 {
     ExpectTheDocumentStoresEveryParameter(66, 48);
@@ -10,3 +12,5 @@ TEST_F(CProductStateTest, EveryStereoValueReadsBackIntoAnotherInstanceOrTakesIts
 {
     ExpectEveryValueReadsBack(5, 63);
 }
+
+} // namespace StereoPluginStateTests

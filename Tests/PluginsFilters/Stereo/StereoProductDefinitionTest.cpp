@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace StereoProductDefinitionTests {
+
 namespace {
 
 const CProductExpectation kStereo = {"Halvard's Tessel Mixer (Stereo)", "14c0", 66, 48, 11, 2};
@@ -20,3 +22,5 @@ TEST(StereoProductDefinitionTest, CreatesIndependentMixers)
 {
     ExpectIndependentMixers<PluginsFilters::CStereoVantoMixer>(kStereo);
 }
+
+} // namespace StereoProductDefinitionTests

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace StereoSilenceTests {
+
 using PluginsFilters::CStereoVantoMixer;
 
 // Skipping work in silence gives what processing the zeros gives, for every band count, slope,
@@ -12,3 +14,5 @@ TEST(StereoSilenceTest, SkippingSilentBlocksChangesNoSample)
 {
     SilenceRenders::ExpectSilenceChangesNothing<CStereoVantoMixer>(2, {0, CStereoVantoMixer::kAnalysisSwitch});
 }
+
+} // namespace StereoSilenceTests

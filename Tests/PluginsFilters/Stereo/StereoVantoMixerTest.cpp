@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace StereoVantoMixerTests {
+
 using namespace Zelvo::Audio::DSP;
 using PluginsFilters::CStereoVantoMixer;
 
@@ -133,3 +135,5 @@ TEST(StereoVantoMixerTest, AClonesMasterMetersFromZeroWhileItsBandsGoOn)
     EXPECT_EQ(clone.GetItem(0).GetFilter(), &clone.GetCore());
     EXPECT_EQ(clone.GetItem(1).GetFilter(), &clone.GetMaster());
 }
+
+} // namespace StereoVantoMixerTests

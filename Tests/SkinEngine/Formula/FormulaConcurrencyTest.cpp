@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace FormulaConcurrencyTests {
+
 using namespace FormulaTest;
 using Zelvo::SkinEngine::CFormulaFactory;
 
@@ -48,3 +50,5 @@ TEST(FormulaConcurrencyTest, ThreadsParseAndBuildAtOnce)
 }
 
 } // namespace
+
+} // namespace FormulaConcurrencyTests

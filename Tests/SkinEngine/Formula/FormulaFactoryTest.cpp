@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace FormulaFactoryTests {
+
 using namespace FormulaTest;
 using Zelvo::SkinEngine::CFormulaFactory;
 
@@ -221,3 +223,5 @@ TEST(FormulaFactoryTest, RefusalsAreExplainedInAFewWords)
     EXPECT_EQ("'" + std::string(37, '(') + "...'", CFormulaFactory::Quote(deep.c_str()));
     EXPECT_EQ("''", CFormulaFactory::Quote(nullptr));
 }
+
+} // namespace FormulaFactoryTests

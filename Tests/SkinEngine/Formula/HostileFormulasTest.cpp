@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+namespace HostileFormulasTests {
+
 using namespace FormulaTest;
 using Zelvo::SkinEngine::CFormulaFactory;
 
@@ -304,3 +306,5 @@ TEST(HostileFormulasTest, ExtremeValuesFollowTheMathLibrary)
 }
 
 } // namespace
+
+} // namespace HostileFormulasTests

@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 
+namespace ParametrizedFunctionTests {
+
 using namespace FormulaTest;
 using Zelvo::Math::CConstantFunction;
 using Zelvo::Math::FunctionsLibrary::Product;
@@ -194,3 +196,5 @@ TEST(ParametrizedFunctionTest, AnyFailingPartFailsTheWholeFormula)
 }
 
 } // namespace
+
+} // namespace ParametrizedFunctionTests

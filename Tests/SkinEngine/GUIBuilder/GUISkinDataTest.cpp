@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace GUISkinDataTests {
+
 namespace {
 
 using namespace Zelvo;
@@ -197,3 +199,5 @@ TEST(CGUISkinData, KeepsTheRefreshPriorityAcrossClear)
 }
 
 } // namespace
+
+} // namespace GUISkinDataTests

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace SkinUICollectionTests {
+
 namespace {
 
 using namespace SkinUITest;
@@ -206,3 +208,5 @@ TEST(CSkinUICollection, AFactoryOfAMalformedSkinLeavesTheHandlersListWhenItGoes)
 }
 
 } // namespace
+
+} // namespace SkinUICollectionTests

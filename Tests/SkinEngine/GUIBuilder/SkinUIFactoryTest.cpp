@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace SkinUIFactoryTests {
+
 namespace {
 
 using namespace SkinUITest;
@@ -403,3 +405,5 @@ TEST(CSkinUIElementsHandler, StatesTakeTheTopsOfTheStacksAndTheLastClosedParent)
 }
 
 } // namespace
+
+} // namespace SkinUIFactoryTests

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <string>
 
+namespace SkinUIGraphElementsTests {
+
 namespace {
 
 using namespace SkinUITest;
@@ -348,3 +350,5 @@ TEST(CSkinUIGraphElements, HostileNumbersAreBoundedWhereTheyAreRead)
 }
 
 } // namespace
+
+} // namespace SkinUIGraphElementsTests

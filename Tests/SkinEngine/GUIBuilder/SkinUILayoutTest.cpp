@@ -15,6 +15,8 @@
 #include <limits>
 #include <string>
 
+namespace SkinUILayoutTests {
+
 namespace {
 
 using namespace SkinUITest;
@@ -309,3 +311,5 @@ TEST(CSkinUILayoutElements, AWidgetCellPublishesItsVisibilityWhenReferenced)
 }
 
 } // namespace
+
+} // namespace SkinUILayoutTests

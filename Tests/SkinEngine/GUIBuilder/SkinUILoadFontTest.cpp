@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+namespace SkinUILoadFontTests {
+
 namespace {
 
 using namespace SkinUITest;
@@ -88,3 +90,5 @@ TEST(CSkinUILoadFont, AFontBesideTheSkinIsAvailableWhileTheSkinIsLoaded)
 }
 
 } // namespace
+
+} // namespace SkinUILoadFontTests

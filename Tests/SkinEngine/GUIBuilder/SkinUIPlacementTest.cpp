@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace SkinUIPlacementTests {
+
 namespace {
 
 using namespace SkinUITest;
@@ -200,3 +202,5 @@ TEST(CSkinUIPlacement, PublishesReferencedWidgetProperties)
 }
 
 } // namespace
+
+} // namespace SkinUIPlacementTests

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <string>
 
+namespace SkinUISkinElementTests {
+
 namespace {
 
 using namespace SkinUITest;
@@ -171,3 +173,4 @@ TEST(CSkinUISkinElement, BackgroundImages)
 
 } // namespace
 
+} // namespace SkinUISkinElementTests

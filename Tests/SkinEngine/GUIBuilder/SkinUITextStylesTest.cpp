@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace SkinUITextStylesTests {
+
 namespace {
 
 using namespace SkinUITest;
@@ -164,3 +166,5 @@ TEST(CSkinUITextStyles, PenStyles)
 }
 
 } // namespace
+
+} // namespace SkinUITextStylesTests

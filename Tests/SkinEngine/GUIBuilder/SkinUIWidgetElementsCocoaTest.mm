@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+namespace SkinUIWidgetElementsCocoaTests {
+
 namespace {
 
 using namespace NativeWidgetsTest;
@@ -303,3 +305,5 @@ TEST_F(SkinWidgetElements, ABufferedKnobLooksLikeAPlainOneAndFollowsItsParameter
 }
 
 } // namespace
+
+} // namespace SkinUIWidgetElementsCocoaTests

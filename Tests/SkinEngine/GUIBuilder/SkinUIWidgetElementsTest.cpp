@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+namespace SkinUIWidgetElementsTests {
+
 namespace {
 
 using namespace SkinUITest;
@@ -618,3 +620,5 @@ TEST(CSkinUIWidgetElements, StateImagesAndTheirMasks)
 }
 
 } // namespace
+
+} // namespace SkinUIWidgetElementsTests

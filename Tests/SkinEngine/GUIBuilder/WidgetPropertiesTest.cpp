@@ -17,6 +17,8 @@
 #include <initializer_list>
 #include <memory>
 
+namespace WidgetPropertiesTests {
+
 namespace {
 
 using namespace Zelvo;
@@ -143,3 +145,5 @@ TEST(CWidgetPropertyPublisher, ControlValuesAreFloatsAndCountsReachTwoToThe31)
 }
 
 } // namespace
+
+} // namespace WidgetPropertiesTests

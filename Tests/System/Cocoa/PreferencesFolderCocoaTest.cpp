@@ -9,6 +9,8 @@
 #include <string>
 #include <sys/stat.h>
 
+namespace PreferencesFolderCocoaTests {
+
 namespace {
 
 using GNUstepTest::Library;
@@ -55,3 +57,5 @@ TEST(GetPreferencesFolder, RepeatedCallsGiveTheSameExistingFolder)
 }
 
 } // namespace
+
+} // namespace PreferencesFolderCocoaTests

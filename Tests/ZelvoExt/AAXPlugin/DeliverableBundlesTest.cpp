@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace DeliverableBundlesTests {
+
 namespace {
 
 using TesselHost::CHostInstance;
@@ -246,3 +248,5 @@ TEST(DeliverableBundlesTest, BandsThatLeaveUseReadTheMeterFloor)
 }
 
 } // namespace
+
+} // namespace DeliverableBundlesTests

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace EffectDescriptionTests {
+
 namespace {
 
 using namespace ZelvoExt::AAXPlugin;
@@ -213,3 +215,5 @@ TEST(EffectDescriptionTest, MissingDescriptorsFailOrLeaveTheComponentBare)
 }
 
 } // namespace
+
+} // namespace EffectDescriptionTests

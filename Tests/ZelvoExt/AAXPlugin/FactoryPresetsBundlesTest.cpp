@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace FactoryPresetsBundlesTests {
+
 namespace {
 
 using TesselHost::CHostInstance;
@@ -157,3 +159,5 @@ TEST(FactoryPresetsBundlesTest, EveryPresetOfEveryBankAppliesWithEachValueAsGive
 }
 
 } // namespace
+
+} // namespace FactoryPresetsBundlesTests

@@ -8,6 +8,8 @@
 #include <regex>
 #include <string>
 
+namespace LegalNoticesBundlesTests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,3 +42,5 @@ TEST(LegalNoticesBundlesTest, EachBundleShipsTheNoticesItsIndexNames)
 }
 
 } // namespace
+
+} // namespace LegalNoticesBundlesTests

@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+namespace MonoDeliverableTests {
+
 namespace {
 
 using TesselHost::CHostInstance;
@@ -120,3 +122,5 @@ TEST_F(MonoDeliverableTest, TheStateChunkWritesEveryByteItReports)
 }
 
 } // namespace
+
+} // namespace MonoDeliverableTests

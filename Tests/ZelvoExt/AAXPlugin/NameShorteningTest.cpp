@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace NameShorteningTests {
+
 namespace {
 
 using namespace ZelvoExt::AAXPlugin;
@@ -77,3 +79,5 @@ TEST(NameShorteningTest, ThreeNameLinesOfEveryProduct)
 }
 
 } // namespace
+
+} // namespace NameShorteningTests

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace PluginGUICocoaTests {
+
 namespace {
 
 using Zelvo::Core::C2DPoint;
@@ -221,3 +223,5 @@ TEST_F(EditorBridge, AnEditorDeletedWithTheGUIInItsWindowClosesIt)
 }
 
 } // namespace
+
+} // namespace PluginGUICocoaTests

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+namespace PluginMIDITests {
+
 namespace {
 
 using namespace AdapterTest;
@@ -153,3 +155,5 @@ TEST(PluginMIDITest, OutputValuesAreAutomationOnlyWhenItsSettingIsOn)
 }
 
 } // namespace
+
+} // namespace PluginMIDITests

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+namespace PluginModelAutomationTests {
+
 namespace {
 
 // The data folder beside this program, as the plug-in layer finds it for its own binary.
@@ -47,3 +49,5 @@ TEST(PluginModelAutomationTest, AModelWriteReachesTheHostAsAutomation)
 }
 
 } // namespace
+
+} // namespace PluginModelAutomationTests

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace PluginModelBundlesTests {
+
 namespace {
 
 using TesselHost::CHostInstance;
@@ -118,3 +120,5 @@ TEST(PluginModelBundlesTest, ABundleWithAGarbageModelRendersAsTheOriginalAndPass
 }
 
 } // namespace
+
+} // namespace PluginModelBundlesTests

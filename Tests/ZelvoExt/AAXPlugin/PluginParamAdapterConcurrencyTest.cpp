@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+namespace PluginParamAdapterConcurrencyTests {
+
 namespace {
 
 using namespace AdapterTest;
@@ -79,3 +81,5 @@ TEST(PluginParamAdapterConcurrencyTest, EditsReachTheHostWhileTheRenderPublishes
 }
 
 } // namespace
+
+} // namespace PluginParamAdapterConcurrencyTests

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace PluginParameterTests {
+
 namespace {
 
 using namespace ZelvoExt::AAXPlugin;
@@ -207,3 +209,5 @@ TEST(PluginParameterTest, FillsAdaptersWithNumberedIdentifiersAndDefaults)
 }
 
 } // namespace
+
+} // namespace PluginParameterTests

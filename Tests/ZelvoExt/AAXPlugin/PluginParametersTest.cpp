@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace PluginParametersTests {
+
 namespace {
 
 using namespace AdapterTest;
@@ -428,3 +430,5 @@ TEST(PluginParametersTest, NeverWritesPastTheRecordTheHostAllocated)
 }
 
 } // namespace
+
+} // namespace PluginParametersTests

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace PluginRendererTests {
+
 namespace {
 
 using namespace AdapterTest;
@@ -268,3 +270,5 @@ TEST(PluginRendererTest, PublishesOutputValuesWhenDue)
 }
 
 } // namespace
+
+} // namespace PluginRendererTests

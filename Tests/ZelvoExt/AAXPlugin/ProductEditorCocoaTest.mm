@@ -33,6 +33,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace ProductEditorCocoaTests {
+
 namespace {
 
 using Zelvo::Audio::Plugin::CAudioPluginSkinGUI;
@@ -613,3 +615,5 @@ TEST_F(ProductEditor, TheExclusiveSoloSwitchFollowsTheModelAndSetsIt)
 }
 
 } // namespace
+
+} // namespace ProductEditorCocoaTests

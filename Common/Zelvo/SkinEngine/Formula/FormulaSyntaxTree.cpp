@@ -25,18 +25,6 @@ std::string StreamNameOf(const char* text, std::size_t length)
     return std::string(text, LongestStreamName - 3) + "...";
 }
 
-// Where the runtime's error display would have printed the first syntax error (with positions it
-// cannot always tell), the parser keeps a sentence of its own.
-struct CFirstError
-{
-    std::string text;
-    pFormulaParser parser = nullptr;
-    pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
-    // The formula: a token's start marker is the address of its first character.
-    const char* formula = nullptr;
-    std::size_t length = 0;
-};
-
 // A token as the sentence quotes it: its first characters.
 std::string Quoted(pANTLR3_COMMON_TOKEN token)
 {
@@ -48,51 +36,21 @@ std::string Quoted(pANTLR3_COMMON_TOKEN token)
 }
 
 // "at character 7" (and "of line 2" for a formula of several lines), or "at its end".
-std::string Where(const CFirstError& first, pANTLR3_COMMON_TOKEN token)
+// A token's start marker is the address of its first character in the formula.
+std::string Where(const char* formula, std::size_t length, pANTLR3_COMMON_TOKEN token)
 {
     if (token->getType(token) == ANTLR3_TOKEN_EOF)
         return "at its end";
     const ANTLR3_MARKER start = token->getStartIndex(token);
-    const ANTLR3_MARKER base = static_cast<ANTLR3_MARKER>(reinterpret_cast<std::uintptr_t>(first.formula));
-    if (start < base || start >= base + static_cast<ANTLR3_MARKER>(first.length))
+    const ANTLR3_MARKER base = static_cast<ANTLR3_MARKER>(reinterpret_cast<std::uintptr_t>(formula));
+    if (start < base || start >= base + static_cast<ANTLR3_MARKER>(length))
         return "";
     const std::size_t offset = static_cast<std::size_t>(start - base);
-    const std::string before(first.formula, offset);
+    const std::string before(formula, offset);
     const std::size_t lineStart = before.rfind('\n');
     const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
     const std::size_t column = lineStart == std::string::npos ? offset + 1 : offset - lineStart;
     return "at character " + std::to_string(column) + (line > 1 ? " of line " + std::to_string(line) : std::string());
-}
-
-void KeepFirstSyntaxError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8*)
-{
-    CFirstError* first = static_cast<CFirstError*>(recognizer->state->userp);
-    pANTLR3_EXCEPTION exception = recognizer->state->exception;
-    if (first == nullptr || !first->text.empty() || exception == nullptr)
-        return;
-    pANTLR3_COMMON_TOKEN token = static_cast<pANTLR3_COMMON_TOKEN>(exception->token);
-    pANTLR3_COMMON_TOKEN next = first->tokens->tstream->_LT(first->tokens->tstream, 1);
-    if (first->parser->nesting >= FORMULA_MAX_NESTING)
-    {
-        first->text = "is nested more than " + std::to_string(FORMULA_MAX_NESTING) + " levels deep";
-        return;
-    }
-    // The runtime stands in a token it found missing, named "<missing ')'>", where the next
-    // token is.
-    const std::string quoted = token != nullptr ? Quoted(token) : std::string();
-    const std::string missing = "'<missing ";
-    if (exception->type == ANTLR3_MISSING_TOKEN_EXCEPTION && quoted.compare(0, missing.size(), missing) == 0
-        && quoted.size() > missing.size() + 2)
-    {
-        first->text = "expects " + quoted.substr(missing.size(), quoted.size() - missing.size() - 2);
-        if (next != nullptr)
-            first->text += " " + Where(*first, next);
-        return;
-    }
-    if (token == nullptr || token->getType(token) == ANTLR3_TOKEN_EOF)
-        first->text = "ends too early";
-    else
-        first->text = "has an unexpected " + quoted + " " + Where(*first, token);
 }
 
 // Characters that start no token are skipped without a word: they fail nothing.
@@ -102,14 +60,23 @@ void IgnoreLexicalError(pANTLR3_BASE_RECOGNIZER, pANTLR3_UINT8*)
 
 } // namespace
 
+// Everything a parse made, and the first syntax error it met.
 struct CFormulaSyntaxTree::CPipeline
 {
     std::string name;
-    CFirstError firstError;
+    // The formula, which the tokens point into.
+    const char* formula = nullptr;
+    std::size_t length = 0;
     pANTLR3_INPUT_STREAM input = nullptr;
     pFormulaLexer lexer = nullptr;
     pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
     pFormulaParser parser = nullptr;
+    // Where the runtime's error display would have printed the first syntax error (with positions
+    // it cannot always tell), the parser keeps a sentence of its own.
+    std::string firstError;
+
+    // The parser's error display; the recognizer's user pointer is the pipeline.
+    static void KeepFirstSyntaxError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8*);
 
     ~CPipeline()
     {
@@ -126,6 +93,37 @@ struct CFormulaSyntaxTree::CPipeline
     }
 };
 
+void CFormulaSyntaxTree::CPipeline::KeepFirstSyntaxError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8*)
+{
+    CPipeline* pipeline = static_cast<CPipeline*>(recognizer->state->userp);
+    pANTLR3_EXCEPTION exception = recognizer->state->exception;
+    if (pipeline == nullptr || !pipeline->firstError.empty() || exception == nullptr)
+        return;
+    pANTLR3_COMMON_TOKEN token = static_cast<pANTLR3_COMMON_TOKEN>(exception->token);
+    pANTLR3_COMMON_TOKEN next = pipeline->tokens->tstream->_LT(pipeline->tokens->tstream, 1);
+    if (pipeline->parser->nesting >= FORMULA_MAX_NESTING)
+    {
+        pipeline->firstError = "is nested more than " + std::to_string(FORMULA_MAX_NESTING) + " levels deep";
+        return;
+    }
+    // The runtime stands in a token it found missing, named "<missing ')'>", where the next
+    // token is.
+    const std::string quoted = token != nullptr ? Quoted(token) : std::string();
+    const std::string missing = "'<missing ";
+    if (exception->type == ANTLR3_MISSING_TOKEN_EXCEPTION && quoted.compare(0, missing.size(), missing) == 0
+        && quoted.size() > missing.size() + 2)
+    {
+        pipeline->firstError = "expects " + quoted.substr(missing.size(), quoted.size() - missing.size() - 2);
+        if (next != nullptr)
+            pipeline->firstError += " " + Where(pipeline->formula, pipeline->length, next);
+        return;
+    }
+    if (token == nullptr || token->getType(token) == ANTLR3_TOKEN_EOF)
+        pipeline->firstError = "ends too early";
+    else
+        pipeline->firstError = "has an unexpected " + quoted + " " + Where(pipeline->formula, pipeline->length, token);
+}
+
 CFormulaSyntaxTree::CFormulaSyntaxTree(const char* text) : pipeline(nullptr), root(nullptr)
 {
     if (text == nullptr)
@@ -138,6 +136,8 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* text) : pipeline(nullptr), ro
     }
     pipeline = new CPipeline;
     pipeline->name = StreamNameOf(text, length);
+    pipeline->formula = text;
+    pipeline->length = length;
     // The runtime takes the text and the name as unsigned bytes that it only reads.
     pipeline->input = antlr3StringStreamNew(reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text)), ANTLR3_ENC_8BIT,
                                             static_cast<ANTLR3_UINT32>(length),
@@ -155,17 +155,13 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* text) : pipeline(nullptr), ro
     if (pipeline->parser == nullptr)
         return;
     pANTLR3_BASE_RECOGNIZER recognizer = pipeline->parser->pParser->rec;
-    pipeline->firstError.parser = pipeline->parser;
-    pipeline->firstError.tokens = pipeline->tokens;
-    pipeline->firstError.formula = text;
-    pipeline->firstError.length = length;
-    recognizer->state->userp = &pipeline->firstError;
-    recognizer->displayRecognitionError = KeepFirstSyntaxError;
+    recognizer->state->userp = pipeline;
+    recognizer->displayRecognitionError = CPipeline::KeepFirstSyntaxError;
     FormulaParser_formula_return result = pipeline->parser->formula(pipeline->parser);
     if (recognizer->state->errorCount == 0)
         root = result.tree;
     else
-        error = !pipeline->firstError.text.empty() ? pipeline->firstError.text : std::string("is not a formula");
+        error = !pipeline->firstError.empty() ? pipeline->firstError : std::string("is not a formula");
 }
 
 CFormulaSyntaxTree::~CFormulaSyntaxTree()

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <future>
 
+namespace AudioPluginSkinGUICocoaTests {
+
 namespace {
 
 using namespace SkinGUITest;
@@ -357,3 +359,5 @@ TEST_F(AudioPluginSkinGUIWindows, ARestorePendingAtCloseIsKeptForTheNextOpen)
 }
 
 } // namespace
+
+} // namespace AudioPluginSkinGUICocoaTests

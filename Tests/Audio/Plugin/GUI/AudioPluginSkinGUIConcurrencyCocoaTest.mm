@@ -28,6 +28,8 @@
 #include <set>
 #include <thread>
 
+namespace AudioPluginSkinGUIConcurrencyCocoaTests {
+
 namespace {
 
 using namespace SkinGUITest;
@@ -645,3 +647,5 @@ TEST(AudioPluginSkinGUIThreads, ThePluginModelReloadsWhileTheEditorIsOpen)
 }
 
 } // namespace
+
+} // namespace AudioPluginSkinGUIConcurrencyCocoaTests

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace AudioPluginSkinGUIMenuCocoaTests {
+
 using namespace MenuTest;
 
 namespace {
@@ -254,3 +256,5 @@ TEST_F(OpenEditor, ACancelledChoiceAfterAFailedPickShowsThePreviousSkinAgain)
 }
 
 } // namespace
+
+} // namespace AudioPluginSkinGUIMenuCocoaTests

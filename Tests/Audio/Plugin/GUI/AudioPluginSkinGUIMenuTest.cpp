@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace AudioPluginSkinGUIMenuTests {
+
 using namespace MenuTest;
 using Zelvo::Audio::Plugin::CGUIConnections;
 using Zelvo::Serialization::IReadDataStream;
@@ -236,3 +238,5 @@ TEST(Openers, AnOpenerThatFailsIsReported)
 }
 
 } // namespace
+
+} // namespace AudioPluginSkinGUIMenuTests

@@ -4,6 +4,8 @@
 
 #include "Audio/Plugin/GUI/SettingsFlowsTestSupport.h"
 
+namespace AudioPluginSkinGUISettingsTests {
+
 namespace {
 
 using namespace SettingsFlowsTest;
@@ -159,3 +161,5 @@ TEST_F(SettingsFlows, WithoutTheirConnectionsTheFlowsDoNotOpen)
 }
 
 } // namespace
+
+} // namespace AudioPluginSkinGUISettingsTests

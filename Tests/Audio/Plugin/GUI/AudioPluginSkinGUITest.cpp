@@ -14,6 +14,8 @@
 #include <cctype>
 #include <cstring>
 
+namespace AudioPluginSkinGUITests {
+
 namespace {
 
 using namespace SkinGUITest;
@@ -370,3 +372,5 @@ TEST_F(AudioPluginSkinGUI, WithoutSettingsOrControllerTheSkinActionsDoNothing)
 }
 
 } // namespace
+
+} // namespace AudioPluginSkinGUITests

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace HostileSkinsCocoaTests {
+
 namespace {
 
 using namespace SkinGUITest;
@@ -238,3 +240,5 @@ TEST_F(HostileGlobalSkins, APresetSkinThatIsAFolderOrNoXmlFileFallsBackToTheGlob
 }
 
 } // namespace
+
+} // namespace HostileSkinsCocoaTests

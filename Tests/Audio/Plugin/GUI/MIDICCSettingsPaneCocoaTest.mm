@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace MIDICCSettingsPaneCocoaTests {
+
 namespace {
 
 using namespace Zelvo::Audio::Plugin;
@@ -391,3 +393,5 @@ TEST_F(MIDICCSettingsPane, OnlyTheRowsBothListsHaveAreShownAndTheInputPageIsCapt
 }
 
 } // namespace
+
+} // namespace MIDICCSettingsPaneCocoaTests

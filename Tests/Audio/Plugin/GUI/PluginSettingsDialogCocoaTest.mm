@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace PluginSettingsDialogCocoaTests {
+
 namespace {
 
 using namespace Zelvo::Audio::Plugin;
@@ -366,3 +368,5 @@ TEST_F(RealSettingsFlows, TheOpenEditorTakesAPresetSkinAtOnceButKeepsItForANewGl
 }
 
 } // namespace
+
+} // namespace PluginSettingsDialogCocoaTests

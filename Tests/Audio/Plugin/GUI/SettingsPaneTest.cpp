@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace SettingsPaneTests {
+
 namespace {
 
 using Zelvo::Audio::Plugin::CUseGlobalSwitch;
@@ -124,3 +126,5 @@ TEST(UseGlobalSwitch, ARebuiltPageBindsItsNewWidgetsOnceAndTheOldOnesNoMore)
 }
 
 } // namespace
+
+} // namespace SettingsPaneTests

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace SettingsPanesCocoaTests {
+
 namespace {
 
 using namespace NativeWidgetsTest;
@@ -296,3 +298,5 @@ TEST_F(AutomationPage, WithoutRowsThePageShowsTheHeaderAndTheMasterOnly)
 }
 
 } // namespace
+
+} // namespace SettingsPanesCocoaTests

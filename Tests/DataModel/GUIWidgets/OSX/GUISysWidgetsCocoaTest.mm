@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+namespace GUISysWidgetsCocoaTests {
+
 namespace {
 
 using namespace NativeWidgetsTest;
@@ -404,3 +406,5 @@ TEST_F(Tooltips, AStringTooltipCoversALightWidget)
 }
 
 } // namespace
+
+} // namespace GUISysWidgetsCocoaTests

@@ -14,6 +14,8 @@
 
 #include <string>
 
+namespace GUISysWidgetsLogicCocoaTests {
+
 namespace {
 
 using namespace Zelvo::DataModel::GUIWidgets;
@@ -147,3 +149,5 @@ TEST(SysStringTooltip, AnEmptyStringGivesAnEmptyText)
 }
 
 } // namespace
+
+} // namespace GUISysWidgetsLogicCocoaTests

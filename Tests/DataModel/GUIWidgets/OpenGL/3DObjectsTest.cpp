@@ -2,6 +2,7 @@
 
 #include "DataModel/GUIWidgets/GraphTestSupport.h"
 #include "Support/GLCallRecorder.h"
+#include "Support/NumericConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,16 @@
 #include <cmath>
 #include <limits>
 
+namespace Objects3DTests {
+
 using namespace Zelvo::DataModel::GUIWidgets;
 using Zelvo::DataModel::Objects::CParamInfo;
 using Zelvo::Graphics::CColor;
 
 namespace {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
+using Support::kNaN;
+using Support::kInf;
 
 size_t Quads()
 {
@@ -159,3 +162,5 @@ TEST(C3DObjectsHostileTest, CountsValuesAndZoomsStayBounded)
     EXPECT_LE(GLCallRecorder::Count("glVertex3f"), 6L * C3DXYZCurves::kMaxPoints);
     GLCallRecorder::SetKeepCalls(true);
 }
+
+} // namespace Objects3DTests

@@ -9,6 +9,8 @@
 #include "Zelvo/DataModel/GUIWidgets/OpenGL/3DObjects.h"
 #include "Zelvo/GUI/OpenGL/OSX/GUI3DObjectViewer.h"
 
+namespace GUI3DObjectViewerCocoaTests {
+
 namespace {
 
 using namespace NativeWidgetsTest;
@@ -147,3 +149,5 @@ TEST_F(GUI3DObjectViewerView, DrawsAColourSurfaceAndReportsTheRenderer)
 }
 
 } // namespace
+
+} // namespace GUI3DObjectViewerCocoaTests

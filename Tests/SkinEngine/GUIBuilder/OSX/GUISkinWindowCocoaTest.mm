@@ -24,6 +24,8 @@
 #include <memory>
 #include <string>
 
+namespace GUISkinWindowCocoaTests {
+
 namespace {
 
 using namespace NativeWidgetsTest;
@@ -471,3 +473,4 @@ TEST_F(SkinPlacement, ATooltipOpensOnTheCurrentParentWithItsOwnStyle)
 
 } // namespace
 
+} // namespace GUISkinWindowCocoaTests

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace HostileSkinsCocoaTests {
+
 namespace {
 
 using namespace NativeWidgetsTest;
@@ -105,3 +107,5 @@ TEST_F(HostileSkins, EachHostileSkinOpensOrIsRefusedAndASoundSkinOpensAfterIt)
 }
 
 } // namespace
+
+} // namespace HostileSkinsCocoaTests

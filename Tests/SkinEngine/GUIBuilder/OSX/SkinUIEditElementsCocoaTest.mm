@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace SkinUIEditElementsCocoaTests {
+
 namespace {
 
 using namespace NativeWidgetsTest;
@@ -162,3 +164,5 @@ TEST_F(SkinEditElements, AFixtureSkinBuildsBindsAndIsCaptured)
 }
 
 } // namespace
+
+} // namespace SkinUIEditElementsCocoaTests

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace SkinUI3DElementsCocoaTests {
+
 namespace {
 
 using namespace SkinUITest;
@@ -186,3 +188,5 @@ TEST(CSkinUI3DElements, DrawStylesAndTheirPublication)
 }
 
 } // namespace
+
+} // namespace SkinUI3DElementsCocoaTests

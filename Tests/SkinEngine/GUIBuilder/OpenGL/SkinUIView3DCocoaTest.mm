@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace SkinUIView3DCocoaTests {
+
 namespace {
 
 using namespace NativeWidgetsTest;
@@ -253,3 +255,5 @@ TEST_F(SkinFileWith3DView, AnObjectOutsideTheViewFailsTheSkin)
 }
 
 } // namespace
+
+} // namespace SkinUIView3DCocoaTests
