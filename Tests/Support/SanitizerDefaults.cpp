@@ -24,9 +24,15 @@ ZELVO_SANITIZER_HOOK const char* __tsan_default_suppressions()
            "deadlock:libgnustep-base.so\n";
 }
 
+// intercept_tls_get_addr=0: the run-time library's record of the threads' dynamic TLS blocks goes
+// wrong with this C library once Mesa's driver is loaded (LeakSanitizer then met a block at address
+// 0x1a10 and its tracer crashed at the exit of 3 of 48 runs of an OpenGL test suite). Without the
+// record nothing is missed: the C library allocates those blocks with malloc and reaches them from
+// each thread's static TLS, which LeakSanitizer scans.
 ZELVO_SANITIZER_HOOK const char* __asan_default_options()
 {
-    return "detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:handle_sigill=1";
+    return "detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:handle_sigill=1:"
+           "intercept_tls_get_addr=0";
 }
 
 ZELVO_SANITIZER_HOOK const char* __ubsan_default_options()
