@@ -208,6 +208,11 @@ TEST(NamedAttributeReaders, PathsAndEquality)
     EXPECT_TRUE(IsAttributeEqual(attributes, "rooted", "/abs//x.png"));
     EXPECT_FALSE(IsAttributeEqual(attributes, "rooted", "/ABS//x.png"));
     EXPECT_FALSE(IsAttributeEqual(attributes, "missing", ""));
+
+    attributes.SetValue("empty", "");
+    EXPECT_STREQ("/abs//x.png", GetNonEmptyAttribute(attributes, "rooted"));
+    EXPECT_EQ(nullptr, GetNonEmptyAttribute(attributes, "empty"));
+    EXPECT_EQ(nullptr, GetNonEmptyAttribute(attributes, "missing"));
 }
 
 TEST(SubstituteVariables, ReplacesReferencesToKnownVariables)

@@ -10,12 +10,12 @@
 #include "HostRun.h"
 #include "SkinEngine/HostileSkinTable.h"
 #include "Support/CocoaTestEnvironment.h"
+#include "Support/XTestInput.h"
 
 #include "Host/Session.h"
 
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <atomic>
@@ -37,31 +37,11 @@
 namespace {
 
 using namespace HostTest;
+using XTest::ReadPNG;
+using XTest::SImage;
 
 const int kGainWidth = 240;
 const int kGainHeight = 120;
-
-struct SImage
-{
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-
-    const unsigned char* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-};
-
-bool ReadPNG(const std::string& path, SImage& image)
-{
-    png_image reader = {};
-    reader.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&reader, path.c_str()))
-        return false;
-    reader.format = PNG_FORMAT_RGBA;
-    image.width = static_cast<int>(reader.width);
-    image.height = static_cast<int>(reader.height);
-    image.rgba.resize(PNG_IMAGE_SIZE(reader));
-    return png_image_finish_read(&reader, nullptr, image.rgba.data(), 0, nullptr) != 0;
-}
 
 // Red left half, blue right half.
 void ExpectGainPicture(const unsigned char* left, const unsigned char* right)

@@ -23,6 +23,8 @@
 
 #include "Support/CocoaTestEnvironment.h"
 
+#include "Zelvo/CoreUtilities/TextHelpers.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -31,6 +33,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <sys/prctl.h>
@@ -269,29 +272,14 @@ __attribute__((constructor)) void RestartInPrivateEnvironment()
         setenv("TEMP", restoredTemporary.c_str(), 1);
 }
 
+// Whether a server has registered under name in the temporary folder and its socket is there.
 // GNUstep's name server for local ports keeps each registered name as a file named after the
 // base64 encoding of the name, in a folder "names" below the temporary folder; the file holds the
 // path of the server's socket and its process id, a line each.
-std::string Base64(const std::string& text)
-{
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string encoded;
-    for (std::size_t i = 0; i < text.size(); i += 3)
-    {
-        const std::size_t count = std::min<std::size_t>(3, text.size() - i);
-        unsigned long group = 0;
-        for (std::size_t k = 0; k < 3; ++k)
-            group = (group << 8) | (k < count ? static_cast<unsigned char>(text[i + k]) : 0u);
-        for (std::size_t k = 0; k < 4; ++k)
-            encoded += k <= count ? digits[(group >> (18 - 6 * k)) & 63] : '=';
-    }
-    return encoded;
-}
-
-// Whether a server has registered under name in the temporary folder and its socket is there.
 bool IsRegistered(const std::string& temporary, const std::string& name)
 {
-    const std::string file = Base64(name);
+    const std::unique_ptr<char[]> encoded(Zelvo::CoreUtilities::Base64Encode(name.data(), name.size()));
+    const std::string file = encoded.get();
     std::error_code error;
     for (std::filesystem::recursive_directory_iterator entry(temporary, error), end; !error && entry != end;
          entry.increment(error))

@@ -65,6 +65,12 @@ bool IsAttributeEqual(const IConstNamedAttributes& attributes, const char* name,
     return value != nullptr && CoreUtilities::StringsEqual(value, text);
 }
 
+const char* GetNonEmptyAttribute(const IConstNamedAttributes& attributes, const char* name)
+{
+    const char* value = attributes.GetValue(name);
+    return CoreUtilities::IsEmptyText(value) ? nullptr : value;
+}
+
 bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharString& text, char delimiter)
 {
     bool tooLong = false;

@@ -139,6 +139,9 @@ char* GetPathAttribute(const IConstNamedAttributes& attributes, const char* name
 // The attribute exists and its value equals text byte for byte.
 bool IsAttributeEqual(const IConstNamedAttributes& attributes, const char* name, const char* text);
 
+// The value, or null when missing or empty.
+const char* GetNonEmptyAttribute(const IConstNamedAttributes& attributes, const char* name);
+
 // Replaces each reference (delimiter, name, delimiter) that names a variable
 // by the variable's text; a candidate that names none leaves its opening
 // delimiter and its closing one is tried as the next opening. Inserted texts

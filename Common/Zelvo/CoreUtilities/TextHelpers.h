@@ -21,6 +21,12 @@ int SafeStrLen(const char* text);
 // strcmp equality; two nulls are equal, a null and a text are not.
 bool StringsEqual(const char* a, const char* b);
 
+// Null, or a text without a character.
+inline bool IsEmptyText(const char* text)
+{
+    return text == nullptr || text[0] == '\0';
+}
+
 // A copy of text in a new array (array-new, freed by the caller with
 // delete[]); null for null.
 char* DuplicateText(const char* text);

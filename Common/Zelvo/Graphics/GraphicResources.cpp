@@ -1,5 +1,6 @@
 #include "Zelvo/Graphics/GraphicResources.h"
 
+#include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/Graphics/Bitmap.h"
 #include "Zelvo/Graphics/Image.h"
 #include "Zelvo/Graphics/ImageLoading.h"
@@ -11,11 +12,6 @@ namespace Zelvo {
 namespace Graphics {
 
 namespace {
-
-bool IsEmpty(const char* path)
-{
-    return path == nullptr || path[0] == '\0';
-}
 
 void Report(bool* hasAlpha, bool value)
 {
@@ -76,7 +72,7 @@ ISharedBitmap* CGraphicResourcesManager::CacheBitmap(const Core::CCharString& ke
 ISharedImage* CGraphicResourcesManager::LoadImage(const char* path, bool* hasAlpha, Core::IMessageLog* log)
 {
     Report(hasAlpha, false);
-    if (IsEmpty(path))
+    if (CoreUtilities::IsEmptyText(path))
         return nullptr;
     const Core::CCharString key(path);
     const auto cached = m_images.find(key);
@@ -94,7 +90,7 @@ ISharedImage* CGraphicResourcesManager::LoadImage(const char* path, bool* hasAlp
 ISharedImage* CGraphicResourcesManager::GetCombinedImage(const char* colorPath, const char* alphaPath, bool* hasAlpha,
                                                          Core::IMessageLog* log)
 {
-    if (IsEmpty(alphaPath) || IsEmpty(colorPath))
+    if (CoreUtilities::IsEmptyText(alphaPath) || CoreUtilities::IsEmptyText(colorPath))
         return LoadImage(colorPath, hasAlpha, log);
     Report(hasAlpha, false);
     Core::CCharString key(colorPath);
@@ -122,7 +118,7 @@ ISharedImage* CGraphicResourcesManager::GetCombinedImage(const char* colorPath, 
 
 ISharedBitmap* CGraphicResourcesManager::GetAlphaMask(const char* path)
 {
-    if (IsEmpty(path))
+    if (CoreUtilities::IsEmptyText(path))
         return nullptr;
     Core::CCharString key(path);
     key.Append(":alpha");
@@ -138,7 +134,7 @@ ISharedBitmap* CGraphicResourcesManager::GetAlphaMask(const char* path)
 
 ISharedBitmap* CGraphicResourcesManager::GetMask(const char* path)
 {
-    if (IsEmpty(path))
+    if (CoreUtilities::IsEmptyText(path))
         return nullptr;
     const Core::CCharString key(path);
     const auto cached = m_bitmaps.find(key);

@@ -1,6 +1,7 @@
 // The elements of model files whose objects run on the model's timer: PARAM_ANIMATOR,
 // CURVE_FROM_PARAM_OVER_TIME and SURFACE_FROM_CURVE_OVER_TIME.
 
+#include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/DataModel/Objects/CaptureParamAnimation.h"
 #include "Zelvo/DataModel/Objects/ValuesOverTime.h"
 #include "Zelvo/SkinEngine/ConnectCommands.h"
@@ -14,21 +15,12 @@ namespace SkinEngine {
 using namespace DataModel::Objects;
 typedef Containers::IConstNamedAttributes IAttributes;
 
-namespace {
-
-bool IsEmptyText(const char* text)
-{
-    return text == nullptr || *text == 0;
-}
-
-} // namespace
-
 bool CSkinModelFactory::OnParamAnimator(const IAttributes& attributes)
 {
     const char* paramId = attributes.GetValue("param_id");
     return CreateObject(
         attributes, {"parameter animator", &ISkinModelExposure::GetParamFlags, true},
-        IsEmptyText(paramId) ? "id field is empty" : nullptr, [&](const char* id, int flags) {
+        CoreUtilities::IsEmptyText(paramId) ? "id field is empty" : nullptr, [&](const char* id, int flags) {
             CCaptureParamAnimation* animator = new CCaptureParamAnimation(*model->GetTimerProvider());
             if (!model->RegisterParam(id, static_cast<ModelTypes::IParamWrapper*>(animator), flags, 1))
                 return false;
@@ -63,7 +55,7 @@ bool SetUpHistory(CSkinModelFactory& factory, History& history, const char* id, 
     factory.NoteObjectFlags(id, attributes);
     const char* sourceId = attributes.GetValue(sourceName);
     bool result = refreshed;
-    if (IsEmptyText(sourceId))
+    if (CoreUtilities::IsEmptyText(sourceId))
     {
         if (Core::IMessageLog* log = factory.GetMessageLog())
             log->AddMessage(Core::IMessageLog::eError, missingSource, 0);

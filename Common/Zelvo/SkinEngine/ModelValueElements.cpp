@@ -1,6 +1,7 @@
 // The value elements of model files: PARAM, STRING, CURVE, the three FORMULA_ elements,
 // CURVE_VALUE_PARAM and SURFACE_VALUE_PARAM, with the description readers they share.
 
+#include "Zelvo/Containers/NamedAttributes.h"
 #include "Zelvo/DataModel/Objects/CaptureCurve.h"
 #include "Zelvo/DataModel/Objects/CaptureParam.h"
 #include "Zelvo/DataModel/Objects/CaptureString.h"
@@ -30,12 +31,6 @@ namespace {
 std::string Prefixed(const char* prefix, const char* name)
 {
     return std::string(prefix != nullptr ? prefix : "") + name;
-}
-
-const char* IdOf(const IAttributes& attributes)
-{
-    const char* id = attributes.GetValue("id");
-    return id != nullptr && *id != 0 ? id : nullptr;
 }
 
 } // namespace
@@ -78,7 +73,7 @@ bool CSkinModelFactory::ReadParamRange(CParamInfo& info, const IAttributes& attr
     std::unique_ptr<CParamTextEnumValueBuilderString> valueNames(new CParamTextEnumValueBuilderString(info));
     valueNames->SetValue(names);
     valueNames->GetStringInfo().SetName("Enum Values");
-    const char* id = IdOf(attributes);
+    const char* id = Containers::GetNonEmptyAttribute(attributes, "id");
     if (id == nullptr)
         return true;
     const std::string fullName = std::string(id) + Prefixed(prefix, ".enum_values");
@@ -91,7 +86,7 @@ bool CSkinModelFactory::CreateObject(const IAttributes& attributes, const CObjec
                                       const char* problem, const std::function<bool(const char*, int)>& make)
 {
     const std::string failure = std::string("Cannot create ") + element.noun + ", ";
-    const char* id = IdOf(attributes);
+    const char* id = Containers::GetNonEmptyAttribute(attributes, "id");
     if (id == nullptr)
         problem = "id field is empty";
     if (problem != nullptr)
@@ -198,7 +193,7 @@ void CSkinModelFactory::QueueFormulaConnections(Object& object)
 
 bool CSkinModelFactory::RefuseFormula(const IAttributes& attributes)
 {
-    LogRefusedFormula(IdOf(attributes), attributes.GetValue("formula"));
+    LogRefusedFormula(Containers::GetNonEmptyAttribute(attributes, "id"), attributes.GetValue("formula"));
     return false;
 }
 
@@ -206,7 +201,7 @@ bool CSkinModelFactory::OnFormulaParam(const IAttributes& attributes)
 {
     std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant> > formula(
         CFormulaFactory().CreateParametrizedConstantFromFormula(attributes.GetValue("formula")));
-    if (formula == nullptr && IdOf(attributes) != nullptr)
+    if (formula == nullptr && Containers::GetNonEmptyAttribute(attributes, "id") != nullptr)
         return RefuseFormula(attributes);
     return CreateObject(
         attributes, {"param", &ISkinModelExposure::GetParamFlags, false},
@@ -227,7 +222,7 @@ bool CSkinModelFactory::OnFormulaCurve(const IAttributes& attributes)
     std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction> > formula(
         CFormulaFactory().CreateParametrizedFunctionFromFormula(attributes.GetValue("formula"),
                                                                 variable != nullptr ? variable : "x"));
-    if (formula == nullptr && IdOf(attributes) != nullptr)
+    if (formula == nullptr && Containers::GetNonEmptyAttribute(attributes, "id") != nullptr)
         return RefuseFormula(attributes);
     return CreateObject(
         attributes, {"curve", &ISkinModelExposure::GetCurveFlags, false},
@@ -250,7 +245,7 @@ bool CSkinModelFactory::OnFormulaSurface(const IAttributes& attributes)
         CFormulaFactory().CreateParametrizedBinaryFunctionFromFormula(attributes.GetValue("formula"),
                                                                       xVariable != nullptr ? xVariable : "x",
                                                                       yVariable != nullptr ? yVariable : "y"));
-    if (formula == nullptr && IdOf(attributes) != nullptr)
+    if (formula == nullptr && Containers::GetNonEmptyAttribute(attributes, "id") != nullptr)
         return RefuseFormula(attributes);
     return CreateObject(
         attributes, {"surface", &ISkinModelExposure::GetSurfaceFlags, false},

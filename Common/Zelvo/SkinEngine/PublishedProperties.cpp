@@ -1,5 +1,6 @@
 #include "Zelvo/SkinEngine/PublishedProperties.h"
 
+#include "Zelvo/Containers/NamedAttributes.h"
 #include "Zelvo/DataModel/Objects/EnumToText.h"
 #include "Zelvo/DataModel/Objects/ParamValueToText.h"
 
@@ -14,12 +15,6 @@ namespace {
 // The published maximum of a count without bounds: the largest int as a float, 2^31.
 const float kLargestCount = 2147483648.0f;
 const float kLongestRefreshTime = 1000000.0f;
-
-const char* ElementIdOf(const Containers::IConstNamedAttributes& attributes)
-{
-    const char* id = attributes.GetValue("id");
-    return id != nullptr && *id != 0 ? id : nullptr;
-}
 
 std::string Join(const char* id, const char* prefix, const char* property)
 {
@@ -72,7 +67,7 @@ bool CPropertyPublisher::ExposeEnabledParam(Core::IEnable& object, const Contain
 {
     const std::string key = std::string(prefix != nullptr ? prefix : "") + "enabled";
     object.SetEnabled(!Containers::IsAttributeEqual(attributes, key.c_str(), "false"));
-    const char* id = ElementIdOf(attributes);
+    const char* id = Containers::GetNonEmptyAttribute(attributes, "id");
     if (id == nullptr)
         return true;
     const CDescription description = {eParamTypeBoolean, 0.0f, 1.0f, object.IsEnabled() ? 1.0f : 0.0f, nullptr,
@@ -88,7 +83,7 @@ bool CPropertyPublisher::ExposeReverseParam(DataModel::IReverse& object,
 {
     const std::string key = std::string(prefix != nullptr ? prefix : "") + "reverse";
     object.SetReverse(Containers::IsAttributeEqual(attributes, key.c_str(), "true"));
-    const char* id = ElementIdOf(attributes);
+    const char* id = Containers::GetNonEmptyAttribute(attributes, "id");
     if (id == nullptr)
         return true;
     const CDescription description = {eParamTypeBoolean, 0.0f, 1.0f, object.IsReverse() ? 1.0f : 0.0f, nullptr,
@@ -106,7 +101,7 @@ bool CPropertyPublisher::ExposeRefreshTimeParam(Core::IRefreshTime& object,
     const int initial = object.GetRefreshTime();
     const int requested = Containers::GetIntAttribute(attributes, key, initial);
     object.SetRefreshTime(requested >= 1 ? requested : 1);
-    const char* id = ElementIdOf(attributes);
+    const char* id = Containers::GetNonEmptyAttribute(attributes, "id");
     if (id == nullptr)
         return true;
     const CDescription description = {eParamTypeInteger, 0.0f, kLongestRefreshTime, static_cast<float>(initial), "ms",

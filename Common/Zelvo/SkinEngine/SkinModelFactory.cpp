@@ -2,6 +2,7 @@
 
 #include "Zelvo/Core/StringTokenizer.h"
 #include "Zelvo/CoreUtilities/MemMessageLog.h"
+#include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/SkinEngine/Formula/FormulaFactory.h"
 #include "Zelvo/SkinEngine/ModelFacets.h"
 #include "Zelvo/SkinEngine/SkinLimits.h"
@@ -22,16 +23,11 @@ const char* ValueOr(const IAttributes& attributes, const char* name, const char*
     return value != nullptr ? value : fallback;
 }
 
-bool IsEmpty(const char* text)
-{
-    return text == nullptr || *text == 0;
-}
-
 // Calls use(token) for every ";"-separated token of list (none for an empty list).
 template <class Use>
 void ForEachId(const char* list, Use use)
 {
-    if (IsEmpty(list))
+    if (CoreUtilities::IsEmptyText(list))
         return;
     const Core::CCharString source(list);
     Core::CStringTokenizer tokens(source, ';');
@@ -401,7 +397,7 @@ bool CSkinModelFactory::NoteFormulaNames(Formula* formula)
 
 bool CSkinModelFactory::PreFormulaParam(const IAttributes& attributes)
 {
-    if (!IsEmpty(attributes.GetValue("id"))
+    if (!CoreUtilities::IsEmptyText(attributes.GetValue("id"))
         && !NoteFormulaNames(CFormulaFactory().CreateParametrizedConstantFromFormula(attributes.GetValue("formula"))))
         return false;
     return PreOwnId(attributes);
@@ -411,7 +407,7 @@ bool CSkinModelFactory::PreFormulaParam(const IAttributes& attributes)
 // curve of t is a reference, and t is none.
 bool CSkinModelFactory::PreFormulaCurve(const IAttributes& attributes)
 {
-    if (!IsEmpty(attributes.GetValue("id"))
+    if (!CoreUtilities::IsEmptyText(attributes.GetValue("id"))
         && !NoteFormulaNames(CFormulaFactory().CreateParametrizedFunctionFromFormula(
             attributes.GetValue("formula"), ValueOr(attributes, "variable", "x"))))
         return false;
@@ -420,7 +416,7 @@ bool CSkinModelFactory::PreFormulaCurve(const IAttributes& attributes)
 
 bool CSkinModelFactory::PreFormulaSurface(const IAttributes& attributes)
 {
-    if (!IsEmpty(attributes.GetValue("id"))
+    if (!CoreUtilities::IsEmptyText(attributes.GetValue("id"))
         && !NoteFormulaNames(CFormulaFactory().CreateParametrizedBinaryFunctionFromFormula(
             attributes.GetValue("formula"), ValueOr(attributes, "x_variable", "x"),
             ValueOr(attributes, "y_variable", "y"))))

@@ -2,6 +2,7 @@
 
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/CoreUtilities/ModuleFileName.h"
+#include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/System/UserPreferencesFolder.h"
 
 #include <memory>
@@ -12,15 +13,10 @@ namespace Plugin {
 
 namespace {
 
-bool IsEmpty(const char* text)
-{
-    return text == nullptr || text[0] == 0;
-}
-
 // folder/first[/second], or "" below an unknown folder.
 Core::CCharString PathBelow(const char* folder, const char* first, const char* second = nullptr)
 {
-    if (IsEmpty(folder))
+    if (CoreUtilities::IsEmptyText(folder))
         return Core::CCharString();
     CoreUtilities::CFilePath path(folder);
     path.Append(first);
@@ -71,7 +67,7 @@ char* GetPluginDataFolder()
 
 void MakeSubfolderPath(const char* root, const char* first, const char* second, char*& path)
 {
-    if (IsEmpty(root))
+    if (CoreUtilities::IsEmptyText(root))
     {
         path = Core::CCharString().Duplicate();
         return;

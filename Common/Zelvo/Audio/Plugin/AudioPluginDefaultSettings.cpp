@@ -36,11 +36,6 @@ void AdvanceController(int& channel, int& number)
     channel = channel < kChannelCount ? channel + 1 : 1;
 }
 
-bool IsEmptyText(const char* text)
-{
-    return text == nullptr || text[0] == 0;
-}
-
 template <class C>
 int CommonCount(const C& settings, const Containers::IConstCount& infos)
 {
@@ -107,7 +102,7 @@ void CAudioPluginDefaultSettings::Load()
 
     // Without a user folder there is no file: the defaults stand, as with a missing file.
     const char* path = dataPath->GetGlobalSettingsFile();
-    if (IsEmptyText(path))
+    if (CoreUtilities::IsEmptyText(path))
         return;
     Serialization::CXmlDataObject document(kRootElement, Serialization::kXmlElements);
     if (document.Load(path))
@@ -117,7 +112,7 @@ void CAudioPluginDefaultSettings::Load()
 void CAudioPluginDefaultSettings::Save()
 {
     const char* path = dataPath->GetGlobalSettingsFile();
-    if (IsEmptyText(path))
+    if (CoreUtilities::IsEmptyText(path))
         return;
     Serialization::CXmlDataObject document(kRootElement, Serialization::kXmlElements);
     Serialize(document);
@@ -239,7 +234,7 @@ bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream& str
         CAutoLock guard(&skinLock);
         CoreUtilities::CFilePath path(skinFile.GetString());
         // Relative to an unknown folder would be relative to wherever the host runs.
-        if (!IsEmptyText(dataFolder.GetString()))
+        if (!CoreUtilities::IsEmptyText(dataFolder.GetString()))
             path.MakeRelative(dataFolder.GetString());
         result = stream.WriteString("skinFile", path.GetString()) && result;
     }
@@ -271,7 +266,7 @@ bool CAudioPluginDefaultSettings::DeSerialize(const Serialization::IReadDataStre
     {
         CoreUtilities::CFilePath path;
         path.Attach(storedSkin);
-        if (!IsEmptyText(dataFolder.GetString()))
+        if (!CoreUtilities::IsEmptyText(dataFolder.GetString()))
             path.MakeAbsolute(dataFolder.GetString());
         CAutoLock guard(&skinLock);
         skinFile.Assign(path.GetString());

@@ -1,6 +1,7 @@
 // Layout elements of the skin (groups, tables and their rows), how a cell joins its group, the
 // layout attributes every cell reads with the properties it publishes, and the cells of widgets.
 
+#include "Zelvo/Containers/NamedAttributes.h"
 #include "Zelvo/GUI/LightWidgetLayoutCell.h"
 #include "Zelvo/GUI/WidgetLayoutCell.h"
 #include "Zelvo/Layout/GroupLayoutCell.h"
@@ -46,12 +47,6 @@ ELayoutType ReadCellLayoutType(const Containers::IConstNamedAttributes& attribut
     if (Containers::IsAttributeEqual(attributes, "layout_type", "layer_stack"))
         return Layout::eFreeLayout;
     return Layout::eVerticalLayout;
-}
-
-const char* IdOf(const Containers::IConstNamedAttributes& attributes)
-{
-    const char* id = attributes.GetValue("id");
-    return id != nullptr && *id != 0 ? id : nullptr;
 }
 
 // An offset in pixels (a margin, a spacing) between the bounds the two attributes give, -100 to 100
@@ -187,7 +182,7 @@ bool CSkinUIElementsHandler::ReadLayoutOptions(Layout::ILayoutOptions* options,
     options->SetRelativeHeight(SkinNumbers::ReadPercentFraction(attributes, "height", options->GetRelativeHeight()));
     options->SetWeight(SkinNumbers::ReadFlex(attributes, "flex"));
 
-    const char* id = IdOf(attributes);
+    const char* id = Containers::GetNonEmptyAttribute(attributes, "id");
     if (id == nullptr)
         return true;
     CPropertyPublisher publisher(modelBuilder->GetModel(), modelBuilder->GetExposure());
@@ -212,7 +207,7 @@ bool CSkinUIElementsHandler::ReadCellAttributes(Layout::IGroupLayoutCell& cell,
                              ReadAlign(attributes, "internal_v_align", "top", "bottom", 1));
     cell.SetVisible(!Containers::IsAttributeEqual(attributes, "display", "false"));
 
-    const char* id = IdOf(attributes);
+    const char* id = Containers::GetNonEmptyAttribute(attributes, "id");
     if (id == nullptr)
         return true;
     CPropertyPublisher publisher(modelBuilder->GetModel(), modelBuilder->GetExposure());
@@ -241,7 +236,7 @@ bool CSkinUIElementsHandler::ReadGroupCellAttributes(Layout::CGroupLayoutCell& c
                                                      const Containers::IConstNamedAttributes& attributes)
 {
     const bool cellRead = ReadCellAttributes(cell, attributes);
-    const char* id = IdOf(attributes);
+    const char* id = Containers::GetNonEmptyAttribute(attributes, "id");
     if (id == nullptr || !cellRead)
         return cellRead;
     CPropertyPublisher publisher(modelBuilder->GetModel(), modelBuilder->GetExposure());
@@ -268,7 +263,7 @@ Cell* CSkinUIElementsHandler::CreateCell(Widget& widget, const Containers::ICons
     const bool attributesRead = ReadGroupCellAttributes(*cell, attributes);
     const bool placed = OpenLayoutCell(*cell, attributes) && attributesRead;
 
-    const char* id = IdOf(attributes);
+    const char* id = Containers::GetNonEmptyAttribute(attributes, "id");
     if (id == nullptr)
         return placed ? cell : nullptr;
     if (!placed)
