@@ -87,7 +87,9 @@ TEST(SkinArtTest, StripsHoldWholeFrames)
         ASSERT_NE(nullptr, loaded.image.GetNativeImage()) << strip.name;
         EXPECT_EQ(0, static_cast<int>(loaded.size.y) % strip.frames) << strip.name;
         if (strip.square)
+        {
             EXPECT_EQ(loaded.size.x * strip.frames, loaded.size.y) << strip.name;
+        }
     }
 }
 

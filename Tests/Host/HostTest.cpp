@@ -640,7 +640,7 @@ TEST(EventsTest, ReadsChangesWithAndWithoutTimes)
         EXPECT_EQ(change.seconds, c.seconds);
     }
     // A value is read for its parameter once the instance exists; only its form is checked here.
-    for (const std::pair<const char*, bool> bad : {std::make_pair("Gain", false), std::make_pair("=3", false), std::make_pair("Gain=", false),
+    for (const std::pair<const char*, bool>& bad : {std::make_pair("Gain", false), std::make_pair("=3", false), std::make_pair("Gain=", false),
                                                    std::make_pair("Gain=1@-2", false), std::make_pair("P3=on", true), std::make_pair("P3=1.5", true)})
     {
         SParameterChange change;

@@ -130,7 +130,9 @@ TEST(CSkinModelExposure, PatternsBeyondOurBoundsPublishEverythingWithOneWarning)
         EXPECT_EQ(!bounded, exposure.IsReferenced("unrelated"));
         EXPECT_EQ(bounded ? 0 : 1, log.GetCount());
         if (!bounded)
+        {
             EXPECT_NE(std::string::npos, Messages(log)[0].find("every object is published"));
+        }
     }
 }
 

@@ -159,7 +159,9 @@ TEST(CSkinModel, EachKindAnswersTheInterfacesOfItsRow)
         EXPECT_EQ(c.answered, AnsweredLookups(model, "x"));
         for (const char* derived : {"x.info", "x.x_info", "x.y_info", "x.z_info"})
             if (c.ids.count(derived) != 0)
+            {
                 EXPECT_EQ("parameter info", AnsweredLookups(model, derived));
+            }
     }
 }
 

@@ -9,6 +9,7 @@
 // ends the run (and fails the test) when it has not finished in time.
 
 #include "Support/CocoaTestEnvironment.h"
+#include "Support/ObjCCallback.h"
 #include "Zelvo/Core/Commands.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
@@ -298,7 +299,7 @@ inline void CollectTexts(NSView* view, std::vector<std::string>& texts)
 @interface ZelvoTestModalStopper : NSObject
 {
 @public
-    std::function<void(NSWindow*)>* check;
+    TestSupport::IObjCCallback<void(NSWindow*)>* check;
     int stopped;
     bool watchdogFired;
     NSTimer* timer;
@@ -318,7 +319,7 @@ public:
     {
         Zelvo::System::CAutoreleasePool pool;
         stopper = [[ZelvoTestModalStopper alloc] init];
-        stopper->check = &check;
+        stopper->check = check.IsEmpty() ? nullptr : &check;
         stopper->timer = Arm(0.2, true, @selector(tick:));
         stopper->watchdog = Arm(watchdogSeconds, true, @selector(bark:));
     }
@@ -350,7 +351,7 @@ private:
         return timer;
     }
 
-    std::function<void(NSWindow*)> check;
+    TestSupport::CObjCCallback<void(NSWindow*)> check;
     ZelvoTestModalStopper* stopper;
 };
 
@@ -362,7 +363,7 @@ private:
 @interface ZelvoTestTimedAction : NSObject
 {
 @public
-    std::function<bool()>* action;
+    TestSupport::IObjCCallback<bool()>* action;
     bool fired;
 }
 - (void)fire:(NSTimer*)sender;
@@ -413,7 +414,7 @@ private:
             [[NSRunLoop currentRunLoop] addTimer:timer forMode:mode];
     }
 
-    std::function<bool()> action;
+    TestSupport::CObjCCallback<bool()> action;
     ZelvoTestTimedAction* target;
     NSTimer* timer;
 };

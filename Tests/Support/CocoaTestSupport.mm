@@ -19,7 +19,7 @@
         [self stopModal]; // the run has not seen the request yet
         return;
     }
-    if (check != nullptr && *check)
+    if (check != nullptr)
         (*check)(modal);
     ++stopped;
     [self stopModal];

@@ -12,14 +12,17 @@
 // posted. Each handled event is followed by the caller's step (a host granting the values the
 // editor asked for). Main thread only.
 
+#include "Support/ObjCCallback.h"
 #include "Support/XTestInput.h"
 
 #include <functional>
 
 #ifdef __OBJC__
 #import <Foundation/NSGeometry.h>
+// The timer's own header rather than a forward declaration: GNUstep's NSTimer holds a member of an
+// unnamed type, which GCC reports for a class whose first declaration is outside a system header.
+#import <Foundation/NSTimer.h>
 @class NSMenu;
-@class NSTimer;
 @class NSView;
 @class NSWindow;
 @class XTestAttemptTarget;
@@ -66,7 +69,7 @@ bool MenuItemToRoot(NSMenu* menu, int index, int& rootX, int& rootY);
 // Tries the attempt from a timer of this thread every few milliseconds until it answers true, for
 // a minute at most, also while the application runs a loop of its own (it tracks a menu until the
 // user chooses): what a test does there, the user does while the application waits for them.
-class CAttemptWhileBusy
+class CAttemptWhileBusy : private TestSupport::IObjCCallback<bool()>
 {
 public:
     explicit CAttemptWhileBusy(std::function<bool()> attempt);
@@ -78,7 +81,8 @@ public:
     bool Succeeded() const { return succeeded; }
 
 private:
-    friend bool Attempt(CAttemptWhileBusy& attempt);
+    // Makes the attempt unless one has succeeded; whether one has.
+    bool operator()() override;
 
     std::function<bool()> attempt;
     bool succeeded = false;

@@ -4,15 +4,11 @@
 #import <GNUstepGUI/GSDisplayServer.h>
 #include <X11/Xlib.h>
 
-namespace XTest {
-bool Attempt(CAttemptWhileBusy& attempt);
-}
-
 // The timer's target: each tick makes an attempt until one succeeds or the time is up.
 @interface XTestAttemptTarget : NSObject
 {
 @public
-    XTest::CAttemptWhileBusy* attempt;
+    TestSupport::IObjCCallback<bool()>* attempt;
     NSDate* limit;
 }
 - (void)tick:(NSTimer*)timer;
@@ -21,7 +17,7 @@ bool Attempt(CAttemptWhileBusy& attempt);
 @implementation XTestAttemptTarget
 - (void)tick:(NSTimer*)timer
 {
-    if (XTest::Attempt(*attempt) || [limit timeIntervalSinceNow] <= 0)
+    if ((*attempt)() || [limit timeIntervalSinceNow] <= 0)
         [timer invalidate];
 }
 @end
@@ -178,11 +174,11 @@ bool MenuItemToRoot(NSMenu* menu, int index, int& rootX, int& rootY)
     return ViewToRoot(view, x, y, rootX, rootY);
 }
 
-bool Attempt(CAttemptWhileBusy& attempt)
+bool CAttemptWhileBusy::operator()()
 {
-    if (!attempt.succeeded)
-        attempt.succeeded = attempt.attempt();
-    return attempt.succeeded;
+    if (!succeeded)
+        succeeded = attempt();
+    return succeeded;
 }
 
 CAttemptWhileBusy::CAttemptWhileBusy(std::function<bool()> attempt) : attempt(std::move(attempt))

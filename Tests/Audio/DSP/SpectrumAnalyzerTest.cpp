@@ -209,7 +209,9 @@ TEST(SpectrumAnalyzer, ThresholdsCutWeakBinsToTheFloor)
         }
         EXPECT_GT(below, 10) << c.what;
         if (c.threshold < peak)
+        {
             EXPECT_GT(kept, 0) << c.what;
+        }
     }
 }
 

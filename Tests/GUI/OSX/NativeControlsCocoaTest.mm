@@ -168,7 +168,10 @@ protected:
     }
 
     NSTextField* Field() const { return static_cast<NSTextField*>(box->GetNativeHandle()); }
-    NSTextView* Editor() const { return static_cast<NSTextView*>([window fieldEditor:NO forObject:Field()]); }
+    NSTextView* Editor() const
+    {
+        return Zelvo::GUI::CastObjCObject([window fieldEditor:NO forObject:Field()], [NSTextView class]);
+    }
 
     void BeginEditing() { ASSERT_TRUE([window makeFirstResponder:Field()]); }
     void Type(NSString* text)

@@ -7,6 +7,7 @@
 #include "Zelvo/GUI/OSX/Buttons.h"
 
 #include <string>
+#include <utility>
 
 namespace NativeControlsTest {
 
@@ -38,8 +39,10 @@ public:
 class CLogger
 {
 public:
+    // The init-capture comes first: GCC's Objective-C++ parser takes a list that starts with a
+    // plain capture for the receiver of a message and warns of its commas.
     CLogger(Zelvo::Core::IEventProvider& provider, CLog& log, std::string text)
-        : provider(provider), command([&log, text] { log.push_back(text); })
+        : provider(provider), command([text = std::move(text), &log] { log.push_back(text); })
     {
         provider.AddListener(&command);
     }

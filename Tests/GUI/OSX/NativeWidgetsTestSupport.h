@@ -25,6 +25,12 @@
 }
 @end
 
+// What the system asks the owner of a tooltip area for its text; the tests ask it as the system
+// would. Cocoa declares it for every object, GNUstep's headers nowhere.
+@interface NSObject (ZelvoTestToolTipOwner)
+- (NSString*)view:(NSView*)view stringForToolTip:(NSToolTipTag)tag point:(NSPoint)point userData:(void*)userData;
+@end
+
 namespace NativeWidgetsTest {
 
 using namespace Zelvo::GUI;

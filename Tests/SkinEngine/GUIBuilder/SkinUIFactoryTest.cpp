@@ -121,7 +121,9 @@ TEST(CSkinUIFactory, RunsPassOneAgainUnlessPreParseJustRanIt)
         CDriverFixture fixture;
         const std::string path = fixture.WriteSkin("<SKIN/>");
         if (c.preParse)
+        {
             EXPECT_TRUE(fixture.factory.PreParse(path.c_str()));
+        }
         for (int i = 0; i < c.parses; ++i)
             EXPECT_TRUE(fixture.factory.Parse(path.c_str()));
         const std::vector<std::string> messages = fixture.Messages();

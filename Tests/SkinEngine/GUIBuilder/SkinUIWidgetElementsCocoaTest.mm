@@ -297,7 +297,9 @@ TEST_F(SkinWidgetElements, ABufferedKnobLooksLikeAPlainOneAndFollowsItsParameter
         EXPECT_EQ(0, DifferingPixels(capture, buffered, plain)) << step.value;
         const CColor centre = PixelAt(capture, buffered.GetPosition().x + 16, buffered.GetPosition().y + 16);
         if (captures.size() > 1)
+        {
             EXPECT_EQ(step.newFrame, !(centre == previous)) << step.value;
+        }
         previous = centre;
         EXPECT_EQ(CColor(0xC0, 0x60, 0x30), PixelAt(capture, buffered.GetPosition().x, buffered.GetPosition().y));
     }

@@ -5,6 +5,7 @@
 
 #include "LoadedDeliverable.h"
 
+#include "AAX/AAX.h"
 #include "Host/Session.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ using TesselHost::CHostInstance;
 using TesselHost::SChunkRecord;
 
 const char* const kBundles[] = {TESSEL_MONO_BUNDLE, TESSEL_DUAL_BUNDLE, TESSEL_STEREO_BUNDLE};
-const AAX_CTypeID kStateChunk = 'hvrd';
+const AAX_CTypeID kStateChunk = AAX_FourCharCode("hvrd");
 
 std::string ReadFile(const std::string& path)
 {

@@ -282,8 +282,10 @@ TEST(PluginParametersTest, DamagedStateChunksAreRefusedWithTheirReasonAndChangeN
         EXPECT_TRUE(StateEquals(*instance.effect, current)) << what << ": a refused chunk changed the state";
         EXPECT_EQ(1u, instance.controller.problems.size()) << what;
         if (reason != nullptr && !instance.controller.problems.empty())
+        {
             EXPECT_NE(std::string::npos, instance.controller.problems.front().find(reason))
                 << what << ": " << instance.controller.problems.front();
+        }
         return false;
     };
 
@@ -303,7 +305,9 @@ TEST(PluginParametersTest, DamagedStateChunksAreRefusedWithTheirReasonAndChangeN
             damaged.Chunk().data[at] = static_cast<char>(byte);
             const std::string what = "byte " + std::to_string(at) + " made " + std::to_string(byte);
             if (restore(damaged, what, byte == 0 ? "cut short" : nullptr))
+            {
                 EXPECT_TRUE(IsWellFormedXml(std::string(damaged.Chunk().data, text.size()))) << what;
+            }
         }
     }
     for (uint32_t cut = 1; cut <= text.size() + 5; ++cut)
@@ -394,8 +398,10 @@ TEST(PluginParametersTest, TheBaseChunkIsCheckedButNeverApplied)
         EXPECT_EQ(c.reason == nullptr ? AAX_SUCCESS : AAX_ERROR_CHUNK, result);
         ASSERT_EQ(c.reason == nullptr ? 0u : 1u, instance.controller.problems.size());
         if (c.reason != nullptr)
+        {
             EXPECT_NE(std::string::npos, instance.controller.problems.front().find(c.reason))
                 << instance.controller.problems.front();
+        }
         EXPECT_TRUE(StateEquals(*instance.effect, state)) << "never applied";
     }
 }

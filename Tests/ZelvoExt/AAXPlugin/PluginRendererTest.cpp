@@ -124,7 +124,9 @@ TEST(PluginRendererTest, SamplesThatAreNotFiniteAreReadAsZero)
             }
         }
         if (!c.inPlace)
+        {
             EXPECT_FALSE(std::isfinite(instance.inputs[static_cast<size_t>(c.channel)][static_cast<size_t>(c.frame)]));
+        }
         EXPECT_EQ(1, probe->streamsCalls);
     }
 }

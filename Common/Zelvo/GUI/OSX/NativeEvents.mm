@@ -14,12 +14,6 @@ namespace Private {
 
 namespace {
 
-template <class F>
-F As(IMP implementation)
-{
-    return reinterpret_cast<F>(implementation);
-}
-
 bool IsKeyType(NSEventType type)
 {
     return type == NSKeyDown || type == NSKeyUp;
@@ -40,7 +34,7 @@ IMP COSXNativeEvent::FindSuper(void* platformClass) const
 void COSXNativeEvent::CallSuper(void* platformClass) const
 {
     if (IMP implementation = FindSuper(platformClass))
-        As<void (*)(id, SEL)>(implementation)(object, selector);
+        CastObjCFunction<void (*)(id, SEL)>(implementation)(object, selector);
 }
 
 COSXNativeNSEvent::COSXNativeNSEvent(id object, SEL selector, id argument)
@@ -53,37 +47,37 @@ void COSXNativeNSEvent::CallSuper(void* platformClass) const
     if (event == nil)
         return;
     if (IMP implementation = FindSuper(platformClass))
-        As<void (*)(id, SEL, id)>(implementation)(object, selector, event);
+        CastObjCFunction<void (*)(id, SEL, id)>(implementation)(object, selector, event);
 }
 
 void COSXNativeDrawEvent::CallSuper(void* platformClass) const
 {
     if (IMP implementation = FindSuper(platformClass))
-        As<void (*)(id, SEL, NSRect)>(implementation)(object, selector, rect);
+        CastObjCFunction<void (*)(id, SEL, NSRect)>(implementation)(object, selector, rect);
 }
 
 void COSXNativeHitTestEvent::CallSuper(void* platformClass) const
 {
     if (IMP implementation = FindSuper(platformClass))
-        result = As<id (*)(id, SEL, NSPoint)>(implementation)(object, selector, point);
+        result = CastObjCFunction<id (*)(id, SEL, NSPoint)>(implementation)(object, selector, point);
 }
 
 void COSXNativeBoolEvent::CallSuper(void* platformClass) const
 {
     if (IMP implementation = FindSuper(platformClass))
-        As<void (*)(id, SEL, BOOL)>(implementation)(object, selector, argument ? YES : NO);
+        CastObjCFunction<void (*)(id, SEL, BOOL)>(implementation)(object, selector, argument ? YES : NO);
 }
 
 void COSXNativeBoolReturnEvent::CallSuper(void* platformClass) const
 {
     if (IMP implementation = FindSuper(platformClass))
-        result = As<BOOL (*)(id, SEL)>(implementation)(object, selector);
+        result = CastObjCFunction<BOOL (*)(id, SEL)>(implementation)(object, selector);
 }
 
 void COSXNativeNotificationEvent::CallSuper(void* platformClass) const
 {
     if (IMP implementation = FindSuper(platformClass))
-        As<void (*)(id, SEL, id)>(implementation)(object, selector, notification);
+        CastObjCFunction<void (*)(id, SEL, id)>(implementation)(object, selector, notification);
 }
 
 bool IsModifierDownIn(NSEvent* event, int modifier)

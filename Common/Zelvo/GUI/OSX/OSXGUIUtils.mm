@@ -607,7 +607,7 @@ void SetNativeViewSize(void* view, const Core::C2DPoint& size)
         const NSRect r = RectToView([v superview], Core::C2DRectangle(GetViewPosition(v), size));
         const SEL query = @selector(hvdExtShouldNotMoveWhileResize);
         const bool keepsOrigin =
-            ![v respondsToSelector:query] || reinterpret_cast<BOOL (*)(id, SEL)>(objc_msg_lookup(v, query))(v, query);
+            ![v respondsToSelector:query] || CastObjCFunction<BOOL (*)(id, SEL)>(objc_msg_lookup(v, query))(v, query);
         if (keepsOrigin)
             [v setFrameSize:NSMakeSize(size.x, size.y)];
         else

@@ -19,6 +19,7 @@
 #include <objc/runtime.h>
 
 #include <string>
+#include <type_traits>
 
 @class NSView;
 @class NSWindow;
@@ -81,6 +82,19 @@ void* GetOrCreateNativeSubclass(void* superclass, const char* namePart, Create c
     return created;
 }
 
+// Converts between a method's implementation as the runtime hands it over (IMP, which is declared
+// variadic) and a function of the method's real signature, either way. No implementation has IMP's
+// own type, so the conversion passes through the generic function pointer type, which is what the
+// compiler takes as a deliberate change of signature. Call the result only with the signature the
+// method really has.
+template <class To, class From>
+To CastObjCFunction(From function)
+{
+    static_assert(std::is_function_v<std::remove_pointer_t<To>> && std::is_function_v<std::remove_pointer_t<From>>,
+                  "both types are pointers to functions");
+    return reinterpret_cast<To>(reinterpret_cast<void (*)(void)>(function));
+}
+
 // A subclass of viewClass whose isFlipped answers YES.
 Class GetFlippedViewClass(Class viewClass);
 
@@ -100,7 +114,7 @@ bool AddObjCMethod(Class cls, SEL selector, R (*implementation)(id self, SEL sel
             encoded += argument;
         return encoded;
     }();
-    return class_addMethod(cls, selector, reinterpret_cast<IMP>(implementation), types.c_str());
+    return class_addMethod(cls, selector, CastObjCFunction<IMP>(implementation), types.c_str());
 }
 
 // The module's record of the classes it registered, keyed by full class name.

@@ -80,7 +80,7 @@ struct COpenGLWidgetBaseMethods
         Class superclass = widget != nullptr ? static_cast<Class>(widget->GetSuperclass()) : [self superclass];
         struct objc_super start = {self, superclass};
         if (superclass != Nil && class_respondsToSelector(superclass, selector))
-            reinterpret_cast<void (*)(id, SEL, id, NSRect)>(objc_msg_lookup_super(&start, selector))(self, selector, context, rect);
+            CastObjCFunction<void (*)(id, SEL, id, NSRect)>(objc_msg_lookup_super(&start, selector))(self, selector, context, rect);
         if (widget != nullptr)
             widget->OnFocusLocked();
     }

@@ -110,7 +110,7 @@ struct CTextEditBoxMethods
             return NO;
         struct objc_super start = {self, superclass};
         IMP inherited = objc_msg_lookup_super(&start, selector);
-        return reinterpret_cast<BOOL (*)(id, SEL, id, SEL)>(inherited)(self, selector, textView, command);
+        return CastObjCFunction<BOOL (*)(id, SEL, id, SEL)>(inherited)(self, selector, textView, command);
     }
 
     static void AddMembers(Class cls)
@@ -310,7 +310,7 @@ bool CTextEditBoxBase::PerformCommandKey(void* nativeEvent)
         return false;
     struct objc_super start = {view, superclass};
     IMP inherited = objc_msg_lookup_super(&start, selector);
-    return reinterpret_cast<BOOL (*)(id, SEL, id)>(inherited)(view, selector, event) == YES;
+    return CastObjCFunction<BOOL (*)(id, SEL, id)>(inherited)(view, selector, event) == YES;
 }
 
 } // namespace Widgets

@@ -148,7 +148,9 @@ TEST_F(SettingsDialog, TheModalRunEndsWithOkCancelOrEscapeAndAlwaysLeavesItsPage
         ASSERT_TRUE(Open(*dialog));
         CPluginSettingsDialog* shown = dialog.get();
         const std::string how = c.how;
-        CocoaTest::CModalStopper stopper([shown, how, escape](NSWindow* window) {
+        // Runs only while the stopper lives. A default capture: GCC's Objective-C++ parser takes a
+        // list of plain captures for the receiver of a message and warns of its commas.
+        CocoaTest::CModalStopper stopper([&](NSWindow* window) {
             shown->GetTabWidget().SetSelectedIndex(2);
             if (how == "ok")
                 Press(shown->GetOkButton());
@@ -272,7 +274,8 @@ protected:
     {
         const unichar escape = 0x1B;
         int answers = 0;
-        CocoaTest::CModalStopper stopper([this, ok, escape, &answers](NSWindow* window) {
+        // Runs only while the stopper lives; a default capture, as above.
+        CocoaTest::CModalStopper stopper([&](NSWindow* window) {
             // The closing window may still be seen as modal on the next tick.
             if (answers++ > 0)
                 return;
@@ -337,7 +340,8 @@ TEST_F(RealSettingsFlows, TheOpenEditorTakesAPresetSkinAtOnceButKeepsItForANewGl
     ASSERT_EQ(C2DPoint(200, 120), gui.GetSize());
 
     const std::string preset = folder / "preset.xml";
-    CPluginSettingsDialog::SetModalStartHook([this, preset](CPluginSettingsDialog& dialog) {
+    // A default capture (by copy) for the reason given above.
+    CPluginSettingsDialog::SetModalStartHook([=](CPluginSettingsDialog& dialog) {
         shown = &dialog;
         dialog.GetGeneralPane().GetSwitch().GetParameter()->SetValue(0.0f);
         dialog.GetGeneralPane().GetSkinPathBox().GetTextValue()->SetValue(preset.c_str());
@@ -349,7 +353,7 @@ TEST_F(RealSettingsFlows, TheOpenEditorTakesAPresetSkinAtOnceButKeepsItForANewGl
     EXPECT_EQ(1, stateChanges.count);
 
     const std::string newGlobal = folder / "newglobal.xml";
-    CPluginSettingsDialog::SetModalStartHook([this, newGlobal](CPluginSettingsDialog& dialog) {
+    CPluginSettingsDialog::SetModalStartHook([=](CPluginSettingsDialog& dialog) {
         shown = &dialog;
         dialog.GetGeneralPane().GetSkinPathBox().GetTextValue()->SetValue(newGlobal.c_str());
     });

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SettingsFlowsTest {
@@ -166,7 +167,9 @@ protected:
     // The next dialogs are answered by edit, then Ok (true) or Cancel.
     void Answer(std::function<void(CPluginSettingsDialog&)> edit, bool ok)
     {
-        CPluginSettingsDialog::SetModalStartHook([edit, ok](CPluginSettingsDialog& dialog) {
+        // The init-capture first: GCC's Objective-C++ parser takes a list that starts with a plain
+        // capture for the receiver of a message and warns of its commas.
+        CPluginSettingsDialog::SetModalStartHook([edit = std::move(edit), ok](CPluginSettingsDialog& dialog) {
             if (edit)
                 edit(dialog);
             if (ok)

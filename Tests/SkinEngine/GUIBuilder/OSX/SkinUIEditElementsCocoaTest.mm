@@ -7,6 +7,7 @@
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
 #include "Zelvo/DataModel/GUIWidgets/OSX/GUISysEditBoxes.h"
 #include "Zelvo/GUI/MessageBoxes.h"
+#include "Zelvo/GUI/OSX/ObjCClasses.h"
 #include "Zelvo/GUI/PlatformOperations.h"
 #include "Zelvo/SkinEngine/GUIBuilder/OSX/GUISkinWindow.h"
 
@@ -26,6 +27,7 @@ namespace {
 using namespace NativeWidgetsTest;
 using Zelvo::DataModel::GUIWidgets::CGUISysParamTextEditBox;
 using Zelvo::DataModel::GUIWidgets::CGUISysStringEditBox;
+using Zelvo::GUI::CastObjCFunction;
 using Zelvo::SkinEngine::CGUISkinWindow;
 
 // The tooltip areas registered on any view while installed: NSView's registration records its
@@ -43,8 +45,8 @@ IMP platformAddToolTipRect = nullptr;
 
 NSInteger RecordingAddToolTipRect(id self, SEL selector, NSRect rect, id owner, void* userData)
 {
-    const NSInteger tag =
-        reinterpret_cast<NSInteger (*)(id, SEL, NSRect, id, void*)>(platformAddToolTipRect)(self, selector, rect, owner, userData);
+    const auto platform = CastObjCFunction<NSInteger (*)(id, SEL, NSRect, id, void*)>(platformAddToolTipRect);
+    const NSInteger tag = platform(self, selector, rect, owner, userData);
     recordedAreas.push_back({self, rect, owner, userData, tag});
     return tag;
 }
@@ -58,7 +60,7 @@ protected:
         Zelvo::GUI::SetMessageBoxesRecordOnly(true);
         Zelvo::GUI::TakeShownMessageBoxes();
         Method method = class_getInstanceMethod([NSView class], @selector(addToolTipRect:owner:userData:));
-        platformAddToolTipRect = method_setImplementation(method, reinterpret_cast<IMP>(&RecordingAddToolTipRect));
+        platformAddToolTipRect = method_setImplementation(method, CastObjCFunction<IMP>(&RecordingAddToolTipRect));
         recordedAreas.clear();
     }
 
