@@ -1,0 +1,392 @@
+#pragma once
+
+// What the editor tests that drive real input share: the bundle's film strips found on the screen's
+// pictures, an editor opened in this process as a host opens it (CHostedEditor) with a user at it
+// (CUser: the pointer and the keys through XTest, each gesture handled before the next), the
+// host's automation calls read as gestures, the three deliverables, and tessel-host editor run as
+// a child process with its window found on the display (CRunningHost).
+
+#include "HostRun.h"
+#include "Support/CocoaTestEnvironment.h"
+#include "Support/XTestCocoa.h"
+
+#include "Host/Application.h"
+#include "Host/Session.h"
+
+#import <AppKit/AppKit.h>
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace HostTest {
+
+using XTest::SImage;
+
+inline constexpr double kPixelsPerDecibel = 2.0; // the gain knobs' 240 pixels for 120 dB
+inline constexpr int kMinuteMs = 60000;
+
+// The film strip of a control in the bundle's art.
+struct SStrip
+{
+    SImage image;
+    int frames = 1;
+
+    int FrameHeight() const { return image.height / frames; }
+};
+
+inline bool LoadStrip(const std::string& bundle, const char* name, int frames, SStrip& strip)
+{
+    strip.frames = frames;
+    return XTest::ReadPNG(bundle + " data/Skins/Images/" + name, strip.image) && strip.image.height % frames == 0;
+}
+
+// Whether the frame's opaque pixels are on the picture at left, top.
+inline bool IsDrawnAt(const SImage& picture, const SStrip& strip, int frame, int left, int top)
+{
+    const int height = strip.FrameHeight();
+    if (left < 0 || top < 0 || left + strip.image.width > picture.width || top + height > picture.height)
+        return false;
+    int opaque = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < strip.image.width; ++x)
+        {
+            const unsigned char* want = strip.image.At(x, frame * height + y);
+            if (want[3] != 255)
+                continue;
+            ++opaque;
+            const unsigned char* have = picture.At(left + x, top + y);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(have[c] - want[c]) > 3)
+                    return false;
+        }
+    return opaque > 16;
+}
+
+// Whether most of the frame's opaque pixels (the share) are on the picture at left, top: a field
+// whose text covers the rest.
+inline bool IsMostlyDrawnAt(const SImage& picture, const SStrip& strip, int left, int top, double share)
+{
+    int opaque = 0;
+    int matching = 0;
+    for (int y = 0; y < strip.FrameHeight(); ++y)
+        for (int x = 0; x < strip.image.width; ++x)
+        {
+            const unsigned char* want = strip.image.At(x, y);
+            if (want[3] != 255)
+                continue;
+            ++opaque;
+            const unsigned char* have = picture.At(left + x, top + y);
+            matching += std::abs(have[0] - want[0]) <= 3 && std::abs(have[1] - want[1]) <= 3 && std::abs(have[2] - want[2]) <= 3;
+        }
+    return opaque > 16 && matching >= share * opaque;
+}
+
+// Whether the pictures are alike in the rectangle.
+inline bool AreAlike(const SImage& a, const SImage& b, int left, int top, int width, int height)
+{
+    for (int y = std::max(top, 0); y < std::min(top + height, std::min(a.height, b.height)); ++y)
+        for (int x = std::max(left, 0); x < std::min(left + width, std::min(a.width, b.width)); ++x)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(a.At(x, y)[c] - b.At(x, y)[c]) > 3)
+                    return false;
+    return true;
+}
+
+// The top left corner of the leftmost place (the topmost of those) where the frame is drawn:
+// band 1's control, left of the others.
+inline bool Locate(const SImage& picture, const SStrip& strip, int frame, int& left, int& top)
+{
+    for (left = 0; left + strip.image.width <= picture.width; ++left)
+        for (top = 0; top + strip.FrameHeight() <= picture.height; ++top)
+            if (IsDrawnAt(picture, strip, frame, left, top))
+                return true;
+    return false;
+}
+
+// The frame a gain knob shows at a value: one per decibel from -60 dB.
+inline int GainFrame(double decibels)
+{
+    const float position = static_cast<float>((decibels + 60.0) / 120.0);
+    return static_cast<int>(120.0f * position + 0.5f);
+}
+
+// The host's side of an editor open in this process: the bundle, an instance, the editor in a
+// window of its size whose content view is the view container. The host grants every value the
+// editor asks for, as it arrives.
+class CHostedEditor : public AAX_IViewContainer
+{
+public:
+    static constexpr const char* Title = "The editor under test";
+
+    bool Open(const std::string& path, std::string& error)
+    {
+        if (!opened.Open(path, 48000.0, error))
+            return false;
+        instance = opened.instance.get();
+        const TesselHost::SEffectDescription* effect = opened.effect;
+        editor.reset(effect->guiFactory != nullptr ? effect->guiFactory() : nullptr);
+        AAX_Point size = {0.0f, 0.0f};
+        if (editor == nullptr || editor->Initialize(&instance->Effect()) != AAX_SUCCESS || editor->GetViewSize(&size) != AAX_SUCCESS)
+        {
+            error = "no editor";
+            return false;
+        }
+        window = [[NSWindow alloc] initWithContentRect:NSMakeRect(40, 40, size.horz, size.vert)
+                                             styleMask:NSTitledWindowMask
+                                               backing:NSBackingStoreBuffered
+                                                 defer:NO];
+        [window setReleasedWhenClosed:NO];
+        [window setTitle:[NSString stringWithUTF8String:Title]];
+        editor->SetViewContainer(this);
+        [window makeKeyAndOrderFront:nil];
+        instance->RecordAutomationCalls();
+        return true;
+    }
+
+    ~CHostedEditor() override
+    {
+        if (editor != nullptr)
+            editor->SetViewContainer(nullptr);
+        editor.reset();
+        opened.instance.reset();
+        [window close];
+        [window release];
+    }
+
+    NSWindow* Window() const { return window; }
+    NSView* View() const { return [window contentView]; }
+    void Grant() { instance->GrantAutomationRequests(); }
+    std::vector<TesselHost::SAutomationCall> TakeCalls() { return instance->TakeAutomationCalls(); }
+
+    // The identifier and the value of the parameter of that name.
+    std::string Identifier(const std::string& name) const
+    {
+        for (int i = 0; i < 1000; ++i)
+        {
+            const std::string identifier = "P" + std::to_string(i);
+            const AAX_IParameter* parameter = instance->Effect().FindParameter(identifier.c_str());
+            if (parameter != nullptr && name == parameter->GetName())
+                return identifier;
+        }
+        return std::string();
+    }
+    double Value(const std::string& identifier) const
+    {
+        const AAX_IParameter* parameter = instance->Effect().FindParameter(identifier.c_str());
+        return parameter != nullptr ? parameter->GetRealValue(parameter->GetNormalizedValue()) : NAN;
+    }
+
+    // AAX_IViewContainer
+    int32_t GetType() const override { return AAX_eViewContainer_Cocoa; }
+    void* GetPtr() const override { return [window contentView]; }
+    AAX_Result SetViewSize(const AAX_Point& size) override
+    {
+        [window setContentSize:NSMakeSize(size.horz, size.vert)];
+        return AAX_SUCCESS;
+    }
+
+private:
+    TesselHost::SOpenedEffect opened;
+    TesselHost::CHostInstance* instance = nullptr;
+    std::unique_ptr<AAX_IEffectGUI> editor;
+    NSWindow* window = nil;
+};
+
+// A user at the editor: the pointer and the keys, each gesture handled by the application before
+// the next one starts, as a user's hand is slower than the application.
+class CUser
+{
+public:
+    CUser(XTest::CXTestInput& input, CHostedEditor& editor) : input(input), editor(editor) {}
+
+    bool Handled() { return XTest::HandleInjectedInput(input, [this] { editor.Grant(); }); }
+
+    // Pixels of the editor, from its top left.
+    void MoveTo(int x, int y)
+    {
+        int rootX = 0;
+        int rootY = 0;
+        ASSERT_TRUE(XTest::ViewToRoot(editor.View(), x, y, rootX, rootY));
+        input.MoveTo(rootX, rootY);
+        ASSERT_TRUE(Handled());
+    }
+
+    void Click(int x, int y, XTest::EButton button = XTest::eLeftButton)
+    {
+        MoveTo(x, y);
+        for (bool down : {true, false})
+        {
+            down ? input.Press(button) : input.Release(button);
+            ASSERT_TRUE(Handled());
+        }
+    }
+
+    void DoubleClick(int x, int y)
+    {
+        MoveTo(x, y);
+        for (int i = 0; i < 2; ++i)
+            for (bool down : {true, false})
+            {
+                down ? input.Press(XTest::eLeftButton) : input.Release(XTest::eLeftButton);
+                ASSERT_TRUE(Handled());
+            }
+    }
+
+    // Ten moves from x, y by dx, dy with the left button held, and the modifiers around it all.
+    void Drag(int x, int y, int dx, int dy, int modifiers = XTest::eNoModifier)
+    {
+        MoveTo(x, y);
+        input.PressModifiers(modifiers);
+        input.Press(XTest::eLeftButton);
+        ASSERT_TRUE(Handled());
+        for (int step = 1; step <= 10; ++step)
+        {
+            int rootX = 0;
+            int rootY = 0;
+            ASSERT_TRUE(XTest::ViewToRoot(editor.View(), x + dx * step / 10, y + dy * step / 10, rootX, rootY));
+            input.MoveTo(rootX, rootY);
+            ASSERT_TRUE(Handled());
+        }
+        input.Release(XTest::eLeftButton);
+        input.ReleaseModifiers(modifiers);
+        ASSERT_TRUE(Handled());
+    }
+
+    // Pressed, then released once the press was handled, as a user's finger is slower.
+    void Key(const std::string& name)
+    {
+        ASSERT_TRUE(input.KeyDown(name)) << name;
+        ASSERT_TRUE(Handled());
+        ASSERT_TRUE(input.KeyUp(name)) << name;
+        ASSERT_TRUE(Handled());
+    }
+
+    // Until the condition holds (a minute at most), handling whatever the application has to do:
+    // for what it posts for later (the value dialog closes after the key that closes it).
+    bool Until(const std::function<bool()>& condition)
+    {
+        NSDate* limit = [NSDate dateWithTimeIntervalSinceNow:kMinuteMs / 1000.0];
+        while (!condition())
+        {
+            if ([limit timeIntervalSinceNow] <= 0)
+                return false;
+            NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+            [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode beforeDate:[NSDate dateWithTimeIntervalSinceNow:0.01]];
+            [pool release];
+            if (!Handled())
+                return false;
+        }
+        return true;
+    }
+
+    void Type(const std::string& text)
+    {
+        ASSERT_TRUE(input.Type(text)) << text;
+        ASSERT_TRUE(Handled());
+    }
+
+private:
+    XTest::CXTestInput& input;
+    CHostedEditor& editor;
+};
+
+// "touch", "set", "release" for the calls on one parameter; another parameter's call as "other".
+inline std::vector<std::string> Kinds(const std::vector<TesselHost::SAutomationCall>& calls, const std::string& identifier)
+{
+    std::vector<std::string> kinds;
+    for (const TesselHost::SAutomationCall& call : calls)
+        kinds.push_back(call.identifier != identifier ? "other " + call.identifier
+                        : call.kind == TesselHost::SAutomationCall::Touch ? "touch"
+                        : call.kind == TesselHost::SAutomationCall::Release ? "release"
+                                                                              : "set");
+    return kinds;
+}
+
+// One gesture seen by the host: one touch first, one release last, only sets between, at least
+// one of them when the value was meant to change.
+inline void ExpectOneGesture(const std::vector<std::string>& kinds, bool changes)
+{
+    ASSERT_GE(kinds.size(), changes ? 3u : 2u);
+    EXPECT_EQ("touch", kinds.front());
+    EXPECT_EQ("release", kinds.back());
+    for (size_t i = 1; i + 1 < kinds.size(); ++i)
+        EXPECT_EQ("set", kinds[i]) << "call " << i;
+}
+
+// The frame a crossover knob shows at a split: on a logarithmic scale from 20 Hz to 22 kHz.
+inline int SplitFrame(double hertz)
+{
+    const float position = static_cast<float>(std::log(hertz / 20.0) / std::log(22000.0 / 20.0));
+    return static_cast<int>(120.0f * position + 0.5f);
+}
+
+struct SVariant
+{
+    const char* name;
+    const char* bundle;
+    const char* knobStrip; // band 1's first gain knob
+    const char* gain;      // its parameter
+};
+
+// Test names show the variant, not the record's bytes.
+inline void PrintTo(const SVariant& variant, std::ostream* stream)
+{
+    *stream << variant.name;
+}
+
+inline const SVariant kVariants[] = {
+    {"Mono", TESSEL_MONO_BUNDLE, "knob_gain.png", "B1 Gain"},
+    {"Dual", TESSEL_DUAL_BUNDLE, "knob_small_bipolar.png", "B1 Gain Ch1"},
+    {"Stereo", TESSEL_STEREO_BUNDLE, "knob_gain.png", "B1 Gain"},
+};
+
+// Waits (a minute at most) until the condition holds, looking every few milliseconds.
+inline bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int waitedMs = 0; waitedMs < kMinuteMs; waitedMs += 5)
+    {
+        if (condition())
+            return true;
+        poll(nullptr, 0, 5);
+    }
+    return condition();
+}
+
+// tessel-host editor on the Mono bundle, its window found on the display.
+class CRunningHost
+{
+public:
+    CRunningHost(XTest::CXTestInput& input, const CScratchFolder& scratch, const std::string& name)
+        : input(input), out(scratch / (name + ".out")), process({"editor", TESSEL_MONO_BUNDLE}, scratch, name)
+    {
+    }
+
+    bool WaitForWindow()
+    {
+        return WaitFor([this] {
+            window = input.FindWindow("Halvard's Tessel Mixer");
+            return window != 0 && input.IsShown(window) && Output().find("until its window is closed") != std::string::npos;
+        });
+    }
+    std::string Output() const { return ReadText(out); }
+    bool WaitForOutput(const std::string& text)
+    {
+        return WaitFor([&] { return Output().find(text) != std::string::npos; });
+    }
+
+    XTest::CXTestInput& input;
+    std::string out;
+    CHostProcess process;
+    unsigned long window = 0;
+};
+
+} // namespace HostTest
