@@ -5,8 +5,8 @@
 # (default: one worker, 60 seconds each, every target). With N workers each target runs N fuzzing
 # processes side by side on its corpus (libFuzzer's fork mode). The build runs as many jobs as the
 # machine has cores (ZELVO_FUZZ_BUILD_JOBS sets another number).
-# Not part of CI. Findings are written to Fuzz/crash-* (and are git-ignored); each target keeps its
-# growing corpus in Fuzz/corpus-<target>/ (also git-ignored).
+# Not part of CI. Findings are written to Fuzz/crash-*, leak-*, oom-*, timeout-* and slow-unit-* (all
+# git-ignored); each target keeps its growing corpus in Fuzz/corpus-<target>/ (also git-ignored).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

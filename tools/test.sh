@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the whole tree under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the concurrency tests under ThreadSanitizer. Any sanitizer report fails the run (the test
-# programs carry their sanitizer settings themselves).
+# programs carry their sanitizer settings themselves). The benchmark programs are built with the
+# first (not run: tools/bench.sh runs them optimised), so that a change that breaks them fails here.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -12,16 +13,17 @@ jobs="$(nproc)"
 
 # Programs that open windows (*CocoaTest) start their own virtual display and GNUstep folders.
 
-# run_suite <name> <sanitizers> [targets]: builds the targets (everything when none is named) and
-# runs the tests they define.
+# run_suite <name> <sanitizers> <benchmarks ON|OFF> [targets]: builds the targets (everything when
+# none is named) and runs the tests they define.
 run_suite() {
-  local name="$1" sanitize="$2"
-  shift 2
+  local name="$1" sanitize="$2" benchmarks="$3"
+  shift 3
   local dir="build/test-$name"
   local targets=()
   if [ $# -gt 0 ]; then targets=(--target "$@"); fi
   echo "== $name: configure and build"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVO_SANITIZE="$sanitize" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVO_SANITIZE="$sanitize" \
+    -DZELVO_BUILD_BENCHMARKS="$benchmarks" >/dev/null
   cmake --build "$dir" -j "$jobs" "${targets[@]}"
   echo "== $name: run"
   # The time limit of a test is there to end a test that hangs, not to judge its speed: a machine
@@ -33,6 +35,8 @@ run_suite() {
 }
 
 # Everything under AddressSanitizer: the host's tests load the bundles and run the host program.
-run_suite asan "address,undefined"
+# The benchmark programs link the libraries the tests have built already: only their own sources
+# are added (about 15 s on two cores, without ccache).
+run_suite asan "address,undefined" ON
 # Under ThreadSanitizer only the concurrency tests' programs and what they link.
-run_suite tsan "thread" zelvo-tests
+run_suite tsan "thread" OFF zelvo-tests

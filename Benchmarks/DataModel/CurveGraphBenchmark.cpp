@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+namespace CurveGraphBenchmarks {
+
 using namespace Zelvo::DataModel::GUIWidgets;
 using Zelvo::Core::C2DPoint;
 using Zelvo::Graphics::CColor;
@@ -126,3 +128,5 @@ void AnalyserCurveGraph(benchmark::State& state)
 } // namespace
 
 BENCHMARK(AnalyserCurveGraph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace CurveGraphBenchmarks

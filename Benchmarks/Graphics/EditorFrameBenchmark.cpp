@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+namespace EditorFrameBenchmarks {
+
 using namespace Zelvo::Graphics;
 using Zelvo::Core::C2DPoint;
 using Zelvo::DataModel::GUIWidgets::CMultiBitmapLinearDrawer;
@@ -155,3 +157,5 @@ void EditorFrame(benchmark::State& state)
 } // namespace
 
 BENCHMARK(EditorFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace EditorFrameBenchmarks

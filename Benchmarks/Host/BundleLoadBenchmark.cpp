@@ -27,6 +27,8 @@
 #include <time.h>
 #include <unistd.h>
 
+namespace BundleLoadBenchmarks {
+
 namespace {
 
 typedef std::chrono::steady_clock CClock;
@@ -235,3 +237,5 @@ const bool registered = [] {
 }();
 
 } // namespace
+
+} // namespace BundleLoadBenchmarks

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <chrono>
 
+namespace MonoChainBenchmarks {
+
 using namespace Zelvo::Audio::DSP;
 using namespace Benchmarks::MonoChain;
 
@@ -114,3 +116,5 @@ BENCHMARK(MonoChain)->ArgsProduct({{1, 2, 4, 7}, {1, 2, 4, 8, 16}, {0, 1}});
 BENCHMARK(MonoChainRamped)->Args({7, 4, 0})->Args({7, 4, 1});
 BENCHMARK(PlainTree)->ArgsProduct({{1, 2, 4, 7}, {1, 2, 4, 8, 16}});
 BENCHMARK(MonoChainDecay)->Args({7, 4})->Args({7, 16})->Iterations(2);
+
+} // namespace MonoChainBenchmarks

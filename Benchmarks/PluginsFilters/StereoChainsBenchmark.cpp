@@ -12,6 +12,8 @@
 
 #include "ChainRig.h"
 
+namespace StereoChainsBenchmarks {
+
 namespace {
 
 void DualChain(benchmark::State& state)
@@ -50,3 +52,5 @@ BENCHMARK(DualChainRamped);
 BENCHMARK(StereoChainRamped);
 BENCHMARK(DualChain)->ArgsProduct({{1, 4, 7}, {4}, {0, 1}, {0, 1}})->Args({7, 16, 0, 0});
 BENCHMARK(StereoChain)->ArgsProduct({{1, 4, 7}, {4}, {0, 1}})->Args({7, 16, 0});
+
+} // namespace StereoChainsBenchmarks

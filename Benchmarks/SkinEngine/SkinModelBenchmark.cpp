@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace SkinModelBenchmarks {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 
@@ -106,3 +108,5 @@ void SkinModelConnect(benchmark::State& state)
 
 BENCHMARK(SkinModelBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(SkinModelConnect)->Unit(benchmark::kMillisecond);
+
+} // namespace SkinModelBenchmarks

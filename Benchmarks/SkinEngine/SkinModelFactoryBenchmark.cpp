@@ -14,6 +14,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace SkinModelFactoryBenchmarks {
+
 using namespace Zelvo;
 using namespace Zelvo::SkinEngine;
 
@@ -60,3 +62,5 @@ void SkinModelFactoryLoad(benchmark::State& state)
 } // namespace
 
 BENCHMARK(SkinModelFactoryLoad)->Unit(benchmark::kMillisecond);
+
+} // namespace SkinModelFactoryBenchmarks

@@ -85,8 +85,10 @@ struct TFollowerLanes
         follower.StoreChannel(channel, typename TFollower::CChannel{envelope[lane], holdCounter[lane], clip[lane] != 0});
     }
 
-    // TPeakEnvelopeFollower::Step in every lane: the same operations in the same order.
-    __attribute__((always_inline)) void Step(CLevels x)
+    // TPeakEnvelopeFollower::Step in every lane: the same operations in the same order. The input
+    // comes by reference: this template is also compiled for the default instruction set, where a
+    // 256-bit vector passed by value would change the calling convention.
+    __attribute__((always_inline)) void Step(const CLevels& x)
     {
         const CLevels a = (CLevels)((CCounts)x & 0x7FFFFFFF);
         const CLevels attacked = (envelope - a) * attack + a;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace FFTBenchmarks {
+
 using Zelvo::Audio::DSP::Algorithm::TFFT;
 
 namespace {
@@ -32,3 +34,5 @@ void RealFFT(benchmark::State& state)
 } // namespace
 
 BENCHMARK(RealFFT)->Arg(256)->Arg(1024)->Arg(2048)->Arg(4096)->Arg(8192)->Arg(16384);
+
+} // namespace FFTBenchmarks

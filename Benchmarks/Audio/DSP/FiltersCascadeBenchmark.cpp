@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace FiltersCascadeBenchmarks {
+
 using Zelvo::Audio::DSP::Algorithm::TButterworthFilter;
 
 namespace {
@@ -74,3 +76,5 @@ void CascadeCrossover(benchmark::State& state)
 BENCHMARK(LowPassCascade)->Arg(1)->Arg(2)->Arg(4)->Arg(8);
 BENCHMARK(AllPassCascade)->Arg(1)->Arg(2)->Arg(4)->Arg(8);
 BENCHMARK(CascadeCrossover)->Arg(1)->Arg(2)->Arg(4)->Arg(8);
+
+} // namespace FiltersCascadeBenchmarks

@@ -6,6 +6,8 @@
 #include "BenchmarkSignals.h"
 #include "Support/TestStreams.h"
 
+namespace LeafFiltersBenchmarks {
+
 using namespace Zelvo::Audio::DSP;
 using namespace Zelvo::Audio::DSP::Filters;
 
@@ -94,3 +96,5 @@ void SpectrumAnalyzer(benchmark::State& state)
 BENCHMARK(PeakMeter)->Arg(0)->Arg(1);
 BENCHMARK(Gain)->Arg(0)->Arg(2)->Arg(3);
 BENCHMARK(SpectrumAnalyzer)->Arg(1)->Arg(7)->Arg(10);
+
+} // namespace LeafFiltersBenchmarks

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace AudioPluginOutputsBenchmarks {
+
 using namespace Zelvo::Audio;
 using namespace Zelvo::Audio::Plugin;
 
@@ -147,3 +149,5 @@ void PluginOutputPublication(benchmark::State& state)
 } // namespace
 
 BENCHMARK(PluginOutputPublication)->ArgsProduct({{1, 9, 32}, {0, 1}})->ArgNames({"curves", "reader"});
+
+} // namespace AudioPluginOutputsBenchmarks

@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+namespace AAXModelBenchmarks {
+
 using namespace Benchmarks::MonoChain;
 
 namespace {
@@ -184,3 +186,5 @@ void AAXInstanceCreation(benchmark::State& state)
 
 BENCHMARK(AAXModelOverhead)->Arg(7)->MinTime(4.0);
 BENCHMARK(AAXInstanceCreation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace AAXModelBenchmarks

@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+namespace AAXRenderBenchmarks {
+
 using namespace Benchmarks::MonoChain;
 
 namespace {
@@ -179,3 +181,5 @@ void AAXMonoOverhead(benchmark::State& state)
 
 BENCHMARK(AAXMonoRender)->ArgsProduct({{1, 4, 7}, {4}, {0, 1}, {0, 1}});
 BENCHMARK(AAXMonoOverhead)->ArgsProduct({{7}, {4}, {0, 1}, {0, 1}})->MinTime(4.0);
+
+} // namespace AAXRenderBenchmarks

@@ -89,8 +89,7 @@ private:
 
 CMTProxyChannel::CMTProxyChannel(System::IThreadInvoker& consumerInvoker, System::IThreadInvoker& sourceInvoker,
                                  Core::ICommand& update)
-    : consumer(&consumerInvoker),
-      source(&sourceInvoker),
+    : source(&sourceInvoker),
       captured(false),
       pendingCaptured(false),
       detached(false),

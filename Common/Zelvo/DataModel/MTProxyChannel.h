@@ -120,7 +120,6 @@ private:
     Core::CEventProvider valueChanged;
     Core::CEventProvider beginCapture;
     Core::CEventProvider endCapture;
-    System::IThreadInvoker* consumer;
     System::IThreadInvoker* source;
     // Written by the consumer thread (and by the connection while it waits), read by both.
     std::atomic<bool> captured;

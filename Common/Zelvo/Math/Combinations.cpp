@@ -102,9 +102,12 @@ IBinaryFunction* CBinaryFunctionsCombination::NewDefaultOperand() const
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool combinationsRegistered = Runtime::RegisterClassFactories<CConstantsCombination, IConstant>()
-                        & Runtime::RegisterClassFactories<CFunctionsCombination, IFunction>()
-                        & Runtime::RegisterClassFactories<CBinaryFunctionsCombination, IBinaryFunction>();
+const bool combinationsRegistered = [] {
+    Runtime::RegisterClassFactories<CConstantsCombination, IConstant>();
+    Runtime::RegisterClassFactories<CFunctionsCombination, IFunction>();
+    Runtime::RegisterClassFactories<CBinaryFunctionsCombination, IBinaryFunction>();
+    return true;
+}();
 
 } // namespace
 

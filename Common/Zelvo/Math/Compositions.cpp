@@ -61,8 +61,11 @@ bool CBinaryFunctionComposition::DeSerialize(const Serialization::IReadDataStrea
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool compositionsRegistered = Runtime::RegisterClassFactories<CConstantComposition, IConstant>()
-                        & Runtime::RegisterClassFactories<CBinaryFunctionComposition, IBinaryFunction>();
+const bool compositionsRegistered = [] {
+    Runtime::RegisterClassFactories<CConstantComposition, IConstant>();
+    Runtime::RegisterClassFactories<CBinaryFunctionComposition, IBinaryFunction>();
+    return true;
+}();
 
 } // namespace
 

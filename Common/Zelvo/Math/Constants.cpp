@@ -8,9 +8,12 @@ namespace Math {
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool constantsRegistered = Runtime::RegisterClassFactories<CConstant, IConstant>()
-                        & Runtime::RegisterClassFactories<CConstantFunction, IFunction>()
-                        & Runtime::RegisterClassFactories<CConstantBinaryFunction, IBinaryFunction>();
+const bool constantsRegistered = [] {
+    Runtime::RegisterClassFactories<CConstant, IConstant>();
+    Runtime::RegisterClassFactories<CConstantFunction, IFunction>();
+    Runtime::RegisterClassFactories<CConstantBinaryFunction, IBinaryFunction>();
+    return true;
+}();
 
 } // namespace
 

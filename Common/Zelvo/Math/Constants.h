@@ -17,13 +17,16 @@ class TConstantValue : public I
 public:
     explicit TConstantValue(float value) : value(value) {}
 
-    // For CConstant this is the IConstant operation itself.
-    float GetValue() const { return value; }
     void SetValue(float newValue) { value = newValue; }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override { return stream.WriteFloat("value", value); }
     // A missing or unreadable entry keeps the current value.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override { return stream.ReadFloat("value", value); }
+
+protected:
+    // Each class names its own GetValue: for CConstant it is the IConstant operation, for the
+    // others a plain accessor, and only the first may say override.
+    float StoredValue() const { return value; }
 
 private:
     float value;
@@ -37,6 +40,7 @@ public:
     explicit CConstant(float value = 0.0f) : TConstantValue(value) {}
 
     const char* GetTypeID() const override { return ClassID(); }
+    float GetValue() const override { return StoredValue(); }
     IConstant* Clone() const override { return new CConstant(GetValue()); }
 };
 
@@ -48,6 +52,7 @@ public:
     explicit CConstantFunction(float value = 0.0f) : TConstantValue(value) {}
 
     const char* GetTypeID() const override { return ClassID(); }
+    float GetValue() const { return StoredValue(); }
     float Evaluate(float) const override { return GetValue(); }
     IFunction* Clone() const override { return new CConstantFunction(GetValue()); }
 };
@@ -60,6 +65,7 @@ public:
     explicit CConstantBinaryFunction(float value = 0.0f) : TConstantValue(value) {}
 
     const char* GetTypeID() const override { return ClassID(); }
+    float GetValue() const { return StoredValue(); }
     float Evaluate(float, float) const override { return GetValue(); }
     IBinaryFunction* Clone() const override { return new CConstantBinaryFunction(GetValue()); }
 };

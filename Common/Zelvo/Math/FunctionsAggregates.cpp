@@ -100,11 +100,14 @@ float CFunctionsComposition::Evaluate(float x) const
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool functionsAggregatesRegistered = Runtime::RegisterClassFactories<CFunctionsComposition, IFunction>()
-                        & Runtime::RegisterClassFactories<TFunctionsOperation<&FunctionsLibrary::Sum>, IFunction>()
-                        & Runtime::RegisterClassFactories<TFunctionsOperation<&FunctionsLibrary::Difference>, IFunction>()
-                        & Runtime::RegisterClassFactories<TFunctionsOperation<&FunctionsLibrary::Product>, IFunction>()
-                        & Runtime::RegisterClassFactories<TFunctionsOperation<&FunctionsLibrary::Division>, IFunction>();
+const bool functionsAggregatesRegistered = [] {
+    Runtime::RegisterClassFactories<CFunctionsComposition, IFunction>();
+    Runtime::RegisterClassFactories<TFunctionsOperation<&FunctionsLibrary::Sum>, IFunction>();
+    Runtime::RegisterClassFactories<TFunctionsOperation<&FunctionsLibrary::Difference>, IFunction>();
+    Runtime::RegisterClassFactories<TFunctionsOperation<&FunctionsLibrary::Product>, IFunction>();
+    Runtime::RegisterClassFactories<TFunctionsOperation<&FunctionsLibrary::Division>, IFunction>();
+    return true;
+}();
 
 } // namespace
 

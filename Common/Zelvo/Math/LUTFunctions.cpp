@@ -8,11 +8,14 @@ namespace Math {
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool lutFunctionsRegistered = Runtime::RegisterClassFactories<CNearestLUTFunction, IFunction>()
-                        & Runtime::RegisterClassFactories<CLinearLUTFunction, IFunction>()
-                        & Runtime::RegisterClassFactories<CSplineLUTFunction, IFunction>()
-                        & Runtime::RegisterClassFactories<CCircularSplineLUTFunction, IFunction>()
-                        & Runtime::RegisterClassFactories<CDeprecatedCircularSplineLUTFunction, IFunction>();
+const bool lutFunctionsRegistered = [] {
+    Runtime::RegisterClassFactories<CNearestLUTFunction, IFunction>();
+    Runtime::RegisterClassFactories<CLinearLUTFunction, IFunction>();
+    Runtime::RegisterClassFactories<CSplineLUTFunction, IFunction>();
+    Runtime::RegisterClassFactories<CCircularSplineLUTFunction, IFunction>();
+    Runtime::RegisterClassFactories<CDeprecatedCircularSplineLUTFunction, IFunction>();
+    return true;
+}();
 
 } // namespace
 

@@ -44,8 +44,11 @@ bool CBinaryFunctionProxy::DeSerialize(const Serialization::IReadDataStream& str
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool proxiesRegistered = Runtime::RegisterClassFactories<CFunctionProxy, IFunction>()
-                        & Runtime::RegisterClassFactories<CBinaryFunctionProxy, IBinaryFunction>();
+const bool proxiesRegistered = [] {
+    Runtime::RegisterClassFactories<CFunctionProxy, IFunction>();
+    Runtime::RegisterClassFactories<CBinaryFunctionProxy, IBinaryFunction>();
+    return true;
+}();
 
 } // namespace
 

@@ -164,10 +164,13 @@ float CMonoQuadPhaseShift::Evaluate(float frequency) const
 namespace {
 
 // Runs at module load, before anything reads documents.
-const bool filterResponseFunctionsRegistered = Runtime::RegisterClassFactories<CBiquadGain, Math::IFunction>()
-                        & Runtime::RegisterClassFactories<CBiquadPhaseShift, Math::IFunction>()
-                        & Runtime::RegisterClassFactories<CMonoQuadGain, Math::IFunction>()
-                        & Runtime::RegisterClassFactories<CMonoQuadPhaseShift, Math::IFunction>();
+const bool filterResponseFunctionsRegistered = [] {
+    Runtime::RegisterClassFactories<CBiquadGain, Math::IFunction>();
+    Runtime::RegisterClassFactories<CBiquadPhaseShift, Math::IFunction>();
+    Runtime::RegisterClassFactories<CMonoQuadGain, Math::IFunction>();
+    Runtime::RegisterClassFactories<CMonoQuadPhaseShift, Math::IFunction>();
+    return true;
+}();
 
 } // namespace
 

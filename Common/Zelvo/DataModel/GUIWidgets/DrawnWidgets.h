@@ -26,6 +26,7 @@ public:
     ~TInvisibleWidget() override { this->DisconnectGraphics(); }
 
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using Base::GetGraphics;
 
 private:
     Graphics::C2DEmptyGraphics m_graphics{true, true};
@@ -44,6 +45,7 @@ public:
 
     CPushableImageWidgetGraphics& GetImageGraphics() { return m_graphics; }
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using Base::GetGraphics;
 
 private:
     CPushableImageWidgetGraphics m_graphics;

@@ -31,6 +31,7 @@ public:
     CParamKnobGraphics& GetKnobGraphics() { return m_graphics; }
 
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
     GUI::IMouseTarget& GetMouseHandler() override { return m_mouseControl; }
     GUI::IKeyboardTarget& GetKeyboardHandler() override { return m_keyboardControl; }
 

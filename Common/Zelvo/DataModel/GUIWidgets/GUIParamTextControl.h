@@ -66,6 +66,7 @@ public:
     CTextControlGraphics& GetTextGraphics() { return m_graphics; }
 
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
     GUI::IMouseTarget& GetMouseHandler() override { return m_mouseControl; }
     GUI::IKeyboardTarget& GetKeyboardHandler() override { return m_keyboardControl; }
 

@@ -30,6 +30,7 @@ public:
     Controls::CParamTextViewer& GetViewer() { return m_viewer; }
     Graphics::CTextDrawer& GetTextDrawer() { return m_drawer; }
     Graphics::I2DGraphics& GetGraphics() override { return m_drawer; }
+    using GUI::CLightWidget::GetGraphics;
 
 private:
     Controls::CParamTextViewer m_viewer;
@@ -46,6 +47,7 @@ public:
     Controls::CStringViewer& GetViewer() { return m_viewer; }
     Graphics::CTextDrawer& GetTextDrawer() { return m_drawer; }
     Graphics::I2DGraphics& GetGraphics() override { return m_drawer; }
+    using GUI::CLightWidget::GetGraphics;
 
 private:
     Controls::CStringViewer m_viewer;
@@ -62,6 +64,7 @@ public:
     Controls::CStringControl& GetControl() { return m_control; }
     Graphics::CTextDrawer& GetTextDrawer() { return m_drawer; }
     Graphics::I2DGraphics& GetGraphics() override { return m_drawer; }
+    using GUI::CLightWidget::GetGraphics;
     GUI::IMouseTarget& GetMouseHandler() override { return m_mouseEvents; }
 
     class CMouseEvents : public GUI::CMouseTarget

@@ -67,6 +67,7 @@ public:
 
     CImageGroupBoxGraphics& GetBoxGraphics() { return m_graphics; }
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
 
 private:
     CImageGroupBoxGraphics m_graphics;

@@ -79,6 +79,7 @@ public:
     CScratchPadMouseControl& GetMouseControl() { return m_mouseControl; }
 
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
     GUI::IMouseTarget& GetMouseHandler() override { return m_mouseControl; }
     GUI::IKeyboardTarget& GetKeyboardHandler() override { return m_keyboardControl; }
 

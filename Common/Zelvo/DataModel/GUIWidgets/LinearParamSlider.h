@@ -46,6 +46,7 @@ public:
     float GetPixelRange() const { return m_mouseControl.GetPixelRange(); }
 
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
     GUI::IMouseTarget& GetMouseHandler() override { return m_mouseControl; }
     GUI::IKeyboardTarget& GetKeyboardHandler() override { return m_keyboardControl; }
 

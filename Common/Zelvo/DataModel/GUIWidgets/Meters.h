@@ -27,6 +27,7 @@ public:
     Controls::CParamViewer& GetViewer() { return m_viewer; }
     CGUIImageParamLinearMeterGraphics& GetMeterGraphics() { return m_graphics; }
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
 
 private:
     Controls::CParamViewer m_viewer;
@@ -54,6 +55,7 @@ public:
     CInactiveWidgetState& GetState() { return m_state; }
     CGUIImageParamMeterGraphics& GetMeterGraphics() { return m_graphics; }
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
 
 private:
     Controls::CParamViewer m_viewer;

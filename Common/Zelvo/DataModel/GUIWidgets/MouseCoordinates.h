@@ -46,6 +46,7 @@ public:
     Controls::CParamControl& GetYControl() { return m_yControl; }
 
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
     GUI::IMouseTarget& GetMouseHandler() override { return m_mouseControl; }
 
 private:

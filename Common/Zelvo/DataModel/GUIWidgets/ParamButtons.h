@@ -127,6 +127,7 @@ public:
 
     CParamKnobGraphics& GetKnobGraphics() { return m_graphics; }
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
 
 private:
     CParamKnobGraphics m_graphics;

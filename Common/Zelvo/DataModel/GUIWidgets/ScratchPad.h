@@ -118,6 +118,7 @@ public:
     CScratchPadKeyboardControl& GetKeyboardControl() { return m_keyboardControl; }
 
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
     GUI::IMouseTarget& GetMouseHandler() override { return m_mouseControl; }
     GUI::IKeyboardTarget& GetKeyboardHandler() override { return m_keyboardControl; }
 

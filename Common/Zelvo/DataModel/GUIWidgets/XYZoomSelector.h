@@ -93,6 +93,7 @@ public:
     CGUIXYZoomSelectorGraphics& GetSelectorGraphics() { return m_graphics; }
 
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
     GUI::IMouseTarget& GetMouseHandler() override { return m_mouseControl; }
 
 private:

@@ -17,6 +17,7 @@ public:
     ~CBitmapLightWidget() override { DisconnectGraphics(); }
 
     Graphics::CImageGraphics& GetGraphics() override { return m_graphics; }
+    using CLightWidget::GetGraphics;
 
 private:
     Graphics::CImageGraphics m_graphics;

@@ -21,6 +21,7 @@ public:
     ~CGraphicsLightWidget() override { DisconnectGraphics(); }
 
     Graphics::I2DGraphics& GetGraphics() override { return *m_graphics; }
+    using CLightWidget::GetGraphics;
 
 private:
     Core::TOwnership<Graphics::I2DGraphics> m_graphics;

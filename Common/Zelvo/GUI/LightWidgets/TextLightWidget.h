@@ -19,6 +19,7 @@ public:
     ~CTextLightWidget() override;
 
     Graphics::CTextDrawer& GetGraphics() override { return m_drawer; }
+    using CLightWidget::GetGraphics;
     DataModel::CCaptureText& GetText() { return m_text; }
 
 private:
