@@ -8,6 +8,23 @@
 namespace TesselHost {
 
 // Makes the shared application and finishes its launch, once per process; later calls do nothing.
+// On a display without a window manager the back end's notes about window frames are left out
+// while the application starts (CFrameOffsetNotesLeftOut).
 void FinishLaunching();
+
+// GNUstep's X11 back end measures, as the application starts, the frames a window manager puts
+// around each of its 15 window styles. Without a window manager there are no frames to measure,
+// nothing is wrong, and yet it logs "Failed to determine offsets for style N" for each style,
+// which a user reads as errors. While an object lives those lines, and only those, are left out of
+// the log; everything else still goes where the log goes (standard error). Main thread only; one
+// object at a time.
+class CFrameOffsetNotesLeftOut
+{
+public:
+    CFrameOffsetNotesLeftOut();
+    ~CFrameOffsetNotesLeftOut();
+    CFrameOffsetNotesLeftOut(const CFrameOffsetNotesLeftOut&) = delete;
+    CFrameOffsetNotesLeftOut& operator=(const CFrameOffsetNotesLeftOut&) = delete;
+};
 
 } // namespace TesselHost

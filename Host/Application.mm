@@ -1,6 +1,13 @@
 #include "Host/Application.h"
 
+#include "Host/WindowManager.h"
+
 #import <AppKit/AppKit.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <optional>
 
 @interface TesselHostApplicationDelegate : NSObject
 - (BOOL)application:(NSApplication*)application openFile:(NSString*)file;
@@ -23,6 +30,48 @@
 
 namespace TesselHost {
 
+namespace {
+
+const char* const kFrameOffsetNote = "Failed to determine offsets for style ";
+
+// The log's output function before the notes were left out; null for GNUstep's own.
+NSLog_printf_handler* passedOn = nullptr;
+
+// Every line of the log but the back end's frame offset notes goes on: to the output function in
+// place before, or as GNUstep writes it, to the log's file descriptor.
+void LeaveOutFrameOffsetNotes(NSString* message)
+{
+    const char* text = [message UTF8String];
+    if (text == nullptr || std::strstr(text, kFrameOffsetNote) != nullptr)
+        return;
+    if (passedOn != nullptr)
+    {
+        passedOn(message);
+        return;
+    }
+    for (size_t written = 0, length = std::strlen(text); written < length;)
+    {
+        const ssize_t count = write(_NSLogDescriptor, text + written, length - written);
+        if (count <= 0)
+            break;
+        written += static_cast<size_t>(count);
+    }
+}
+
+} // namespace
+
+CFrameOffsetNotesLeftOut::CFrameOffsetNotesLeftOut()
+{
+    passedOn = _NSLog_printf_handler;
+    _NSLog_printf_handler = &LeaveOutFrameOffsetNotes;
+}
+
+CFrameOffsetNotesLeftOut::~CFrameOffsetNotesLeftOut()
+{
+    _NSLog_printf_handler = passedOn;
+    passedOn = nullptr;
+}
+
 void FinishLaunching()
 {
     // Kept for the life of the process: the application holds its delegate unretained.
@@ -39,7 +88,14 @@ void FinishLaunching()
     // nobody.
     NSProcessInfo* process = [NSProcessInfo processInfo];
     [process setProcessName:[NSString stringWithFormat:@"%@-%d", [process processName], [process processIdentifier]]];
-    [NSApplication sharedApplication];
+    {
+        // The back end starts with the shared application. With a window manager its notes about
+        // frames it could not measure tell of a real problem, and stay.
+        std::optional<CFrameOffsetNotesLeftOut> quiet;
+        if (!DisplayHasWindowManager())
+            quiet.emplace();
+        [NSApplication sharedApplication];
+    }
     delegate = [[TesselHostApplicationDelegate alloc] init];
     [NSApp setDelegate:delegate];
     [NSApp finishLaunching];

@@ -207,19 +207,7 @@ TEST_P(EditorInputTest, ASessionOfGesturesOnBandOnesGainAndMute)
     ASSERT_TRUE(XTest::CaptureContent(input, editor.Window(), before));
     editor.TakeCalls();
     XTest::CAttemptWhileBusy choose([&] {
-        NSMenu* menu = XTest::ShownMenu();
-        int item = 0;
-        while (menu != nil && item < [menu numberOfItems] && [[menu itemAtIndex:item] state] != NSOnState)
-            ++item;
-        int rootX = 0;
-        int rootY = 0;
-        if (menu == nil || !XTest::MenuItemToRoot(menu, item, rootX, rootY))
-            return false;
-        input.MoveTo(rootX, rootY);
-        input.Press(XTest::eLeftButton);
-        input.Release(XTest::eLeftButton);
-        input.Sync();
-        return true;
+        return ClickShownMenuItem(input, [](NSMenuItem* item) { return [item state] == NSOnState; });
     });
     user.Click(fieldX + field.image.width / 2, fieldY + field.FrameHeight() / 2);
     EXPECT_TRUE(user.Until([&] { return choose.Succeeded() && XTest::ShownMenu() == nil; })) << "no Bands menu to choose from";

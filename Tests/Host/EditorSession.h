@@ -3,8 +3,9 @@
 // What the editor tests that drive real input share: the bundle's film strips found on the screen's
 // pictures, an editor opened in this process as a host opens it (CHostedEditor) with a user at it
 // (CUser: the pointer and the keys through XTest, each gesture handled before the next), the
-// host's automation calls read as gestures, the three deliverables, and tessel-host editor run as
-// a child process with its window found on the display (CRunningHost).
+// host's automation calls read as gestures, a click on an item of the menu the editor shows, the
+// three deliverables, and tessel-host editor run as a child process with its window found on the
+// display (CRunningHost).
 
 #include "HostRun.h"
 #include "Support/CocoaTestEnvironment.h"
@@ -348,6 +349,27 @@ inline const SVariant kVariants[] = {
     {"Dual", TESSEL_DUAL_BUNDLE, "knob_small_bipolar.png", "B1 Gain Ch1"},
     {"Stereo", TESSEL_STEREO_BUNDLE, "knob_gain.png", "B1 Gain"},
 };
+
+// Clicks the first item of the menu the application shows for which chosen answers true: the
+// press and the release together, as the menu follows the button from the press on. False while
+// no menu is shown or none of its items is the one. For a CAttemptWhileBusy while the
+// application tracks the menu.
+inline bool ClickShownMenuItem(XTest::CXTestInput& input, const std::function<bool(NSMenuItem*)>& chosen)
+{
+    NSMenu* menu = XTest::ShownMenu();
+    int item = 0;
+    while (menu != nil && item < [menu numberOfItems] && !chosen([menu itemAtIndex:item]))
+        ++item;
+    int rootX = 0;
+    int rootY = 0;
+    if (menu == nil || !XTest::MenuItemToRoot(menu, item, rootX, rootY))
+        return false;
+    input.MoveTo(rootX, rootY);
+    input.Press(XTest::eLeftButton);
+    input.Release(XTest::eLeftButton);
+    input.Sync();
+    return true;
+}
 
 // Waits (a minute at most) until the condition holds, looking every few milliseconds.
 inline bool WaitFor(const std::function<bool()>& condition)

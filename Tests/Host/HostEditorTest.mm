@@ -12,9 +12,12 @@
 #include "Support/CocoaTestEnvironment.h"
 #include "Support/XTestInput.h"
 
+#include "Host/Application.h"
 #include "Host/Session.h"
+#include "Host/WindowManager.h"
 
 #import <AppKit/AppKit.h>
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,6 +166,9 @@ TEST_F(HostEditorTest, EachDeliverableOpensItsSkinnedEditorWithoutAMessageAndMet
         const SRun run = RunHost({"editor", b.bundle, "--screenshot", png, "--after", "0"}, scratch);
         EXPECT_EQ(0, run.status) << run.err;
         EXPECT_EQ(std::string::npos, run.err.find(" box]")) << run.err;
+        // The test's display has no window manager: GNUstep's notes about the window frames it
+        // found none to measure of stay off the user's screen.
+        EXPECT_EQ(std::string::npos, run.err.find("Failed to determine offsets")) << run.err;
         SImage image;
         ASSERT_TRUE(ReadPNG(png, image));
         EXPECT_GT(image.width, 400);
@@ -178,6 +184,43 @@ TEST_F(HostEditorTest, EachDeliverableOpensItsSkinnedEditorWithoutAMessageAndMet
 
         KeepPicture(png, std::string(b.name) + "EditorBeforeAudio.png");
     }
+}
+
+// The host leaves the back end's notes about window frames out of the log while it starts on a
+// display without a window manager, and nothing else: a line of the log with it there, then again
+// once it has gone; and a client that takes the root window's redirection, as a window manager
+// does, is seen as one.
+TEST_F(HostEditorTest, OnlyTheFrameOffsetNotesAreLeftOutAndOnlyWithoutAWindowManager)
+{
+    const struct
+    {
+        const char* line;
+        bool shown;
+    } lines[] = {
+        {"Failed to determine offsets for style 7", false},
+        {"X-Windows error - BadWindow (invalid Window parameter)", true},
+        {"Failed to determine the skin's size", true},
+    };
+    const auto logged = [](const char* line) {
+        testing::internal::CaptureStderr();
+        NSLog(@"%s", line);
+        return testing::internal::GetCapturedStderr().find(line) != std::string::npos;
+    };
+    {
+        const TesselHost::CFrameOffsetNotesLeftOut quiet;
+        for (const auto& l : lines)
+            EXPECT_EQ(l.shown, logged(l.line)) << l.line;
+    }
+    EXPECT_TRUE(logged(lines[0].line)) << "left out after the object has gone";
+
+    EXPECT_FALSE(TesselHost::DisplayHasWindowManager()) << "the test's display has none";
+    Display* manager = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, manager);
+    XSelectInput(manager, DefaultRootWindow(manager), SubstructureRedirectMask);
+    XSync(manager, False);
+    EXPECT_TRUE(TesselHost::DisplayHasWindowManager());
+    XCloseDisplay(manager);
+    EXPECT_FALSE(TesselHost::DisplayHasWindowManager()) << "the window manager has gone";
 }
 
 // The automation lines tessel-host printed after a drag, without their indentation.

@@ -325,7 +325,11 @@ TEST_F(NativeControls, TabsShowTheFirstPageAndFollowTheSelection)
         EXPECT_EQ(0, static_cast<int>([view indexOfTabViewItem:[view selectedTabViewItem]])) << label;
     }
     EXPECT_EQ(0, tabs->GetSelectedIndex()) << "an index stored before the tabs existed falls back";
-    EXPECT_EQ(C2DPoint(0, 0), pages[0]->GetPosition());
+    // The page shown lies in the tab view's content area, below the tab row.
+    const C2DRectangle content = Zelvo::GUI::OSXGUIUtils::RectFromView(view, [view contentRect]);
+    EXPECT_GT(content.y, 0);
+    EXPECT_EQ(C2DPoint(content.x, content.y), pages[0]->GetPosition());
+    EXPECT_EQ(C2DPoint(content.width, content.height), pages[0]->GetSize());
 
     tabs->SetSelectedIndex(2);
     EXPECT_EQ(2, static_cast<int>([view indexOfTabViewItem:[view selectedTabViewItem]]));

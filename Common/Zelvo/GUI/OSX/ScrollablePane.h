@@ -1,10 +1,11 @@
 #pragma once
 
 // A native scroll view showing one content widget, with a flipped clip view so that content laid
-// out from the top stays at the top and scrolls downwards. Scrollers show only while needed. The
-// content is shown once both the pane and the content have their views: create the pane, create
-// the content, then SetContent. Owned content is destroyed when it is replaced and with the pane.
-// Main thread only. The header is plain C++.
+// out from the top stays at the top and scrolls downwards. Scrollers show only while needed, and
+// where the content does not reach, the pane shows the text background colour. The content is
+// shown once both the pane and the content have their views: create the pane, create the content,
+// then SetContent. Owned content is destroyed when it is replaced and with the pane. Main thread
+// only. The header is plain C++.
 
 #include "Zelvo/Core/Ownership.h"
 #include "Zelvo/GUI/InputTargets.h"

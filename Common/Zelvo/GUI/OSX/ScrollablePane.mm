@@ -42,6 +42,9 @@ bool CScrollablePane::DoCreateInNativeView(IWidget& parent)
     [scroll setDocumentView:document];
     [document release];
     [scroll setAutohidesScrollers:YES];
+    // Where the content does not reach, the pane shows the text background colour, as OS X's
+    // scroll views do (GNUstep's own is the grey of the window behind).
+    [scroll setBackgroundColor:[NSColor textBackgroundColor]];
     [scroll setVerticalLineScroll:m_verticalLineScroll];
     [scroll setHorizontalLineScroll:m_horizontalLineScroll];
     return true;

@@ -19,8 +19,9 @@ public:
     CTabWidget();
     ~CTabWidget() override;
 
-    // Creates the page's view in this widget when it has none, then shows it under a new tab at
-    // (0, 0). The last two arguments serve other platforms.
+    // Creates the page's view in this widget when it has none, then puts it under a new tab. The
+    // page shown fills the tab view's content area, below the tab row. The last two arguments
+    // serve other platforms.
     void AddPage(IWidget& page, const char* label, int = 0, int = 0);
     // Reports no selection while the tabs go.
     void RemoveAllPages();

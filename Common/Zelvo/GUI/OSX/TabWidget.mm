@@ -83,6 +83,11 @@ void CTabWidget::AddPage(IWidget& page, const char* label, int, int)
     if ([tabs numberOfTabViewItems] == 1)
         [tabs selectTabViewItem:item];
     page.SetPosition(Core::C2DPoint(0, 0));
+    // The tab view frames the page it shows to its content area, below the tab row, whenever it
+    // selects one; the first page is shown at once, so it goes back there rather than covering the
+    // tabs from (0, 0).
+    if ([tabs selectedTabViewItem] == item)
+        [[item view] setFrame:[tabs contentRect]];
     [item release];
 }
 
