@@ -327,11 +327,12 @@ TEST_F(SkinModelFactoryTest, CollectionsBuildReachableItemsAndDestroyThemAgain)
     EXPECT_EQ(nullptr, Param("bands[1].gain"));
     EXPECT_EQ(nullptr, Param("views[1].copy"));
     EXPECT_EQ(1, GetConstCollectionObject(model.GetObjects(), "views", false)->GetCount());
-    bands->SetCount(20);
-    EXPECT_EQ(7, bands->GetCount());
-    EXPECT_NE(nullptr, Param("views[6].copy"));
-    WritableParam("bands[6].gain")->SetValue(2.0f);
-    EXPECT_FLOAT_EQ(2.0f, Param("views[6].copy")->GetValue());
+    bands->SetCount(20); // "max_count" describes the published count only
+    EXPECT_EQ(20, bands->GetCount());
+    ASSERT_NE(nullptr, Param("views[19].copy"));
+    ASSERT_NE(nullptr, WritableParam("bands[19].gain"));
+    WritableParam("bands[19].gain")->SetValue(2.0f);
+    EXPECT_FLOAT_EQ(2.0f, Param("views[19].copy")->GetValue());
 }
 
 // The rest of the model refers to the objects of a collection's items by their ids; when an item
@@ -800,13 +801,66 @@ TEST_F(SkinModelFactoryTest, ItemsResolveFilesAsTheParseThatDeclaredTheirCollect
     }
 }
 
-TEST_F(SkinModelFactoryTest, CountsAreClampedToTheirRange)
+// A COLLECTION starts at its "count" brought into "min_count".."max_count". The range describes
+// the published count and holds nothing afterwards: a count written through that parameter, by
+// whoever holds the collection or from a saved state reaches the collection as it is.
+TEST_F(SkinModelFactoryTest, TheRangeGivesTheFirstCountAndDescribesLaterOnes)
 {
-    ASSERT_TRUE(Load("<COLLECTION id=\"four\" count=\"10\" max_count=\"4\"><PARAM id=\"$item_id$.p\"/></COLLECTION>"
+    ASSERT_TRUE(Load("<COLLECTION id=\"above\" count=\"10\" min_count=\"2\" max_count=\"4\" persistent=\"true\">"
+                     "<PARAM id=\"$item_id$.p\"/></COLLECTION>"
+                     "<COLLECTION id=\"below\" count=\"1\" min_count=\"2\" max_count=\"4\"><PARAM id=\"$item_id$.p\"/>"
+                     "</COLLECTION>"
+                     "<COLLECTION id=\"crossed\" count=\"6\" min_count=\"7\" max_count=\"5\"><PARAM id=\"$item_id$.p\"/>"
+                     "</COLLECTION>"
                      "<COLLECTION id=\"none\" count=\"-3\"><PARAM id=\"$item_id$.p\"/></COLLECTION>",
                      false));
-    EXPECT_EQ(4, GetConstCollectionObject(model.GetObjects(), "four", false)->GetCount());
-    EXPECT_EQ(0, GetConstCollectionObject(model.GetObjects(), "none", false)->GetCount());
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    const struct
+    {
+        const char* id;
+        int count;
+        float min;
+        float max;
+    } starts[] = {{"above", 4, 2.0f, 4.0f}, {"below", 2, 2.0f, 4.0f}, {"crossed", 5, 7.0f, 5.0f}, {"none", 0, 0.0f, 2147483648.0f}};
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE(start.id);
+        EXPECT_EQ(start.count, GetConstCollectionObject(model.GetObjects(), start.id, false)->GetCount());
+        const IConstParamObject* count = Param((std::string(start.id) + ".count").c_str());
+        ASSERT_NE(nullptr, count);
+        EXPECT_EQ(start.min, count->GetInfo().GetMin());
+        EXPECT_EQ(start.max, count->GetInfo().GetMax());
+        EXPECT_EQ(static_cast<float>(start.count), count->GetInfo().GetDefault());
+    }
+
+    // Beyond "max_count" and below "min_count", through the parameter and directly.
+    DataModel::ICollection* above = GetCollectionObject(model.GetObjects(), "above", false);
+    IParamObject* count = WritableParam("above.count");
+    const struct
+    {
+        bool throughParameter;
+        int written;
+        int held;
+    } writes[] = {{true, 9, 9}, {true, 1, 1}, {false, 7, 7}, {false, 0, 0}, {true, 6, 6}};
+    for (const auto& write : writes)
+    {
+        if (write.throughParameter)
+            count->SetValue(static_cast<float>(write.written));
+        else
+            above->SetCount(write.written);
+        EXPECT_EQ(write.held, above->GetCount()) << write.written;
+        EXPECT_FLOAT_EQ(static_cast<float>(write.held), count->GetValue()) << write.written;
+        EXPECT_EQ(write.held > 0, Has(("above[" + std::to_string(write.held - 1) + "].p").c_str())) << write.written;
+        EXPECT_FALSE(Has(("above[" + std::to_string(write.held) + "].p").c_str())) << write.written;
+    }
+
+    // A saved state gives its count back whatever the range.
+    CSkinModel::CState saved;
+    model.GetState(saved);
+    above->SetCount(3);
+    model.SetState(saved);
+    EXPECT_EQ(6, above->GetCount());
+    EXPECT_TRUE(Has("above[5].p"));
 }
 
 TEST_F(SkinModelFactoryTest, LoadsTextAndRefusesIncludesOutsideItsFolder)
