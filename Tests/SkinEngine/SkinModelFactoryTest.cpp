@@ -439,9 +439,10 @@ TEST_F(SkinModelFactoryTest, AnimatorsAndHistoriesRunOnTheModelsTimer)
         "<CURVE_FROM_PARAM_OVER_TIME id=\"short\" param_id=\"later\" duration_ms=\"2000\" refresh_time_ms=\"20\" "
         "paused=\"true\"/>"
         "<SURFACE_FROM_CURVE_OVER_TIME id=\"waterfall\" curve_id=\"shape\" duration_ms=\"1000\" refresh_time_ms=\"100\"/>"
+        "<SURFACE_FROM_CURVE_OVER_TIME id=\"longer\" curve_id=\"shape\"/>"
         "<PARAM_ANIMATOR id=\"glide\" param_id=\"target\" duration_ms=\"100\" refresh_time_ms=\"10\"/>"
         "<PARAM id=\"later\" max=\"10\"/><CURVE id=\"shape\" x_max=\"20\" y_max=\"10\"/><PARAM id=\"target\" max=\"10\"/>"
-        "<EXPOSED_OBJECTS object_ids=\"history;short;waterfall;glide;short.paused;short.refresh_time_ms\"/>";
+        "<EXPOSED_OBJECTS object_ids=\"history;short;waterfall;longer;glide;short.paused;short.refresh_time_ms\"/>";
     ASSERT_TRUE(Load(timed + "<CURVE_FROM_PARAM_OVER_TIME id=\"unused\" param_id=\"level\"/>"));
     EXPECT_EQ(std::vector<std::string>(), Errors());
     EXPECT_FALSE(Has("unused")) << "nothing refers to it";
@@ -456,8 +457,10 @@ TEST_F(SkinModelFactoryTest, AnimatorsAndHistoriesRunOnTheModelsTimer)
     auto* recent = dynamic_cast<CCurveFromParamOverTime*>(GetConstCurveObject(model.GetObjects(), "short", false));
     auto* waterfall =
         dynamic_cast<CCaptureSurfaceFromCurveOverTime*>(GetConstSurfaceObject(model.GetObjects(), "waterfall", false));
+    auto* longer =
+        dynamic_cast<CCaptureSurfaceFromCurveOverTime*>(GetConstSurfaceObject(model.GetObjects(), "longer", false));
     auto* glide = dynamic_cast<CCaptureParamAnimation*>(WritableParam("glide"));
-    ASSERT_TRUE(history != nullptr && recent != nullptr && waterfall != nullptr && glide != nullptr);
+    ASSERT_TRUE(history != nullptr && recent != nullptr && waterfall != nullptr && longer != nullptr && glide != nullptr);
 
     const CCurveFromParamOverTime& constHistory = *history;
     const CCurveFromParamOverTime& constRecent = *recent;
@@ -468,8 +471,21 @@ TEST_F(SkinModelFactoryTest, AnimatorsAndHistoriesRunOnTheModelsTimer)
     EXPECT_EQ(100, waterfall->GetRefreshTime());
     EXPECT_FLOAT_EQ(20.0f, static_cast<const CCaptureSurfaceFromCurveOverTime&>(*waterfall).GetInfo().GetYInfo().GetMax())
         << "the curve declared after it is its source";
+    // A surface history's length is its time axis, from the oldest curve it keeps up to now: the
+    // element's "duration_ms", else 5 s (its object's own length is 10 s).
+    const struct
+    {
+        const CCaptureSurfaceFromCurveOverTime* surface;
+        float oldest;
+    } surfaces[] = {{waterfall, -1.0f}, {longer, -5.0f}};
+    for (const auto& surface : surfaces)
+    {
+        EXPECT_FLOAT_EQ(surface.oldest, surface.surface->GetInfo().GetXInfo().GetMin());
+        EXPECT_FLOAT_EQ(0.0f, surface.surface->GetInfo().GetXInfo().GetMax());
+    }
+    EXPECT_EQ(100, longer->GetRefreshTime());
     EXPECT_EQ(1, periods[20]);
-    EXPECT_EQ(1, periods[100]);
+    EXPECT_EQ(2, periods[100]);
     EXPECT_EQ(100, glide->GetDuration());
     EXPECT_EQ(10, glide->GetRefreshTime());
 
@@ -587,6 +603,43 @@ TEST_F(SkinModelFactoryTest, CurveMultiLinksAndAnimatedLinksCarryTheirValues)
     WritableParam("from")->SetValue(1.0f);
     timer.Tick();
     EXPECT_FLOAT_EQ(6.0f, Param("now")->GetValue()) << "disabled";
+}
+
+// A curve multi link combines its sources in their written order with the function it names: a
+// sum, difference, product or quotient, the sum for a name it does not know or none at all.
+TEST_F(SkinModelFactoryTest, CurveMultiLinksCombineTheirSourcesAsTheirFunctionSays)
+{
+    const struct
+    {
+        const char* target;
+        const char* muxFunction; // null: none written
+        float expected;          // of 12, 3 and 2
+    } links[] = {
+        {"sum", "+", 17.0f},     {"difference", "-", 7.0f}, {"product", "*", 72.0f},
+        {"quotient", "/", 2.0f}, {"unknown", "x", 17.0f},   {"unnamed", nullptr, 17.0f},
+    };
+    std::string body = "<CURVE id=\"a\" y_max=\"100\"/><CURVE id=\"b\" y_max=\"100\"/><CURVE id=\"c\" y_max=\"100\"/>";
+    for (const auto& link : links)
+    {
+        body += std::string("<CURVE id=\"") + link.target + "\" y_max=\"100\"/><CURVE_MULTI_LINK from=\"a;b;c\" to=\"" +
+                link.target + "\"";
+        if (link.muxFunction != nullptr)
+            body += std::string(" mux_function=\"") + link.muxFunction + "\"";
+        body += "/>";
+    }
+    ASSERT_TRUE(Load(body, false));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    GetCurveObject(model.GetObjects(), "a", false)->SetValue(Math::CConstantFunction(12.0f));
+    GetCurveObject(model.GetObjects(), "b", false)->SetValue(Math::CConstantFunction(3.0f));
+    GetCurveObject(model.GetObjects(), "c", false)->SetValue(Math::CConstantFunction(2.0f));
+    for (const auto& link : links)
+        EXPECT_FLOAT_EQ(link.expected, GetConstCurveObject(model.GetObjects(), link.target, false)->GetValue().Evaluate(0.5f))
+            << link.target;
+
+    // The combination follows each source's later changes.
+    GetCurveObject(model.GetObjects(), "c", false)->SetValue(Math::CConstantFunction(4.0f));
+    EXPECT_FLOAT_EQ(5.0f, GetConstCurveObject(model.GetObjects(), "difference", false)->GetValue().Evaluate(0.5f));
+    EXPECT_FLOAT_EQ(1.0f, GetConstCurveObject(model.GetObjects(), "quotient", false)->GetValue().Evaluate(0.5f));
 }
 
 // The id lists of a model file: what its state keeps and what other models may import.
