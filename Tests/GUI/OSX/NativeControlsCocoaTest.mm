@@ -15,10 +15,7 @@
 #include "Zelvo/GUI/OSX/Tooltip.h"
 #include "Zelvo/Graphics/Font.h"
 
-#import <GNUstepGUI/GSTrackingRect.h>
-
 #include <functional>
-#include <objc/runtime.h>
 
 namespace NativeControlsCocoaTests {
 
@@ -408,37 +405,6 @@ std::string Text(const C2DRectangle& r)
     return std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + ", " + std::to_string(r.height);
 }
 
-// A tooltip area as the view holds it: GNUstep keeps each as a tracking rectangle of the view,
-// owned by its tooltip manager, whose user data carries the owner and the user data that
-// addToolTipRect:owner:userData: was given.
-struct SHeldArea
-{
-    long tag;
-    std::string rect; // in the view's toolkit coordinates
-    id owner;
-    void* userData;
-};
-
-std::vector<SHeldArea> HeldTooltipAreas(NSView* view)
-{
-    std::vector<SHeldArea> areas;
-    Ivar trackingRects = class_getInstanceVariable([NSView class], "_tracking_rects");
-    NSArray* rects = trackingRects != nullptr ? object_getIvar(view, trackingRects) : nil;
-    Class manager = NSClassFromString(@"GSToolTips");
-    for (NSUInteger i = 0; i < [rects count]; ++i)
-    {
-        GSTrackingRect* held = [rects objectAtIndex:i];
-        if (![held isValid] || manager == Nil || ![[held owner] isKindOfClass:manager])
-            continue;
-        id provider = static_cast<id>([held userData]);
-        id owner = [provider respondsToSelector:@selector(object)] ? [provider object] : nil;
-        void* data = [provider respondsToSelector:@selector(data)] ? [provider data] : nullptr;
-        areas.push_back({static_cast<long>([held tag]), Text(Zelvo::GUI::OSXGUIUtils::RectFromView(view, [held rectangle])),
-                         owner, data});
-    }
-    return areas;
-}
-
 class Tooltips : public NativeControls
 {
 protected:
@@ -477,7 +443,7 @@ TEST_F(Tooltips, TheOwnerAnswersTheCurrentTextWhereTheWidgetIsHit)
     const auto held = [](CTestWidget& covered) { return HeldTooltipAreas(covered.View()); };
     ASSERT_EQ(1u, held(widget).size());
     EXPECT_EQ(tooltip.GetTag(), held(widget)[0].tag);
-    EXPECT_EQ("0, 0, 100, 60", held(widget)[0].rect);
+    EXPECT_EQ("0, 0, 100, 60", Text(held(widget)[0].rect));
     EXPECT_EQ(static_cast<void*>(static_cast<CTooltipBase*>(&tooltip)), held(widget)[0].userData);
     NSString* answer = [held(widget)[0].owner view:widget.View()
                                   stringForToolTip:held(widget)[0].tag
@@ -491,7 +457,7 @@ TEST_F(Tooltips, TheOwnerAnswersTheCurrentTextWhereTheWidgetIsHit)
     EXPECT_NE(tag, tooltip.GetTag());
     ASSERT_EQ(1u, held(widget).size());
     EXPECT_EQ(tooltip.GetTag(), held(widget)[0].tag);
-    EXPECT_EQ("0, 0, 120, 80", held(widget)[0].rect);
+    EXPECT_EQ("0, 0, 120, 80", Text(held(widget)[0].rect));
 
     // Covering a second widget takes the area off the first: its resizes no longer touch the tooltip.
     CTestWidget& other = AddWidget(C2DRectangle(150, 10, 50, 50));
@@ -504,7 +470,7 @@ TEST_F(Tooltips, TheOwnerAnswersTheCurrentTextWhereTheWidgetIsHit)
     EXPECT_TRUE(held(widget).empty());
     ASSERT_EQ(1u, held(other).size());
     EXPECT_EQ(otherTag, held(other)[0].tag);
-    EXPECT_EQ("0, 0, 50, 50", held(other)[0].rect);
+    EXPECT_EQ("0, 0, 50, 50", Text(held(other)[0].rect));
 }
 
 TEST_F(Tooltips, ALightWidgetShowsItsTextOnlyOverItself)
@@ -520,7 +486,7 @@ TEST_F(Tooltips, ALightWidgetShowsItsTextOnlyOverItself)
     EXPECT_EQ(host.GetNativeHandle(), tooltip.GetAreaView());
     NSView* hostView = static_cast<NSView*>(host.GetNativeHandle());
     ASSERT_EQ(1u, HeldTooltipAreas(hostView).size());
-    EXPECT_EQ("10, 10, 60, 40", HeldTooltipAreas(hostView)[0].rect) << "the light widget's place in its host";
+    EXPECT_EQ("10, 10, 60, 40", Text(HeldTooltipAreas(hostView)[0].rect)) << "the light widget's place in its host";
     EXPECT_EQ(tooltip.GetTag(), HeldTooltipAreas(hostView)[0].tag);
     EXPECT_EQ("Band 1", Ask(tooltip, 15, 15));
     EXPECT_EQ("(none)", Ask(tooltip, 100, 100)) << "outside the light widget";
@@ -528,7 +494,7 @@ TEST_F(Tooltips, ALightWidgetShowsItsTextOnlyOverItself)
     // Resized, the light widget gets an area of its new size in place of the old one.
     box->SetSize(C2DPoint(80, 30));
     ASSERT_EQ(1u, HeldTooltipAreas(hostView).size());
-    EXPECT_EQ("10, 10, 80, 30", HeldTooltipAreas(hostView)[0].rect);
+    EXPECT_EQ("10, 10, 80, 30", Text(HeldTooltipAreas(hostView)[0].rect));
 
     // Without a host there is no area, and the host's goes.
     EXPECT_FALSE(tooltip.Create(lonely));
