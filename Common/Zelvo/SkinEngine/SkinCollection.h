@@ -14,10 +14,9 @@
 // publishes, which describes the count but does not hold writes to it. Only the bound on the items
 // one collection may build, [0, SkinLimits::kMaxCollectionItems], holds on every path, so that no
 // file, saved state or written parameter can build items without end; a negative count builds no
-// item. CForEachSkinCollection (FOREACH)
-// follows the smallest count of its sources; it disconnects its items beyond a source's new
-// count before the source's items go, and tells each item the ids of the source items with the
-// same index (X_item_id = X[i] for a source X).
+// item. CForEachSkinCollection (FOREACH) follows the smallest count of its sources; it disconnects
+// its items beyond a source's new count before the source's items go, and tells each item the ids
+// of the source items with the same index (X_item_id = X[i] for a source X).
 //
 // No lock: collections change on the thread of their model, and their listeners run there.
 
