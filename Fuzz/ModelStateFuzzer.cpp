@@ -79,7 +79,6 @@ public:
         model.RegisterString("label", static_cast<IConstStringObject*>(new DataModel::Objects::CConstCaptureString("x")),
                              1, 1);
         items = new CSkinCollection("items");
-        items->SetCountRange(1, 1000000);
         items->SetItemFactory(new CItems);
         items->SetCount(2);
         model.RegisterCollection("items", static_cast<DataModel::ICollection*>(items), 1);
@@ -95,7 +94,7 @@ public:
             Check(std::isfinite(value));
             Check(value >= param->GetInfo().GetMin() && value <= param->GetInfo().GetMax());
         }
-        Check(items->GetCount() >= 1 && items->GetCount() <= SkinLimits::kMaxCollectionItems);
+        Check(items->GetCount() >= 0 && items->GetCount() <= SkinLimits::kMaxCollectionItems);
         Check(items->GetItemFactory()->GetCount() == items->GetCount());
         for (const float x : {-1.0f, 0.0f, 0.5f, 1e6f})
             curve->GetValue().Evaluate(x);

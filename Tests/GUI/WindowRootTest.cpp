@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace WindowRootTests {
@@ -89,6 +90,41 @@ TEST_F(WindowRootTest, SettersNotifyOnlyRealChanges)
     EXPECT_TRUE(window.IsTransparent());
     EXPECT_EQ(1, platform.Count("ShowWindow"));
     EXPECT_EQ(1, platform.Count("SetWindowAlpha"));
+}
+
+// An opacity that is not a number, or beyond the unit range, becomes the nearest opacity a window
+// can take; the window is told only of real changes.
+TEST_F(WindowRootTest, OpacityIsClampedToTheUnitRangeBeforeTheWindowSeesIt)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    CTestWindow window;
+    CFakeWindow native;
+    window.Attach(native);
+    CCounter changed(window.GetOpacityChangedEvent());
+    const struct
+    {
+        float given;
+        float stored;
+        int notified; // in total
+    } steps[] = {
+        {0.5f, 0.5f, 1}, {nan, 1.0f, 2}, {nan, 1.0f, 2}, {1.0f, 1.0f, 2}, {0.25f, 0.25f, 3}, {-inf, 0.0f, 4},
+        {-2.0f, 0.0f, 4}, {inf, 1.0f, 5}, {2.0f, 1.0f, 5}, {0.0f, 0.0f, 6},
+    };
+    for (const auto& step : steps)
+    {
+        window.SetOpacity(step.given);
+        EXPECT_EQ(step.stored, window.GetOpacity()) << step.given;
+        EXPECT_EQ(step.stored, native.alpha) << step.given;
+        EXPECT_EQ(step.notified, changed.count) << step.given;
+        EXPECT_EQ(step.stored < 1.0f, window.IsTransparent()) << step.given;
+    }
+    EXPECT_EQ(6, platform.Count("SetWindowAlpha"));
+
+    // Without a window the value is kept for the window to come.
+    CTestWindow later;
+    later.SetOpacity(nan);
+    EXPECT_EQ(1.0f, later.GetOpacity());
 }
 
 TEST_F(WindowRootTest, WithAWindowActsOnItAndReadsItBack)

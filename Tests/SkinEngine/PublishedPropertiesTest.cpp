@@ -6,6 +6,7 @@
 #include "Zelvo/DataModel/Objects/CaptureCurve.h"
 #include "Zelvo/DataModel/Objects/MultipleCaptureParamLink.h"
 #include "Zelvo/DataModel/Objects/ValuesOverTime.h"
+#include "Zelvo/SkinEngine/SkinLimits.h"
 
 #include "SkinEngine/SkinModelTestSupport.h"
 #include "SkinEngine/SkinTestSupport.h"
@@ -269,8 +270,7 @@ TEST(CPropertyPublisher, CollectionCounts)
         CPublishFixture fixture({"items.count"});
         CSkinCollection* items = NewCollection("items");
         ASSERT_TRUE(fixture.model.RegisterCollection("items", static_cast<DataModel::ICollection*>(items), 1));
-        items->SetCountRange(c.min, c.max);
-        ASSERT_TRUE(fixture.Publisher().ExposeCountParam(*items, "items", c.count));
+        ASSERT_TRUE(fixture.Publisher().ExposeCountParam(*items, "items", c.min, c.max, c.count));
         IParamObject* count = fixture.Writable("items.count");
         ASSERT_NE(nullptr, count);
         EXPECT_EQ(c.publishedMin, count->GetInfo().GetMin());
@@ -286,8 +286,7 @@ TEST(CPropertyPublisher, CollectionCounts)
     ASSERT_TRUE(fixture.model.RegisterCollection("items", static_cast<DataModel::ICollection*>(items), 1));
     ASSERT_TRUE(fixture.model.RegisterCollection("each", each, 1));
     each->AddSourceCollection("items", *items);
-    items->SetCountRange(0, 6);
-    ASSERT_TRUE(fixture.Publisher().ExposeCountParam(*items, "items", 0));
+    ASSERT_TRUE(fixture.Publisher().ExposeCountParam(*items, "items", 0, 6, 0));
     ASSERT_TRUE(fixture.Publisher().ExposeCountParam(*each, "each"));
     IParamObject* count = fixture.Writable("items.count");
     IConstParamObject* mirrored = fixture.ReadOnly("each.count");
@@ -301,14 +300,16 @@ TEST(CPropertyPublisher, CollectionCounts)
         float written;
         int reached;
     };
-    for (const CWrite& w : {CWrite{2.9f, 2}, CWrite{-0.5f, 0}, CWrite{4.0f, 4}, CWrite{3e9f, 6},
-                            CWrite{-3e9f, 0}, CWrite{std::numeric_limits<float>::quiet_NaN(), 0}})
+    // The published range 0..6 describes the count and holds no write: 9 reaches the collection.
+    for (const CWrite& w : {CWrite{2.9f, 2}, CWrite{-0.5f, 0}, CWrite{4.0f, 4}, CWrite{9.0f, 9},
+                            CWrite{3e9f, SkinLimits::kMaxCollectionItems}, CWrite{-3e9f, 0},
+                            CWrite{std::numeric_limits<float>::quiet_NaN(), 0}})
     {
         count->SetValue(w.written);
         EXPECT_EQ(w.reached, items->GetCount()) << w.written;
         EXPECT_EQ(static_cast<float>(w.reached), mirrored->GetValue());
     }
-    EXPECT_EQ(5, mirroredChanges.Take());
+    EXPECT_EQ(6, mirroredChanges.Take());
 }
 
 TEST(CPropertyPublisher, AliveFollowsTheModelWithItsDescriptionAndDefault)

@@ -121,32 +121,41 @@ TEST(CSkinCollection, ShrinkingDisconnectsThenDeletesFromTheEndBetweenTheEvents)
     EXPECT_EQ("", log);
 }
 
-TEST(CSkinCollection, CountStaysWithinItsRangeAndOurCeiling)
+// An element's count starts within its range; a count written later reaches the collection as it
+// is, whatever the element's range, and only the bound on the items one collection builds holds.
+TEST(CSkinCollection, AWrittenCountIsTakenAsItIsWithinTheBoundOnItems)
 {
-    struct CCase
+    const int ceiling = SkinLimits::kMaxCollectionItems;
+    const struct
     {
+        int count;
         int min;
         int max;
-        int requested;
-        int expected;
+        int starts;
+    } elements[] = {
+        {3, 0, INT_MAX, 3},   {10, 2, 5, 5},        {1, 2, 5, 2},          {6, 7, 5, 5},
+        {-5, 0, INT_MAX, 0},  {-5, -10, INT_MAX, 0}, {INT_MAX, 0, INT_MAX, ceiling}, {INT_MIN, INT_MIN, 0, 0},
     };
-    const int ceiling = SkinLimits::kMaxCollectionItems;
-    const CCase cases[] = {
-        {0, INT_MAX, 3, 3},           {2, 5, 10, 5},         {2, 5, 1, 2},
-        {7, 5, 6, 5},                 {0, INT_MAX, -5, 0},   {-10, INT_MAX, -5, 0},
-        {0, INT_MAX, INT_MAX, ceiling}, {0, INT_MAX, INT_MIN, 0}, {0, INT_MAX, ceiling + 1, ceiling},
-    };
-    for (const CCase& c : cases)
+    for (const auto& e : elements)
+        EXPECT_EQ(e.starts, CSkinCollection::ElementCount(e.count, e.min, e.max))
+            << e.count << " in " << e.min << ".." << e.max;
+
+    const struct
     {
-        EXPECT_EQ(c.expected, CSkinCollection::ClampCount(c.requested, c.min, c.max))
-            << c.requested << " in " << c.min << ".." << c.max;
-        std::string log;
-        CSkinCollection collection("c");
-        collection.SetCountRange(c.min, c.max);
-        collection.SetItemFactory(new CRecordingFactory(log, ""));
-        collection.SetCount(c.requested);
-        EXPECT_EQ(c.expected, collection.GetCount());
-        EXPECT_EQ(c.expected, collection.GetItemFactory()->GetCount());
+        int written;
+        int held;
+    } writes[] = {
+        {3, 3}, {9, 9}, {1, 1}, {0, 0}, {-5, 0}, {ceiling, ceiling}, {ceiling + 1, ceiling}, {INT_MAX, ceiling},
+        {INT_MIN, 0}, {2, 2},
+    };
+    std::string log;
+    CSkinCollection collection("c");
+    collection.SetItemFactory(new CRecordingFactory(log, ""));
+    for (const auto& w : writes)
+    {
+        collection.SetCount(w.written);
+        EXPECT_EQ(w.held, collection.GetCount()) << w.written;
+        EXPECT_EQ(w.held, collection.GetItemFactory()->GetCount()) << w.written;
     }
 }
 

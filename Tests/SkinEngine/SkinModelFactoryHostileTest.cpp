@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -330,18 +331,59 @@ TEST(SkinModelFactoryHostileTest, NestedCollectionsOfAThousandItems)
 
 TEST(SkinModelFactoryHostileTest, CollectionsNestedTwentyDeep)
 {
+    const std::string nested =
+        Repeat("<COLLECTION id=\"$item_id$.c\" count=\"2\">", 19) + "<PARAM id=\"$item_id$.p\" persistent=\"true\"/>" +
+        Repeat("</COLLECTION>", 20) + "</MODEL>";
+    const CExpectedMessage tooDeep = {
+        "E: Cannot build the items of a collection: collections are nested more than 8 levels deep\\.", 1};
+    {
+        // The outermost id names an item variable nobody set: every id keeps the text "$item_id$".
+        CHostileLoad load;
+        EXPECT_TRUE(load.Load("<MODEL><COLLECTION id=\"$item_id$.c\" count=\"2\">" + nested));
+        load.ExpectMessages({tooDeep, {"W: '.*' : too many or too long id patterns; every object is published\\.", 1}});
+        EXPECT_LE(SkinTest::Ids(load.model.GetObjects()).size(), 2u * SkinLimits::kMaxModelObjects);
+        // Once the load is over, its bounds are no longer reported.
+        load.log.Clear();
+        load.Shake({0, 3, 1});
+        load.ExpectMessages({});
+    }
+
+    // Each level names its items by a variable of its own, so that every collection has an id of
+    // its own. Item models nest 8 deep below the loaded one: each of them has its collection, with
+    // its two items; the items of the eighth level are built empty, and nothing deeper exists.
+    std::string named = "<MODEL><COLLECTION id=\"c\" count=\"2\" item_name=\"i0\">";
+    for (int level = 1; level < 20; ++level)
+        named += "<COLLECTION id=\"$i" + std::to_string(level - 1) + "$.c\" count=\"2\" item_name=\"i" +
+                 std::to_string(level) + "\">";
+    named += "<PARAM id=\"$i19$.p\" persistent=\"true\"/>" + Repeat("</COLLECTION>", 20) + "</MODEL>";
     CHostileLoad load;
-    EXPECT_TRUE(load.Load("<MODEL>" + Repeat("<COLLECTION id=\"$item_id$.c\" count=\"2\">", 20)
-                          + "<PARAM id=\"$item_id$.p\" persistent=\"true\"/>" + Repeat("</COLLECTION>", 20) + "</MODEL>"));
-    load.ExpectMessages(
-        {{"E: Cannot build the items of a collection: collections are nested more than 8 levels deep\\.", 1},
-         {"W: '.*' : too many or too long id patterns; every object is published\\.", 1}});
-    // Item models nest 8 deep below the loaded one; deeper items are built empty.
-    EXPECT_LE(SkinTest::Ids(load.model.GetObjects()).size(), 2u * SkinLimits::kMaxModelObjects);
-    // Once the load is over, its bounds are no longer reported.
+    EXPECT_TRUE(load.Load(named));
+    load.ExpectMessages({tooDeep});
+    const auto expectLevels = [&](int topCount) {
+        std::vector<std::string> level = {"c"};
+        for (int depth = 0; depth <= SkinLimits::kMaxItemModelNesting + 1; ++depth)
+        {
+            std::vector<std::string> next;
+            for (const std::string& id : level)
+            {
+                const int count = depth == 0 ? topCount : 2;
+                if (depth <= SkinLimits::kMaxItemModelNesting)
+                    EXPECT_EQ(count, load.CountOf(id.c_str())) << id;
+                else
+                    EXPECT_EQ(nullptr, load.model.GetObjects().Get(id.c_str())) << id;
+                for (int item = 0; item < count; ++item)
+                    next.push_back(id + "[" + std::to_string(item) + "].c");
+            }
+            level = next;
+        }
+        for (const std::string& id : SkinTest::Ids(load.model.GetObjects()))
+            EXPECT_EQ(std::string::npos, id.find(".p")) << id << ": the parameter lies twenty levels deep";
+    };
+    expectLevels(2);
     load.log.Clear();
     load.Shake({0, 3, 1});
     load.ExpectMessages({});
+    expectLevels(1);
 }
 
 TEST(SkinModelFactoryHostileTest, HugeAndNegativeCounts)
@@ -364,20 +406,51 @@ TEST(SkinModelFactoryHostileTest, HugeAndNegativeCounts)
     load.Shake();
 }
 
+// Each item's parameter has an id of its own (the inner items are named by a variable of their
+// own): what limits them is the bound on the objects one change of count builds. Applying the
+// outer count builds item a[0], its collection a[0].b and then the items of a[0].b with their
+// parameters, two objects each, until the bound is reached; the items beyond it, and a[1] on,
+// exist but hold nothing.
 TEST(SkinModelFactoryHostileTest, ItemModelsAreBoundedAndReported)
 {
     const std::string text = "<MODEL><COLLECTION id=\"a\" count=\"4096\"><COLLECTION id=\"$item_id$.b\" "
-                             "count=\"4096\"><PARAM id=\"$item_id$.p\" persistent=\"true\"/></COLLECTION>"
-                             "</COLLECTION></MODEL>";
+                             "count=\"4096\" item_name=\"inner\"><PARAM id=\"$inner$.p\" persistent=\"true\"/>"
+                             "</COLLECTION></COLLECTION></MODEL>";
     CoreUtilities::CMemMessageLog log;
     ZelvoTest::CFakeTimerProvider timer;
     CSkinModel model(&timer, nullptr, &log);
     LoadModelFromText(model, "/nonexistent/model.model", text.c_str(), text.size(), log);
     EXPECT_LE(SkinTest::Ids(model.GetObjects()).size(), 2u * SkinLimits::kMaxModelObjects);
-    bool reported = false;
+    int reported = 0;
     for (const std::string& message : SkinTest::Messages(log))
-        reported = reported || message.find("create at most 8192 objects") != std::string::npos;
-    EXPECT_TRUE(reported);
+        reported += message.find("create at most 8192 objects") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(1, reported);
+
+    const int built = (SkinLimits::kMaxModelObjects - 2) / 2;
+    const DataModel::IConstCollection* outer = GetConstCollectionObject(model.GetObjects(), "a", false);
+    const DataModel::IConstCollection* inner = GetConstCollectionObject(model.GetObjects(), "a[0].b", false);
+    ASSERT_TRUE(outer != nullptr && inner != nullptr);
+    EXPECT_EQ(4096, outer->GetCount()) << "items beyond the bound exist, empty";
+    EXPECT_EQ(4096, inner->GetCount());
+    std::vector<int> parameters;
+    std::vector<std::string> others;
+    const std::regex parameter("a\\[0\\]\\.b\\[(\\d+)\\]\\.p");
+    const std::regex derived(".*\\.(info|default|min|max|count)");
+    for (const std::string& id : SkinTest::Ids(model.GetObjects()))
+    {
+        std::smatch match;
+        if (std::regex_match(id, match, parameter))
+            parameters.push_back(std::stoi(match[1]));
+        else if (!std::regex_match(id, derived))
+            others.push_back(id);
+    }
+    std::sort(parameters.begin(), parameters.end());
+    std::vector<int> first(built);
+    for (int i = 0; i < built; ++i)
+        first[i] = i;
+    EXPECT_EQ(first, parameters) << "the first items of a[0].b have their parameter, the rest none";
+    EXPECT_EQ((std::vector<std::string>{"a", "a[0].b"}), others) << "no other item holds anything";
+    EXPECT_NE(nullptr, GetConstParameterObject(model.GetObjects(), "a[0].b[0].p", false));
 }
 
 } // namespace SkinModelFactoryHostileTests

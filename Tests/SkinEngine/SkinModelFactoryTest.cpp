@@ -327,11 +327,12 @@ TEST_F(SkinModelFactoryTest, CollectionsBuildReachableItemsAndDestroyThemAgain)
     EXPECT_EQ(nullptr, Param("bands[1].gain"));
     EXPECT_EQ(nullptr, Param("views[1].copy"));
     EXPECT_EQ(1, GetConstCollectionObject(model.GetObjects(), "views", false)->GetCount());
-    bands->SetCount(20);
-    EXPECT_EQ(7, bands->GetCount());
-    EXPECT_NE(nullptr, Param("views[6].copy"));
-    WritableParam("bands[6].gain")->SetValue(2.0f);
-    EXPECT_FLOAT_EQ(2.0f, Param("views[6].copy")->GetValue());
+    bands->SetCount(20); // "max_count" describes the published count only
+    EXPECT_EQ(20, bands->GetCount());
+    ASSERT_NE(nullptr, Param("views[19].copy"));
+    ASSERT_NE(nullptr, WritableParam("bands[19].gain"));
+    WritableParam("bands[19].gain")->SetValue(2.0f);
+    EXPECT_FLOAT_EQ(2.0f, Param("views[19].copy")->GetValue());
 }
 
 // The rest of the model refers to the objects of a collection's items by their ids; when an item
@@ -438,9 +439,10 @@ TEST_F(SkinModelFactoryTest, AnimatorsAndHistoriesRunOnTheModelsTimer)
         "<CURVE_FROM_PARAM_OVER_TIME id=\"short\" param_id=\"later\" duration_ms=\"2000\" refresh_time_ms=\"20\" "
         "paused=\"true\"/>"
         "<SURFACE_FROM_CURVE_OVER_TIME id=\"waterfall\" curve_id=\"shape\" duration_ms=\"1000\" refresh_time_ms=\"100\"/>"
+        "<SURFACE_FROM_CURVE_OVER_TIME id=\"longer\" curve_id=\"shape\"/>"
         "<PARAM_ANIMATOR id=\"glide\" param_id=\"target\" duration_ms=\"100\" refresh_time_ms=\"10\"/>"
         "<PARAM id=\"later\" max=\"10\"/><CURVE id=\"shape\" x_max=\"20\" y_max=\"10\"/><PARAM id=\"target\" max=\"10\"/>"
-        "<EXPOSED_OBJECTS object_ids=\"history;short;waterfall;glide;short.paused;short.refresh_time_ms\"/>";
+        "<EXPOSED_OBJECTS object_ids=\"history;short;waterfall;longer;glide;short.paused;short.refresh_time_ms\"/>";
     ASSERT_TRUE(Load(timed + "<CURVE_FROM_PARAM_OVER_TIME id=\"unused\" param_id=\"level\"/>"));
     EXPECT_EQ(std::vector<std::string>(), Errors());
     EXPECT_FALSE(Has("unused")) << "nothing refers to it";
@@ -455,8 +457,10 @@ TEST_F(SkinModelFactoryTest, AnimatorsAndHistoriesRunOnTheModelsTimer)
     auto* recent = dynamic_cast<CCurveFromParamOverTime*>(GetConstCurveObject(model.GetObjects(), "short", false));
     auto* waterfall =
         dynamic_cast<CCaptureSurfaceFromCurveOverTime*>(GetConstSurfaceObject(model.GetObjects(), "waterfall", false));
+    auto* longer =
+        dynamic_cast<CCaptureSurfaceFromCurveOverTime*>(GetConstSurfaceObject(model.GetObjects(), "longer", false));
     auto* glide = dynamic_cast<CCaptureParamAnimation*>(WritableParam("glide"));
-    ASSERT_TRUE(history != nullptr && recent != nullptr && waterfall != nullptr && glide != nullptr);
+    ASSERT_TRUE(history != nullptr && recent != nullptr && waterfall != nullptr && longer != nullptr && glide != nullptr);
 
     const CCurveFromParamOverTime& constHistory = *history;
     const CCurveFromParamOverTime& constRecent = *recent;
@@ -467,8 +471,21 @@ TEST_F(SkinModelFactoryTest, AnimatorsAndHistoriesRunOnTheModelsTimer)
     EXPECT_EQ(100, waterfall->GetRefreshTime());
     EXPECT_FLOAT_EQ(20.0f, static_cast<const CCaptureSurfaceFromCurveOverTime&>(*waterfall).GetInfo().GetYInfo().GetMax())
         << "the curve declared after it is its source";
+    // A surface history's length is its time axis, from the oldest curve it keeps up to now: the
+    // element's "duration_ms", else 5 s (its object's own length is 10 s).
+    const struct
+    {
+        const CCaptureSurfaceFromCurveOverTime* surface;
+        float oldest;
+    } surfaces[] = {{waterfall, -1.0f}, {longer, -5.0f}};
+    for (const auto& surface : surfaces)
+    {
+        EXPECT_FLOAT_EQ(surface.oldest, surface.surface->GetInfo().GetXInfo().GetMin());
+        EXPECT_FLOAT_EQ(0.0f, surface.surface->GetInfo().GetXInfo().GetMax());
+    }
+    EXPECT_EQ(100, longer->GetRefreshTime());
     EXPECT_EQ(1, periods[20]);
-    EXPECT_EQ(1, periods[100]);
+    EXPECT_EQ(2, periods[100]);
     EXPECT_EQ(100, glide->GetDuration());
     EXPECT_EQ(10, glide->GetRefreshTime());
 
@@ -586,6 +603,43 @@ TEST_F(SkinModelFactoryTest, CurveMultiLinksAndAnimatedLinksCarryTheirValues)
     WritableParam("from")->SetValue(1.0f);
     timer.Tick();
     EXPECT_FLOAT_EQ(6.0f, Param("now")->GetValue()) << "disabled";
+}
+
+// A curve multi link combines its sources in their written order with the function it names: a
+// sum, difference, product or quotient, the sum for a name it does not know or none at all.
+TEST_F(SkinModelFactoryTest, CurveMultiLinksCombineTheirSourcesAsTheirFunctionSays)
+{
+    const struct
+    {
+        const char* target;
+        const char* muxFunction; // null: none written
+        float expected;          // of 12, 3 and 2
+    } links[] = {
+        {"sum", "+", 17.0f},     {"difference", "-", 7.0f}, {"product", "*", 72.0f},
+        {"quotient", "/", 2.0f}, {"unknown", "x", 17.0f},   {"unnamed", nullptr, 17.0f},
+    };
+    std::string body = "<CURVE id=\"a\" y_max=\"100\"/><CURVE id=\"b\" y_max=\"100\"/><CURVE id=\"c\" y_max=\"100\"/>";
+    for (const auto& link : links)
+    {
+        body += std::string("<CURVE id=\"") + link.target + "\" y_max=\"100\"/><CURVE_MULTI_LINK from=\"a;b;c\" to=\"" +
+                link.target + "\"";
+        if (link.muxFunction != nullptr)
+            body += std::string(" mux_function=\"") + link.muxFunction + "\"";
+        body += "/>";
+    }
+    ASSERT_TRUE(Load(body, false));
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    GetCurveObject(model.GetObjects(), "a", false)->SetValue(Math::CConstantFunction(12.0f));
+    GetCurveObject(model.GetObjects(), "b", false)->SetValue(Math::CConstantFunction(3.0f));
+    GetCurveObject(model.GetObjects(), "c", false)->SetValue(Math::CConstantFunction(2.0f));
+    for (const auto& link : links)
+        EXPECT_FLOAT_EQ(link.expected, GetConstCurveObject(model.GetObjects(), link.target, false)->GetValue().Evaluate(0.5f))
+            << link.target;
+
+    // The combination follows each source's later changes.
+    GetCurveObject(model.GetObjects(), "c", false)->SetValue(Math::CConstantFunction(4.0f));
+    EXPECT_FLOAT_EQ(5.0f, GetConstCurveObject(model.GetObjects(), "difference", false)->GetValue().Evaluate(0.5f));
+    EXPECT_FLOAT_EQ(1.0f, GetConstCurveObject(model.GetObjects(), "quotient", false)->GetValue().Evaluate(0.5f));
 }
 
 // The id lists of a model file: what its state keeps and what other models may import.
@@ -800,13 +854,66 @@ TEST_F(SkinModelFactoryTest, ItemsResolveFilesAsTheParseThatDeclaredTheirCollect
     }
 }
 
-TEST_F(SkinModelFactoryTest, CountsAreClampedToTheirRange)
+// A COLLECTION starts at its "count" brought into "min_count".."max_count". The range describes
+// the published count and holds nothing afterwards: a count written through that parameter, by
+// whoever holds the collection or from a saved state reaches the collection as it is.
+TEST_F(SkinModelFactoryTest, TheRangeGivesTheFirstCountAndDescribesLaterOnes)
 {
-    ASSERT_TRUE(Load("<COLLECTION id=\"four\" count=\"10\" max_count=\"4\"><PARAM id=\"$item_id$.p\"/></COLLECTION>"
+    ASSERT_TRUE(Load("<COLLECTION id=\"above\" count=\"10\" min_count=\"2\" max_count=\"4\" persistent=\"true\">"
+                     "<PARAM id=\"$item_id$.p\"/></COLLECTION>"
+                     "<COLLECTION id=\"below\" count=\"1\" min_count=\"2\" max_count=\"4\"><PARAM id=\"$item_id$.p\"/>"
+                     "</COLLECTION>"
+                     "<COLLECTION id=\"crossed\" count=\"6\" min_count=\"7\" max_count=\"5\"><PARAM id=\"$item_id$.p\"/>"
+                     "</COLLECTION>"
                      "<COLLECTION id=\"none\" count=\"-3\"><PARAM id=\"$item_id$.p\"/></COLLECTION>",
                      false));
-    EXPECT_EQ(4, GetConstCollectionObject(model.GetObjects(), "four", false)->GetCount());
-    EXPECT_EQ(0, GetConstCollectionObject(model.GetObjects(), "none", false)->GetCount());
+    EXPECT_EQ(std::vector<std::string>(), Errors());
+    const struct
+    {
+        const char* id;
+        int count;
+        float min;
+        float max;
+    } starts[] = {{"above", 4, 2.0f, 4.0f}, {"below", 2, 2.0f, 4.0f}, {"crossed", 5, 7.0f, 5.0f}, {"none", 0, 0.0f, 2147483648.0f}};
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE(start.id);
+        EXPECT_EQ(start.count, GetConstCollectionObject(model.GetObjects(), start.id, false)->GetCount());
+        const IConstParamObject* count = Param((std::string(start.id) + ".count").c_str());
+        ASSERT_NE(nullptr, count);
+        EXPECT_EQ(start.min, count->GetInfo().GetMin());
+        EXPECT_EQ(start.max, count->GetInfo().GetMax());
+        EXPECT_EQ(static_cast<float>(start.count), count->GetInfo().GetDefault());
+    }
+
+    // Beyond "max_count" and below "min_count", through the parameter and directly.
+    DataModel::ICollection* above = GetCollectionObject(model.GetObjects(), "above", false);
+    IParamObject* count = WritableParam("above.count");
+    const struct
+    {
+        bool throughParameter;
+        int written;
+        int held;
+    } writes[] = {{true, 9, 9}, {true, 1, 1}, {false, 7, 7}, {false, 0, 0}, {true, 6, 6}};
+    for (const auto& write : writes)
+    {
+        if (write.throughParameter)
+            count->SetValue(static_cast<float>(write.written));
+        else
+            above->SetCount(write.written);
+        EXPECT_EQ(write.held, above->GetCount()) << write.written;
+        EXPECT_FLOAT_EQ(static_cast<float>(write.held), count->GetValue()) << write.written;
+        EXPECT_EQ(write.held > 0, Has(("above[" + std::to_string(write.held - 1) + "].p").c_str())) << write.written;
+        EXPECT_FALSE(Has(("above[" + std::to_string(write.held) + "].p").c_str())) << write.written;
+    }
+
+    // A saved state gives its count back whatever the range.
+    CSkinModel::CState saved;
+    model.GetState(saved);
+    above->SetCount(3);
+    model.SetState(saved);
+    EXPECT_EQ(6, above->GetCount());
+    EXPECT_TRUE(Has("above[5].p"));
 }
 
 TEST_F(SkinModelFactoryTest, LoadsTextAndRefusesIncludesOutsideItsFolder)

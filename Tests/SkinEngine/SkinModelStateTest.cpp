@@ -4,6 +4,7 @@
 #include "Zelvo/Math/Constants.h"
 #include "Zelvo/Serialization/MemDataObject.h"
 #include "Zelvo/Serialization/XmlDataObject.h"
+#include "Zelvo/SkinEngine/SkinLimits.h"
 
 #include "SkinEngine/SkinModelTestSupport.h"
 #include "SkinEngine/SkinTestSupport.h"
@@ -64,7 +65,6 @@ public:
         name->GetStringInfo().SetDefault("untitled");
         label = new DataModel::Objects::CConstCaptureString("fixed");
         items = NewCollection("items");
-        items->SetCountRange(1, 8);
         proxy = new CPendingParamProxy;
         Describe(*proxy, "Proxied", 0.0f, 10.0f, 1.0f);
 
@@ -182,8 +182,8 @@ TEST(CSkinModelState, CountsComeOnlyFromVersion2AndByTheIdBeforeTheirSuffix)
     const CCase cases[] = {
         {2, "items.count", 3, 3, {}},
         {1, "items.count", 3, 5, {}},
-        {2, "items.count", -5, 1, {}},
-        {2, "items.count", 2000000000, 8, {}},
+        {2, "items.count", -5, 0, {}},
+        {2, "items.count", 2000000000, SkinLimits::kMaxCollectionItems, {}},
         {2, "items.counts", 3, 5, {"E: items.: Unknown identifier (object does not exist)."}},
         {2, "items.total", 3, 3, {}},
         {2, "count", 3, 5, {"E: : Unknown identifier (object does not exist)."}},

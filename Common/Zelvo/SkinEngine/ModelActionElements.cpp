@@ -84,15 +84,15 @@ bool CSkinModelFactory::OnCollection(const IAttributes& attributes)
     pendingForeach = nullptr;
     if (const char* itemName = attributes.GetValue("item_name"))
         collection->SetItemName(itemName);
-    const int min = Containers::GetIntAttribute(attributes, "min_count", 0);
-    const int max = Containers::GetIntAttribute(attributes, "max_count", INT_MAX);
-    collection->SetCountRange(min, max);
     if (*id != 0)
         model->RegisterCollection(id, static_cast<DataModel::ICollection*>(collection), 1);
     else
         model->AddOwned(new CoreUtilities::TDestroyAdapter<CSkinCollection>(collection));
-    const int count = CSkinCollection::ClampCount(Containers::GetIntAttribute(attributes, "count", 0), min, max);
-    const bool result = Publisher().ExposeCountParam(*collection, id, count);
+    // The range describes the published count; the collection itself takes any count written.
+    const int min = Containers::GetIntAttribute(attributes, "min_count", 0);
+    const int max = Containers::GetIntAttribute(attributes, "max_count", INT_MAX);
+    const int count = CSkinCollection::ElementCount(Containers::GetIntAttribute(attributes, "count", 0), min, max);
+    const bool result = Publisher().ExposeCountParam(*collection, id, min, max, count);
     NoteObjectFlags(id, attributes);
     typedef Core::TArgCommand<CSkinCollection, int> CSetCount;
     countCommands.emplace_back(

@@ -128,16 +128,15 @@ bool CPropertyPublisher::MayPublishCount(const char* id, std::string& fullName) 
     return (id != nullptr && *id != 0) || model->GetObjects().Get(fullName.c_str()) == nullptr;
 }
 
-bool CPropertyPublisher::ExposeCountParam(CSkinCollection& collection, const char* id, int initialCount)
+bool CPropertyPublisher::ExposeCountParam(CSkinCollection& collection, const char* id, int min, int max,
+                                          int initialCount)
 {
     std::string fullName;
     if (!MayPublishCount(id, fullName))
         return true;
-    const int min = collection.GetMinCount();
-    const int max = collection.GetMaxCount();
     const CDescription description = {eParamTypeInteger, static_cast<float>(min), static_cast<float>(max),
-                                      static_cast<float>(CSkinCollection::ClampCount(initialCount, min, max)), nullptr,
-                                      nullptr};
+                                      static_cast<float>(CSkinCollection::ElementCount(initialCount, min, max)),
+                                      nullptr, nullptr};
     Containers::ICount& count = collection;
     return Publish<TWritable<Containers::ICount, int> >(
         fullName.c_str(), description, 0, &count, &Containers::IConstCount::GetCount,

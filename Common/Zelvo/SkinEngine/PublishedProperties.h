@@ -58,10 +58,11 @@ public:
     // "alive": the model's enabled state, read-only ("asleep;alive"), registered with flags 7.
     // For a model built for itself; an item model never publishes it.
     bool ExposeAliveParam();
-    // id.count of a COLLECTION, writable, over its range; the default is initialCount brought
-    // into the collection's range. A collection without an id (null or empty) publishes ".count",
-    // unless another one without an id has it already.
-    bool ExposeCountParam(CSkinCollection& collection, const char* id, int initialCount);
+    // id.count of a COLLECTION, writable, described over its element's range min..max; the
+    // default is the count the element starts with (CSkinCollection::ElementCount). Writes reach
+    // the collection whatever the range. A collection without an id (null or empty) publishes
+    // ".count", unless another one without an id has it already.
+    bool ExposeCountParam(CSkinCollection& collection, const char* id, int min, int max, int initialCount);
     // id.count of a FOREACH, read-only, 0 to 2147483648, following its sources; without an id as
     // for a COLLECTION.
     bool ExposeCountParam(CForEachSkinCollection& collection, const char* id);

@@ -128,21 +128,19 @@ void CSkinCollectionBase::ChangeItems(int old, int target)
     countChanged.Notify();
 }
 
-int CSkinCollection::ClampCount(int count, int min, int max)
+int CSkinCollection::BoundedCount(int count)
 {
-    count = std::min(std::max(count, min), max);
     return std::min(std::max(count, 0), SkinLimits::kMaxCollectionItems);
 }
 
-void CSkinCollection::SetCountRange(int min, int max)
+int CSkinCollection::ElementCount(int count, int min, int max)
 {
-    minCount = min;
-    maxCount = max;
+    return BoundedCount(std::min(std::max(count, min), max));
 }
 
 void CSkinCollection::SetCount(int newCount)
 {
-    newCount = ClampCount(newCount, minCount, maxCount);
+    newCount = BoundedCount(newCount);
     if (newCount != GetCount())
         ApplyCount(newCount);
 }
@@ -209,7 +207,7 @@ void CForEachSkinCollection::OnSourceCountChanged()
         const int sourceCount = sources[i].collection->GetCount();
         smallest = i == 0 ? sourceCount : std::min(smallest, sourceCount);
     }
-    smallest = std::min(std::max(smallest, 0), SkinLimits::kMaxCollectionItems);
+    smallest = CSkinCollection::BoundedCount(smallest);
     if (smallest != GetCount())
         ApplyCount(smallest);
 }

@@ -9,11 +9,14 @@
 // one parameter, the item name ("item_id" by default), holding the collection's name followed by
 // the index in square brackets: X[0], X[1] ...
 //
-// CSkinCollection (COLLECTION) has a count of its own, kept within its element's range and
-// within [0, SkinLimits::kMaxCollectionItems] on every path. CForEachSkinCollection (FOREACH)
-// follows the smallest count of its sources; it disconnects its items beyond a source's new
-// count before the source's items go, and tells each item the ids of the source items with the
-// same index (X_item_id = X[i] for a source X).
+// CSkinCollection (COLLECTION) has a count of its own. A count written to it is taken as it is:
+// the range of its element (min_count, max_count) belongs to the count parameter the model
+// publishes, which describes the count but does not hold writes to it. Only the bound on the items
+// one collection may build, [0, SkinLimits::kMaxCollectionItems], holds on every path, so that no
+// file, saved state or written parameter can build items without end; a negative count builds no
+// item. CForEachSkinCollection (FOREACH) follows the smallest count of its sources; it disconnects
+// its items beyond a source's new count before the source's items go, and tells each item the ids
+// of the source items with the same index (X_item_id = X[i] for a source X).
 //
 // No lock: collections change on the thread of their model, and their listeners run there.
 
@@ -22,7 +25,6 @@
 #include "Zelvo/Core/Commands.h"
 #include "Zelvo/DataModel/Collection.h"
 
-#include <climits>
 #include <memory>
 #include <vector>
 
@@ -99,21 +101,15 @@ class CSkinCollection : public CSkinCollectionBase, public virtual DataModel::IC
 public:
     explicit CSkinCollection(const char* name) : CSkinCollectionBase(name) {}
 
-    // The element's range; min above max gives max. The current count is not changed.
-    void SetCountRange(int min, int max);
-    int GetMinCount() const { return minCount; }
-    int GetMaxCount() const { return maxCount; }
-
-    // count brought into the range, then into [0, SkinLimits::kMaxCollectionItems]; a count
-    // equal to the current one does nothing.
+    // The count as written, kept within [0, SkinLimits::kMaxCollectionItems]; a count equal to
+    // the current one does nothing.
     void SetCount(int newCount) override;
 
-    // count raised to min, lowered to max, then kept within [0, SkinLimits::kMaxCollectionItems].
-    static int ClampCount(int count, int min, int max);
-
-private:
-    int minCount = 0;
-    int maxCount = INT_MAX;
+    // The count a COLLECTION element starts with: its "count" raised to min, then lowered to max
+    // (min above max gives max), then kept within [0, SkinLimits::kMaxCollectionItems].
+    static int ElementCount(int count, int min, int max);
+    // The count kept within [0, SkinLimits::kMaxCollectionItems].
+    static int BoundedCount(int count);
 };
 
 class CForEachSkinCollection : public CSkinCollectionBase

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace ImageJoystickTests {
@@ -122,6 +124,57 @@ TEST_F(Joystick, ADragMovesTheHandleWithThePointer)
     joystick.SetFocus(true);
     hosted.tree.mouse.OnMouseWheel(CWheelEvent(4));
     EXPECT_NEAR(0.6f, z.GetValue(), 1e-6f);
+}
+
+// Only the normal handle (the blue ring) and a disabled one (a red square) are given: every other
+// state shows the normal handle in its place, drawn and hit as the normal state is.
+TEST(JoystickStandIn, AStateWithoutAHandleOfItsOwnShowsTheNormalOne)
+{
+    CTestParam x(0.0f, 1.0f, 0.5f), y(0.0f, 1.0f, 0.5f), z(0.0f, 1.0f, 0.5f);
+    CGUIImageParamJoystick joystick(x, y, z);
+    const std::unique_ptr<Zelvo::Graphics::ISharedImage> ring(MakeSharedImage(
+        21, 21, [](int px, int py) { return px > 5 && px < 15 && py > 5 && py < 15 ? 0u : 0xFF2040A0u; }));
+    const std::unique_ptr<Zelvo::Graphics::ISharedBitmap> ringMask(Zelvo::Graphics::CreateAlphaMask(*ring));
+    const std::unique_ptr<Zelvo::Graphics::ISharedImage> square(MakeSharedImage(21, 21, 0xFFC02020u));
+    CImageJoystickGraphics& graphics = joystick.GetJoystickGraphics();
+    graphics.SetImage(PushableWidget::eNormal, ring.get(), ringMask.get());
+    graphics.SetImage(PushableWidget::eDisabled, square.get(), nullptr);
+    CHosted hosted(joystick);
+    joystick.SetSize(C2DPoint(200, 100));
+    ASSERT_EQ(C2DPoint(90, 40), graphics.GetHandlePosition());
+
+    const struct
+    {
+        const char* step;
+        std::function<void()> act;
+        int state;
+        std::uint32_t colour; // at the handle's edge and in its middle
+        std::uint32_t middle;
+    } steps[] = {
+        {"normal", [] {}, PushableWidget::eNormal, 0xFF2040A0u, 0u},
+        {"focused", [&] { joystick.SetFocus(true); }, PushableWidget::eFocus, 0xFF2040A0u, 0u},
+        {"hovered", [&] { hosted.tree.mouse.OnMouseMove(Release(92, 42)); }, PushableWidget::eHover, 0xFF2040A0u, 0u},
+        {"pushed", [&] { joystick.GetState().SetPushed(true); }, PushableWidget::ePushed, 0xFF2040A0u, 0u},
+        {"disabled", [&] { joystick.SetEnabled(false); }, PushableWidget::eDisabled, 0xFFC02020u, 0xFFC02020u},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.step);
+        step.act();
+        ASSERT_EQ(step.state, joystick.GetState().GetValue());
+        Zelvo::Graphics::CDIBBitmap bitmap(C2DPoint(200, 100), 32);
+        {
+            const std::unique_ptr<Zelvo::Graphics::IDrawSurface> surface(bitmap.CreateDrawSurface());
+            graphics.Draw(*surface, nullptr);
+        }
+        const auto* pixels = static_cast<const unsigned char*>(bitmap.GetPixels());
+        EXPECT_EQ(step.colour, GraphicsTest::Word(pixels, 200, 92, 42));
+        EXPECT_EQ(step.middle, GraphicsTest::Word(pixels, 200, 100, 50));
+        EXPECT_EQ(0u, GraphicsTest::Word(pixels, 200, 111, 61)) << "nothing beside the handle";
+        EXPECT_TRUE(graphics.HitTest(C2DPoint(92, 42)));
+        EXPECT_EQ(step.middle != 0u, graphics.HitTest(C2DPoint(100, 50)));
+        EXPECT_FALSE(graphics.HitTest(C2DPoint(112, 42)));
+    }
 }
 
 } // namespace

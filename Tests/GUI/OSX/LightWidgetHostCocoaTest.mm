@@ -1,8 +1,8 @@
-// The light-widget host on a real view fed by real events, the widget layout cell placing real
-// widgets, and a window of native widgets captured to "NativeWidgets.png" in the build folder for
-// a person to look at: a dark background widget, an isolation widget holding a light-widget host
-// (grey root, a red and a green box, a half-transparent white box over both), and a widget whose
-// drawing covers only its left half.
+// The light-widget host on a real view fed by real events, a native widget created inside one of
+// its light widgets, the widget layout cell placing real widgets, and a window of native widgets
+// captured to "NativeWidgets.png" in the build folder for a person to look at: a dark background
+// widget, an isolation widget holding a light-widget host (grey root, a red and a green box, a
+// half-transparent white box over both), and a widget whose drawing covers only its left half.
 
 #include "GUI/LightWidgetTestSupport.h"
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
@@ -103,6 +103,44 @@ TEST_F(LightWidgetHost, TheHostTakesTheRootsSizeAndDrawsTheTree)
     EXPECT_FALSE(root->IsEnabled());
     root->SetEnabled(true);
     EXPECT_TRUE(host->IsEnabled());
+}
+
+// A native widget created inside a light widget goes into the host's view, moved by the light
+// widget's place there: its own position counts from the light widget.
+TEST_F(LightWidgetHost, ANativeWidgetCreatedInALightWidgetLiesAtItsPlaceInTheHost)
+{
+    auto* inner = new CBoxWidget(C2DRectangle(15, 10, 40, 25), CColor(220, 220, 0), "inner", &log);
+    b->AddChild(inner, true);
+    ASSERT_EQ(C2DPoint(115, 20), inner->GetPositionInNativeView());
+    const CColor green(0, 200, 0);
+    CPatchDrawer patch(C2DRectangle(0, 0, 30, 20), green);
+    CTestWidget native;
+    native.graphics = &patch;
+    native.SetPosition(C2DPoint(4, 3));
+    native.SetSize(C2DPoint(30, 20));
+    ASSERT_TRUE(native.Create(*inner));
+    NSView* hostView = static_cast<NSView*>(host->GetNativeHandle());
+    ASSERT_NE(nullptr, native.GetNativeHandle());
+    EXPECT_EQ(hostView, [native.View() superview]);
+    EXPECT_EQ(C2DPoint(119, 23), native.GetPosition());
+    EXPECT_EQ(C2DPoint(119, 23), native.GetNativePosition());
+
+    // Drawn there, over the light widgets.
+    Display();
+    NSBitmapImageRep* capture = CocoaTest::CaptureView(hostView);
+    EXPECT_EQ(green, PixelAt(capture, 119, 23));
+    EXPECT_EQ(green, PixelAt(capture, 148, 42));
+    EXPECT_EQ(CColor(220, 220, 0), PixelAt(capture, 117, 22)) << "the light widget beside it";
+    EXPECT_EQ(CColor(220, 220, 0), PixelAt(capture, 150, 40));
+
+    // A light widget outside any host has no view to create in: the widget stays where it was.
+    CBoxWidget lonely(C2DRectangle(50, 50, 20, 20), CColor(0, 0, 0));
+    CTestWidget orphan;
+    orphan.SetPosition(C2DPoint(7, 4));
+    EXPECT_FALSE(orphan.Create(lonely));
+    EXPECT_EQ(nullptr, orphan.GetNativeHandle());
+    EXPECT_EQ(C2DPoint(7, 4), orphan.GetPosition());
+    native.DestroyNative();
 }
 
 TEST_F(LightWidgetHost, APressOnAReleasedOverBStaysWithA)

@@ -1,7 +1,7 @@
 // The native controls on real views in a real window, driven by synthetic events: push buttons and
 // the default button, check boxes, drop-down lists, text edit boxes, tabs, the scrollable pane and
-// tooltips. A window holding one of each is captured to "NativeControls.png" in the build folder
-// for a person to look at.
+// tooltips (the areas the views really hold). A window holding one of each is checked on its
+// pixels and captured to "NativeControls.png" in the build folder for a person to look at.
 
 #include "GUI/GUITestSupport.h"
 #include "GUI/LightWidgetTestSupport.h"
@@ -14,6 +14,8 @@
 #include "Zelvo/GUI/OSX/TextEditBox.h"
 #include "Zelvo/GUI/OSX/Tooltip.h"
 #include "Zelvo/Graphics/Font.h"
+
+#include <functional>
 
 namespace NativeControlsCocoaTests {
 
@@ -440,20 +442,39 @@ TEST_F(Tooltips, TheOwnerAnswersTheCurrentTextWhereTheWidgetIsHit)
     tooltip.SetText("\xc3\x28");
     EXPECT_EQ("(none)", Ask(tooltip, 5, 5)) << "text that is not UTF-8";
 
-    // A resize gives a new area of the new size.
+    // The view holds one area, the widget's, whose owner answers the tooltip's text.
+    tooltip.SetText("Gain 3 dB");
+    const auto held = [](CTestWidget& covered) { return HeldTooltipAreas(covered.View()); };
+    ASSERT_EQ(1u, held(widget).size());
+    EXPECT_EQ(tooltip.GetTag(), held(widget)[0].tag);
+    EXPECT_EQ("0, 0, 100, 60", Text(held(widget)[0].rect));
+    EXPECT_EQ(static_cast<void*>(static_cast<CTooltipBase*>(&tooltip)), held(widget)[0].userData);
+    NSString* answer = [held(widget)[0].owner view:widget.View()
+                                  stringForToolTip:held(widget)[0].tag
+                                             point:Zelvo::GUI::OSXGUIUtils::PointToView(widget.View(), C2DPoint(5, 5))
+                                          userData:held(widget)[0].userData];
+    EXPECT_STREQ("Gain 3 dB", answer != nil ? [answer UTF8String] : "(none)");
+
+    // A resize replaces the area by one of the new size.
     const long tag = tooltip.GetTag();
     widget.SetSize(C2DPoint(120, 80));
     EXPECT_NE(tag, tooltip.GetTag());
-    EXPECT_EQ("0, 0, 120, 80", Text(tooltip.GetArea()));
+    ASSERT_EQ(1u, held(widget).size());
+    EXPECT_EQ(tooltip.GetTag(), held(widget)[0].tag);
+    EXPECT_EQ("0, 0, 120, 80", Text(held(widget)[0].rect));
 
-    // Covering a second widget frees the first: its resizes no longer touch the tooltip.
+    // Covering a second widget takes the area off the first: its resizes no longer touch the tooltip.
     CTestWidget& other = AddWidget(C2DRectangle(150, 10, 50, 50));
     ASSERT_TRUE(tooltip.CreateInNativeView(other));
     EXPECT_EQ(other.GetNativeHandle(), tooltip.GetAreaView());
+    EXPECT_TRUE(held(widget).empty());
     const long otherTag = tooltip.GetTag();
     widget.SetSize(C2DPoint(60, 60));
     EXPECT_EQ(otherTag, tooltip.GetTag());
-    EXPECT_EQ("0, 0, 50, 50", Text(tooltip.GetArea()));
+    EXPECT_TRUE(held(widget).empty());
+    ASSERT_EQ(1u, held(other).size());
+    EXPECT_EQ(otherTag, held(other)[0].tag);
+    EXPECT_EQ("0, 0, 50, 50", Text(held(other)[0].rect));
 }
 
 TEST_F(Tooltips, ALightWidgetShowsItsTextOnlyOverItself)
@@ -467,13 +488,22 @@ TEST_F(Tooltips, ALightWidgetShowsItsTextOnlyOverItself)
     tooltip.SetText("Band 1");
     ASSERT_TRUE(tooltip.Create(*box));
     EXPECT_EQ(host.GetNativeHandle(), tooltip.GetAreaView());
-    EXPECT_EQ("10, 10, 60, 40", Text(tooltip.GetArea()));
+    NSView* hostView = static_cast<NSView*>(host.GetNativeHandle());
+    ASSERT_EQ(1u, HeldTooltipAreas(hostView).size());
+    EXPECT_EQ("10, 10, 60, 40", Text(HeldTooltipAreas(hostView)[0].rect)) << "the light widget's place in its host";
+    EXPECT_EQ(tooltip.GetTag(), HeldTooltipAreas(hostView)[0].tag);
     EXPECT_EQ("Band 1", Ask(tooltip, 15, 15));
     EXPECT_EQ("(none)", Ask(tooltip, 100, 100)) << "outside the light widget";
 
-    // Without a host there is no area.
+    // Resized, the light widget gets an area of its new size in place of the old one.
+    box->SetSize(C2DPoint(80, 30));
+    ASSERT_EQ(1u, HeldTooltipAreas(hostView).size());
+    EXPECT_EQ("10, 10, 80, 30", Text(HeldTooltipAreas(hostView)[0].rect));
+
+    // Without a host there is no area, and the host's goes.
     EXPECT_FALSE(tooltip.Create(lonely));
     EXPECT_EQ(-1, tooltip.GetTag());
+    EXPECT_TRUE(HeldTooltipAreas(hostView).empty());
 }
 
 // A skin takes its light widgets out of their host before it destroys their tooltips: the area
@@ -506,27 +536,48 @@ TEST_F(Tooltips, AWindowWithoutContentAnswersFalse)
     EXPECT_EQ(-1, tooltip.GetTag());
 }
 
+// How many pixels of an area of the capture the test accepts.
+int CountPixels(NSBitmapImageRep* capture, const C2DRectangle& area, const std::function<bool(const CColor&)>& accept)
+{
+    int count = 0;
+    for (int y = area.y; y < area.GetBottom(); ++y)
+    {
+        const Zelvo::System::CAutoreleasePool rowColors;
+        for (int x = area.x; x < area.GetRight(); ++x)
+            count += accept(PixelAt(capture, x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+bool IsDark(const CColor& c)
+{
+    return c.r < 80 && c.g < 80 && c.b < 80;
+}
+
 TEST_F(NativeControls, AWindowOfEveryControlIsCapturedForAPerson)
 {
-    CButton& ok = Place(new CButton, C2DRectangle(10, 10, 80, 25));
+    const C2DRectangle okArea(10, 10, 80, 25), checkArea(100, 12, 100, 20), listArea(210, 10, 100, 25),
+        editArea(10, 45, 140, 23), tabsArea(160, 45, 150, 70), paneArea(10, 80, 140, 110);
+    CButton& ok = Place(new CButton, okArea);
     ok.SetText("Ok");
     CLog log;
-    CRecordingCheckBox& check = Place(new CRecordingCheckBox(log), C2DRectangle(100, 12, 100, 20));
+    CRecordingCheckBox& check = Place(new CRecordingCheckBox(log), checkArea);
     check.SetText("Bypass");
     check.SetChecked(true);
-    CRecordingList& list = Place(new CRecordingList, C2DRectangle(210, 10, 100, 25));
+    CRecordingList& list = Place(new CRecordingList, listArea);
     list.AddItem("Linear");
     list.AddItem("Log");
-    CTextEditBox& edit = Place(new CTextEditBox, C2DRectangle(10, 45, 140, 23));
+    CTextEditBox& edit = Place(new CTextEditBox, editArea);
     edit.GetTextValue()->SetValue("Preset 1");
-    CTabWidget& tabs = Place(new CTabWidget, C2DRectangle(160, 45, 150, 70));
+    CTabWidget& tabs = Place(new CTabWidget, tabsArea);
     CTestWidget general, midi;
     tabs.AddPage(general, "General");
     tabs.AddPage(midi, "MIDI");
-    CScrollablePane& pane = Place(new CScrollablePane, C2DRectangle(10, 80, 140, 110));
+    CScrollablePane& pane = Place(new CScrollablePane, paneArea);
     pane.SetHasVerticalScroller(true);
     auto* page = new CTestWidget;
-    CPatchDrawer stripe(C2DRectangle(0, 0, 120, 300), CColor(40, 120, 200));
+    const CColor blue(40, 120, 200);
+    CPatchDrawer stripe(C2DRectangle(0, 0, 120, 300), blue);
     page->graphics = &stripe;
     page->SetSize(C2DPoint(120, 300));
     ASSERT_TRUE(page->CreateInNativeView(pane));
@@ -534,6 +585,47 @@ TEST_F(NativeControls, AWindowOfEveryControlIsCapturedForAPerson)
     Display();
     NSBitmapImageRep* capture = CocoaTest::CaptureView([window contentView]);
     ASSERT_TRUE(CocoaTest::WriteStackedPNG({capture}, "NativeControls.png"));
+
+    // Each control is drawn inside its own area, and nothing outside the controls.
+    const CColor background = PixelAt(capture, 250, 160);
+    const auto isBackground = [&](const CColor& c) { return c == background; };
+    const C2DRectangle areas[] = {okArea, checkArea, listArea, editArea, tabsArea, paneArea};
+    for (int y = 0; y < kWindowHeight; ++y)
+    {
+        const Zelvo::System::CAutoreleasePool rowColors;
+        for (int x = 0; x < kWindowWidth; ++x)
+        {
+            bool inside = false;
+            for (const C2DRectangle& area : areas)
+                inside = inside || (x >= area.x - 1 && x <= area.GetRight() && y >= area.y - 1 && y <= area.GetBottom());
+            if (!inside)
+            {
+                ASSERT_TRUE(isBackground(PixelAt(capture, x, y))) << "drawn at " << x << ", " << y;
+            }
+        }
+    }
+    const auto notBackground = [&](const C2DRectangle& area) {
+        return CountPixels(capture, area, [&](const CColor& c) { return !isBackground(c); });
+    };
+    const auto dark = [&](const C2DRectangle& area) { return CountPixels(capture, area, IsDark); };
+    // Inside, each shows what makes it that control: bezels and frames, the field, the texts (dark
+    // on light), the pane's content beside its scroller.
+    EXPECT_LT(150, notBackground(okArea)) << "the button's bezel";
+    EXPECT_LT(20, dark(C2DRectangle(30, 14, 40, 17))) << "\"Ok\"";
+    EXPECT_LT(10, notBackground(C2DRectangle(100, 12, 18, 20))) << "the check box's box";
+    EXPECT_LT(30, dark(C2DRectangle(118, 12, 82, 20))) << "\"Bypass\"";
+    EXPECT_LT(20, dark(C2DRectangle(214, 14, 70, 17))) << "\"Linear\"";
+    const C2DRectangle field(13, 48, 134, 17);
+    EXPECT_LT(field.width * field.height * 4 / 5, CountPixels(capture, field, [](const CColor& c) { return c == CColor(255, 255, 255); }))
+        << "the edit box's field";
+    EXPECT_LT(20, dark(field)) << "\"Preset 1\"";
+    EXPECT_LT(40, dark(C2DRectangle(160, 45, 150, 20))) << "the tabs' labels";
+    EXPECT_LT(100, notBackground(C2DRectangle(160, 65, 150, 50))) << "the page's frame";
+    const auto isBlue = [&](const CColor& c) { return c == blue; };
+    EXPECT_LT(100 * 100, CountPixels(capture, paneArea, isBlue)) << "the pane's content";
+    const C2DRectangle scroller(10, 80, 16, 110);
+    EXPECT_EQ(0, CountPixels(capture, scroller, isBlue));
+    EXPECT_LT(scroller.width * scroller.height / 2, notBackground(scroller)) << "the pane's scroller";
 }
 
 } // namespace

@@ -1,19 +1,23 @@
 #pragma once
 
 // Shared by the native widget tests: a borderless window on the test display, synthetic events
-// at toolkit coordinates of its content, recording targets and a test drawable. Its Objective-C
-// class is implemented in NativeWidgetsTestSupport.mm.
+// at toolkit coordinates of its content, recording targets, a test drawable and the tooltip areas
+// a view holds. Its Objective-C class is implemented in NativeWidgetsTestSupport.mm.
 
 #include "Support/CocoaTestSupport.h"
 #include "Zelvo/GUI/OSX/CustomWidget.h"
+#include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/GUI/OSX/WidgetAdapter.h"
 #include "Zelvo/Graphics/GraphicsBase.h"
 #include "Zelvo/Graphics/IDrawSurface.h"
 #include "Zelvo/Graphics/Region.h"
 
+#import <GNUstepGUI/GSTrackingRect.h>
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <objc/runtime.h>
 #include <vector>
 
 // A plain view that records what reaches it.
@@ -226,6 +230,37 @@ protected:
     std::vector<std::unique_ptr<CTestWidget>> widgets;
     std::vector<std::unique_ptr<IObject>> owned;
 };
+
+// A tooltip area as the view holds it: GNUstep keeps each as a tracking rectangle of the view,
+// owned by its tooltip manager, whose user data carries the owner and the user data that
+// addToolTipRect:owner:userData: was given.
+struct SHeldTooltipArea
+{
+    long tag;
+    C2DRectangle rect; // in the view's toolkit coordinates
+    id owner;
+    void* userData;
+};
+
+inline std::vector<SHeldTooltipArea> HeldTooltipAreas(NSView* view)
+{
+    std::vector<SHeldTooltipArea> areas;
+    Ivar trackingRects = class_getInstanceVariable([NSView class], "_tracking_rects");
+    NSArray* rects = trackingRects != nullptr ? object_getIvar(view, trackingRects) : nil;
+    Class manager = NSClassFromString(@"GSToolTips");
+    for (NSUInteger i = 0; i < [rects count]; ++i)
+    {
+        GSTrackingRect* held = [rects objectAtIndex:i];
+        if (![held isValid] || manager == Nil || ![[held owner] isKindOfClass:manager])
+            continue;
+        id provider = static_cast<id>([held userData]);
+        id owner = [provider respondsToSelector:@selector(object)] ? [provider object] : nil;
+        void* data = [provider respondsToSelector:@selector(data)] ? [provider data] : nullptr;
+        areas.push_back({static_cast<long>([held tag]), Zelvo::GUI::OSXGUIUtils::RectFromView(view, [held rectangle]),
+                         owner, data});
+    }
+    return areas;
+}
 
 // The colour of a captured pixel at toolkit coordinates of the view.
 inline CColor PixelAt(NSBitmapImageRep* capture, int x, int y)

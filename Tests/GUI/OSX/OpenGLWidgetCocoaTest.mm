@@ -1,15 +1,21 @@
 // The OpenGL viewer: the wheel, the rotation setters and gestures on a widget without a window,
 // then a real view in a real window under the test display (GNUstep's GL context over Mesa's
-// software renderer): the GL strings, a drag that rotates, a Control-drag that pans, a right click
-// that resets, and the default scene read back and written to "OpenGLDefaultScene.png" in the
-// build folder for a person to look at.
+// software renderer): the GL strings, the GL state set up again on each resize, a drag that
+// rotates, a drag step that turns nothing, a Control-drag that pans, a right click that resets,
+// and the default scene read back and written to "OpenGLDefaultScene.png" in the build folder for
+// a person to look at.
 
 #include "GUI/GUITestSupport.h"
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
 #include "GUI/OpenGL/OSX/GLViewCapture.h"
 #include "Zelvo/GUI/OSX/OpenGLWidget.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace OpenGLWidgetCocoaTests {
 
@@ -94,17 +100,33 @@ TEST(OpenGLWidget, RotationsAreGivenInDegreesAndSettersNotifyRealChanges)
     EXPECT_EQ(-6.0f, widget.GetPositionZ());
 }
 
+// Notes the viewport each InitGL set up.
+class CInitCountingWidget : public COpenGLWidget
+{
+public:
+    void InitGL() override
+    {
+        COpenGLWidget::InitGL();
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        viewports.push_back(C2DPoint(viewport[2], viewport[3]));
+    }
+
+    std::vector<C2DPoint> viewports;
+};
+
 class OpenGLView : public CWindowFixture
 {
 protected:
-    COpenGLWidget& AddViewer(const C2DRectangle& area)
+    template <class Widget = COpenGLWidget>
+    Widget& AddViewer(const C2DRectangle& area)
     {
-        viewer.reset(new COpenGLWidget);
+        viewer.reset(new Widget);
         viewer->SetPosition(C2DPoint(area.x, area.y));
         viewer->SetSize(C2DPoint(area.width, area.height));
         EXPECT_TRUE(viewer->CreateInNativeView(*content));
         Display(); // binds the context to the view
-        return *viewer;
+        return static_cast<Widget&>(*viewer);
     }
 
     NSEvent* MouseWith(NSEventType type, int x, int y, NSUInteger flags)
@@ -183,6 +205,74 @@ TEST_F(OpenGLView, ADragRotatesAControlDragPansAndARightClickResets)
         EXPECT_EQ(1, counter->count);
     EXPECT_EQ(0.0f, widget.GetPositionX());
     EXPECT_EQ(0.0f, widget.GetRotationY());
+}
+
+// Each change of the view's size sets the GL state up again, once, for the new size; a size set
+// again unchanged does not.
+TEST_F(OpenGLView, EveryResizeRunsInitGLOnceWithTheNewSize)
+{
+    CInitCountingWidget& widget = AddViewer<CInitCountingWidget>(C2DRectangle(10, 10, 200, 150));
+    ASSERT_TRUE(widget.HasContext());
+    ASSERT_EQ(std::vector<C2DPoint>{C2DPoint(200, 150)}, widget.viewports) << "bound to the view when first drawn";
+    std::vector<C2DPoint> expected = widget.viewports;
+    for (const C2DPoint& size : {C2DPoint(120, 90), C2DPoint(120, 90), C2DPoint(160, 40), C2DPoint(300, 180)})
+    {
+        if (size != expected.back())
+            expected.push_back(size);
+        widget.SetSize(size);
+        EXPECT_EQ(expected, widget.viewports) << size.x << " x " << size.y;
+        Display();
+        EXPECT_EQ(expected, widget.viewports) << "drawing sets nothing up again";
+    }
+}
+
+// A drag step whose two trackball vectors coincide turns nothing, but the pointer's place still
+// counts as the drag's last point: a pan that follows starts there.
+TEST_F(OpenGLView, ADragStepWithCoincidentTrackballVectorsTurnsNothing)
+{
+    COpenGLWidget& widget = AddViewer(C2DRectangle(10, 10, 200, 150));
+    widget.SetPositionZ(-6.0f); // the trackball's centre at the view's middle, (100, 75)
+    std::vector<std::unique_ptr<CCounter>> rotated;
+    for (Zelvo::Core::CEventProvider* event : {&widget.GetRotationXEvent(), &widget.GetRotationYEvent(), &widget.GetRotationZEvent()})
+        rotated.emplace_back(new CCounter(*event));
+    const auto rotations = [&] {
+        int count = 0;
+        for (const auto& counter : rotated)
+            count += counter->count;
+        return count;
+    };
+
+    // No movement at all.
+    Send(MouseWith(NSLeftMouseDown, 70, 85, 0));
+    Send(MouseWith(NSLeftMouseDragged, 70, 85, 0));
+    EXPECT_EQ(0, rotations());
+    EXPECT_EQ(0.0f, widget.GetRotationX());
+    EXPECT_EQ(0.0f, widget.GetRotationY());
+    Send(MouseWith(NSLeftMouseUp, 70, 85, 0));
+
+    // A pan from the view's point (190, 3) to (150, 40), with Control all the way.
+    const auto panFrom = [&](int x, int y, std::initializer_list<C2DPoint> before) {
+        widget.SetPositionX(0.0f);
+        widget.SetPositionY(0.0f);
+        Send(MouseWith(NSLeftMouseDown, 10 + x, 10 + y, 0));
+        for (const C2DPoint& p : before)
+            Send(MouseWith(NSLeftMouseDragged, 10 + p.x, 10 + p.y, 0));
+        Send(MouseWith(NSLeftMouseDragged, 10 + 150, 10 + 40, NSControlKeyMask));
+        Send(MouseWith(NSLeftMouseUp, 10 + 150, 10 + 40, NSControlKeyMask));
+        return std::make_pair(widget.GetPositionX(), widget.GetPositionY());
+    };
+    const auto direct = panFrom(190, 3, {});
+    ASSERT_GT(std::fabs(direct.first), 0.1f);
+    ASSERT_GT(std::fabs(direct.second), 0.1f);
+    // Pressed at (180, 11) and moved to (190, 3): both lie outside the trackball's sphere on one
+    // ray from its centre, so both give one vector.
+    const int before = rotations();
+    const auto afterStep = panFrom(180, 11, {C2DPoint(190, 3)});
+    EXPECT_EQ(before, rotations()) << "the step turned nothing";
+    EXPECT_EQ(0.0f, widget.GetRotationX());
+    EXPECT_EQ(0.0f, widget.GetRotationY());
+    EXPECT_FLOAT_EQ(direct.first, afterStep.first) << "the pan started where the step ended";
+    EXPECT_FLOAT_EQ(direct.second, afterStep.second);
 }
 
 TEST_F(OpenGLView, AViewOnePixelWideIgnoresDrags)

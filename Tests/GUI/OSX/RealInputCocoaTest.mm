@@ -1,6 +1,7 @@
 // The native controls in a user's hands: real mouse and keyboard input through the X server
 // (XTest) on the program's own display, in sessions of several gestures on the same control. A push
-// button, a check box and a drop-down list are clicked with the mouse; text moves between two edit
+// button, a check box, a drop-down list and the tabs of a tab widget are clicked with the mouse; a
+// scrollable pane is scrolled with the wheel and its scroller's arrow; text moves between two edit
 // boxes with Command-X, -C and -V through the pasteboard server; GNUstep shows a tooltip where the
 // pointer rests; real open and save panels are answered by clicks and typing. After each step the
 // state is checked and the screen's pixels too; the pictures go to RealInput/<test>-<step>.png in
@@ -15,12 +16,16 @@
 #include "Host/Application.h"
 #include "Support/XTestCocoa.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
+#include "Zelvo/GUI/OSX/ScrollablePane.h"
+#include "Zelvo/GUI/OSX/TabWidget.h"
 #include "Zelvo/GUI/OSX/TextEditBox.h"
 #include "Zelvo/GUI/OSX/Tooltip.h"
 
 #import <GNUstepGUI/GSDisplayServer.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 #include <memory>
 #include <fstream>
 #include <objc/runtime.h>
@@ -448,6 +453,202 @@ TEST_F(NativeControlsByHand, ADropDownListReportsEachItemChosenWithTheMouse)
         const SImage shown = Crop(Picture(std::to_string(item) + "-chosen"), area);
         EXPECT_FALSE(previous == shown) << "the button shows the item chosen";
         previous = shown;
+    }
+}
+
+// How many pixels of the picture's area have the colour.
+int PixelsOf(const SImage& image, const C2DRectangle& area, const CColor& color)
+{
+    int count = 0;
+    for (int y = area.y; y < area.GetBottom(); ++y)
+        for (int x = area.x; x < area.GetRight(); ++x)
+        {
+            const unsigned char* p = image.At(x, y);
+            count += p[0] == color.r && p[1] == color.g && p[2] == color.b ? 1 : 0;
+        }
+    return count;
+}
+
+// The tab view's part (in its own coordinates) that shows the tab of the item, once laid out.
+NSRect TabOf(NSTabView* view, int index)
+{
+    NSTabViewItem* item = [view tabViewItemAtIndex:index];
+    const NSRect bounds = [view bounds];
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (int y = 0; y < static_cast<int>(NSHeight(bounds)); ++y)
+        for (int x = 0; x < static_cast<int>(NSWidth(bounds)); ++x)
+            if ([view tabViewItemAtPoint:NSMakePoint(x + 0.5, y + 0.5)] == item)
+            {
+                left = std::min(left, double(x));
+                right = std::max(right, double(x + 1));
+                top = std::min(top, double(y));
+                bottom = std::max(bottom, double(y + 1));
+            }
+    return right > left ? NSMakeRect(left, top, right - left, bottom - top) : NSZeroRect;
+}
+
+// A widget that carries its own drawing, so that the drawing lasts as long as the widget, and
+// leaves its input to the native view's own handling.
+template <class Drawing>
+class CDrawnWidget : public CTestWidget
+{
+public:
+    template <class... Arguments>
+    explicit CDrawnWidget(Arguments&&... arguments) : drawing(std::forward<Arguments>(arguments)...)
+    {
+        graphics = &drawing;
+        ownTargets = false;
+    }
+
+    Drawing drawing;
+};
+
+TEST_F(NativeControlsByHand, ClickingEachTabShowsItsPage)
+{
+    const C2DRectangle area(20, 20, 280, 150);
+    CTabWidget& tabs = Place(new CTabWidget, area);
+    NSTabView* view = static_cast<NSTabView*>(tabs.GetNativeHandle());
+    const CColor colors[] = {CColor(200, 40, 40), CColor(40, 160, 40), CColor(40, 40, 200)};
+    std::vector<std::unique_ptr<CTestWidget>> pages;
+    for (const char* label : {"General", "MIDI Input", "MIDI Output"})
+    {
+        pages.emplace_back(new CDrawnWidget<CPatchDrawer>(C2DRectangle(0, 0, 1000, 1000), colors[pages.size()]));
+        tabs.AddPage(*pages.back(), label);
+    }
+    [window display]; // lays the tabs out
+    const auto shownPage = [&](const SImage& picture) {
+        int shown = -1;
+        for (int page = 0; page < 3; ++page)
+            if (PixelsOf(picture, area, colors[page]) > area.width * area.height / 3)
+            {
+                EXPECT_EQ(-1, shown) << "two pages at once";
+                shown = page;
+            }
+        return shown;
+    };
+    EXPECT_EQ(0, shownPage(Picture("0-shown"))) << "the first page";
+
+    // Each tab clicked shows its page; a second click on the tab shown keeps it.
+    const struct
+    {
+        const char* step;
+        int tab;
+    } clicks[] = {{"1-third", 2}, {"2-first", 0}, {"3-second", 1}, {"4-second-again", 1}, {"5-third", 2}};
+    for (const auto& click : clicks)
+    {
+        const NSRect tab = TabOf(view, click.tab);
+        ASSERT_GT(NSWidth(tab), 4.0) << click.step << ": the tab is on the view";
+        Click(view, tab);
+        EXPECT_EQ(click.tab, static_cast<int>([view indexOfTabViewItem:[view selectedTabViewItem]])) << click.step;
+        EXPECT_EQ(click.tab, shownPage(Picture(click.step))) << click.step;
+    }
+    // The last choice reached the widget when it was made: without a tab left it still knows it.
+    tabs.RemoveAllPages();
+    EXPECT_EQ(2, tabs.GetSelectedIndex());
+}
+
+// Paints each row of pixels in a colour of its own: the colour of the pane's top row tells how far
+// the content is scrolled. Row y has red y mod 256, green 32 below row 256 and 96 from there on.
+class CRowsDrawer : public Zelvo::Graphics::C2DGraphicsBase
+{
+public:
+    // The content's view clips what lies beyond its height.
+    void Draw(Zelvo::Graphics::IDrawSurface& surface, const Zelvo::Graphics::ISimple2DRegion*) override
+    {
+        for (int y = 0; y < 512; ++y)
+        {
+            surface.SetFillColor(RowColor(y));
+            surface.FillRectangle(C2DRectangle(0, y, 1000, 1));
+        }
+    }
+    bool HitTest(const C2DPoint&) override { return true; }
+    bool IsTransparent() override { return false; }
+    static CColor RowColor(int y) { return CColor(static_cast<unsigned char>(y & 0xFF), y < 256 ? 32 : 96, 128); }
+    // The row a pixel shows, -1 for none.
+    static int RowOf(const unsigned char* p)
+    {
+        return p[2] == 128 && (p[1] == 32 || p[1] == 96) ? p[0] + (p[1] == 96 ? 256 : 0) : -1;
+    }
+};
+
+TEST_F(NativeControlsByHand, APaneScrollsByWheelAndArrowAndShowsItsScrollerOnlyWhileNeeded)
+{
+    const C2DRectangle area(20, 20, 200, 120);
+    CScrollablePane& pane = Place(new CScrollablePane, area);
+    pane.SetHasVerticalScroller(true);
+    // What the content does not take (the wheel) goes on to the pane.
+    auto* content = new CDrawnWidget<CRowsDrawer>;
+    content->SetSize(C2DPoint(150, 80));
+    ASSERT_TRUE(content->CreateInNativeView(pane));
+    pane.SetContent(content, 1);
+    NSScrollView* scroll = static_cast<NSScrollView*>(pane.GetNativeHandle());
+
+    // The row shown at the top of the pane, in a column a little right of the middle.
+    const auto topRow = [&](const SImage& picture) {
+        return CRowsDrawer::RowOf(picture.At(area.x + area.width / 2 + 20, area.y + 2)) - 2;
+    };
+    // GNUstep puts the vertical scroller at the pane's left edge: there the content's rows show
+    // only while there is no scroller.
+    const auto scrollerShown = [&](const SImage& picture) {
+        int rowsAtTheEdge = 0;
+        for (int y = area.y; y < area.y + 60; ++y)
+            rowsAtTheEdge += CRowsDrawer::RowOf(picture.At(area.x + 4, y)) >= 0 ? 1 : 0;
+        return rowsAtTheEdge == 0;
+    };
+    const auto wheel = [&](XTest::EButton direction) {
+        Perform({{"the wheel turned", [] { return true; },
+                  [&] {
+                      NSClipView* clip = [scroll contentView];
+                      MoveOnto(clip, [clip bounds]);
+                      input.Press(direction);
+                      input.Release(direction);
+                      input.Sync();
+                  }},
+                 {"the wheel taken", [] { return !XTest::IsWaiting(NSScrollWheelMask); }, [] {}}});
+    };
+    const auto arrowClick = [&] {
+        NSScroller* scroller = [scroll verticalScroller];
+        Perform({{"the click on the arrow", [] { return true; },
+                  [&] {
+                      // Pressed and released at once: the scroller's loop finds the release waiting
+                      // and steps once, however busy the machine.
+                      MoveOnto(scroller, [scroller rectForPart:NSScrollerIncrementLine]);
+                      input.Press(XTest::eLeftButton);
+                      input.Release(XTest::eLeftButton);
+                      input.Sync();
+                  }},
+                 {"the click taken", [] { return !XTest::IsWaiting(NSLeftMouseDownMask | NSLeftMouseUpMask); }, [] {}}});
+    };
+    const auto wheelDown = static_cast<XTest::EButton>(5);
+    const auto wheelUp = static_cast<XTest::EButton>(4);
+
+    const struct
+    {
+        const char* step;
+        std::function<void()> act;
+        int top;
+        bool scroller;
+    } steps[] = {
+        {"0-short", [] {}, 0, false},
+        {"1-wheel-over-short", [&] { wheel(wheelDown); }, 0, false},
+        {"2-tall", [&] { content->SetSize(C2DPoint(150, 400)); }, 0, true},
+        {"3-wheel", [&] { wheel(wheelDown); }, 1, true},
+        {"4-wheel-by-20", [&] {
+             pane.SetVerticalLineScroll(20);
+             wheel(wheelDown);
+         }, 21, true},
+        {"5-arrow", arrowClick, 41, true},
+        {"6-arrow-again", arrowClick, 61, true},
+        {"7-wheel-up", [&] { wheel(wheelUp); }, 41, true},
+        {"8-short-again", [&] { content->SetSize(C2DPoint(150, 80)); }, 0, false},
+    };
+    for (const auto& step : steps)
+    {
+        step.act();
+        [window display];
+        const SImage picture = Picture(step.step);
+        EXPECT_EQ(step.top, topRow(picture)) << step.step;
+        EXPECT_EQ(step.scroller, scrollerShown(picture)) << step.step;
     }
 }
 

@@ -42,7 +42,9 @@ public:
     // The window's content widget; false without one.
     bool CreateInWindow(IWindow& window) override;
 
+    // Keeps a clone of the font; a default font until one is given.
     void SetFont(const Graphics::IFont& font);
+    const Graphics::IFont& GetFont() const { return *m_font; }
     void SetBackgroundColor(const Graphics::CColor&) {}
     void SetTextColor(const Graphics::CColor&) {}
     Graphics::CColor GetBackgroundColor() const { return Graphics::CColor(); }

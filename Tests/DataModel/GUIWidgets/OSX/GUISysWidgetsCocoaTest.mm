@@ -15,6 +15,7 @@
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
 
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace GUISysWidgetsCocoaTests {
@@ -394,11 +395,13 @@ TEST_F(Tooltips, AStringTooltipCoversALightWidget)
     CGUISysStringTooltip tooltip(name, false);
     ASSERT_TRUE(tooltip.Create(*band));
     EXPECT_EQ(host.GetNativeHandle(), tooltip.GetAreaView());
-    const C2DRectangle area = tooltip.GetArea();
-    EXPECT_EQ(20, area.x);
-    EXPECT_EQ(10, area.y);
-    EXPECT_EQ(50, area.width);
-    EXPECT_EQ(30, area.height);
+    const std::vector<SHeldTooltipArea> held = HeldTooltipAreas(static_cast<NSView*>(host.GetNativeHandle()));
+    ASSERT_EQ(1u, held.size()) << "the host's view holds the light widget's area";
+    EXPECT_EQ(tooltip.GetTag(), held[0].tag);
+    EXPECT_EQ(20, held[0].rect.x);
+    EXPECT_EQ(10, held[0].rect.y);
+    EXPECT_EQ(50, held[0].rect.width);
+    EXPECT_EQ(30, held[0].rect.height);
     EXPECT_EQ("Low band", Ask(tooltip, 25, 15));
     name.SetValue("");
     EXPECT_EQ("", Ask(tooltip, 25, 15));

@@ -11,6 +11,7 @@
 #include "Zelvo/GUI/OSX/TextEditBox.h"
 #include "Zelvo/GUI/OSX/Tooltip.h"
 #include "Zelvo/GUI/PlatformOperations.h"
+#include "Zelvo/Graphics/Font.h"
 #include "Zelvo/Layout/GroupLayoutCell.h"
 #include "Zelvo/Serialization/MemDataObject.h"
 #include "Zelvo/Serialization/UndoHistory.h"
@@ -23,6 +24,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace GUISkinWindowCocoaTests {
 
@@ -469,6 +472,45 @@ TEST_F(SkinPlacement, ATooltipOpensOnTheCurrentParentWithItsOwnStyle)
     EXPECT_EQ(nullptr, tooltip->GetAreaView());
     handler.BuildWidgets();
     EXPECT_EQ(static_cast<void*>([window contentView]), tooltip->GetAreaView());
+}
+
+// The enclosing elements' text style (a ROW of 40 pixels, bold and italic) is not a tooltip's: a
+// tooltip starts from the platform's font and takes only its own font attributes.
+TEST_F(SkinPlacement, ATooltipsFontStartsFromThePlatformFont)
+{
+    const Zelvo::Graphics::IFontDescription& platform = Zelvo::Graphics::GetDefaultFontDescription();
+    ASSERT_GT(platform.GetHeight(), 0);
+    handler.PushTextStyle(
+        SkinTest::Attributes({{"font_size", "40"}, {"font_weight", "bold"}, {"font_style", "italic"}, {"font_face", "Serif"}}));
+    ASSERT_EQ(40, handler.GetCurrentFont()->GetHeight());
+    const struct
+    {
+        std::vector<std::pair<const char*, const char*>> attributes;
+        int height;
+        int weight;
+        bool italic;
+    } cases[] = {
+        {{}, platform.GetHeight(), platform.GetWeight(), platform.IsItalic()},
+        {{{"font_size", "9"}}, 9, platform.GetWeight(), platform.IsItalic()},
+        {{{"font_size", "150%"}}, platform.GetHeight() * 150 / 100, platform.GetWeight(), platform.IsItalic()},
+        {{{"font_size", "+2"}}, platform.GetHeight() + 2, platform.GetWeight(), platform.IsItalic()},
+        {{{"font_weight", "bold"}}, platform.GetHeight(), 700, platform.IsItalic()},
+        {{{"font_style", "italic"}}, platform.GetHeight(), platform.GetWeight(), true},
+    };
+    for (const auto& c : cases)
+    {
+        Zelvo::Containers::CNamedAttributes attributes;
+        for (const auto& attribute : c.attributes)
+            attributes.SetValue(attribute.first, attribute.second);
+        Widgets::CTooltip tooltip;
+        handler.ApplyTooltipStyle(tooltip, attributes);
+        const Zelvo::Graphics::IFont& font = tooltip.GetFont();
+        const std::string name = c.attributes.empty() ? "none" : std::string(c.attributes[0].first) + "=" + c.attributes[0].second;
+        EXPECT_EQ(c.height, font.GetHeight()) << name;
+        EXPECT_EQ(c.weight, font.GetWeight()) << name;
+        EXPECT_EQ(c.italic, font.IsItalic()) << name;
+        EXPECT_STREQ(platform.GetFace(), font.GetFace()) << name;
+    }
 }
 
 } // namespace
