@@ -13,6 +13,8 @@ using namespace Zelvo::DataModel::GUIWidgets;
 using Zelvo::DataModel::Objects::eParamTypeFloat;
 using Zelvo::DataModel::Objects::eParamTypeInteger;
 using Zelvo::GUI::eKeyDown;
+using Zelvo::GUI::eKeyEnd;
+using Zelvo::GUI::eKeyHome;
 using Zelvo::GUI::eKeyPageUp;
 using Zelvo::GUI::eKeyShift;
 using Zelvo::GUI::eKeyUp;
@@ -163,6 +165,8 @@ TEST_F(ElevenPositionKnob, KeysStepByPositionsAndShiftMakesThemFine)
         {CKeyEvent(eKeyUp, -1, kShift), 0.2f, 0.21f}, // 101 positions with fine ratio 10
         {CKeyEvent('+'), 0.2f, 0.3f},
         {CKeyEvent('-'), 0.2f, 0.1f},
+        {CKeyEvent(eKeyHome), 0.7f, 0.0f},
+        {CKeyEvent(eKeyEnd), 0.2f, 1.0f},
     };
     for (const auto& c : cases)
     {
