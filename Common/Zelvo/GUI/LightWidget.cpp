@@ -637,8 +637,17 @@ void CLightWidget::CLightMouseTarget::OnRightButtonDown(const IMouseEvent& event
     Press(&IMouseTarget::OnRightButtonDown, event);
 }
 
+void CLightWidget::CLightMouseTarget::ReleaseAutoFocus(bool buttonHeld)
+{
+    if (autoFocus && !mouseOver && !buttonHeld)
+        m_owner.SetFocus(false);
+}
+
 void CLightWidget::CLightMouseTarget::OnLeftButtonUp(const IMouseEvent& event)
 {
+    // A drag that ended away from the widget: the keys go where the pointer is. Before the
+    // handler, which may take the widget out of its tree.
+    ReleaseAutoFocus(event.IsAnyButtonDown());
     Handle(&IMouseTarget::OnLeftButtonUp, event);
 }
 
@@ -654,6 +663,7 @@ void CLightWidget::CLightMouseTarget::OnLeftDoubleClick(const IMouseEvent& event
 
 void CLightWidget::CLightMouseTarget::OnRightButtonUp(const IMouseEvent& event)
 {
+    ReleaseAutoFocus(event.IsAnyButtonDown());
     Handle(&IMouseTarget::OnRightButtonUp, event);
 }
 
@@ -694,6 +704,10 @@ void CLightWidget::CLightMouseTarget::OnMouseHover(const IMouseEvent& event)
 void CLightWidget::CLightMouseTarget::OnMouseLeave(const IEvent& event)
 {
     SetMouseOver(false);
+    // The focus follows the pointer out, unless a button holds the widget (a drag that went past
+    // its edge; the release decides).
+    IInputManager* manager = m_owner.GetInputManager();
+    ReleaseAutoFocus(manager != nullptr && manager->HasMouseCapture(&m_owner));
     Handle(&IMouseTarget::OnMouseLeave, event);
     m_owner.m_mouseOverChanged.Notify();
 }

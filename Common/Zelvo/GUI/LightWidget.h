@@ -255,6 +255,8 @@ private:
         void Handle(void (IMouseTarget::*operation)(const E&), const E& event);
         void Press(void (IMouseTarget::*operation)(const IMouseEvent&), const IMouseEvent& event);
         void SetMouseOver(bool over);
+        // An auto-focus widget the pointer is not over gives the focus up, unless a button is held.
+        void ReleaseAutoFocus(bool buttonHeld);
 
         CLightWidget& m_owner;
     };
