@@ -60,6 +60,20 @@ private:
     NSEvent* const event;
 };
 
+// performKeyEquivalent:, whose answer says whether a view of the window used the key.
+class COSXNativeKeyEquivalentEvent : public COSXNativeNSEvent
+{
+public:
+    COSXNativeKeyEquivalentEvent(id object, SEL selector, id argument) : COSXNativeNSEvent(object, selector, argument) {}
+
+    void CallSuper(void* platformClass) const override;
+    // What the inherited implementation answered; NO until it ran.
+    BOOL GetResult() const { return result; }
+
+private:
+    mutable BOOL result = NO;
+};
+
 class COSXNativeDrawEvent : public COSXNativeEvent
 {
 public:

@@ -56,6 +56,15 @@ void COSXNativeNSEvent::CallSuper(void* platformClass) const
         CastObjCFunction<void (*)(id, SEL, id)>(implementation)(object, selector, event);
 }
 
+void COSXNativeKeyEquivalentEvent::CallSuper(void* platformClass) const
+{
+    NSEvent* event = GetEvent();
+    if (event == nil)
+        return;
+    if (IMP implementation = FindSuper(platformClass))
+        result = CastObjCFunction<BOOL (*)(id, SEL, id)>(implementation)(object, selector, event);
+}
+
 void COSXNativeDrawEvent::CallSuper(void* platformClass) const
 {
     if (IMP implementation = FindSuper(platformClass))
