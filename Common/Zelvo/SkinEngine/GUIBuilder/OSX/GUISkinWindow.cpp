@@ -212,6 +212,8 @@ bool CGUISkinWindow::LoadSkin()
 
 void CGUISkinWindow::CloseSkin()
 {
+    // While the skin's objects are still connected: the host hears a release for every touch.
+    skinData.EndGestures();
     stateLive = false;
     threadedTimer.SetEnabled(false);
     modelThread.Stop();

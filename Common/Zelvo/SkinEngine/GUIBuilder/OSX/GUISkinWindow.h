@@ -10,6 +10,9 @@
 // the window). A skin that logs an error does not open: the parse report is shown, the view is
 // destroyed again and what was built is dropped; the state record keeps what it held.
 //
+// Closing the skin first ends every edit gesture its widgets hold open (a value dialog, a key or
+// a button held), while its objects are still connected: a host hears a release for every touch.
+//
 // Timing: the skin model's queued updates run every 50 ms (the skin may change the period through
 // "model_thread") on the GUI thread, clocked by the GUI run loop, or, for a skin of "normal" or
 // "high" refresh priority, by a timing thread of the window's own whose ticks are handed to the
