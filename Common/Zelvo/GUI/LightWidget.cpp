@@ -778,6 +778,41 @@ void LocalToScreen(ILightWidget& widget, Core::C2DPoint& point)
     point = Offset(Offset(point, widget.GetPositionInNativeView()), host->GetScreenPosition());
 }
 
+Core::C2DRectangle GetScreenRect(ILightWidget& widget)
+{
+    Core::C2DPoint origin;
+    LocalToScreen(widget, origin);
+    return Core::C2DRectangle(origin, widget.GetSize());
+}
+
+namespace {
+
+void CollectOnScreen(ILightWidget& widget, const ILightWidget& left, bool (*select)(ILightWidget&),
+                     std::vector<Core::C2DRectangle>& found)
+{
+    if (!widget.IsVisibleInTree())
+        return;
+    if (&widget != &left && select(widget))
+        found.push_back(GetScreenRect(widget));
+    const std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> child(widget.CreateChildrenIterator());
+    for (child->GoToFirst(); !child->IsEnd(); child->GoToNext())
+        CollectOnScreen(child->GetCurrent(), left, select, found);
+}
+
+} // namespace
+
+std::vector<Core::C2DRectangle> FindInTreeOnScreen(ILightWidget& widget, bool (*select)(ILightWidget&))
+{
+    std::vector<Core::C2DRectangle> found;
+    if (select == nullptr)
+        return found;
+    ILightWidget* root = &widget;
+    while (ILightWidget* parent = root->GetParent())
+        root = parent;
+    CollectOnScreen(*root, widget, select, found);
+    return found;
+}
+
 Core::C2DRectangle GetVisibleRectInHost(ILightWidget& widget)
 {
     Core::C2DRectangle rectangle(widget.GetPosition(), widget.GetSize());

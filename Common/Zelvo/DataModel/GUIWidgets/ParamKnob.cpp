@@ -86,9 +86,7 @@ void CParamKnobMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
 
 void CParamKnobMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
 {
-    Core::C2DPoint point = event.GetPosition();
-    GUI::LocalToScreen(m_widget, point);
-    m_dialog.Open(m_widget, m_control, point);
+    m_dialog.Open(m_widget, m_control);
     CMouseTarget::OnLeftDoubleClick(event);
 }
 
@@ -176,12 +174,8 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
             break;
         case 'E':
         case 'e':
-        {
-            Core::C2DPoint origin;
-            GUI::LocalToScreen(m_widget, origin);
-            m_dialog.Open(m_widget, m_control, origin);
+            m_dialog.Open(m_widget, m_control);
             break;
-        }
         default:
             break;
         }
