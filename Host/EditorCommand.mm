@@ -20,7 +20,9 @@
 //   writes it as PNG.
 // With a script or --seconds nobody is taken to watch the display: the editor's alerts are answered
 // OK and its file dialogs Cancel (UnattendedDialogs.h). Then the container goes, the editor, the
-// instance, in that order.
+// instance, in that order; the calls the editor makes as it closes (the releases of the gestures it
+// still held open: a value dialog, a key held) are printed before the values of the parameters
+// touched.
 
 #include "Host/Application.h"
 #include "Host/Commands.h"
@@ -419,15 +421,23 @@ public:
         while (!IsOver())
         {
             RunOnce(LoopWaitSeconds);
-            for (const SAutomationCall& call : instance.TakeAutomationCalls())
-            {
-                std::printf("  %s\n", DescribeCall(instance, call).c_str());
-                touched.Note(call);
-            }
-            std::fflush(stdout);
+            PrintArrivedCalls();
         }
-        touched.Print(instance);
     }
+
+    // The calls that arrived since the last round, each on its line.
+    void PrintArrivedCalls()
+    {
+        for (const SAutomationCall& call : instance.TakeAutomationCalls())
+        {
+            std::printf("  %s\n", DescribeCall(instance, call).c_str());
+            touched.Note(call);
+        }
+        std::fflush(stdout);
+    }
+
+    // Once the editor is gone: the value of every parameter it touched.
+    void PrintTouchedValues() { touched.Print(instance); }
 
     void Play(const SGesture& gesture)
     {
@@ -557,8 +567,24 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
             }
         }
     }
+    // Closing ends the gestures the editor still held open (a value dialog, a key held): their
+    // releases are the host's last calls.
     editor->SetViewContainer(nullptr);
     delete editor;
+    if (options.RunsUntilClosed())
+    {
+        session.PrintArrivedCalls();
+        session.PrintTouchedValues();
+    }
+    else
+    {
+        const std::vector<SAutomationCall> closing = instance.TakeAutomationCalls();
+        if (!closing.empty())
+        {
+            std::printf("As the editor closed:\n");
+            PrintGestureCalls(instance, closing);
+        }
+    }
     [window close];
     [window release];
     if (const int signal = CStopSignals::Received())

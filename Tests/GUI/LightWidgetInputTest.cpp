@@ -146,6 +146,73 @@ TEST(LightWidgetInputTest, RoutesMouseAndKeysByTheRules)
     }
 }
 
+// An auto-focus widget keeps the keys only while the pointer is over it, so that keys go to the
+// control under the pointer; a drag that leaves it keeps them until the release. A widget without
+// auto focus keeps the focus a click gave it.
+TEST(LightWidgetInputTest, AnAutoFocusWidgetGivesTheKeysUpWhenThePointerLeaves)
+{
+    typedef std::function<void(CRoutingTree&)> CSteps;
+    const auto click = [](CRoutingTree& t) {
+        t.tree.mouse.OnLeftButtonDown(At(20, 20, kLeft));
+        t.tree.mouse.OnLeftButtonUp(At(20, 20));
+    };
+    const struct
+    {
+        const char* name;
+        bool autoFocus;
+        CSteps steps;
+        std::vector<std::string> expected;
+        bool keysTaken;
+    } cases[] = {
+        {"clicked, then the pointer goes over nothing", true,
+         [&](CRoutingTree& t) {
+             click(t);
+             t.tree.mouse.OnMouseMove(At(80, 20));
+         },
+         {"A LeftButtonDown 10,10", "A FocusGained", "A LeftButtonUp 10,10", "A LeftClick 10,10", "A FocusLost",
+          "A MouseLeave"},
+         false},
+        {"dragged out: the focus stays until the release away from it", true,
+         [](CRoutingTree& t) {
+             t.tree.mouse.OnLeftButtonDown(At(20, 20, kLeft));
+             t.tree.mouse.OnMouseDrag(At(80, 20, kLeft));
+             EXPECT_EQ(t.a, t.tree.manager.GetFocus());
+             t.tree.mouse.OnLeftButtonUp(At(80, 20));
+         },
+         {"A LeftButtonDown 10,10", "A FocusGained", "A MouseDrag 70,10", "A MouseLeave", "A FocusLost",
+          "A LeftButtonUp 70,10", "A LeftClick 70,10"},
+         false},
+        {"dragged out and back: the focus stays", true,
+         [](CRoutingTree& t) {
+             t.tree.mouse.OnLeftButtonDown(At(20, 20, kLeft));
+             t.tree.mouse.OnMouseDrag(At(80, 20, kLeft));
+             t.tree.mouse.OnMouseDrag(At(20, 20, kLeft));
+             t.tree.mouse.OnLeftButtonUp(At(20, 20));
+         },
+         {"A LeftButtonDown 10,10", "A FocusGained", "A MouseDrag 70,10", "A MouseLeave", "A MouseEnter 10,10",
+          "A MouseDrag 10,10", "A LeftButtonUp 10,10", "A LeftClick 10,10"},
+         true},
+        {"without auto focus the click's focus stays", false,
+         [&](CRoutingTree& t) {
+             click(t);
+             t.tree.mouse.OnMouseMove(At(80, 20));
+         },
+         {"A LeftButtonDown 10,10", "A FocusGained", "A LeftButtonUp 10,10", "A LeftClick 10,10", "A MouseLeave"},
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        CRoutingTree t;
+        t.a->SetAutoFocus(c.autoFocus);
+        // The pointer comes over A first (the host's window is not key: that gives no focus).
+        t.tree.mouse.OnMouseMove(At(20, 20));
+        t.log.clear();
+        c.steps(t);
+        EXPECT_EQ(c.expected, t.log) << c.name;
+        EXPECT_EQ(c.keysTaken, t.tree.keyboard.AcceptsKey(CFakeKeyEvent(eKeyCharacter, 'x'))) << c.name;
+    }
+}
+
 TEST(LightWidgetInputTest, HitTestIsStrictlyInsideAndTopFirst)
 {
     CRoutingTree t;

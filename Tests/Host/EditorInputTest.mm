@@ -23,20 +23,8 @@ namespace {
 using namespace HostTest;
 using XTest::SImage;
 
-class EditorInputTest : public ::testing::TestWithParam<SVariant>
+class EditorInputTest : public TInProcessEditorTest<::testing::TestWithParam<SVariant>>
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
-        ASSERT_TRUE(input.IsAvailable()) << "the display has no XTest extension";
-        pool = [[NSAutoreleasePool alloc] init];
-        TesselHost::FinishLaunching();
-    }
-    void TearDown() override { [pool release]; }
-
-    XTest::CXTestInput input;
-    NSAutoreleasePool* pool = nil;
 };
 
 TEST_P(EditorInputTest, ASessionOfGesturesOnBandOnesGainAndMute)
@@ -241,40 +229,23 @@ TEST_P(EditorInputTest, ASessionOfGesturesOnBandOnesGainAndMute)
 INSTANTIATE_TEST_SUITE_P(Variants, EditorInputTest, ::testing::ValuesIn(kVariants),
                          [](const ::testing::TestParamInfo<SVariant>& info) { return std::string(info.param.name); });
 
-class HostEditorInputTest : public ::testing::Test
+class HostEditorInputTest : public CHostEditorTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
-        ASSERT_TRUE(input.IsAvailable()) << "the display has no XTest extension";
-        // The host runs share the program's servers.
-        ASSERT_TRUE(CocoaTest::StartGNUstepServers()) << "GNUstep's servers did not start";
-    }
-
-    XTest::CXTestInput input;
-    CScratchFolder scratch;
 };
 
 TEST_F(HostEditorInputTest, TheEditorCommandTakesTheUsersClicksAndClosesWithItsWindow)
 {
     CRunningHost host(input, scratch, "closed");
     ASSERT_TRUE(host.WaitForWindow()) << host.Output();
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(input.GetGeometry(host.window, left, top, width, height));
     SStrip mute;
     ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "button_mute.png", 2, mute));
-    SImage picture;
     int x = 0;
     int y = 0;
-    ASSERT_TRUE(WaitFor([&] { return input.Capture(left, top, width, height, picture) && Locate(picture, mute, 0, x, y); }));
+    ASSERT_TRUE(host.WaitForStrip(mute, 0, x, y));
 
     // A quick click, as the first one a process receives comes: the press and the release reach
     // the editor together.
-    input.MoveTo(left + x + mute.image.width / 2, top + y + mute.FrameHeight() / 2);
+    input.MoveTo(x, y);
     input.Press(XTest::eLeftButton);
     input.Release(XTest::eLeftButton);
     input.Sync();

@@ -13,6 +13,7 @@
 
 #include "Host/Application.h"
 #include "Host/Session.h"
+#include "Zelvo/Audio/Plugin/PluginGUI.h"
 
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
@@ -153,10 +154,16 @@ public:
         return true;
     }
 
-    ~CHostedEditor() override
+    // The host removes the editor's view, as when its window closes: the editor closes.
+    void CloseEditor()
     {
         if (editor != nullptr)
             editor->SetViewContainer(nullptr);
+    }
+
+    ~CHostedEditor() override
+    {
+        CloseEditor();
         editor.reset();
         opened.instance.reset();
         [window close];
@@ -164,6 +171,17 @@ public:
     }
 
     NSWindow* Window() const { return window; }
+    // The plug-in's editor object as the editor bridge reaches it (custom data 'igui').
+    Zelvo::Audio::Plugin::IPluginGUI* PluginGUI() const
+    {
+        Zelvo::Audio::Plugin::IPluginGUI* gui = nullptr;
+        uint32_t written = 0;
+        if (instance == nullptr
+            || instance->Effect().GetCustomData(AAX_FourCharCode("igui"), sizeof gui, &gui, &written) != AAX_SUCCESS
+            || written != sizeof gui)
+            return nullptr;
+        return gui;
+    }
     NSView* View() const { return [window contentView]; }
     void Grant() { instance->GrantAutomationRequests(); }
     std::vector<TesselHost::SAutomationCall> TakeCalls() { return instance->TakeAutomationCalls(); }
@@ -262,12 +280,13 @@ public:
         ASSERT_TRUE(Handled());
     }
 
-    // Pressed, then released once the press was handled, as a user's finger is slower.
-    void Key(const std::string& name)
+    // Pressed, then released once the press was handled, as a user's finger is slower; the
+    // modifier keys held around it.
+    void Key(const std::string& name, int modifiers = XTest::eNoModifier)
     {
-        ASSERT_TRUE(input.KeyDown(name)) << name;
+        ASSERT_TRUE(input.KeyDown(name, modifiers)) << name;
         ASSERT_TRUE(Handled());
-        ASSERT_TRUE(input.KeyUp(name)) << name;
+        ASSERT_TRUE(input.KeyUp(name, modifiers)) << name;
         ASSERT_TRUE(Handled());
     }
 
@@ -383,6 +402,41 @@ inline bool WaitFor(const std::function<bool()>& condition)
     return condition();
 }
 
+// A test of editors opened in this process: a display with the test extension, the application
+// launched, an autorelease pool around the test. Base is ::testing::Test or a parameterised test.
+template <class Base>
+class TInProcessEditorTest : public Base
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
+        ASSERT_TRUE(input.IsAvailable()) << "the display has no XTest extension";
+        pool = [[NSAutoreleasePool alloc] init];
+        TesselHost::FinishLaunching();
+    }
+    void TearDown() override { [pool release]; }
+
+    XTest::CXTestInput input;
+    NSAutoreleasePool* pool = nil;
+};
+
+// A test of tessel-host editor runs: a display with the test extension, GNUstep's servers that the
+// runs share with the program, a scratch folder for their output.
+class CHostEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
+        ASSERT_TRUE(input.IsAvailable()) << "the display has no XTest extension";
+        ASSERT_TRUE(CocoaTest::StartGNUstepServers()) << "GNUstep's servers did not start";
+    }
+
+    XTest::CXTestInput input;
+    CScratchFolder scratch;
+};
+
 // tessel-host editor on the Mono bundle, its window found on the display.
 class CRunningHost
 {
@@ -398,6 +452,25 @@ public:
             window = input.FindWindow("Halvard's Tessel Mixer");
             return window != 0 && input.IsShown(window) && Output().find("until its window is closed") != std::string::npos;
         });
+    }
+    // Waits (a minute at most) until the window shows the strip's frame: the centre of the
+    // leftmost place it is drawn, in root coordinates.
+    bool WaitForStrip(const SStrip& strip, int frame, int& rootX, int& rootY)
+    {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        if (!input.GetGeometry(window, left, top, width, height))
+            return false;
+        SImage picture;
+        int x = 0;
+        int y = 0;
+        if (!WaitFor([&] { return input.Capture(left, top, width, height, picture) && Locate(picture, strip, frame, x, y); }))
+            return false;
+        rootX = left + x + strip.image.width / 2;
+        rootY = top + y + strip.FrameHeight() / 2;
+        return true;
     }
     std::string Output() const { return ReadText(out); }
     bool WaitForOutput(const std::string& text)

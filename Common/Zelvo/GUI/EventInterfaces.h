@@ -29,6 +29,8 @@ enum EKeyCode
     eKeyRight = 10,
     eKeyPageUp = 11,
     eKeyPageDown = 12,
+    eKeyHome = 13,
+    eKeyEnd = 14,
     eKeyNone = 15 // not a key event, not exactly one character, or a key the toolkit ignores
 };
 
@@ -102,8 +104,11 @@ class IKeyEvent : public virtual IEvent
 {
 public:
     virtual EKeyCode GetKeyCode() const = 0;
-    // The character typed (with modifiers applied) for eKeyCharacter; -1 when there is none.
+    // The character typed (with modifiers applied) for eKeyCharacter, when it is ASCII; -1 when
+    // there is none.
     virtual char GetCharacter() const = 0;
+    // Shift counts for a character key only where it does not make the character (the numeric
+    // keypad's keys): "+" typed with Shift on the main keyboard is a plain "+".
     virtual bool IsModifierDown(int modifier) const = 0;
     virtual int GetRepeatCount() const = 0;
 };

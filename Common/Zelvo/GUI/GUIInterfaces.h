@@ -85,7 +85,9 @@ public:
         eMouseOverState = 3
     };
 
-    // Take the keyboard focus when the mouse comes over the widget; false at first.
+    // Take the keyboard focus when the mouse comes over the widget (a light widget gives it up
+    // when the mouse leaves, or at the release of a drag that ended outside it, so that keys go
+    // to the control under the pointer); false at first.
     virtual void SetAutoFocus(bool autoFocus) = 0;
     virtual bool IsAutoFocus() const = 0;
     virtual bool IsMouseOver() const = 0;

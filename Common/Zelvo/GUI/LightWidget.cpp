@@ -637,8 +637,17 @@ void CLightWidget::CLightMouseTarget::OnRightButtonDown(const IMouseEvent& event
     Press(&IMouseTarget::OnRightButtonDown, event);
 }
 
+void CLightWidget::CLightMouseTarget::ReleaseAutoFocus(bool buttonHeld)
+{
+    if (autoFocus && !mouseOver && !buttonHeld)
+        m_owner.SetFocus(false);
+}
+
 void CLightWidget::CLightMouseTarget::OnLeftButtonUp(const IMouseEvent& event)
 {
+    // A drag that ended away from the widget: the keys go where the pointer is. Before the
+    // handler, which may take the widget out of its tree.
+    ReleaseAutoFocus(event.IsAnyButtonDown());
     Handle(&IMouseTarget::OnLeftButtonUp, event);
 }
 
@@ -654,6 +663,7 @@ void CLightWidget::CLightMouseTarget::OnLeftDoubleClick(const IMouseEvent& event
 
 void CLightWidget::CLightMouseTarget::OnRightButtonUp(const IMouseEvent& event)
 {
+    ReleaseAutoFocus(event.IsAnyButtonDown());
     Handle(&IMouseTarget::OnRightButtonUp, event);
 }
 
@@ -694,6 +704,10 @@ void CLightWidget::CLightMouseTarget::OnMouseHover(const IMouseEvent& event)
 void CLightWidget::CLightMouseTarget::OnMouseLeave(const IEvent& event)
 {
     SetMouseOver(false);
+    // The focus follows the pointer out, unless a button holds the widget (a drag that went past
+    // its edge; the release decides).
+    IInputManager* manager = m_owner.GetInputManager();
+    ReleaseAutoFocus(manager != nullptr && manager->HasMouseCapture(&m_owner));
     Handle(&IMouseTarget::OnMouseLeave, event);
     m_owner.m_mouseOverChanged.Notify();
 }
@@ -762,6 +776,41 @@ void LocalToScreen(ILightWidget& widget, Core::C2DPoint& point)
     if (host == nullptr)
         return;
     point = Offset(Offset(point, widget.GetPositionInNativeView()), host->GetScreenPosition());
+}
+
+Core::C2DRectangle GetScreenRect(ILightWidget& widget)
+{
+    Core::C2DPoint origin;
+    LocalToScreen(widget, origin);
+    return Core::C2DRectangle(origin, widget.GetSize());
+}
+
+namespace {
+
+void CollectOnScreen(ILightWidget& widget, const ILightWidget& left, bool (*select)(ILightWidget&),
+                     std::vector<Core::C2DRectangle>& found)
+{
+    if (!widget.IsVisibleInTree())
+        return;
+    if (&widget != &left && select(widget))
+        found.push_back(GetScreenRect(widget));
+    const std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> child(widget.CreateChildrenIterator());
+    for (child->GoToFirst(); !child->IsEnd(); child->GoToNext())
+        CollectOnScreen(child->GetCurrent(), left, select, found);
+}
+
+} // namespace
+
+std::vector<Core::C2DRectangle> FindInTreeOnScreen(ILightWidget& widget, bool (*select)(ILightWidget&))
+{
+    std::vector<Core::C2DRectangle> found;
+    if (select == nullptr)
+        return found;
+    ILightWidget* root = &widget;
+    while (ILightWidget* parent = root->GetParent())
+        root = parent;
+    CollectOnScreen(*root, widget, select, found);
+    return found;
 }
 
 Core::C2DRectangle GetVisibleRectInHost(ILightWidget& widget)

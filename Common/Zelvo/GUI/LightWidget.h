@@ -23,6 +23,7 @@
 #include "Zelvo/GUI/InputTargets.h"
 
 #include <list>
+#include <vector>
 
 namespace Zelvo {
 namespace Graphics {
@@ -255,6 +256,8 @@ private:
         void Handle(void (IMouseTarget::*operation)(const E&), const E& event);
         void Press(void (IMouseTarget::*operation)(const IMouseEvent&), const IMouseEvent& event);
         void SetMouseOver(bool over);
+        // An auto-focus widget the pointer is not over gives the focus up, unless a button is held.
+        void ReleaseAutoFocus(bool buttonHeld);
 
         CLightWidget& m_owner;
     };
@@ -326,6 +329,13 @@ void LocalToScreen(ILightWidget& widget, Core::C2DPoint& point);
 
 // The widget's rectangle clipped by every ancestor, in the host's coordinates.
 Core::C2DRectangle GetVisibleRectInHost(ILightWidget& widget);
+
+// The widget's rectangle on the screen; at its own position without a host.
+Core::C2DRectangle GetScreenRect(ILightWidget& widget);
+
+// The screen rectangles of the shown widgets of widget's whole tree (from its root down) that
+// select picks, widget itself left out: what a box floating beside widget keeps clear of.
+std::vector<Core::C2DRectangle> FindInTreeOnScreen(ILightWidget& widget, bool (*select)(ILightWidget&));
 
 } // namespace GUI
 } // namespace Zelvo

@@ -9,7 +9,8 @@ namespace GUI {
 
 namespace {
 
-IGUIPlatformOperations& Platform()
+// Named apart from the widget root's helper: the two files may be compiled in one batch.
+IGUIPlatformOperations& WindowPlatform()
 {
     return GetGUIPlatformOperations();
 }
@@ -38,33 +39,33 @@ CWindowRoot::~CWindowRoot()
 
 void CWindowRoot::ApplyEnabled(bool enabled)
 {
-    Platform().SetWindowEnabled(m_handle, enabled);
+    WindowPlatform().SetWindowEnabled(m_handle, enabled);
 }
 
 void* CWindowRoot::GetNativeWindow()
 {
-    return m_handle != nullptr ? Platform().GetParentWindow(m_handle) : nullptr;
+    return m_handle != nullptr ? WindowPlatform().GetParentWindow(m_handle) : nullptr;
 }
 
 void CWindowRoot::ApplyVisible(bool visible)
 {
-    Platform().ShowWindow(m_handle, visible);
+    WindowPlatform().ShowWindow(m_handle, visible);
 }
 
 bool CWindowRoot::IsVisibleInTree()
 {
-    return m_handle != nullptr && Platform().IsWindowVisible(m_handle);
+    return m_handle != nullptr && WindowPlatform().IsWindowVisible(m_handle);
 }
 
 void CWindowRoot::ApplyPosition(const Core::C2DPoint& position)
 {
-    Platform().SetWindowPosition(m_handle, position);
+    WindowPlatform().SetWindowPosition(m_handle, position);
 }
 
 void CWindowRoot::MoveBy(const Core::C2DPoint& offset)
 {
     if (m_handle != nullptr)
-        Platform().MoveWindowBy(m_handle, offset);
+        WindowPlatform().MoveWindowBy(m_handle, offset);
     else
         m_position += offset;
 }
@@ -72,19 +73,19 @@ void CWindowRoot::MoveBy(const Core::C2DPoint& offset)
 Core::C2DPoint CWindowRoot::GetPosition()
 {
     if (m_handle != nullptr)
-        m_position = Platform().GetWindowScreenPosition(m_handle);
+        m_position = WindowPlatform().GetWindowScreenPosition(m_handle);
     return m_position;
 }
 
 void CWindowRoot::BringToFront()
 {
     if (m_handle != nullptr)
-        Platform().ActivateWindow(m_handle);
+        WindowPlatform().ActivateWindow(m_handle);
 }
 
 bool CWindowRoot::IsTransparent()
 {
-    return m_handle == nullptr || !Platform().IsWindowFullyOpaque(m_handle);
+    return m_handle == nullptr || !WindowPlatform().IsWindowFullyOpaque(m_handle);
 }
 
 void CWindowRoot::SetFocus(bool focus)
@@ -92,14 +93,14 @@ void CWindowRoot::SetFocus(bool focus)
     if (m_handle == nullptr)
         return;
     if (focus)
-        Platform().MakeWindowKey(m_handle);
-    else if (Platform().IsWindowKey(m_handle))
-        Platform().ResignWindowKey(m_handle);
+        WindowPlatform().MakeWindowKey(m_handle);
+    else if (WindowPlatform().IsWindowKey(m_handle))
+        WindowPlatform().ResignWindowKey(m_handle);
 }
 
 bool CWindowRoot::HasFocus()
 {
-    return m_handle != nullptr && Platform().IsWindowKey(m_handle);
+    return m_handle != nullptr && WindowPlatform().IsWindowKey(m_handle);
 }
 
 void CWindowRoot::SetOpacity(float opacity)
@@ -109,27 +110,27 @@ void CWindowRoot::SetOpacity(float opacity)
         return;
     m_opacity = clamped;
     if (m_handle != nullptr)
-        Platform().SetWindowAlpha(m_handle, clamped);
+        WindowPlatform().SetWindowAlpha(m_handle, clamped);
     m_opacityChanged.Notify();
 }
 
 void CWindowRoot::ShowOnTop()
 {
     if (m_handle != nullptr)
-        Platform().SetWindowOnTopAndActivate(m_handle);
+        WindowPlatform().SetWindowOnTopAndActivate(m_handle);
 }
 
 void CWindowRoot::SetTitle(const char* title)
 {
     m_title.Assign(title != nullptr ? title : "");
     if (m_handle != nullptr)
-        Platform().SetWindowTitle(m_handle, m_title.GetString());
+        WindowPlatform().SetWindowTitle(m_handle, m_title.GetString());
 }
 
 const char* CWindowRoot::GetTitle()
 {
     if (m_handle != nullptr)
-        m_title = Platform().GetWindowTitle(m_handle);
+        m_title = WindowPlatform().GetWindowTitle(m_handle);
     return m_title.GetString();
 }
 
@@ -148,7 +149,7 @@ void CWindowRoot::SetContentWidget(IWidget* widget, int ownership)
     if (widget == nullptr)
         return;
     if (m_handle != nullptr)
-        Platform().SetWindowContentView(m_handle, widget->GetNativeHandle());
+        WindowPlatform().SetWindowContentView(m_handle, widget->GetNativeHandle());
     if (m_contentSizeEvent != nullptr)
         return; // already followed
     m_contentSizeEvent = &widget->GetSizeChangedEvent();
@@ -198,21 +199,21 @@ void CWindowRoot::SetSize(const Core::C2DPoint& size)
 {
     m_size = size;
     if (m_handle != nullptr && GetSize() != size)
-        Platform().SetWindowSize(m_handle, size);
+        WindowPlatform().SetWindowSize(m_handle, size);
 }
 
 Core::C2DPoint CWindowRoot::GetSize() const
 {
     if (m_handle == nullptr)
         return Core::C2DPoint();
-    m_size = Platform().GetWindowSize(m_handle);
+    m_size = WindowPlatform().GetWindowSize(m_handle);
     return m_size;
 }
 
 void CWindowRoot::DestroyNative()
 {
     if (m_handle != nullptr)
-        Platform().CloseWindow(m_handle);
+        WindowPlatform().CloseWindow(m_handle);
     m_handle = nullptr;
 }
 
@@ -224,7 +225,7 @@ Core::C2DPoint CWindowRoot::GetClientSize()
 
 Core::C2DRectangle CWindowRoot::GetClientRect()
 {
-    return m_handle != nullptr ? Platform().GetWindowContentRect(m_handle) : Core::C2DRectangle();
+    return m_handle != nullptr ? WindowPlatform().GetWindowContentRect(m_handle) : Core::C2DRectangle();
 }
 
 } // namespace GUI

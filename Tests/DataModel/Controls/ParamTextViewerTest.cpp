@@ -115,6 +115,20 @@ TEST_F(ParamTextControl, TextThatIsNoNumberLeavesTheValueAndRevertsTheText)
     EXPECT_EQ("3.00 dB|", Take()) << "the typed text already equals the formatted one";
 }
 
+// A field nobody edited gives its text back as shown: its number is rounded, and read back it
+// would move the value.
+TEST_F(ParamTextControl, TheTextGivenBackAsShownWritesNothing)
+{
+    param.SetValue(2.004f);
+    ASSERT_STREQ("2.00 dB", control.GetValue());
+    const int writes = param.setCalls;
+    control.SetValue("2.00 dB");
+    EXPECT_FLOAT_EQ(2.004f, param.GetValue());
+    EXPECT_EQ(writes, param.setCalls);
+    control.SetValue("2.00");
+    EXPECT_FLOAT_EQ(2.0f, param.GetValue()) << "anything else typed is read";
+}
+
 TEST_F(ParamTextControl, ListenersSeeTheValueChangeThenTheTextAfterTheEdit)
 {
     control.SetValue("7");

@@ -262,6 +262,10 @@ TEST(ActionButton, RunsOnAReleaseOverItOrOnReturnUp)
     a.hosted.DoubleClick(5, 5);
     EXPECT_EQ(4, a.command.runs);
 
+    // Return counts wherever the pointer is, for a button that keeps the keyboard when the pointer
+    // leaves it (an auto-focus one gives the keyboard up with the pointer).
+    a.button.SetAutoFocus(false);
+    a.button.SetFocus(true);
     mouse.OnMouseLeave(Release(40, 40));
     const CKeyEvent key(eKeyReturn);
     a.hosted.tree.keyboard.OnKeyDown(key);

@@ -13,6 +13,8 @@ using namespace Zelvo::DataModel::GUIWidgets;
 using Zelvo::DataModel::Objects::eParamTypeFloat;
 using Zelvo::DataModel::Objects::eParamTypeInteger;
 using Zelvo::GUI::eKeyDown;
+using Zelvo::GUI::eKeyEnd;
+using Zelvo::GUI::eKeyHome;
 using Zelvo::GUI::eKeyPageUp;
 using Zelvo::GUI::eKeyShift;
 using Zelvo::GUI::eKeyUp;
@@ -163,6 +165,8 @@ TEST_F(ElevenPositionKnob, KeysStepByPositionsAndShiftMakesThemFine)
         {CKeyEvent(eKeyUp, -1, kShift), 0.2f, 0.21f}, // 101 positions with fine ratio 10
         {CKeyEvent('+'), 0.2f, 0.3f},
         {CKeyEvent('-'), 0.2f, 0.1f},
+        {CKeyEvent(eKeyHome), 0.7f, 0.0f},
+        {CKeyEvent(eKeyEnd), 0.2f, 1.0f},
     };
     for (const auto& c : cases)
     {
@@ -227,20 +231,43 @@ TEST_F(IntegerKnob, RefusesFineMode)
     EXPECT_FALSE(knob.GetControl().IsFineMode());
 }
 
+// A key held while the knob loses the keyboard (the pointer left it) ends its gesture there: the key
+// up goes elsewhere. A key up ends no gesture the keys did not begin: the value dialog's stays
+// open while the E that opened it comes up.
+TEST_F(KnobTest, KeyGesturesEndWithTheFocusAndLeaveTheDialogsGestureAlone)
+{
+    hosted.Key(CKeyEvent(eKeyUp), false);
+    EXPECT_TRUE(param.IsCaptured());
+    knob.SetFocus(false);
+    EXPECT_TRUE(GesturesClosed(param));
+
+    static CFakeDialogs dialogs; // outlives the knob, which closes the last dialog
+    SetFineEditDialogOpener(&dialogs);
+    knob.SetFocus(true);
+    knob.GetControl().BeginCapture(); // as the dialog does when it opens
+    hosted.Key(CKeyEvent('e'));
+    EXPECT_EQ(1, dialogs.opened);
+    EXPECT_TRUE(param.IsCaptured()) << "the E key's release ended the dialog's gesture";
+    knob.GetControl().EndCapture();
+    SetFineEditDialogOpener(nullptr);
+}
+
 TEST_F(KnobTest, ADoubleClickReplacesTheDialogAndLeavesNoGestureOpen)
 {
     static CFakeDialogs dialogs; // outlives the knob, which closes the last dialog
     SetFineEditDialogOpener(&dialogs);
     hosted.DoubleClick(5, 6);
     EXPECT_EQ(1, dialogs.opened);
-    EXPECT_EQ(C2DPoint(5, 6), dialogs.lastPoint); // the fake host lies at the screen's origin
+    // Beside the whole knob, wherever it was clicked (the fake host lies at the screen's origin).
+    EXPECT_EQ(C2DPoint(0, 0), dialogs.lastPoint);
+    EXPECT_EQ(knob.GetSize(), C2DPoint(dialogs.lastArea.width, dialogs.lastArea.height));
     hosted.DoubleClick(5, 6);
     EXPECT_EQ(2, dialogs.opened);
     EXPECT_EQ(1, dialogs.closed); // the first, before the second opened
     EXPECT_TRUE(GesturesClosed(param));
     hosted.Key(CKeyEvent('E'));
     EXPECT_EQ(3, dialogs.opened);
-    EXPECT_EQ(C2DPoint(0, 0), dialogs.lastPoint); // the knob's origin
+    EXPECT_EQ(C2DPoint(0, 0), dialogs.lastPoint); // the knob's area, as for a double click
     EXPECT_EQ(1, dialogs.closed); // each control keeps its own
     SetFineEditDialogOpener(nullptr);
     EXPECT_TRUE(GesturesClosed(param));

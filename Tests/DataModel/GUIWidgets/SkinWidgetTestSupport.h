@@ -134,31 +134,38 @@ public:
     };
 
     Zelvo::DataModel::GUIWidgets::IFineEditDialog* Open(Zelvo::DataModel::Controls::IParamControl&, void* window,
-                                                        const C2DPoint& point) override
+                                                        const Zelvo::DataModel::GUIWidgets::SFineEditPlace& place) override
     {
-        return Record(window, point);
+        return Record(window, place);
     }
     Zelvo::DataModel::GUIWidgets::IFineEditDialog* OpenString(Zelvo::DataModel::Controls::TICaptureString& string,
-                                                              void* window, const C2DPoint& point) override
+                                                              void* window,
+                                                              const Zelvo::DataModel::GUIWidgets::SFineEditPlace& place) override
     {
         ++openedForStrings;
         lastString = &string;
-        return Record(window, point);
+        return Record(window, place);
     }
 
     int opened = 0;
     int openedForStrings = 0;
     int closed = 0;
     void* lastWindow = nullptr;
+    // Where the last dialog was asked to go: its area's origin, the area and what to keep clear.
     C2DPoint lastPoint;
+    Zelvo::Core::C2DRectangle lastArea;
+    std::vector<Zelvo::Core::C2DRectangle> lastKept;
     Zelvo::DataModel::Controls::TICaptureString* lastString = nullptr;
 
 private:
-    Zelvo::DataModel::GUIWidgets::IFineEditDialog* Record(void* window, const C2DPoint& point)
+    Zelvo::DataModel::GUIWidgets::IFineEditDialog* Record(void* window,
+                                                          const Zelvo::DataModel::GUIWidgets::SFineEditPlace& place)
     {
         ++opened;
         lastWindow = window;
-        lastPoint = point;
+        lastArea = place.area;
+        lastPoint = C2DPoint(place.area.x, place.area.y);
+        lastKept = place.keepVisible;
         return new CDialog(*this);
     }
 };

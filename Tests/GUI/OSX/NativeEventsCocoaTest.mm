@@ -55,18 +55,25 @@ TEST_F(NativeEvents, KeyDownsGiveTheirCodeAndCharacter)
         {Characters(0x0D), Characters(0x0D), eKeyReturn, 13},
         {@" ", @" ", eKeySpace, ' '},
         {Characters(0x1B), Characters(0x1B), eKeyEscape, 27},
-        {Characters(0xF700), Characters(0xF700), eKeyUp, static_cast<char>(0x00)},
-        {Characters(0xF701), Characters(0xF701), eKeyDown, static_cast<char>(0x01)},
-        {Characters(0xF702), Characters(0xF702), eKeyLeft, static_cast<char>(0x02)},
-        {Characters(0xF703), Characters(0xF703), eKeyRight, static_cast<char>(0x03)},
-        {Characters(0xF72C), Characters(0xF72C), eKeyPageUp, static_cast<char>(0x2C)},
-        {Characters(0xF72D), Characters(0xF72D), eKeyPageDown, static_cast<char>(0x2D)},
-        {Characters(0xF735), Characters(0xF735), eKeyOption, static_cast<char>(0x35)},
-        {Characters(0xF736), Characters(0xF736), eKeyNone, static_cast<char>(0x36)},
-        {Characters(0xF73B), Characters(0xF73B), eKeyNone, static_cast<char>(0x3B)},
-        {Characters(0xF73C), Characters(0xF73C), eKeyCharacter, static_cast<char>(0x3C)},
-        {Characters(0xF73F), Characters(0xF73F), eKeyNone, static_cast<char>(0x3F)},
-        {Characters(0xF747), Characters(0xF747), eKeyNone, static_cast<char>(0x47)},
+        // Function keys carry no character: cut to 8 bits, End (0xF72B) would read as "+".
+        {Characters(0xF700), Characters(0xF700), eKeyUp, -1},
+        {Characters(0xF701), Characters(0xF701), eKeyDown, -1},
+        {Characters(0xF702), Characters(0xF702), eKeyLeft, -1},
+        {Characters(0xF703), Characters(0xF703), eKeyRight, -1},
+        {Characters(0xF72C), Characters(0xF72C), eKeyPageUp, -1},
+        {Characters(0xF72D), Characters(0xF72D), eKeyPageDown, -1},
+        {Characters(0xF729), Characters(0xF729), eKeyHome, -1},
+        {Characters(0xF72B), Characters(0xF72B), eKeyEnd, -1},
+        {Characters(0xF735), Characters(0xF735), eKeyOption, -1},
+        {Characters(0xF704), Characters(0xF704), eKeyNone, -1}, // F1
+        {Characters(0xF728), Characters(0xF728), eKeyNone, -1}, // Delete
+        {Characters(0xF736), Characters(0xF736), eKeyNone, -1},
+        {Characters(0xF73C), Characters(0xF73C), eKeyNone, -1},
+        {Characters(0xF8FF), Characters(0xF8FF), eKeyNone, -1},
+        // Only ASCII is a character: U+012B (a key of its own on Latvian keyboards) is no "+".
+        {Characters(0x012B), Characters(0x012B), eKeyCharacter, -1},
+        {Characters(0x00E9), Characters(0x00E9), eKeyCharacter, -1},
+        {Characters(0x001A), @"z", eKeyCharacter, 0x1A}, // Control-Z
         {@"ab", @"ab", eKeyNone, -1}, // a dead-key composition
         {@"", @"", eKeyNone, -1},
     };
@@ -123,6 +130,30 @@ TEST_F(NativeEvents, ModifiersAreReadFromTheEvent)
     const COSXNativeNSEvent mouse(nil, @selector(mouseDown:), CocoaTest::MouseEvent(NSLeftMouseDown, NSMakePoint(1, 1)));
     EXPECT_EQ(eKeyNone, COSXKeyEvent(mouse).GetKeyCode());
     EXPECT_EQ(-1, COSXKeyEvent(mouse).GetCharacter());
+}
+
+// Shift that typed the character is not reported: "+" is Shift and "=" on most keyboards, and a
+// "+" steps as far as a "-". On the numeric keypad Shift types nothing, and is reported.
+TEST_F(NativeEvents, ShiftCountsForACharacterKeyOnlyWhereItDoesNotTypeIt)
+{
+    const struct
+    {
+        NSString* characters;
+        NSUInteger flags;
+        bool shift;
+    } cases[] = {
+        {@"+", NSShiftKeyMask, false},
+        {@"D", NSShiftKeyMask, false},
+        {@"+", NSShiftKeyMask | NSNumericPadKeyMask, true},
+        {@"-", 0, false},
+        {Characters(0xF700), NSShiftKeyMask | NSFunctionKeyMask, true}, // Shift-Up
+        {Characters(0xF72B), NSShiftKeyMask | NSFunctionKeyMask, true}, // Shift-End
+    };
+    for (const auto& c : cases)
+    {
+        const COSXNativeNSEvent native(nil, @selector(keyDown:), KeyEvent(NSKeyDown, c.characters, c.characters, c.flags));
+        EXPECT_EQ(c.shift, COSXKeyEvent(native).IsModifierDown(eModifierShift)) << [c.characters UTF8String];
+    }
 }
 
 TEST_F(NativeEvents, WheelDeltasAreTruncatedTowardZero)

@@ -140,6 +140,39 @@ TEST(CGUISkinData, ControlsCapturedTogetherMakeOneGestureOfTheSkin)
     EXPECT_EQ("", events.Take());
 }
 
+// A skin about to close ends every gesture still open, once each, its collection items' too; a
+// later end (the dialog or the key that began it, going with the skin) changes nothing.
+TEST(CGUISkinData, EndGesturesEndsEachOpenGestureOnce)
+{
+    Core::CCapture dialogKnob;
+    Core::CCapture idle;
+    Core::CCapture heldKey;
+    CGUISkinData item(nullptr, nullptr, nullptr);
+    item.AddCaptureObject(&heldKey);
+    CGUISkinData skin(nullptr, nullptr, nullptr);
+    skin.AddCaptureObject(&dialogKnob);
+    skin.AddCaptureObject(&idle);
+    skin.AddCaptureObject(&item);
+    CEventRecorder events;
+    events.Listen(dialogKnob.GetEndCaptureEvent(), "knob-end");
+    events.Listen(idle.GetEndCaptureEvent(), "idle-end");
+    events.Listen(heldKey.GetEndCaptureEvent(), "key-end");
+    events.Listen(skin.GetEndCaptureEvent(), "skin-end");
+    dialogKnob.BeginCapture();
+    heldKey.BeginCapture();
+
+    skin.EndGestures();
+    // The last registered first; the skin hears the knob's end (and so ends its own gesture)
+    // before the test does.
+    EXPECT_EQ("key-end skin-end knob-end ", events.Take());
+    EXPECT_FALSE(dialogKnob.IsCaptured());
+    EXPECT_FALSE(heldKey.IsCaptured());
+    EXPECT_FALSE(skin.IsCaptured());
+    dialogKnob.EndCapture();
+    skin.EndGestures();
+    EXPECT_EQ("", events.Take());
+}
+
 TEST(CGUISkinData, TearsDownFromTheLastRegisteredToTheFirst)
 {
     CLog log;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Zelvo {
 namespace DataModel {
@@ -100,8 +101,12 @@ void CParamTextControl::Connect(TIParam& param)
 
 void CParamTextControl::SetValue(const char* typed)
 {
+    // The text given back as it was shown (Return in a field nobody edited) writes nothing: the
+    // shown number is rounded ("+2.0 dB" for 2.04 dB), and read back it would move the value.
+    const char* shown = GetValue();
+    const bool unchanged = std::strcmp(typed != nullptr ? typed : "", shown != nullptr ? shown : "") == 0;
     double number = 0.0;
-    const int count = CoreUtilities::ParseDouble(typed, number);
+    const int count = unchanged ? 0 : CoreUtilities::ParseDouble(typed, number);
     StoreText(typed);
     // "nan" names no value; an infinity ("inf", "-inf", a number beyond double's range such as
     // "1e999") is a number beyond the range like any other and is held to it.

@@ -15,7 +15,8 @@
 // read in the classic "C" locale (blanks, a sign, decimals, exponents, hexadecimal, inf and nan;
 // anything after it, such as a unit, is ignored), held to the description's range and written
 // into the parameter: "inf" (and "1e999", beyond double's range) gives the maximum, "-inf" the
-// minimum. A text without a number, or whose number is "nan", writes nothing. An owner whose
+// minimum. A text without a number, or whose number is "nan", writes nothing, nor does the text
+// the control shows given back unchanged (its number is rounded). An owner whose
 // values must not be bent into the range (a MIDI channel typed as 17 is no channel 16) refuses
 // numbers outside it instead: they write nothing either.
 // Listeners then see the formatted value, also when nothing was written or the parameter kept its

@@ -1,5 +1,6 @@
 #include "Zelvo/DataModel/GUIWidgets/FineEditDialog.h"
 
+#include "Zelvo/DataModel/GUIWidgets/GUITextViewers.h"
 #include "Zelvo/GUI/LightWidget.h"
 
 namespace Zelvo {
@@ -28,12 +29,37 @@ IFineEditDialogOpener* GetFineEditDialogOpener()
     return RegisteredOpener();
 }
 
+namespace {
+
+SFineEditPlace PlaceBeside(GUI::ILightWidget& widget, const Core::C2DRectangle& area)
+{
+    return SFineEditPlace{area, GUI::FindInTreeOnScreen(widget, &IsValueReadout)};
+}
+
+Core::C2DRectangle AtPoint(const Core::C2DPoint& point)
+{
+    return Core::C2DRectangle(point.x, point.y, 0, 0);
+}
+
+} // namespace
+
 void CFineEditDialogHolder::Open(GUI::ILightWidget& widget, Controls::IParamControl& control,
-                                 const Core::C2DPoint& screenPoint)
+                                 const Core::C2DRectangle& area)
 {
     m_dialog.reset();
     if (IFineEditDialogOpener* opener = GetFineEditDialogOpener())
-        m_dialog.reset(opener->Open(control, widget.GetNativeWindow(), screenPoint));
+        m_dialog.reset(opener->Open(control, widget.GetNativeWindow(), PlaceBeside(widget, area)));
+}
+
+void CFineEditDialogHolder::Open(GUI::ILightWidget& widget, Controls::IParamControl& control)
+{
+    Open(widget, control, GUI::GetScreenRect(widget));
+}
+
+void CFineEditDialogHolder::Open(GUI::ILightWidget& widget, Controls::IParamControl& control,
+                                 const Core::C2DPoint& screenPoint)
+{
+    Open(widget, control, AtPoint(screenPoint));
 }
 
 void CFineEditDialogHolder::Open(GUI::ILightWidget& widget, Controls::TICaptureString& string,
@@ -41,7 +67,7 @@ void CFineEditDialogHolder::Open(GUI::ILightWidget& widget, Controls::TICaptureS
 {
     m_dialog.reset();
     if (IFineEditDialogOpener* opener = GetFineEditDialogOpener())
-        m_dialog.reset(opener->OpenString(string, widget.GetNativeWindow(), screenPoint));
+        m_dialog.reset(opener->OpenString(string, widget.GetNativeWindow(), PlaceBeside(widget, AtPoint(screenPoint))));
 }
 
 } // namespace GUIWidgets

@@ -1,5 +1,7 @@
 #include "Zelvo/DataModel/GUIWidgets/GUITextViewers.h"
 
+#include "Zelvo/DataModel/GUIWidgets/GUIParamTextControl.h"
+
 #include "Zelvo/GUI/PlatformOperations.h"
 
 namespace Zelvo {
@@ -61,6 +63,11 @@ void CGUIStringEditableViewer::CMouseEvents::OnRightButtonDown(const GUI::IMouse
     control.BeginCapture();
     control.SetValue(control.GetInfo().GetDefault());
     control.EndCapture();
+}
+
+bool IsValueReadout(GUI::ILightWidget& widget)
+{
+    return dynamic_cast<CGUIParamTextWidget*>(&widget) != nullptr || dynamic_cast<CGUIParamTextControl*>(&widget) != nullptr;
 }
 
 } // namespace GUIWidgets

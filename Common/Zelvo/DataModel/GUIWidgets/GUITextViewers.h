@@ -91,6 +91,10 @@ private:
     CMouseEvents m_mouseEvents;
 };
 
+// Whether the widget shows a parameter's value as text (a value readout, or a field that types
+// it): what a tooltip or a value dialog must not cover.
+bool IsValueReadout(GUI::ILightWidget& widget);
+
 } // namespace GUIWidgets
 } // namespace DataModel
 } // namespace Zelvo

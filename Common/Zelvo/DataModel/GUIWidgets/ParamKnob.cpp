@@ -86,9 +86,7 @@ void CParamKnobMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
 
 void CParamKnobMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
 {
-    Core::C2DPoint point = event.GetPosition();
-    GUI::LocalToScreen(m_widget, point);
-    m_dialog.Open(m_widget, m_control, point);
+    m_dialog.Open(m_widget, m_control);
     CMouseTarget::OnLeftDoubleClick(event);
 }
 
@@ -128,17 +126,31 @@ CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::IKeyboardTarget* targe
 {
 }
 
+void CParamKnobKeyboardControl::MoveTo(float position)
+{
+    // Begun at every step: the control ignores a begin while captured, and a gesture ended
+    // meanwhile (a click on the knob with the key held) starts again.
+    m_keyGesture = true;
+    m_control.BeginCapture();
+    m_control.SetPosition(position);
+}
+
+void CParamKnobKeyboardControl::EndKeyGesture()
+{
+    if (!m_keyGesture)
+        return;
+    m_keyGesture = false;
+    m_control.EndCapture();
+}
+
 void CParamKnobKeyboardControl::Step(float steps)
 {
-    m_control.BeginCapture();
-    m_control.SetPosition(m_control.GetPosition() + steps * KeyStep());
+    MoveTo(m_control.GetPosition() + steps * KeyStep());
 }
 
 void CParamKnobKeyboardControl::PageStep(int count)
 {
-    m_control.BeginCapture();
-    m_control.SetPosition(m_control.GetPosition() +
-                          static_cast<float>(count) * (KeyStep() * m_control.GetPageStepRatio()));
+    MoveTo(m_control.GetPosition() + static_cast<float>(count) * (KeyStep() * m_control.GetPageStepRatio()));
 }
 
 void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
@@ -162,12 +174,8 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
             break;
         case 'E':
         case 'e':
-        {
-            Core::C2DPoint origin;
-            GUI::LocalToScreen(m_widget, origin);
-            m_dialog.Open(m_widget, m_control, origin);
+            m_dialog.Open(m_widget, m_control);
             break;
-        }
         default:
             break;
         }
@@ -186,6 +194,13 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
     case GUI::eKeyPageDown:
         PageStep(-strokes);
         break;
+    // The ends of the travel, as the arrows go by position (whatever the reverse setting).
+    case GUI::eKeyHome:
+        MoveTo(0.0f);
+        break;
+    case GUI::eKeyEnd:
+        MoveTo(1.0f);
+        break;
     default:
         break;
     }
@@ -196,8 +211,15 @@ void CParamKnobKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
 {
     m_control.SetFineMode(event.IsModifierDown(GUI::eModifierShift));
     if (AcceptsKey(event))
-        m_control.EndCapture();
+        EndKeyGesture();
     CKeyboardTarget::OnKeyUp(event);
+}
+
+void CParamKnobKeyboardControl::OnFocusLost(const GUI::IEvent& event)
+{
+    // The key up will go elsewhere.
+    EndKeyGesture();
+    CKeyboardTarget::OnFocusLost(event);
 }
 
 bool IsParamEditKey(const GUI::IKeyEvent& event)
@@ -231,7 +253,8 @@ bool IsParamEditKey(const GUI::IKeyEvent& event)
 
 bool CParamKnobKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event)
 {
-    if (event.GetKeyCode() == GUI::eKeyShift || IsParamEditKey(event))
+    const GUI::EKeyCode code = event.GetKeyCode();
+    if (code == GUI::eKeyShift || code == GUI::eKeyHome || code == GUI::eKeyEnd || IsParamEditKey(event))
         return true;
     return CKeyboardTarget::AcceptsKey(event);
 }

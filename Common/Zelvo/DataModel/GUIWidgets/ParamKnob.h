@@ -4,14 +4,16 @@
 //   - CParamKnobGraphics: a film strip per widget state (FilmStripParamGraphics.h);
 //   - CParamKnobMouseControl: vertical or horizontal drag over a pixel range for the whole
 //     travel, the wheel, Option-click or the right button to reset, a double click for the
-//     fine-edit dialog;
+//     fine-edit dialog (beside the widget, as the E key opens it);
 //   - CParamKnobKeyboardControl: arrows and page keys step (page = 5 steps), "+" and "-" step
-//     and follow a reversed parameter, "D" resets without a gesture, "E" opens the fine-edit
-//     dialog.
+//     and follow a reversed parameter, Home and End go to the two ends of the travel, "D" resets
+//     without a gesture, "E" opens the fine-edit dialog.
 // Shift holds the control's fine mode. Every change is one BeginCapture/EndCapture gesture on the
 // control (a drag, one wheel event, one reset, the keys between a step's key down and its key
-// up). The controls pass every event on to the target they wrap. The control, the state and the
-// widget are borrowed and outlive these objects. GUI thread only.
+// up). A key gesture ends at the key up of any key the control takes, or when the widget loses
+// the keyboard (the pointer left it while the key was held); a key up ends no gesture the keys did
+// not begin (the fine-edit dialog's). The controls pass every event on to the target they wrap.
+// The control, the state and the widget are borrowed and outlive these objects. GUI thread only.
 
 #include "Zelvo/Core/Commands.h"
 #include "Zelvo/DataModel/Controls/ParamControl.h"
@@ -99,13 +101,19 @@ public:
     void OnKeyDown(const GUI::IKeyEvent& event) override;
     void OnKeyUp(const GUI::IKeyEvent& event) override;
     bool AcceptsKey(const GUI::IKeyEvent& event) override;
+    void OnFocusLost(const GUI::IEvent& event) override;
 
 private:
     void Step(float steps);
+    // Begins the key gesture and moves to the position.
+    void MoveTo(float position);
+    void EndKeyGesture();
 
     GUI::ILightWidget& m_widget;
     Controls::IParamControl& m_control;
     float m_pixelRange = 60.0f;
+    // Between the key down that began a gesture and the key up (or focus loss) that ends it.
+    bool m_keyGesture = false;
     CFineEditDialogHolder m_dialog;
 };
 

@@ -7,8 +7,13 @@
 // position, creation, modifier keys) carry a dummy native event, so passing them on does nothing.
 //
 // Key codes come from the characters without modifiers, the character from the characters with
-// them. Positions are in the receiving view's toolkit coordinates. Any missing native part (no
-// NSEvent, a receiver that is not a view) gives neutral answers. Objective-C++ only.
+// them. The function keys (the characters Cocoa reserves for them, 0xF700 to 0xF8FF) are never
+// characters: the arrows, the page keys, Home and End have codes of their own, the others none.
+// Only ASCII characters are reported (a wider one cut to 8 bits could read as another key: End's
+// 0xF72B as "+"). Shift counts for a character key only on the numeric keypad, where it does not
+// make the character. Positions are in the receiving view's toolkit coordinates. Any missing
+// native part (no NSEvent, a receiver that is not a view) gives neutral answers. Objective-C++
+// only.
 
 #include "Zelvo/GUI/DummyEvent.h"
 
@@ -53,6 +58,20 @@ public:
 
 private:
     NSEvent* const event;
+};
+
+// performKeyEquivalent:, whose answer says whether a view of the window used the key.
+class COSXNativeKeyEquivalentEvent : public COSXNativeNSEvent
+{
+public:
+    COSXNativeKeyEquivalentEvent(id object, SEL selector, id argument) : COSXNativeNSEvent(object, selector, argument) {}
+
+    void CallSuper(void* platformClass) const override;
+    // What the inherited implementation answered; NO until it ran.
+    BOOL GetResult() const { return result; }
+
+private:
+    mutable BOOL result = NO;
 };
 
 class COSXNativeDrawEvent : public COSXNativeEvent
@@ -174,7 +193,7 @@ public:
     const INativeEvent& GetNativeEvent() const override { return native; }
     EKeyCode GetKeyCode() const override;
     char GetCharacter() const override;
-    bool IsModifierDown(int modifier) const override { return IsModifierDownIn(native.GetEvent(), modifier); }
+    bool IsModifierDown(int modifier) const override;
     int GetRepeatCount() const override { return 1; }
 
 private:

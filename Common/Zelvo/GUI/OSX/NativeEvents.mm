@@ -19,6 +19,12 @@ bool IsKeyType(NSEventType type)
     return type == NSKeyDown || type == NSKeyUp;
 }
 
+// The characters Cocoa gives the function keys (arrows, F1, Home, Delete ...).
+bool IsFunctionKeyCharacter(unichar c)
+{
+    return c >= 0xF700 && c <= 0xF8FF;
+}
+
 } // namespace
 
 IMP COSXNativeEvent::FindSuper(void* platformClass) const
@@ -48,6 +54,15 @@ void COSXNativeNSEvent::CallSuper(void* platformClass) const
         return;
     if (IMP implementation = FindSuper(platformClass))
         CastObjCFunction<void (*)(id, SEL, id)>(implementation)(object, selector, event);
+}
+
+void COSXNativeKeyEquivalentEvent::CallSuper(void* platformClass) const
+{
+    NSEvent* event = GetEvent();
+    if (event == nil)
+        return;
+    if (IMP implementation = FindSuper(platformClass))
+        result = CastObjCFunction<BOOL (*)(id, SEL, id)>(implementation)(object, selector, event);
 }
 
 void COSXNativeDrawEvent::CallSuper(void* platformClass) const
@@ -175,15 +190,17 @@ EKeyCode COSXKeyEvent::GetKeyCode() const
         return eKeyPageUp;
     case NSPageDownFunctionKey:
         return eKeyPageDown;
+    case NSHomeFunctionKey:
+        return eKeyHome;
+    case NSEndFunctionKey:
+        return eKeyEnd;
     case NSMenuFunctionKey:
         return eKeyOption;
     default:
         break;
     }
     // Function keys the toolkit does not use.
-    if ((c >= 0xF736 && c <= 0xF73B) || (c >= 0xF73F && c <= 0xF747))
-        return eKeyNone;
-    return eKeyCharacter;
+    return IsFunctionKeyCharacter(c) ? eKeyNone : eKeyCharacter;
 }
 
 char COSXKeyEvent::GetCharacter() const
@@ -194,7 +211,18 @@ char COSXKeyEvent::GetCharacter() const
     NSString* characters = [event characters];
     if ([characters length] != 1)
         return -1;
-    return static_cast<char>(static_cast<signed char>([characters characterAtIndex:0]));
+    const unichar c = [characters characterAtIndex:0];
+    return c < 0x80 ? static_cast<char>(c) : -1;
+}
+
+bool COSXKeyEvent::IsModifierDown(int modifier) const
+{
+    NSEvent* event = native.GetEvent();
+    // Shift typed the character ("+" on most keyboards, "D"): a step of "+" is the step of "-".
+    if (modifier == eModifierShift && event != nil && GetKeyCode() == eKeyCharacter
+        && ([event modifierFlags] & NSNumericPadKeyMask) == 0)
+        return false;
+    return IsModifierDownIn(event, modifier);
 }
 
 Core::C2DPoint COSXPositionEvent::GetPosition() const

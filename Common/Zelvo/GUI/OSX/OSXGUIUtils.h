@@ -44,6 +44,7 @@ Core::C2DPoint PointFromScreen(void* screen, NSPoint point);
 NSRect RectToView(void* view, const Core::C2DRectangle& rectangle);
 NSRect RectToScreen(void* screen, const Core::C2DRectangle& rectangle);
 Core::C2DRectangle RectFromView(void* view, NSRect rectangle);
+Core::C2DRectangle RectFromScreen(void* screen, NSRect rectangle);
 // The first screen, or null.
 void* GetMainScreen();
 

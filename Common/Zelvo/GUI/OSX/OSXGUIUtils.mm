@@ -72,6 +72,16 @@ NSRect RectToFrameHeight(const double* height, const Core::C2DRectangle& r)
     return NSMakeRect(r.x, y, r.width, r.height);
 }
 
+Core::C2DRectangle RectFromFrameHeight(const double* height, NSRect r)
+{
+    const int width = Round(r.size.width);
+    const int h = Round(r.size.height);
+    if (height == nullptr)
+        return Core::C2DRectangle(TruncateToInt(r.origin.x), TruncateToInt(r.origin.y), width, h);
+    const double y = TopRow(*height) - r.origin.y - TopRow(r.size.height);
+    return Core::C2DRectangle(TruncateToInt(r.origin.x), TruncateToInt(y), width, h);
+}
+
 struct CFrameHeight
 {
     explicit CFrameHeight(NSRect frame) : height(frame.size.height), valid(true) {}
@@ -173,13 +183,12 @@ NSRect RectToScreen(void* screen, const Core::C2DRectangle& rectangle)
 
 Core::C2DRectangle RectFromView(void* view, NSRect r)
 {
-    const CFrameHeight height = UnflippedHeight(view);
-    const int width = Round(r.size.width);
-    const int h = Round(r.size.height);
-    if (height.Get() == nullptr)
-        return Core::C2DRectangle(TruncateToInt(r.origin.x), TruncateToInt(r.origin.y), width, h);
-    const double y = TopRow(height.height) - r.origin.y - TopRow(r.size.height);
-    return Core::C2DRectangle(TruncateToInt(r.origin.x), TruncateToInt(y), width, h);
+    return RectFromFrameHeight(UnflippedHeight(view).Get(), r);
+}
+
+Core::C2DRectangle RectFromScreen(void* screen, NSRect r)
+{
+    return RectFromFrameHeight(AnyHeight(screen).Get(), r);
 }
 
 void* GetMainScreen()

@@ -60,6 +60,8 @@ protected:
     bool DoCreateInNativeView(IWidget& parent) override;
     void* CreateNativeClass(void* superclass, const char* fullName) override;
     void ProcessNativeEvent(const Private::COSXNativeNSEvent& event) override;
+    // Its own Command keys (below), in place of the editing shortcuts of other widgets.
+    bool OnKeyEquivalent(const Private::COSXNativeKeyEquivalentEvent& event) override;
 
 private:
     friend struct CTextEditBoxMethods;

@@ -92,12 +92,6 @@ struct CTextEditBoxMethods
             box->OnEndEditing();
     }
 
-    static BOOL PerformKeyEquivalent(id self, SEL, id event)
-    {
-        CTextEditBoxBase* box = Find(self);
-        return box != nullptr && box->PerformCommandKey(event) ? YES : NO;
-    }
-
     // The field editor's commands reach the field as its delegate; Escape is the editor's
     // cancelOperation: or complete:, which it handles itself and never passes up to the window.
     static BOOL DoCommand(id self, SEL selector, id textView, SEL command)
@@ -118,7 +112,6 @@ struct CTextEditBoxMethods
         AddObjCMethod(cls, @selector(textDidBeginEditing:), &DidBeginEditing);
         AddObjCMethod(cls, @selector(textDidChange:), &DidChange);
         AddObjCMethod(cls, @selector(textDidEndEditing:), &DidEndEditing);
-        AddObjCMethod(cls, @selector(performKeyEquivalent:), &PerformKeyEquivalent);
         AddObjCMethod(cls, @selector(textView:doCommandBySelector:), &DoCommand);
         AddObjCPointerVariable(cls, BoxVariable, "^{CTextEditBoxBase=}");
     }
@@ -277,6 +270,11 @@ void CTextEditBoxBase::ProcessNativeEvent(const COSXNativeNSEvent& native)
     NSEvent* event = native.GetEvent();
     if (event != nil && [event type] == NSKeyUp && Private::COSXKeyEvent(native).GetKeyCode() == eKeyReturn)
         m_returnKey.Notify();
+}
+
+bool CTextEditBoxBase::OnKeyEquivalent(const Private::COSXNativeKeyEquivalentEvent& event)
+{
+    return PerformCommandKey(event.GetNSEvent());
 }
 
 bool CTextEditBoxBase::PerformCommandKey(void* nativeEvent)

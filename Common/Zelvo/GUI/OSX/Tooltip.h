@@ -2,10 +2,12 @@
 
 // A tooltip showing a text value when the mouse rests over a widget: a native widget, a light
 // widget inside its native host, or a window's content widget. The text is read when the system
-// asks for it, so the tooltip always shows the value's current text, and only where the covered
-// widget's hit test passes (transparent parts and points outside a light widget show none). The
-// tooltip area follows the covered widget's size; covering another widget moves the tooltip
-// there. A text that is not UTF-8 shows no tooltip.
+// asks for it, and a change of the value while the tooltip shows is written into it, so the
+// tooltip always shows the value's current text; only where the covered widget's hit test passes
+// (transparent parts and points outside a light widget show none). The tooltip comes up beside
+// the covered widget, clear of the widgets of its tree that the owner asks to keep visible (value
+// readouts; FloatingPlacement.h). The tooltip area follows the covered widget's size; covering
+// another widget moves the tooltip there. A text that is not UTF-8 shows no tooltip.
 //
 // CTooltipBase does not own its value, which must outlive it; CTooltip holds its own. The font,
 // colours and timings are accepted for other platforms and have no effect on this one. Main
@@ -17,6 +19,9 @@
 #include "Zelvo/DataModel/CaptureText.h"
 #include "Zelvo/GUI/GUIInterfaces.h"
 #include "Zelvo/Graphics/DrawTypes.h"
+
+#include <string>
+#include <vector>
 
 namespace Zelvo {
 namespace Graphics {
@@ -52,6 +57,10 @@ public:
     void SetDelay(int) {}
     void SetShowTime(int) {}
     void SetShowOnClick(bool) {}
+    // The light widgets of the covered widget's tree that the tooltip must not cover (null: none).
+    void SetKeptVisible(bool (*select)(ILightWidget&)) { m_keepVisible = select; }
+    // Their screen rectangles now.
+    std::vector<Core::C2DRectangle> GetKeptAreas();
 
     // The text to show at a point of the view holding the area (Cocoa coordinates), autoreleased;
     // null where the covered widget is not hit.
@@ -63,7 +72,10 @@ public:
     Core::C2DRectangle GetArea();
 
 private:
-    void OnTextChanged() {}
+    // Writes the new text into the tooltip when it shows this one's text.
+    void OnTextChanged();
+    // The platform's tooltip panel when it shows this tooltip's text, else null.
+    void* FindShownPanel() const;
     void OnSizeChanged();
     void Detach();
     void RemoveArea();
@@ -80,6 +92,9 @@ private:
     // host before the tooltip goes, and the area must still leave the view it was added to.
     void* m_areaView = nullptr;
     void* m_owner; // owned
+    bool (*m_keepVisible)(ILightWidget&) = nullptr;
+    // The text last answered to the system (UTF-8): the one a shown tooltip of this one draws.
+    std::string m_answered;
 };
 
 class CTooltip : public Core::THolder<DataModel::CCaptureText, 0>, public CTooltipBase

@@ -1,5 +1,6 @@
 #include "Zelvo/GUI/OSX/Tooltip.h"
 
+#include "Zelvo/GUI/FloatingPlacement.h"
 #include "Zelvo/GUI/LightWidget.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
@@ -8,6 +9,7 @@
 #import <AppKit/AppKit.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Zelvo {
@@ -19,16 +21,19 @@ namespace {
 const char* const TooltipVariable = "m_CallbackDataMember";
 // Room the tooltip panel gets beside the text it is sized to, and its gap to the covered area.
 const CGFloat TooltipTextMargin = 6.0;
-const CGFloat TooltipAreaGap = 2.0;
+const int TooltipAreaGap = 2;
 
 // GNUstep shows the text in a panel of its own, sized to the text alone while the text is drawn
 // with a margin (the last letters are cut: "Und" for "Undo"), and opened below the pointer, over
 // what lies under the covered widget (a knob's value text). Once the panel is up, it gets the room
-// the text needs and moves above the covered area (below it where the screen ends). The panel comes
-// up a while after the text was answered (up to the platform's tooltip delay) and may be placed
-// again: it is looked for during three seconds, then kept where it belongs for half a second.
-// Other platforms have no such panel: nothing is found, nothing changes.
+// the text needs and moves next to the covered area where it covers no kept area (the value
+// readouts; FloatingPlacement.h). The panel comes up a while after the text was answered (up to
+// the platform's tooltip delay) and may be placed again: it is looked for during three seconds,
+// then kept where it belongs for half a second. The panel draws the text it was given when it came
+// up: a change of the value while it shows is written into it. Other platforms have no such panel:
+// nothing is found, nothing changes.
 const char* const PlatformTooltipPanelClass = "GSTTPanel";
+const char* const PlatformTooltipTextVariable = "_text";
 const NSTimeInterval PlacementInterval = 0.02;
 const int SearchChecks = 150;
 const int KeepChecks = 25;
@@ -45,35 +50,79 @@ NSWindow* FindShownPlatformTooltipPanel()
     return nil;
 }
 
-// The covered area on the screen, where the panel goes once found, and the checks left.
+// The text the shown panel draws, or nil.
+NSAttributedString* ShownText(NSWindow* panel)
+{
+    id view = [panel contentView];
+    Ivar variable = view != nil ? class_getInstanceVariable(object_getClass(view), PlatformTooltipTextVariable) : nullptr;
+    if (variable == nullptr || ![view respondsToSelector:@selector(setText:)])
+        return nil;
+    return CastObjCObject(object_getIvar(view, variable), [NSAttributedString class]);
+}
+
+// Where the panel goes and the checks left; the area and the kept areas are in the toolkit's
+// screen coordinates, the placed frame in Cocoa's.
 struct STooltipPlacement
 {
-    NSRect area;
+    Core::C2DRectangle area;
     NSRect placed;
     bool found;
     int checksLeft;
 };
 
-NSRect PlaceBeside(NSRect panel, NSRect area, NSRect screen)
+// The placement and the kept areas, handed from one check to the next.
+id PlacementData(const STooltipPlacement& placement, const std::vector<Core::C2DRectangle>& kept)
 {
-    panel.size.width += TooltipTextMargin;
-    panel.origin.y = NSMaxY(area) + TooltipAreaGap;
-    if (NSMaxY(panel) > NSMaxY(screen))
-        panel.origin.y = NSMinY(area) - TooltipAreaGap - NSHeight(panel);
-    panel.origin.x = std::max(NSMinX(screen), std::min(panel.origin.x, NSMaxX(screen) - NSWidth(panel)));
-    return panel;
+    NSMutableArray* data = [NSMutableArray arrayWithCapacity:kept.size() + 1];
+    [data addObject:[NSValue valueWithBytes:&placement objCType:@encode(STooltipPlacement)]];
+    for (const Core::C2DRectangle& rectangle : kept)
+        [data addObject:[NSValue valueWithBytes:&rectangle objCType:@encode(Core::C2DRectangle)]];
+    return data;
 }
 
-void PlaceShownTooltip(id self, SEL selector, id placementData)
+bool ReadPlacementData(id object, STooltipPlacement& placement, std::vector<Core::C2DRectangle>& kept)
+{
+    NSArray* data = CastObjCObject(object, [NSArray class]);
+    if (data == nil || [data count] == 0)
+        return false;
+    [[data objectAtIndex:0] getValue:&placement];
+    for (NSUInteger i = 1; i < [data count]; ++i)
+    {
+        Core::C2DRectangle rectangle;
+        [[data objectAtIndex:i] getValue:&rectangle];
+        kept.push_back(rectangle);
+    }
+    return true;
+}
+
+// A panel frame of that size beside the area, clear of the kept areas, in Cocoa's coordinates.
+NSRect PlaceBeside(NSSize size, const Core::C2DRectangle& area, const std::vector<Core::C2DRectangle>& kept)
+{
+    void* screen = OSXGUIUtils::GetMainScreen();
+    const NSRect screenFrame = screen != nullptr ? [static_cast<NSScreen*>(screen) frame] : NSZeroRect;
+    const Core::C2DRectangle bounds(0, 0, static_cast<int>(NSWidth(screenFrame)), static_cast<int>(NSHeight(screenFrame)));
+    const Core::C2DPoint boxSize(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
+    return OSXGUIUtils::RectToScreen(screen, PlaceClearOf(area, boxSize, kept, bounds, TooltipAreaGap));
+}
+
+void SchedulePlacement(id owner, const STooltipPlacement& placement, const std::vector<Core::C2DRectangle>& kept)
+{
+    [owner performSelector:@selector(placeShownTooltip:) withObject:PlacementData(placement, kept) afterDelay:PlacementInterval];
+}
+
+void PlaceShownTooltip(id self, SEL, id data)
 {
     STooltipPlacement placement = {};
-    [placementData getValue:&placement];
+    std::vector<Core::C2DRectangle> kept;
+    if (!ReadPlacementData(data, placement, kept))
+        return;
     if (NSWindow* panel = FindShownPlatformTooltipPanel())
     {
         if (!placement.found)
         {
-            NSScreen* shownOn = [panel screen] != nil ? [panel screen] : [NSScreen mainScreen];
-            placement.placed = PlaceBeside([panel frame], placement.area, [shownOn frame]);
+            NSSize size = [panel frame].size;
+            size.width += TooltipTextMargin;
+            placement.placed = PlaceBeside(size, placement.area, kept);
             placement.found = true;
             placement.checksLeft = KeepChecks;
         }
@@ -83,21 +132,20 @@ void PlaceShownTooltip(id self, SEL selector, id placementData)
     else if (placement.found)
         return; // the panel went away
     if (--placement.checksLeft > 0)
-        [self performSelector:selector
-                   withObject:[NSValue valueWithBytes:&placement objCType:@encode(STooltipPlacement)]
-                   afterDelay:PlacementInterval];
+        SchedulePlacement(self, placement, kept);
 }
 
-// The tooltip's area in screen coordinates; an empty rectangle when it is in no window.
-NSRect AreaOnScreen(CTooltipBase& tooltip)
+// The tooltip's area in the toolkit's screen coordinates; an empty rectangle when it is in no
+// window.
+Core::C2DRectangle AreaOnScreen(CTooltipBase& tooltip)
 {
     NSView* view = AsView(tooltip.GetAreaView());
     NSWindow* window = [view window];
     if (window == nil)
-        return NSZeroRect;
+        return Core::C2DRectangle();
     NSRect area = [view convertRect:OSXGUIUtils::RectToView(view, tooltip.GetArea()) toView:nil];
     area.origin = [window convertBaseToScreen:area.origin];
-    return area;
+    return OSXGUIUtils::RectFromScreen(OSXGUIUtils::GetMainScreen(), area);
 }
 
 id StringForToolTip(id self, SEL, id view, NSInteger, NSPoint point, void* userData)
@@ -108,9 +156,10 @@ id StringForToolTip(id self, SEL, id view, NSInteger, NSPoint point, void* userD
     id text = static_cast<id>(tooltip->GetTextAt(view, point.x, point.y));
     if (text != nil)
     {
+        [NSObject cancelPreviousPerformRequestsWithTarget:self];
         const STooltipPlacement placement = {AreaOnScreen(*tooltip), NSZeroRect, false, SearchChecks};
         [self performSelector:@selector(placeShownTooltip:)
-                   withObject:[NSValue valueWithBytes:&placement objCType:@encode(STooltipPlacement)]
+                   withObject:PlacementData(placement, tooltip->GetKeptAreas())
                    afterDelay:0.0];
     }
     return text;
@@ -193,6 +242,10 @@ void CTooltipBase::AddArea()
 
 void CTooltipBase::Detach()
 {
+    // The platform would leave the panel up, with a text nobody updates any more.
+    if (NSWindow* panel = static_cast<NSWindow*>(FindShownPanel()))
+        [panel orderOut:nil];
+    m_answered.clear();
     RemoveArea();
     if (m_widget != nullptr)
         m_widget->GetSizeChangedEvent().RemoveListener(&m_sizeListener);
@@ -237,6 +290,54 @@ void CTooltipBase::OnSizeChanged()
     AddArea();
 }
 
+std::vector<Core::C2DRectangle> CTooltipBase::GetKeptAreas()
+{
+    if (m_lightWidget == nullptr || m_keepVisible == nullptr)
+        return std::vector<Core::C2DRectangle>();
+    return FindInTreeOnScreen(*m_lightWidget, m_keepVisible);
+}
+
+void* CTooltipBase::FindShownPanel() const
+{
+    // Only the panel that shows this tooltip's text, as it was answered.
+    if (m_answered.empty())
+        return nil;
+    NSWindow* panel = FindShownPlatformTooltipPanel();
+    NSAttributedString* shown = panel != nil ? ShownText(panel) : nil;
+    const char* text = shown != nil ? [[shown string] UTF8String] : nullptr;
+    return text != nullptr && m_answered == text ? panel : nil;
+}
+
+void CTooltipBase::OnTextChanged()
+{
+    NSWindow* panel = static_cast<NSWindow*>(FindShownPanel());
+    NSAttributedString* shown = panel != nil ? ShownText(panel) : nil;
+    if (shown == nil)
+        return;
+    const char* text = m_text->GetValue();
+    NSString* string = [NSString stringWithUTF8String:(text != nullptr ? text : "")];
+    if (string == nil)
+        return;
+    NSDictionary* attributes = [shown length] > 0 ? [shown attributesAtIndex:0 effectiveRange:nullptr] : nil;
+    NSAttributedString* changed = [[[NSAttributedString alloc] initWithString:string attributes:attributes] autorelease];
+    NSSize size = [panel frame].size;
+    size.width = std::max<CGFloat>(size.width + [changed size].width - [shown size].width, 1.0);
+    [[panel contentView] performSelector:@selector(setText:) withObject:changed];
+    m_answered = [string UTF8String];
+    // Placed anew for its new width, and held there against the platform's own placing.
+    const Core::C2DRectangle area = AreaOnScreen(*this);
+    const std::vector<Core::C2DRectangle> kept = GetKeptAreas();
+    const STooltipPlacement placement = {area, PlaceBeside(size, area, kept), true, KeepChecks};
+    [panel setFrame:placement.placed display:NO];
+    // Drawn once the change is complete: a tooltip that goes meanwhile (its widget's skin closing,
+    // which changes the text first) shows nothing of it.
+    [[panel contentView] setNeedsDisplay:YES];
+    [panel performSelector:@selector(display) withObject:nil afterDelay:0.0];
+    id owner = static_cast<id>(m_owner);
+    [NSObject cancelPreviousPerformRequestsWithTarget:owner];
+    SchedulePlacement(owner, placement, kept);
+}
+
 void* CTooltipBase::GetTextAt(void* view, double x, double y)
 {
     const Core::C2DPoint point = OSXGUIUtils::PointFromView(view, NSMakePoint(x, y));
@@ -257,6 +358,7 @@ void* CTooltipBase::GetTextAt(void* view, double x, double y)
     const char* text = m_text->GetValue();
     // Bytes that are not UTF-8 give no string, and so no tooltip.
     NSString* string = [[NSString alloc] initWithUTF8String:(text != nullptr ? text : "")];
+    m_answered = string != nil && text != nullptr ? text : "";
     return [string autorelease];
 }
 

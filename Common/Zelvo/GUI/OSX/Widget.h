@@ -11,7 +11,9 @@
 // or double click when the press happened on this view; the second press of a double click and
 // the third of a triple click give no down. Option and Shift changes are keys of their own (key
 // codes 6 and 5). A key the keyboard target does not accept goes to Cocoa and up the responder
-// chain. Hover: enter, then moves, then one leave. Hit testing: a transparent widget is hit only
+// chain. The platform's editing shortcuts (KeyShortcuts.h) are offered, as key equivalents, to
+// every widget of the key window, whoever has the keyboard: a keyboard target that accepts one
+// gets it as a key down, and no other view does. Hover: enter, then moves, then one leave. Hit testing: a transparent widget is hit only
 // where its drawable answers, so clicks elsewhere reach the views behind it.
 //
 // Drawing: the rectangles Cocoa asks for are drawn into a bitmap of the graphics stand-in (top-left
@@ -35,7 +37,8 @@ namespace GUI {
 
 namespace Private {
 class COSXNativeDrawEvent;
-}
+class COSXNativeKeyEquivalentEvent;
+} // namespace Private
 
 class CWidget : public CWidgetBase, public virtual ICreatableWidget
 {
@@ -84,6 +87,9 @@ protected:
     virtual bool HitTestPoint(const Core::C2DPoint& point);
     virtual bool OnNativeCreate(const IWindowCreateEvent& event);
     virtual void OnDraw(const Private::COSXNativeDrawEvent& event);
+    // Whether the key was used: an editing shortcut the keyboard target accepts, else what Cocoa
+    // answers (it asks the subviews).
+    virtual bool OnKeyEquivalent(const Private::COSXNativeKeyEquivalentEvent& event);
 
     void* CreateNativeClass(void* superclass, const char* fullName) override;
     void ProcessNativeEvent(const Private::COSXNativeNSEvent& event) override;

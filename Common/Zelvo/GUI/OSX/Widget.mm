@@ -2,6 +2,7 @@
 
 #include "Zelvo/GUI/Cursor.h"
 #include "Zelvo/GUI/LightWidget.h"
+#include "Zelvo/GUI/OSX/KeyShortcuts.h"
 #include "Zelvo/GUI/OSX/NativeEvents.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
@@ -31,6 +32,7 @@ using Private::COSXNativeBoolReturnEvent;
 using Private::COSXNativeDrawEvent;
 using Private::COSXNativeEvent;
 using Private::COSXNativeHitTestEvent;
+using Private::COSXNativeKeyEquivalentEvent;
 using Private::COSXNativeNSEvent;
 
 namespace {
@@ -130,9 +132,23 @@ struct CWidgetMethods
         return Find(self) != nullptr ? YES : NO;
     }
 
+    static BOOL PerformKeyEquivalent(id self, SEL selector, id argument)
+    {
+        const COSXNativeKeyEquivalentEvent event(self, selector, argument);
+        CWidget* widget = Find(self);
+        if (widget == nullptr)
+        {
+            event.CallSuper([self superclass]);
+            return event.GetResult();
+        }
+        const CRetainScope keep(self);
+        return widget->OnKeyEquivalent(event) ? YES : NO;
+    }
+
     static void AddMembers(Class cls)
     {
         AddObjCMethod(cls, @selector(drawRect:), &DrawRect);
+        AddObjCMethod(cls, @selector(performKeyEquivalent:), &PerformKeyEquivalent);
         AddObjCMethod(cls, @selector(isOpaque), &IsOpaque);
         AddObjCMethod(cls, @selector(acceptsFirstMouse:), &AcceptsFirstMouse);
         AddObjCPointerVariable(cls, "m_GUIWidgetBaseMember", "^{CWidgetBase=}");
@@ -414,6 +430,25 @@ void CWidget::ProcessNativeEvent(const COSXNativeNSEvent& native)
         CallDefaultProc(native);
         break;
     }
+}
+
+bool CWidget::OnKeyEquivalent(const COSXNativeKeyEquivalentEvent& native)
+{
+    // Only the editing shortcuts: GNUstep offers every key down as an equivalent before the first
+    // responder sees it, and every other key is the first responder's.
+    NSEvent* event = native.GetEvent();
+    const COSXKeyEvent key(native);
+    if (event != nil && [event type] == NSKeyDown && GetEditShortcut(key) != eShortcutNone)
+    {
+        IKeyboardTarget& keyboard = GetKeyboardTarget();
+        if (keyboard.AcceptsKey(key))
+        {
+            keyboard.OnKeyDown(key);
+            return true;
+        }
+    }
+    CallDefaultProc(native);
+    return native.GetResult() == YES;
 }
 
 void CWidget::PassRepeatedPress(const COSXNativeNSEvent& native)

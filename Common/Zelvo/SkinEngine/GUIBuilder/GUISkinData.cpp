@@ -70,6 +70,19 @@ void CGUISkinData::RemoveCaptureObject(Core::IConstCapture* object)
     StopListening(*object);
 }
 
+void CGUISkinData::EndGestures()
+{
+    // Ending a gesture may run anything that listens to it: the list is taken first.
+    const std::vector<Core::IConstCapture*> objects(captureObjects);
+    for (auto object = objects.rbegin(); object != objects.rend(); ++object)
+    {
+        if (auto* items = dynamic_cast<CGUISkinData*>(*object))
+            items->EndGestures();
+        else if (auto* capture = dynamic_cast<Core::ICapture*>(*object); capture != nullptr && capture->IsCaptured())
+            capture->EndCapture();
+    }
+}
+
 void CGUISkinData::StopListening(Core::IConstCapture& object)
 {
     object.GetBeginCaptureEvent().RemoveListener(&beginListener);

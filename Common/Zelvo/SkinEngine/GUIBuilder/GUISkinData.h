@@ -10,7 +10,9 @@
 // The skin's edit state: every capture object's begin and end are counted, and the skin reports a
 // begin when the count leaves 0 and an end when it returns there, so controls in a gesture at
 // once give one begin and one end. An end with the count at 0 (a control added in the middle of
-// its gesture) is ignored.
+// its gesture) is ignored. EndGestures ends, once, every gesture still open (a value dialog, a key
+// or a button held), for a skin about to go: its parameters are still connected then, so whoever
+// heard the begin (the host's automation) hears the end.
 //
 // Main (GUI) thread only; no locks.
 
@@ -47,6 +49,9 @@ public:
     void AddCaptureObject(Core::IConstCapture* object) override;
     // Forgets every entry of the object; the count stays.
     void RemoveCaptureObject(Core::IConstCapture* object) override;
+    // Each capture object in a gesture ends it, the last registered first (a collection item's
+    // skin ends the gestures of its own objects).
+    void EndGestures();
     int GetRefreshPriority() const override { return refreshPriority; }
     void SetRefreshPriority(int priority) override { refreshPriority = priority; }
     ISkinModel* GetModel() override { return &model; }

@@ -177,7 +177,8 @@ protected:
         EXPECT_NE(nullptr, opener) << "the native layer registers its opener at load";
         if (opener == nullptr)
             return nullptr;
-        return dynamic_cast<CGUISysFineEditDialogBase*>(opener->Open(control, window, C2DPoint(200, 150)));
+        const SFineEditPlace place{C2DRectangle(200, 150, 0, 0), {}};
+        return dynamic_cast<CGUISysFineEditDialogBase*>(opener->Open(control, window, place));
     }
 
     static NSWindow* Panel(CGUISysFineEditDialogBase& dialog) { return static_cast<NSWindow*>(dialog.GetNativeHandle()); }
@@ -195,38 +196,55 @@ protected:
     Zelvo::DataModel::Controls::CParamControl control{gain};
 };
 
-TEST_F(FineEditDialogs, AFloatDialogIsTitledShowsTheSelectedNumberAndItsUnitAndReturnWritesOnce)
+// The field shows the value as a readout does, unit and all; what is typed is read with or without
+// the unit, and the text given back untouched writes nothing (its number is rounded).
+TEST_F(FineEditDialogs, AFloatDialogShowsTheValueAsItsReadoutsDoAndReturnWritesOnce)
 {
-    gain.Take();
-    std::unique_ptr<CGUISysFineEditDialogBase> opened(Open(control));
-    ASSERT_NE(nullptr, opened);
-    auto& dialog = static_cast<CGUISysParamFineEditDialog&>(*opened);
-    NSWindow* panel = Panel(dialog);
-    EXPECT_TRUE([panel isKindOfClass:[NSPanel class]]);
-    EXPECT_STREQ("Gain", dialog.GetTitle());
-    NSTextField* field = FieldOf(dialog.GetEditField());
-    NSText* editor = [field currentEditor];
-    ASSERT_NE(nil, editor);
-    EXPECT_EQ("-6.000000", TextOf([editor string]));
-    EXPECT_EQ(0u, [editor selectedRange].location);
-    EXPECT_EQ(9u, [editor selectedRange].length) << "fully selected";
-    EXPECT_STREQ("dB", dialog.GetUnitLabel().GetViewer().GetValue());
-    EXPECT_EQ("begin", gain.Take());
-
-    Display();
-    [[panel contentView] setNeedsDisplay:YES];
-    [panel display];
-    EXPECT_TRUE(CocoaTest::WriteStackedPNG({CocoaTest::CaptureView([panel contentView])}, "FineEditDialog.png"));
-
-    for (NSString* key : {@"2", @".", @"5"})
-        Type(panel, key);
-    EXPECT_EQ("", gain.Take()) << "nothing written while typing";
-    [panel sendEvent:CocoaTest::KeyEvent(NSKeyDown, @"\r", @"\r")];
-    [panel sendEvent:CocoaTest::KeyEvent(NSKeyUp, @"\r", @"\r")];
-    EXPECT_TRUE(dialog.HasNative()) << "the close is posted, not run inside the field's notification";
-    ASSERT_TRUE(Closes(dialog));
-    EXPECT_EQ("set:2.5 end", gain.Take()) << "one write inside the one gesture";
-    EXPECT_FLOAT_EQ(2.5f, gain.GetValue());
+    const struct
+    {
+        const char* typed; // null: Return without typing
+        const char* recorded;
+        float value;
+    } cases[] = {
+        {"2.5", "set:2.5 end", 2.5f},
+        {"-7 dB", "set:-7 end", -7.0f},
+        {"+3.25dB", "set:3.25 end", 3.25f},
+        {nullptr, "end", -6.004f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed != nullptr ? c.typed : "untouched");
+        gain.SetValue(-6.004f);
+        gain.Take();
+        std::unique_ptr<CGUISysFineEditDialogBase> opened(Open(control));
+        ASSERT_NE(nullptr, opened);
+        auto& dialog = static_cast<CGUISysParamFineEditDialog&>(*opened);
+        NSWindow* panel = Panel(dialog);
+        EXPECT_TRUE([panel isKindOfClass:[NSPanel class]]);
+        EXPECT_STREQ("Gain", dialog.GetTitle());
+        NSText* editor = [FieldOf(dialog.GetEditField()) currentEditor];
+        ASSERT_NE(nil, editor);
+        EXPECT_EQ("-6.00 dB", TextOf([editor string]));
+        EXPECT_EQ(0u, [editor selectedRange].location);
+        EXPECT_EQ(8u, [editor selectedRange].length) << "fully selected";
+        EXPECT_EQ("begin", gain.Take());
+        if (c.typed == nullptr)
+        {
+            Display();
+            [[panel contentView] setNeedsDisplay:YES];
+            [panel display];
+            EXPECT_TRUE(CocoaTest::WriteStackedPNG({CocoaTest::CaptureView([panel contentView])}, "FineEditDialog.png"));
+        }
+        for (const char* key = c.typed; key != nullptr && *key != 0; ++key)
+            Type(panel, [NSString stringWithFormat:@"%c", *key]);
+        EXPECT_EQ("", gain.Take()) << "nothing written while typing";
+        [panel sendEvent:CocoaTest::KeyEvent(NSKeyDown, @"\r", @"\r")];
+        [panel sendEvent:CocoaTest::KeyEvent(NSKeyUp, @"\r", @"\r")];
+        EXPECT_TRUE(dialog.HasNative()) << "the close is posted, not run inside the field's notification";
+        ASSERT_TRUE(Closes(dialog));
+        EXPECT_EQ(c.recorded, gain.Take()) << "at most one write inside the one gesture";
+        EXPECT_FLOAT_EQ(c.value, gain.GetValue());
+    }
 }
 
 TEST_F(FineEditDialogs, WholeNumberTypesShowNoDecimals)
@@ -278,11 +296,16 @@ TEST_F(FineEditDialogs, EveryWayOfClosingEndsTheGesture)
              EXPECT_TRUE(d.HasNative()) << "the close is posted";
              EXPECT_TRUE(Closes(d));
          }},
-        {"the field losing the focus", [](CGUISysFineEditDialogBase& d) {
+        {"the field losing the focus, untouched", [](CGUISysFineEditDialogBase& d) {
+             [Panel(d) makeFirstResponder:nil];
+             EXPECT_TRUE(Closes(d));
+         }},
+        {"the field losing the focus after typing", [](CGUISysFineEditDialogBase& d) {
+             Type(Panel(d), @"3");
              [Panel(d) makeFirstResponder:nil];
              EXPECT_TRUE(Closes(d));
          },
-         "begin set:-6 end"},
+         "begin set:3 end"},
         {"the system closing the panel", [](CGUISysFineEditDialogBase& d) {
              [Panel(d) close];
              EXPECT_TRUE(Closes(d));
@@ -322,8 +345,7 @@ TEST_F(FineEditDialogs, TheDialogFollowsTheControlToAnotherParameter)
     ASSERT_NE(nullptr, opened);
     auto& dialog = static_cast<CGUISysParamFineEditDialog&>(*opened);
     control.Connect(pan);
-    EXPECT_STREQ("%", dialog.GetUnitLabel().GetViewer().GetValue());
-    EXPECT_STREQ("25.000000", dialog.GetEditField().GetTextValue()->GetValue());
+    EXPECT_STREQ("25.00 %", dialog.GetEditField().GetTextValue()->GetValue());
 }
 
 TEST_F(FineEditDialogs, NamesAndUnitsFromSkinsAreShownAsTheTextDrawerShowsThem)
@@ -341,7 +363,8 @@ TEST_F(FineEditDialogs, AStringDialogWritesEveryKeystrokeInOneGesture)
     CRecordingString name("Preset name", "");
     IFineEditDialogOpener* opener = GetFineEditDialogOpener();
     ASSERT_NE(nullptr, opener);
-    std::unique_ptr<IFineEditDialog> opened(opener->OpenString(name, window, C2DPoint(100, 100)));
+    const SFineEditPlace place{C2DRectangle(100, 100, 0, 0), {}};
+    std::unique_ptr<IFineEditDialog> opened(opener->OpenString(name, window, place));
     auto* dialog = dynamic_cast<CGUISysStringFineEditDialog*>(opened.get());
     ASSERT_NE(nullptr, dialog);
     EXPECT_STREQ("Preset name", dialog->GetTitle());

@@ -103,6 +103,8 @@ bool CAudioPluginSkinGUI::TryConnect(const IPluginGUIConnections* newConnections
         model->GetReloadedEvent().RemoveListener(&modelReloadPoster);
     }
     CloseEditor();
+    skinWindow.undoCommand = nullptr;
+    skinWindow.redoCommand = nullptr;
     redoAction.reset();
     undoAction.reset();
     if (newConnections != nullptr)
@@ -125,6 +127,8 @@ bool CAudioPluginSkinGUI::TryConnect(const IPluginGUIConnections* newConnections
             redoAction.reset(new CHistoryAction(invoker, history, &IHistoryManager::Redo, &IHistoryManager::CanRedo,
                                                 &IHistoryManager::GetRedoChangedEvent));
             redoAction->GetActionInfo().SetName("Redo");
+            skinWindow.undoCommand = undoAction.get();
+            skinWindow.redoCommand = redoAction.get();
         }
     }
     else

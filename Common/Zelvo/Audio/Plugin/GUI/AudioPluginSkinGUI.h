@@ -20,7 +20,8 @@
 // the model's name ("tessel.exclusive_solo"), each through a multi-thread proxy, since the model
 // lives on a thread of its own. A context click anywhere in the skin
 // opens the main menu: factory presets, skin choice, undo and redo, preset files, the preset and
-// global settings dialogs, manual, web pages, legal information and the about box.
+// global settings dialogs, manual, web pages, legal information and the about box. The platform's
+// Undo and Redo shortcuts run the undo and redo actions.
 //
 // Threads: everything runs on the GUI thread except the state calls and connecting, which the
 // host may do from any thread. The GUI lock serialises them with opening, closing and each step of

@@ -1,11 +1,16 @@
 #pragma once
 
 // The fine-edit dialogs: a small floating panel with one field in which the user types an exact
-// value, opened by a knob's double click (a parameter, with its unit beside the field) or by a
-// click on an editable text (a string). The panel lives exactly as long as one gesture on the
-// value: creating it begins the gesture, its destruction ends it, whichever way it goes (Return,
-// Escape, the field ending its edit as it loses the focus, the panel losing key status, the title
-// bar, or the dialog deleted while shown). The field writes the parameter when editing ends and the string at every keystroke.
+// value, opened by a knob's double click (a parameter) or by a click on an editable text (a
+// string). A float parameter's field shows the value as the parameter's readouts show it, unit
+// included ("+2.0 dB"), and takes what is typed with or without the unit; other parameters show
+// the bare number, with the unit beside the field. The panel lives exactly as long as one gesture
+// on the value: creating it begins the gesture, its destruction ends it, whichever way it goes
+// (Return, Escape, the field ending its edit as it loses the focus, the panel losing key status,
+// the title bar, or the dialog deleted while shown). The field writes the parameter when editing
+// ends and the string at every keystroke. Closed while it had the keyboard, the panel gives it
+// back to the window it was opened over (as a window manager gives it to the window below), unless
+// its opener deleted it (another dialog opens, or the editor goes).
 // Closing asked from inside a notification of the field or the window is posted to the window's
 // invoker; deleting the dialog drops a close still pending.
 //
@@ -34,9 +39,9 @@ public:
     bool OnCreate(const GUI::IWindowCreateEvent& event) override;
     void OnDestroy(const GUI::IEvent& event) override;
 
-    // Hidden, created over the host window (null: none), its top-left corner at the screen
-    // point, key and shown; false when the panel could not be made.
-    bool Open(void* hostWindow, const Core::C2DPoint& screenPoint);
+    // Hidden, created over the host window (null: none), placed (see FineEditDialog.h), key and
+    // shown; false when the panel could not be made.
+    bool Open(void* hostWindow, const SFineEditPlace& place);
 
 protected:
     explicit CGUISysFineEditDialogBase(GUI::Widgets::CTextEditBoxBase& field);
@@ -64,8 +69,15 @@ private:
     // The field's own Escape, seen while it edits.
     void CancelAndPostClose();
     void ListenToClosings(bool listen);
+    // The host window becomes key again, when it is still there and shown.
+    void GiveKeyboardBack();
 
     GUI::Widgets::CTextEditBoxBase& m_field;
+    // The number of the window the panel was opened over (0: none), and whether that window gets
+    // the keyboard when the panel closes: not when the panel lost it to another window, nor when
+    // its opener deletes the dialog.
+    long m_hostWindowNumber = 0;
+    bool m_giveKeyboardBack = false;
     Core::TCommand<CGUISysFineEditDialogBase> m_keyWindowCommand;
     Core::TCommand<CGUISysFineEditDialogBase> m_closeCommand;
     Core::TCommand<CGUISysFineEditDialogBase> m_cancelCommand;

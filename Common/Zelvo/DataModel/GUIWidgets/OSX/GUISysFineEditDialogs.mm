@@ -1,6 +1,10 @@
 #include "Zelvo/DataModel/GUIWidgets/OSX/GUISysFineEditDialogs.h"
 
 #include "Zelvo/DataModel/Objects/ParamInfo.h"
+#include "Zelvo/GUI/FloatingPlacement.h"
+#include "Zelvo/GUI/OSX/ObjCClasses.h"
+
+#import <AppKit/AppKit.h>
 
 #include <algorithm>
 
@@ -11,6 +15,18 @@ namespace GUIWidgets {
 namespace {
 
 const int kLabelSpacing = 2;
+// Between the panel and the widget it edits.
+const int kPanelGap = 4;
+
+// The main screen in the toolkit's screen coordinates (top-left origin).
+Core::C2DRectangle MainScreen()
+{
+    NSScreen* screen = [NSScreen mainScreen];
+    if (screen == nil)
+        return Core::C2DRectangle();
+    const NSRect frame = [screen frame];
+    return Core::C2DRectangle(0, 0, static_cast<int>(NSWidth(frame)), static_cast<int>(NSHeight(frame)));
+}
 
 // Destroys a dialog's panel when the window's invoker runs it.
 class CClosePanel : public Core::ICommand
@@ -42,20 +58,27 @@ CGUISysFineEditDialogBase::~CGUISysFineEditDialogBase()
 void CGUISysFineEditDialogBase::CloseWhileWhole()
 {
     ListenToClosings(false);
+    // Its opener is going, or opening another: the window below is no place for the keyboard now
+    // (its widgets may be half taken apart).
+    m_giveKeyboardBack = false;
     // The window base would close the panel without telling its events target, and the gesture
     // would stay open: the host would see a touch without a release.
     if (HasNative())
         DestroyNative();
 }
 
-bool CGUISysFineEditDialogBase::Open(void* hostWindow, const Core::C2DPoint& screenPoint)
+bool CGUISysFineEditDialogBase::Open(void* hostWindow, const SFineEditPlace& place)
 {
+    NSWindow* host = GUI::CastObjCObject(hostWindow, [NSWindow class]);
+    m_hostWindowNumber = host != nil ? [host windowNumber] : 0;
+    m_giveKeyboardBack = true;
     SetVisible(false);
     // Creation gives the panel the title held before it, whatever the creation step sets.
     SetTitle(GetTitleText());
     if (!CreateWindow(hostWindow))
         return false;
-    SetPosition(screenPoint);
+    const Core::C2DRectangle placed = GUI::PlaceClearOf(place.area, GetSize(), place.keepVisible, MainScreen(), kPanelGap);
+    SetPosition(Core::C2DPoint(placed.x, placed.y));
     BringToFront();
     SetVisible(true);
     return HasNative();
@@ -85,6 +108,19 @@ void CGUISysFineEditDialogBase::OnDestroy(const GUI::IEvent&)
 {
     ListenToClosings(false);
     EndGesture();
+    if (m_giveKeyboardBack)
+        GiveKeyboardBack();
+}
+
+void CGUISysFineEditDialogBase::GiveKeyboardBack()
+{
+    // Found by its number: the host may have closed the window meanwhile. (No list of the
+    // application's windows here: the panel may be in its dealloc, and a list would retain it.)
+    NSWindow* window = m_hostWindowNumber != 0 ? [NSApp windowWithWindowNumber:m_hostWindowNumber] : nil;
+    // Once the panel is gone: while it goes, it is still the application's key window, and a new
+    // key window would tell it that it resigned. The delayed message keeps the window.
+    if (window != nil && [window isVisible] && [window canBecomeKeyWindow])
+        [window performSelector:@selector(makeKeyWindow) withObject:nil afterDelay:0.0];
 }
 
 bool CGUISysFineEditDialogBase::PlaceField(GUI::IWidget& content)
@@ -120,8 +156,11 @@ void CGUISysFineEditDialogBase::ListenToClosings(bool listen)
 
 void CGUISysFineEditDialogBase::OnKeyWindowChanged()
 {
-    if (!HasFocus())
-        PostClose();
+    if (HasFocus())
+        return;
+    // The user went to another window: it keeps the keyboard.
+    m_giveKeyboardBack = false;
+    PostClose();
 }
 
 void CGUISysFineEditDialogBase::OnEscapeKey()
@@ -169,12 +208,14 @@ const char* CGUISysParamFineEditDialog::GetTitleText()
 
 bool CGUISysParamFineEditDialog::BuildContent(GUI::IWidget& content)
 {
-    // The bare number in the field, the unit beside it.
+    const Objects::IConstParamInfo* info = m_control.GetParamInfo();
+    // A float shows as its readouts show it, unit and all ("{text_value} {unit}": "+2.0 dB"); the
+    // field reads the number at the start of what is typed. Other parameters (whose text may be
+    // a name, "On") show the bare number, the unit beside it.
+    if (info != nullptr && info->GetType() == Objects::eParamTypeFloat)
+        return PlaceField(content);
     Objects::CParamDataToText& fieldFormat = m_editField.GetTextControl().GetValueToText();
     fieldFormat.SetTextTemplate("{value}");
-    const Objects::IConstParamInfo* info = m_control.GetParamInfo();
-    if (info != nullptr && info->GetType() == Objects::eParamTypeFloat)
-        fieldFormat.SetNumberFormat("%f");
     Graphics::CTextDrawer& unit = m_unitLabel.GetTextDrawer();
     unit.SetTransparent(true);
     m_unitLabel.GetViewer().GetValueToText().SetTextTemplate("{unit}");
@@ -222,22 +263,22 @@ public:
     CNativeFineEditDialogOpener() { SetFineEditDialogOpener(this); }
     ~CNativeFineEditDialogOpener() override { SetFineEditDialogOpener(nullptr); }
 
-    IFineEditDialog* Open(Controls::IParamControl& control, void* hostWindow, const Core::C2DPoint& point) override
+    IFineEditDialog* Open(Controls::IParamControl& control, void* hostWindow, const SFineEditPlace& place) override
     {
         if (control.GetControlledParam() == nullptr)
             return nullptr;
-        return Shown(new CGUISysParamFineEditDialog(control), hostWindow, point);
+        return Shown(new CGUISysParamFineEditDialog(control), hostWindow, place);
     }
 
-    IFineEditDialog* OpenString(Controls::TICaptureString& string, void* hostWindow, const Core::C2DPoint& point) override
+    IFineEditDialog* OpenString(Controls::TICaptureString& string, void* hostWindow, const SFineEditPlace& place) override
     {
-        return Shown(new CGUISysStringFineEditDialog(string), hostWindow, point);
+        return Shown(new CGUISysStringFineEditDialog(string), hostWindow, place);
     }
 
 private:
-    static IFineEditDialog* Shown(CGUISysFineEditDialogBase* dialog, void* hostWindow, const Core::C2DPoint& point)
+    static IFineEditDialog* Shown(CGUISysFineEditDialogBase* dialog, void* hostWindow, const SFineEditPlace& place)
     {
-        if (dialog->Open(hostWindow, point))
+        if (dialog->Open(hostWindow, place))
             return dialog;
         delete dialog;
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "Zelvo/Core/Lock.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
+#include "Zelvo/GUI/OSX/KeyShortcuts.h"
 #include "Zelvo/GUI/PlatformOperations.h"
 #include "Zelvo/GUI/ResourcesManager.h"
 #include "Zelvo/Runtime/DynamicObject.h"
@@ -84,6 +85,7 @@ CGUISkinWindow::CGUISkinWindow()
       editedCommand(this, &CGUISkinWindow::MarkEdited),
       eventsTarget(*this, GetBuiltInEventsHandler()),
       mouseTarget(*this, CCustomWidget::GetMouseTarget()),
+      keyboardTarget(*this, CCustomWidget::GetKeyboardTarget()),
       gestureBeginCommand(this, &CGUISkinWindow::OnGestureBegin),
       gestureEndCommand(this, &CGUISkinWindow::OnGestureEnd),
       threadedTimer(&GetThreadInvoker(), false),
@@ -210,6 +212,8 @@ bool CGUISkinWindow::LoadSkin()
 
 void CGUISkinWindow::CloseSkin()
 {
+    // While the skin's objects are still connected: the host hears a release for every touch.
+    skinData.EndGestures();
     stateLive = false;
     threadedTimer.SetEnabled(false);
     modelThread.Stop();
@@ -355,6 +359,32 @@ void CGUISkinWindow::OnLeftClick(const GUI::IMouseEvent& event)
 {
     if (event.IsModifierDown(GUI::eModifierControl))
         RunContextMenu();
+}
+
+Core::ICommand* CGUISkinWindow::CKeyboardTarget::ShortcutCommand(const GUI::IKeyEvent& event) const
+{
+    switch (GUI::GetEditShortcut(event))
+    {
+    case GUI::eShortcutUndo:
+        return window.undoCommand;
+    case GUI::eShortcutRedo:
+        return window.redoCommand;
+    default:
+        return nullptr;
+    }
+}
+
+bool CGUISkinWindow::CKeyboardTarget::AcceptsKey(const GUI::IKeyEvent& event)
+{
+    return ShortcutCommand(event) != nullptr || GUI::CKeyboardTarget::AcceptsKey(event);
+}
+
+void CGUISkinWindow::CKeyboardTarget::OnKeyDown(const GUI::IKeyEvent& event)
+{
+    if (Core::ICommand* command = ShortcutCommand(event))
+        command->Execute();
+    else
+        GUI::CKeyboardTarget::OnKeyDown(event);
 }
 
 void CGUISkinWindow::OnModelStateChanged()

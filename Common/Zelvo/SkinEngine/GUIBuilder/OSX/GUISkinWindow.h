@@ -10,6 +10,9 @@
 // the window). A skin that logs an error does not open: the parse report is shown, the view is
 // destroyed again and what was built is dropped; the state record keeps what it held.
 //
+// Closing the skin first ends every edit gesture its widgets hold open (a value dialog, a key or
+// a button held), while its objects are still connected: a host hears a release for every touch.
+//
 // Timing: the skin model's queued updates run every 50 ms (the skin may change the period through
 // "model_thread") on the GUI thread, clocked by the GUI run loop, or, for a skin of "normal" or
 // "high" refresh priority, by a timing thread of the window's own whose ticks are handed to the
@@ -18,7 +21,8 @@
 //
 // Opacity is the opacity of the window the view lies in: alpha = (220 x + 35.5) / 255, so a skin
 // never makes it fully transparent. A right click, or a left click with Control held, runs the
-// context-menu command. One edit gesture in the skin that changed the plug-in's state (MarkEdited
+// context-menu command. The platform's Undo and Redo shortcuts (KeyShortcuts.h) run the undo and
+// redo commands, wherever the pointer and the keyboard focus are in the window. One edit gesture in the skin that changed the plug-in's state (MarkEdited
 // between the gesture's begin and end) saves one undo snapshot in the history. A mark may come
 // from another thread: a write the skin makes to a model of another thread is announced there,
 // while the write waits for it, so the mark is in place before the gesture ends.
@@ -130,10 +134,13 @@ public:
 
     GUI::IWidgetEventsTarget& GetWidgetEventsTarget() override { return eventsTarget; }
     GUI::IMouseTarget& GetMouseTarget() override { return mouseTarget; }
+    GUI::IKeyboardTarget& GetKeyboardTarget() override { return keyboardTarget; }
 
     // Set by the owner; not owned, null when unset.
     Serialization::IHistoryManager* history = nullptr;
     Core::ICommand* contextMenuCommand = nullptr;
+    Core::ICommand* undoCommand = nullptr;
+    Core::ICommand* redoCommand = nullptr;
     // Runs OnModelStateChanged; registered on the model while a skin is open. The owner may
     // register it on further events of the GUI thread, or post it there.
     Core::TCommand<CGUISkinWindow> skinStateCommand;
@@ -168,6 +175,24 @@ private:
         CGUISkinWindow& window;
     };
 
+    // The Undo and Redo shortcuts; every other key goes on to Cocoa.
+    class CKeyboardTarget : public GUI::CKeyboardTarget
+    {
+    public:
+        CKeyboardTarget(CGUISkinWindow& window, GUI::IKeyboardTarget& builtIn)
+            : GUI::CKeyboardTarget(&builtIn), window(window)
+        {
+        }
+        bool AcceptsKey(const GUI::IKeyEvent& event) override;
+        void OnKeyDown(const GUI::IKeyEvent& event) override;
+
+    private:
+        // The command the key stands for, or null.
+        Core::ICommand* ShortcutCommand(const GUI::IKeyEvent& event) const;
+
+        CGUISkinWindow& window;
+    };
+
     static const char* Text(const Core::CCharString& text) { return text.GetString() ? text.GetString() : ""; }
 
     bool OnCreate(const GUI::IWindowCreateEvent& event);
@@ -193,6 +218,7 @@ private:
 
     CEventsTarget eventsTarget;
     CMouseTarget mouseTarget;
+    CKeyboardTarget keyboardTarget;
     CoreUtilities::CMemMessageLog log;
     std::unique_ptr<Graphics::I2DGraphics> background;
     Core::TCommand<CGUISkinWindow> gestureBeginCommand;

@@ -3,6 +3,7 @@
 // "PARAM_TEXT_EDIT_BOX" place native edit boxes. They are registered with the vocabulary at load,
 // from the skin window's library, so that the pure builder links without the OS X layer.
 
+#include "Zelvo/DataModel/GUIWidgets/GUITextViewers.h"
 #include "Zelvo/DataModel/GUIWidgets/OSX/GUISysEditBoxes.h"
 #include "Zelvo/DataModel/GUIWidgets/OSX/GUISysTooltips.h"
 #include "Zelvo/SkinEngine/GUIBuilder/SkinUIElementsHandler.h"
@@ -44,6 +45,7 @@ bool CSkinUIElementsHandler::OnTooltip(const Containers::IConstNamedAttributes& 
     }
     GetSkinUI().AddWidget(tooltip);
     ApplyTooltipStyle(*tooltip, attributes);
+    tooltip->SetKeptVisible(&DataModel::GUIWidgets::IsValueReadout);
     OpenWindowInParent(*tooltip);
     return true;
 }
@@ -54,6 +56,7 @@ bool CSkinUIElementsHandler::OnParamTooltip(const Containers::IConstNamedAttribu
     ConnectParam(tooltip->GetViewer(), attributes);
     GetSkinUI().AddWidget(tooltip);
     ApplyTooltipStyle(*tooltip, attributes);
+    tooltip->SetKeptVisible(&DataModel::GUIWidgets::IsValueReadout);
     const bool formatted = GetModelBuilder().ReadValueFormat(tooltip->GetViewer().GetValueToText(), attributes);
     OpenWindowInParent(*tooltip);
     return formatted;
