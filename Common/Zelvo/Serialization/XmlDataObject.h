@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Zelvo/Serialization/DataStreams.h"
 
@@ -20,6 +21,7 @@ namespace Zelvo {
 namespace Serialization {
 
 struct SXmlTextWalk;
+struct SXmlEntryDifference;
 
 enum EXmlLayout
 {
@@ -69,6 +71,11 @@ public:
     // The child element that holds the entry, or null.
     TiXmlElement* FindChildElement(const char* name) const;
 
+    // The first entry, in the order of this level's entries and depth first, in which this level
+    // differs from another of the same layout: for telling a person where two states part. False
+    // when their entries are the same (the texts may still differ outside them).
+    bool FindFirstDifference(const CXmlBaseDataObject& other, SXmlEntryDifference& difference) const;
+
 protected:
     void SetCurrentElement(TiXmlElement* element);
 
@@ -90,6 +97,17 @@ private:
     // A level read entry by entry ("param0" ... "param9999") would be scanned once per entry.
     mutable std::unique_ptr<CEntryIndex> entryIndex;
     mutable int searches = 0;
+};
+
+// Where two levels differ: the names of the entries from the level down to the entry, and what
+// each level holds there (an entry's own value text, empty for an entry of entries).
+struct SXmlEntryDifference
+{
+    std::vector<std::string> path;
+    bool thisHas = false;
+    bool otherHas = false;
+    std::string thisText;
+    std::string otherText;
 };
 
 class CXmlDocHolder
