@@ -287,14 +287,14 @@ TEST_F(HostProgramTest, AStateOfAMillionAttributesIsRefusedAtOnceByEveryBundle)
         const SRun run = state.Restore("attributes.state");
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find("the plug-in refused chunk 'hvrd' (0x68767264): \"the state text is not well-formed XML: "
-                               "more than 256 attributes on one element (line 1, column 40)\""),
+                               "an element holds more than 256 attributes (line 1, column 40)\""),
                   std::string::npos)
             << run.err.substr(0, 1000);
     }
     // The file of the last bundle.
     const SRun rendered = RunHost({"render", TESSEL_STEREO_BUNDLE, ConstantInput(), scratch / "out.wav", "-s", scratch / "attributes.state"}, scratch);
     EXPECT_EQ(rendered.status, 1);
-    EXPECT_NE(rendered.err.find("more than 256 attributes on one element"), std::string::npos) << rendered.err.substr(0, 1000);
+    EXPECT_NE(rendered.err.find("an element holds more than 256 attributes"), std::string::npos) << rendered.err.substr(0, 1000);
     EXPECT_FALSE(fs::exists(scratch / "out.wav"));
 }
 

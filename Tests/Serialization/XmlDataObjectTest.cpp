@@ -562,12 +562,12 @@ TEST(XmlDataObjectTest, TextsBeyondTheBoundsAreRefusedWhereTheyGoBeyondThem)
         const char* problem; // null: read
     } cases[] = {
         {"the most attributes on one element", "<R" + Attributes(256) + "/>", nullptr},
-        {"one attribute more", "<R>\n <a" + Attributes(257) + "/></R>", "more than 256 attributes on one element (line 2, column 2)"},
-        {"a million attributes", "<R" + Attributes(1000000) + "/>", "more than 256 attributes on one element (line 1, column 1)"},
+        {"one attribute more", "<R>\n <a" + Attributes(257) + "/></R>", "an element holds more than 256 attributes (line 2, column 2)"},
+        {"a million attributes", "<R" + Attributes(1000000) + "/>", "an element holds more than 256 attributes (line 1, column 1)"},
         {"the most elements", "<R>" + Repeat("<a/>", 65535) + "</R>", nullptr},
-        {"one element more", "<R>" + Repeat("<a/>", 65536) + "</R>", "more than 65536 elements (line 1, column 262144)"},
+        {"one element more", "<R>" + Repeat("<a/>", 65536) + "</R>", "the text holds more than 65536 elements (line 1, column 262144)"},
         {"the most attributes in all", "<R>" + Repeat(fullElement, 256) + "</R>", nullptr},
-        {"one attribute more in all", "<R b=\"\">" + Repeat(fullElement, 256) + "</R>", "more than 65536 attributes (line 1, column"},
+        {"one attribute more in all", "<R b=\"\">" + Repeat(fullElement, 256) + "</R>", "the text holds more than 65536 attributes (line 1, column"},
         {"the longest text", "<R>" + std::string(kMaxXmlTextSize - 7, 'x') + "</R>", nullptr},
         {"one byte more", "<R>" + std::string(kMaxXmlTextSize - 6, 'x') + "</R>", "the text holds more than 16777216 bytes"},
     };
@@ -576,9 +576,12 @@ TEST(XmlDataObjectTest, TextsBeyondTheBoundsAreRefusedWhereTheyGoBeyondThem)
         SCOPED_TRACE(c.what);
         CXmlDataObject xml("R", kXmlElements);
         EXPECT_EQ(c.problem == nullptr, ParseText(xml, c.text));
+        CXmlDataObject strict("R", kXmlElements);
+        EXPECT_EQ(c.problem == nullptr, strict.ParseWellFormed(c.text.data(), static_cast<int>(c.text.size())));
         if (c.problem != nullptr)
         {
             EXPECT_NE(std::string::npos, xml.GetParseError().find(c.problem)) << xml.GetParseError();
+            EXPECT_NE(std::string::npos, strict.GetParseError().find(c.problem)) << strict.GetParseError();
             EXPECT_FALSE(xml.HasEntry("a"));
         }
     }

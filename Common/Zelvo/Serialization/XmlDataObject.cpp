@@ -1,5 +1,6 @@
 #include "Zelvo/Serialization/XmlDataObject.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -471,7 +472,11 @@ bool CXmlDataObject::ParseBytes(const char* text, int length, SXmlTextWalk& walk
     }
     try
     {
-        std::string content(text, static_cast<size_t>(length));
+        // Up to the first zero byte, where the text ends, and no further than one byte beyond what
+        // a text may hold: a text too long is refused without a copy of all of it.
+        const void* zero = std::memchr(text, '\0', static_cast<size_t>(length));
+        const size_t end = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text) : static_cast<size_t>(length);
+        std::string content(text, std::min(end, kMaxXmlTextSize + 1));
         if (ParseText(content, walk))
             return true;
     }
@@ -484,6 +489,9 @@ bool CXmlDataObject::ParseBytes(const char* text, int length, SXmlTextWalk& walk
 
 bool CXmlDataObject::ParseWellFormed(const char* text, int length)
 {
+    // Measured before it is checked byte by byte.
+    if (text != nullptr && static_cast<size_t>(std::max(length, 0)) > kMaxXmlTextSize)
+        return Refuse("the text holds more than " + std::to_string(kMaxXmlTextSize) + " bytes");
     std::string problem;
     if (text != nullptr && length > 0 && !CheckXmlText(text, static_cast<size_t>(length), problem))
         return Refuse(problem);

@@ -106,9 +106,9 @@ SXmlTextWalk CTinyXmlWalk::Walk(const char* const begin)
             if (kind == kElementNode)
             {
                 if (static_cast<int>(endTags.size()) >= kMaxXmlNesting)
-                    return exceed(node, "elements nested more than " + std::to_string(kMaxXmlNesting) + " deep");
+                    return exceed(node, "elements are nested more than " + std::to_string(kMaxXmlNesting) + " deep");
                 if (++elements > kMaxXmlElements)
-                    return exceed(node, "more than " + std::to_string(kMaxXmlElements) + " elements");
+                    return exceed(node, "the text holds more than " + std::to_string(kMaxXmlElements) + " elements");
                 if (atTopLevel && rootRead)
                     note(result.secondRootOffset, node);
                 rootRead = rootRead || atTopLevel;
@@ -117,11 +117,11 @@ SXmlTextWalk CTinyXmlWalk::Walk(const char* const begin)
                 int elementAttributes = 0;
                 p = ReadStartTag(p, encoding, name, opened, kMaxXmlElementAttributes, elementAttributes);
                 if (elementAttributes > kMaxXmlElementAttributes)
-                    return exceed(node, "more than " + std::to_string(kMaxXmlElementAttributes)
-                                            + " attributes on one element");
+                    return exceed(node, "an element holds more than " + std::to_string(kMaxXmlElementAttributes)
+                                            + " attributes");
                 attributes += elementAttributes;
                 if (attributes > kMaxXmlAttributes)
-                    return exceed(node, "more than " + std::to_string(kMaxXmlAttributes) + " attributes");
+                    return exceed(node, "the text holds more than " + std::to_string(kMaxXmlAttributes) + " attributes");
                 if (p != nullptr && opened)
                     endTags.push_back("</" + name);
             }

@@ -36,8 +36,9 @@ struct SXmlTextWalk
 {
     static const std::size_t npos = std::string::npos;
 
-    // The first bound the text goes beyond, for a person ("more than 256 attributes on one
-    // element"), and the start of the element where it does; empty when the text is within them.
+    // The first bound the text goes beyond, for a person ("an element holds more than 256
+    // attributes"), and the start of the element where it does; empty when the text is within
+    // them.
     std::string excess;
     std::size_t excessOffset = npos;
     // Where TinyXML's reading will fail: the start of the node it cannot read, or the end of the
