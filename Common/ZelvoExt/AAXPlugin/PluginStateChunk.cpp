@@ -190,7 +190,12 @@ AAX_Result CAAXPluginParameters::CompareActiveChunk(const AAX_SPlugInChunk* chun
         return AAX_CEffectParameters::CompareActiveChunk(chunk, isEqual);
     *isEqual = false;
     size_t length = 0;
-    if (!StateTextLength(chunk->size, length) || chunk->data[length] != '\0')
+    if (!StateTextLength(chunk->size, length))
+    {
+        ReportProblem("the state chunk's record of " + std::to_string(chunk->size) + " bytes holds no state");
+        return AAX_SUCCESS;
+    }
+    if (chunk->data[length] != '\0')
     {
         ReportProblem("the state text does not end where the record's size says");
         return AAX_SUCCESS;
