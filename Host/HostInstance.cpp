@@ -420,9 +420,9 @@ bool CHostInstance::GetChunkInto(AAX_CTypeID id, uint32_t capacity, SChunkRecord
     return true;
 }
 
-bool CHostInstance::SaveChunks(std::vector<SChunkRecord>& chunks, std::string& error)
+bool CHostInstance::OfferedChunks(std::vector<AAX_CTypeID>& ids, std::string& error)
 {
-    chunks.clear();
+    ids.clear();
     int32_t count = 0;
     AAX_Result result = effect->GetNumberOfChunks(&count);
     if (result != AAX_SUCCESS || count < 0 || count > MaxChunks)
@@ -438,6 +438,20 @@ bool CHostInstance::SaveChunks(std::vector<SChunkRecord>& chunks, std::string& e
             error = "gives no identifier for chunk " + std::to_string(i) + ": " + ResultText(result);
             return false;
         }
+        ids.push_back(id);
+    }
+    return true;
+}
+
+bool CHostInstance::SaveChunks(std::vector<SChunkRecord>& chunks, std::string& error)
+{
+    chunks.clear();
+    std::vector<AAX_CTypeID> ids;
+    if (!OfferedChunks(ids, error))
+        return false;
+    for (const AAX_CTypeID id : ids)
+    {
+        AAX_Result result = AAX_SUCCESS;
         uint32_t size = 0;
         if ((result = effect->GetChunkSize(id, &size)) != AAX_SUCCESS || size < AAX_kChunkHeaderSize || size > AAX_kMaxChunkSize)
         {
@@ -480,22 +494,36 @@ bool CHostInstance::RestoreChunks(const std::vector<SChunkRecord>& chunks, std::
     return false;
 }
 
-bool CHostInstance::CompareChunks(const std::vector<SChunkRecord>& chunks, std::vector<AAX_CTypeID>& differing, std::string& error)
+bool CHostInstance::CompareChunks(const std::vector<SChunkRecord>& chunks, std::vector<AAX_CTypeID>& differing, std::string& error,
+                                  std::vector<std::string>* reasons)
 {
     differing.clear();
+    if (reasons != nullptr)
+        reasons->clear();
     for (const SChunkRecord& chunk : chunks)
     {
         std::vector<unsigned char> bytes = ReadableRecord(chunk);
         bool equal = false;
+        reported.clear();
         const AAX_Result result = effect->CompareActiveChunk(AsChunk(bytes), &equal);
         if (result != AAX_SUCCESS)
         {
+            reported.clear();
             error = "could not compare " + ChunkName(chunk.id) + ": " + ResultText(result);
             return false;
         }
-        if (!equal)
-            differing.push_back(chunk.id);
+        if (equal)
+            continue;
+        differing.push_back(chunk.id);
+        if (reasons != nullptr)
+        {
+            std::string said;
+            for (const std::string& reason : reported)
+                said += (said.empty() ? "" : ", ") + reason;
+            reasons->push_back(said);
+        }
     }
+    reported.clear();
     return true;
 }
 

@@ -114,13 +114,17 @@ public:
     const std::set<std::string>& AutomatedParameters() const { return automated; }
     CProblemLog& Problems() { return problems; }
 
+    // The identifiers of the chunks the plug-in offers, in its order.
+    bool OfferedChunks(std::vector<AAX_CTypeID>& ids, std::string& error);
     // Every chunk the plug-in offers, sized and filled as a host saves them.
     bool SaveChunks(std::vector<SChunkRecord>& chunks, std::string& error);
     // Hands every chunk to the plug-in, also after one was refused; false when any was, with what the
     // plug-in reported for each refusal.
     bool RestoreChunks(const std::vector<SChunkRecord>& chunks, std::string& error);
-    // The identifiers of the chunks the plug-in finds different from its state.
-    bool CompareChunks(const std::vector<SChunkRecord>& chunks, std::vector<AAX_CTypeID>& differing, std::string& error);
+    // The identifiers of the chunks the plug-in finds different from its state, and when asked for,
+    // what the plug-in said of each (quoted, separated by ", "; empty when it said nothing).
+    bool CompareChunks(const std::vector<SChunkRecord>& chunks, std::vector<AAX_CTypeID>& differing, std::string& error,
+                       std::vector<std::string>* reasons = nullptr);
     // Asks for a chunk into a record of capacity bytes. False with the reason when the plug-in wrote
     // past the record or reported a size the record cannot hold; result is GetChunk's.
     bool GetChunkInto(AAX_CTypeID id, uint32_t capacity, SChunkRecord& chunk, AAX_Result& result, std::string& error);

@@ -62,12 +62,12 @@ bool CLoadedBundle::Load(const std::string& path, std::string& error)
     binaryPath = ResolveBundleBinary(path);
     // A name without a folder is a file in the current folder, as for every other path the host
     // is given: without a '/', dlopen would search the library path instead.
-    if (binaryPath.find('/') == std::string::npos)
+    if (!binaryPath.empty() && binaryPath.find('/') == std::string::npos)
         binaryPath = "./" + binaryPath;
     struct stat status;
-    if (stat(binaryPath.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (binaryPath.empty() || stat(binaryPath.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
     {
-        error = "no bundle binary at " + binaryPath;
+        error = "no bundle binary at " + NameFile(binaryPath);
         return false;
     }
     // Local symbols: what one bundle defines never binds to another one loaded beside it.

@@ -1,5 +1,7 @@
 #include "Host/OutputFile.h"
 
+#include "Host/Texts.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,7 +124,12 @@ bool COutputFile::Open(const std::string& outputPath, const std::vector<SReadFil
     path = outputPath;
     target = outputPath;
     writtenThrough = false;
-    const std::string cannot = "cannot write " + path + ": ";
+    const std::string cannot = "cannot write " + NameFile(path) + ": ";
+    if (path.empty())
+    {
+        error = cannot + "an output needs a file name";
+        return false;
+    }
 
     struct stat status;
     if (lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
@@ -152,7 +159,7 @@ bool COutputFile::Open(const std::string& outputPath, const std::vector<SReadFil
             struct stat readStatus;
             if (stat(read.path.c_str(), &readStatus) == 0 && readStatus.st_dev == status.st_dev && readStatus.st_ino == status.st_ino)
             {
-                error = "the output " + path + " is " + read.role + " (" + read.path + "): it is not overwritten";
+                error = "the output " + NameFile(path) + " is " + read.role + " (" + read.path + "): it is not overwritten";
                 return false;
             }
         }
@@ -241,7 +248,7 @@ bool COutputFile::Flush(std::string& error)
             continue;
         if (result <= 0)
         {
-            error = "cannot write " + path + ": " + (result < 0 ? Reason() : std::string("nothing was written"));
+            error = "cannot write " + NameFile(path) + ": " + (result < 0 ? Reason() : std::string("nothing was written"));
             return false;
         }
         written += static_cast<size_t>(result);
@@ -254,7 +261,7 @@ bool COutputFile::Write(const void* bytes, size_t size, std::string& error)
 {
     if (descriptor < 0)
     {
-        error = "cannot write " + path + ": it is not open";
+        error = "cannot write " + NameFile(path) + ": it is not open";
         return false;
     }
     const unsigned char* begin = static_cast<const unsigned char*>(bytes);
@@ -266,25 +273,25 @@ bool COutputFile::Commit(std::string& error)
 {
     if (descriptor < 0)
     {
-        error = "cannot write " + path + ": it is not open";
+        error = "cannot write " + NameFile(path) + ": it is not open";
         return false;
     }
     bool done = Flush(error);
     if (done && !writtenThrough && fsync(descriptor) != 0)
     {
-        error = "cannot write " + path + ": " + Reason();
+        error = "cannot write " + NameFile(path) + ": " + Reason();
         done = false;
     }
     const int closed = close(descriptor);
     descriptor = -1;
     if (done && closed != 0)
     {
-        error = "cannot write " + path + ": " + Reason();
+        error = "cannot write " + NameFile(path) + ": " + Reason();
         done = false;
     }
     if (done && !writtenThrough && rename(temporaryPath.c_str(), target.c_str()) != 0)
     {
-        error = "cannot put the output at " + path + ": " + Reason();
+        error = "cannot put the output at " + NameFile(path) + ": " + Reason();
         done = false;
     }
     if (done)

@@ -30,6 +30,8 @@ struct SRenderOptions
     std::string bundlePath;
     std::string inputPath;
     std::string outputPath;
+    // Given with --state, even as an empty name (which is then refused as a file of no name).
+    bool stateGiven = false;
     std::string statePath;
     std::vector<SParameterChange> parameterChanges;
     std::vector<SControlChange> controlChanges;
@@ -82,7 +84,10 @@ int ParseRenderOptions(const std::vector<std::string>& arguments, SRenderOptions
             options.block = static_cast<int>(number);
         }
         else if (reader.TakeOption("--state", "-s", value, error))
+        {
+            options.stateGiven = true;
             options.statePath = value;
+        }
         else if (reader.TakeFlag("--progress"))
             options.progress = 1;
         else if (reader.TakeFlag("--no-progress"))
@@ -270,7 +275,7 @@ int RunRender(const std::vector<std::string>& arguments)
     }
     SOpenedEffect opened;
     if (!opened.Open(options.bundlePath, input.SampleRate(), error)
-        || (!options.statePath.empty() && !RestoreState(*opened.instance, *opened.effect, options.statePath, error)))
+        || (options.stateGiven && !RestoreState(*opened.instance, *opened.effect, options.statePath, error)))
     {
         ReportError(error);
         return ExitFailure;
@@ -316,7 +321,7 @@ int RunRender(const std::vector<std::string>& arguments)
 
     const long long total = input.Frames();
     std::vector<SReadFile> readFiles = {{options.inputPath, "the input"}, {bundle.BinaryPath(), "the bundle's binary"}};
-    if (!options.statePath.empty())
+    if (options.stateGiven)
         readFiles.push_back({options.statePath, "the state file"});
     CSoundFileWriter output;
     if (!output.Open(options.outputPath, outputChannels, input.SampleRate(), total, readFiles, error))

@@ -2,6 +2,8 @@
 
 #include "Host/Texts.h"
 
+#include <algorithm>
+
 namespace TesselHost {
 
 namespace {
@@ -105,8 +107,28 @@ bool RestoreState(CHostInstance& instance, const SEffectDescription& effect, con
     EffectCodes(effect, manufacturer, product);
     if (state.manufacturerID != manufacturer || state.productID != product)
     {
-        error = path + " holds the state of product " + FormatFourCharCode(state.productID) + " of manufacturer "
+        error = NameFile(path) + " holds the state of product " + FormatFourCharCode(state.productID) + " of manufacturer "
               + FormatFourCharCode(state.manufacturerID) + ", not of this effect";
+        return false;
+    }
+    // A file that holds none of the plug-in's chunks would leave the instance as it was and pass
+    // for restored.
+    std::vector<AAX_CTypeID> offered;
+    if (!instance.OfferedChunks(offered, error))
+    {
+        error = "the plug-in " + error;
+        return false;
+    }
+    const auto isOffered = [&offered](const SChunkRecord& chunk) {
+        return std::find(offered.begin(), offered.end(), chunk.id) != offered.end();
+    };
+    if (std::none_of(state.chunks.begin(), state.chunks.end(), isOffered))
+    {
+        std::string names;
+        for (const AAX_CTypeID id : offered)
+            names += (names.empty() ? "" : ", ") + FormatFourCharCode(id);
+        error = NameFile(path) + (state.chunks.empty() ? " holds no chunk" : " holds none of the chunks the plug-in offers")
+              + " (it offers " + (names.empty() ? "none" : names) + "): it restores nothing";
         return false;
     }
     if (!instance.RestoreChunks(state.chunks, error))
@@ -115,17 +137,36 @@ bool RestoreState(CHostInstance& instance, const SEffectDescription& effect, con
         return false;
     }
     std::vector<AAX_CTypeID> differing;
-    if (!instance.CompareChunks(state.chunks, differing, error))
+    std::vector<std::string> reasons;
+    if (!instance.CompareChunks(state.chunks, differing, error, &reasons))
     {
         error = "the plug-in " + error;
         return false;
     }
     if (!differing.empty())
     {
-        error = "right after restoring, the plug-in finds its state different from chunk " + FormatFourCharCode(differing.front());
+        error = DescribeDifferingChunks(differing, reasons);
         return false;
     }
     return true;
+}
+
+std::string DescribeDifferingChunks(const std::vector<AAX_CTypeID>& differing, const std::vector<std::string>& reasons)
+{
+    std::vector<size_t> order(differing.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_partition(order.begin(), order.end(),
+                          [&differing](size_t i) { return differing[i] != AAX_CEffectParameters::kParameterChunkID; });
+    std::string text = "right after restoring, the plug-in finds its state different from ";
+    for (size_t n = 0; n < order.size(); ++n)
+    {
+        const size_t i = order[n];
+        text += (n == 0 ? "chunk " : "; and from chunk ") + FormatFourCharCode(differing[i]);
+        if (i < reasons.size() && !reasons[i].empty())
+            text += ": " + reasons[i];
+    }
+    return text;
 }
 
 } // namespace TesselHost

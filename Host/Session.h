@@ -52,8 +52,15 @@ std::string DescribeValue(const AAX_IParameter& parameter);
 bool SaveState(CHostInstance& instance, const SEffectDescription& effect, const std::string& path, const std::vector<SReadFile>& readFiles,
                std::string& error);
 // Restores a state file made for the same manufacturer and product into the instance, and checks
-// that the instance finds its state equal to every restored chunk.
+// that the instance finds its state equal to every restored chunk. A file that holds no chunk the
+// plug-in offers restores nothing and is refused.
 bool RestoreState(CHostInstance& instance, const SEffectDescription& effect, const std::string& path, std::string& error);
+// "right after restoring, the plug-in finds its state different from chunk 'hvrd' (0x68767264):
+// "<what the plug-in said>"", naming every chunk that differs with what the plug-in said of it:
+// the plug-in's own chunks first, then the library's parameter chunk, which only mirrors the
+// parameters' values and so differs whenever they do. reasons as CHostInstance::CompareChunks
+// gives them.
+std::string DescribeDifferingChunks(const std::vector<AAX_CTypeID>& differing, const std::vector<std::string>& reasons);
 
 // Print an error, a warning or a note of a command to the standard error stream.
 void ReportError(const std::string& error);

@@ -98,12 +98,12 @@ bool CSoundFileReader::Open(const std::string& path, std::string& error)
     file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr)
     {
-        error = "cannot read " + path + ": " + sf_strerror(nullptr);
+        error = "cannot read " + NameFile(path) + ": " + sf_strerror(nullptr);
         return false;
     }
     if (info.channels < 1 || info.channels > MaxFileChannels || info.samplerate < 1 || info.frames < 0)
     {
-        error = path + " has " + std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) + " Hz, which the host does not take";
+        error = NameFile(path) + " has " + std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) + " Hz, which the host does not take";
         return false;
     }
     missingFrames = std::max(0LL, ClaimedFrames(path) - static_cast<long long>(info.frames));
@@ -133,7 +133,7 @@ bool CSoundFileWriter::Open(const std::string& path, int channels, double sample
     const unsigned long long dataBytes = static_cast<unsigned long long>(frames) * blockAlign;
     if (channels < 1 || channels > MaxFileChannels || frames < 0 || dataBytes + headerBytes > 0xFFFFFFFFull)
     {
-        error = "cannot write " + path + ": " + CountOf(frames, "frame") + " of " + CountOf(channels, "channel")
+        error = "cannot write " + NameFile(path) + ": " + CountOf(frames, "frame") + " of " + CountOf(channels, "channel")
               + " do not fit in a WAV file (4 GiB at most)";
         return false;
     }

@@ -1,5 +1,7 @@
 #include "Host/StateFile.h"
 
+#include "Host/Texts.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -107,15 +109,15 @@ bool ReadStateFile(const std::string& path, SStateFile& state, std::string& erro
     TFile file(std::fopen(path.c_str(), "rb"));
     if (file == nullptr)
     {
-        error = "cannot open " + path + ": " + std::strerror(errno);
+        error = "cannot open " + NameFile(path) + ": " + std::strerror(errno);
         return false;
     }
     CReader reader(file.get());
-    const std::string broken = path + " is no state file of this host: ";
+    const std::string broken = NameFile(path) + " is no state file of this host: ";
     std::vector<unsigned char> mark;
     if (!reader.ReadBytes(sizeof Magic, mark) || std::memcmp(mark.data(), Magic, sizeof Magic) != 0)
     {
-        error = reader.Failed() ? "cannot read " + path + ": " + std::strerror(errno) : broken + "it does not begin with its mark";
+        error = reader.Failed() ? "cannot read " + NameFile(path) + ": " + std::strerror(errno) : broken + "it does not begin with its mark";
         return false;
     }
     uint32_t version = 0;
@@ -169,7 +171,7 @@ bool ReadStateFile(const std::string& path, SStateFile& state, std::string& erro
     }
     if (reader.Failed())
     {
-        error = "cannot read " + path;
+        error = "cannot read " + NameFile(path);
         return false;
     }
     state = std::move(read);

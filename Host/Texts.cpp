@@ -108,4 +108,9 @@ std::string Quote(const char* text)
     return quoted + "\"";
 }
 
+std::string NameFile(const std::string& path)
+{
+    return path.empty() ? "\"\" (no file name)" : path;
+}
+
 } // namespace TesselHost

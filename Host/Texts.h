@@ -29,5 +29,7 @@ std::string FormatFourCharCode(uint32_t code);
 std::string CountOf(long long count, const char* noun, const char* plural = nullptr);
 // "text" with '"', '\' and bytes below 0x20 or of 0x7F escaped; null gives (null).
 std::string Quote(const char* text);
+// A file's path as messages name it: as given, or "" (no file name) when it is empty.
+std::string NameFile(const std::string& path);
 
 } // namespace TesselHost

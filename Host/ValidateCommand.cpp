@@ -270,10 +270,11 @@ void RoundTripState(const SStep& step, CHostInstance* const* instances, size_t c
     for (size_t n = 0; n < count; ++n)
     {
         std::vector<AAX_CTypeID> differing;
-        if (!instances[n]->RestoreChunks(chunks, error) || !instances[n]->CompareChunks(chunks, differing, error))
+        std::vector<std::string> reasons;
+        if (!instances[n]->RestoreChunks(chunks, error) || !instances[n]->CompareChunks(chunks, differing, error, &reasons))
             step.report.Fail(where + ": restoring the state: the plug-in " + error);
         else if (!differing.empty())
-            step.report.Fail(where + ": right after restoring, the plug-in finds its state different from chunk " + FormatFourCharCode(differing.front()));
+            step.report.Fail(where + ": " + DescribeDifferingChunks(differing, reasons));
     }
 }
 

@@ -46,6 +46,31 @@ bool ParseParameterChunkText(const char* text, size_t length, std::vector<std::p
     return true;
 }
 
+// "'abcd'", for the reasons told to the host.
+std::string QuotedCode(AAX_CTypeID code)
+{
+    char text[5];
+    AAX_FourCharText(code, text);
+    return "'" + std::string(text) + "'";
+}
+
+// "P1 (Gain)", as a person names a parameter.
+std::string NameOf(const AAX_IParameter& parameter)
+{
+    return std::string(parameter.GetIdentifier()) + " (" + parameter.GetName() + ")";
+}
+
+// The text of a normalized value as the chunk writes it, and as the parameter shows it:
+// "0.75 (shown as +12.0 dB)".
+std::string ValueOf(const AAX_IParameter& parameter, double normalizedValue)
+{
+    char number[32];
+    const std::to_chars_result written = std::to_chars(number, number + sizeof number, normalizedValue);
+    AAX_CString shown;
+    return std::string(number, written.ptr)
+           + (parameter.GetValueString(normalizedValue, 0, &shown) ? " (shown as " + std::string(shown.Get()) + ")" : "");
+}
+
 } // namespace
 
 // --- AAX_CParameterManager ---------------------------------------------------------------------
@@ -273,6 +298,13 @@ AAX_Result AAX_CEffectParameters::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk
 
 AAX_Result AAX_CEffectParameters::ReadParameterChunk(const AAX_SPlugInChunk& chunk, TParameterValues& values) const
 {
+    // The host fills the record's identifier field as it saved it: another one there means a
+    // damaged record, whatever identifier the host hands over with it.
+    if (chunk.chunkID != kParameterChunkID)
+    {
+        ReportProblem("the record handed over as the parameter chunk names chunk " + QuotedCode(chunk.chunkID));
+        return AAX_ERROR_CHUNK;
+    }
     if (chunk.size <= AAX_kChunkHeaderSize || chunk.size > AAX_kMaxChunkSize)
     {
         ReportProblem("the parameter chunk's record of " + std::to_string(chunk.size) + " bytes holds no text");
@@ -325,12 +357,47 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk(const AAX_SPlugInChunk* chu
 {
     if (chunk == nullptr || isEqual == nullptr)
         return AAX_ERROR_NULL_OBJECT;
-    *isEqual = true;
+    *isEqual = false;
     if (chunk->chunkID != kParameterChunkID)
+    {
+        ReportProblem("it keeps no chunk " + QuotedCode(chunk->chunkID));
         return AAX_SUCCESS;
+    }
     const std::string text = MakeParameterChunkText();
     *isEqual = chunk->size == AAX_kChunkHeaderSize + text.size() + 1 && std::memcmp(chunk->data, text.c_str(), text.size() + 1) == 0;
+    if (!*isEqual)
+        ReportProblem(DescribeParameterChunkDifference(*chunk));
     return AAX_SUCCESS;
+}
+
+std::string AAX_CEffectParameters::DescribeParameterChunkDifference(const AAX_SPlugInChunk& chunk) const
+{
+    TParameterValues values;
+    if (chunk.size <= AAX_kChunkHeaderSize || chunk.size > AAX_kMaxChunkSize)
+        return "the parameter chunk's record of " + std::to_string(chunk.size) + " bytes holds no text";
+    const size_t length = chunk.size - AAX_kChunkHeaderSize - 1;
+    if (chunk.data[length] != '\0' || std::memchr(chunk.data, '\0', length) != nullptr
+        || !ParseParameterChunkText(chunk.data, length, values))
+        return "the parameter chunk's text is not lines of identifiers and values";
+    // The chunk's lines against the state's, in the state's order: the first parameter whose value
+    // differs or is missing, else a line of the chunk the state does not have.
+    size_t line = 0;
+    for (int32_t i = 0; i < parameterManager.NumParameters(); ++i)
+    {
+        const AAX_IParameter& parameter = *parameterManager.GetParameter(i);
+        if (IsExcludedFromChunk(parameter.GetIdentifier()))
+            continue;
+        const std::string state = ValueOf(parameter, parameter.GetNormalizedValue());
+        if (line == values.size() || values[line].first != parameter.GetIdentifier())
+            return NameOf(parameter) + ": the state holds " + state + ", the chunk nothing";
+        const std::string held = ValueOf(parameter, values[line].second);
+        if (held != state)
+            return NameOf(parameter) + ": the state holds " + state + ", the chunk " + held;
+        ++line;
+    }
+    if (line < values.size())
+        return values[line].first + ": the chunk holds a value, the state nothing";
+    return "the parameter chunk's text is written otherwise than the state's";
 }
 
 AAX_Result AAX_CEffectParameters::GetCustomData(AAX_CTypeID, uint32_t, void*, uint32_t* written)

@@ -74,8 +74,9 @@ public:
     // before the next render block. Refused unless the field is a declared data-in port and the size
     // is that port's packet size.
     virtual AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size) = 0;
-    // Ours: why the plug-in fails the call the host is making ("the state text is cut short"), for
-    // the host to show with that call's result. One line of text for a person, during the call.
+    // Ours: why the plug-in fails the call the host is making ("the state text is cut short"), or
+    // why it answers a compare not equal, for the host to show with that call's result. One line
+    // of text for a person, during the call.
     virtual void ReportProblem(const char* description) = 0;
 };
 
@@ -184,10 +185,13 @@ public:
 
     // The base's own chunk, 'elck', at index 0: one line per parameter not excluded from it, its
     // identifier, a tab and its normalized value, the text ending in a zero byte. Other identifiers
-    // give AAX_ERROR_UNKNOWN_ID, except CompareActiveChunk, which answers equal for every chunk not
-    // its own. SetChunk refuses a record whose text is not such lines ending with its zero where the
-    // record's size says (a damaged or cut record) and applies nothing of it; lines of identifiers
-    // no parameter has are passed over, as a chunk saved by another version of the plug-in has them.
+    // give AAX_ERROR_UNKNOWN_ID, except CompareActiveChunk, which answers not equal for every chunk
+    // not its own: a state the base does not know is no state it holds. SetChunk refuses a record
+    // whose own identifier field is not 'elck' or whose text is not such lines ending with its zero
+    // where the record's size says (a damaged or cut record) and applies nothing of it; lines of
+    // identifiers no parameter has are passed over, as a chunk saved by another version of the
+    // plug-in has them. A compare answered not equal tells the host why (ReportProblem): the first
+    // parameter whose value differs, with both values.
     AAX_Result GetNumberOfChunks(int32_t* numChunks) override;
     AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) override;
     AAX_Result GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) override;
@@ -209,7 +213,8 @@ protected:
     AAX_Result ExcludeParameterFromChunk(const char* identifier);
     // Whether SetChunk would take the 'elck' record, without applying it; a refusal is reported.
     AAX_Result CheckParameterChunk(const AAX_SPlugInChunk& chunk) const;
-    // Tells the host why the call it is making fails (nothing before Initialize).
+    // Tells the host why the call it is making fails, or why a compare answers not equal (nothing
+    // before Initialize).
     void ReportProblem(const std::string& description) const;
 
 private:
@@ -219,6 +224,8 @@ private:
     AAX_Result ReadParameterChunk(const AAX_SPlugInChunk& chunk, TParameterValues& values) const;
     bool IsExcludedFromChunk(const char* identifier) const;
     std::string MakeParameterChunkText() const;
+    // Why an 'elck' record differs from the parameters' values, for a person.
+    std::string DescribeParameterChunkDifference(const AAX_SPlugInChunk& chunk) const;
 
     AAX_IController* controller = nullptr;
     AAX_CParameterManager parameterManager;

@@ -193,6 +193,9 @@ TEST_F(HostProgramTest, ARefusedChunkIsReportedWithThePluginsReason)
         {"the state's XML declaration", "<?xml version=", "<?xml versiOn=",
          "the plug-in refused chunk 'hvrd' (0x68767264): \"the state text is not well-formed XML: the XML declaration "
          "gives no version of XML 1\", result -20109"},
+        {"the state's text ending inside a value", "</Preset>", "<a>123456",
+         "the plug-in refused chunk 'hvrd' (0x68767264): \"the state text is not well-formed XML: Error reading Element "
+         "value. (line 1, column "},
         {"a line of the parameter chunk", "P1\t", "P1 ",
          "the plug-in refused chunk 'elck' (0x656C636B): \"the parameter chunk's text is damaged: a line is not an "
          "identifier, a tab and a value from 0 to 1\", result -20109"},
@@ -208,6 +211,175 @@ TEST_F(HostProgramTest, ARefusedChunkIsReportedWithThePluginsReason)
         const SRun run = RunHost({"state", "restore", TESSEL_MONO_BUNDLE, path}, scratch);
         EXPECT_EQ(run.status, 1) << c.what;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
+    }
+}
+
+// A state file of a deliverable, read back so that a test can damage what it holds.
+class CDeliverableState
+{
+public:
+    CDeliverableState(const char* bundle, const CScratchFolder& scratch, const std::vector<std::string>& values = {})
+        : bundle(bundle), scratch(scratch)
+    {
+        const std::string path = scratch / "saved.state";
+        std::vector<std::string> arguments = {"state", "save", bundle, path};
+        arguments.insert(arguments.end(), values.begin(), values.end());
+        const SRun saved = RunHost(arguments, scratch);
+        EXPECT_EQ(saved.status, 0) << saved.err;
+        std::string error;
+        EXPECT_TRUE(ReadStateFile(path, state, error)) << error;
+    }
+
+    SChunkRecord& Chunk(const char* id)
+    {
+        for (SChunkRecord& chunk : state.chunks)
+            if (chunk.id == AAX_FourCharCode(*reinterpret_cast<const char(*)[5]>(id)))
+                return chunk;
+        ADD_FAILURE() << "no chunk " << id;
+        return state.chunks.front();
+    }
+
+    // The text of the state chunk 'hvrd', and the chunk holding another text in a record sized to it.
+    std::string Text() { return reinterpret_cast<const char*>(Chunk("hvrd").bytes.data() + AAX_kChunkHeaderSize); }
+    void SetText(const std::string& text)
+    {
+        std::vector<unsigned char>& bytes = Chunk("hvrd").bytes;
+        bytes.resize(AAX_kChunkHeaderSize);
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.insert(bytes.end(), 5, 0);
+        reinterpret_cast<AAX_SPlugInChunk*>(bytes.data())->size = static_cast<uint32_t>(bytes.size());
+    }
+    void Replace(const std::string& from, const std::string& to)
+    {
+        std::string text = Text();
+        const size_t at = text.find(from);
+        ASSERT_NE(std::string::npos, at) << from;
+        SetText(text.replace(at, from.size(), to));
+    }
+
+    SRun Restore(const std::string& name = "damaged.state")
+    {
+        const std::string path = scratch / name;
+        std::string error;
+        EXPECT_TRUE(WriteStateFile(path, state, {}, error)) << error;
+        return RunHost({"state", "restore", bundle, path}, scratch);
+    }
+
+    const char* bundle;
+    const CScratchFolder& scratch;
+    SStateFile state;
+};
+
+// One element of a million attributes (an 11 MB state, within every size limit of a host) held a
+// restore for over an hour, since TinyXML checks each attribute against those before it: every
+// bundle refuses it at once, with the reason, through a restore and a render from the state.
+TEST_F(HostProgramTest, AStateOfAMillionAttributesIsRefusedAtOnceByEveryBundle)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset";
+    for (int i = 0; i < 1000000; ++i)
+        text += " a" + std::to_string(i) + "=\"1\"";
+    text += "/>";
+    for (const char* bundle : {TESSEL_MONO_BUNDLE, TESSEL_DUAL_BUNDLE, TESSEL_STEREO_BUNDLE})
+    {
+        SCOPED_TRACE(bundle);
+        CDeliverableState state(bundle, scratch);
+        state.SetText(text);
+        const SRun run = state.Restore("attributes.state");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("the plug-in refused chunk 'hvrd' (0x68767264): \"the state text is not well-formed XML: "
+                               "an element holds more than 256 attributes (line 1, column 40)\""),
+                  std::string::npos)
+            << run.err.substr(0, 1000);
+    }
+    // The file of the last bundle.
+    const SRun rendered = RunHost({"render", TESSEL_STEREO_BUNDLE, ConstantInput(), scratch / "out.wav", "-s", scratch / "attributes.state"}, scratch);
+    EXPECT_EQ(rendered.status, 1);
+    EXPECT_NE(rendered.err.find("an element holds more than 256 attributes"), std::string::npos) << rendered.err.substr(0, 1000);
+    EXPECT_FALSE(fs::exists(scratch / "out.wav"));
+}
+
+// A restore is taken for done only when the plug-in holds the state of every chunk: a record whose
+// own identifier field was damaged is refused (it restored the damaged values and compared equal),
+// a chunk nobody knows compares different, and a file that holds none of the plug-in's chunks
+// restores nothing and says so (it left the instance at its defaults and passed).
+TEST_F(HostProgramTest, AStateThatRestoresNothingOrNamesAnotherChunkIsRefused)
+{
+    CDeliverableState saved(TESSEL_MONO_BUNDLE, scratch, {"-p", "Bands=3"});
+    const SStateFile good = saved.state;
+    const AAX_CTypeID unknown = AAX_FourCharCode("zzzz");
+    const struct
+    {
+        const char* what;
+        std::function<void(CDeliverableState&)> damage;
+        const char* reason;
+    } cases[] = {
+        {"an identifier field damaged",
+         [](CDeliverableState& s) {
+             s.Replace("<param0>3<", "<param0>99<");
+             reinterpret_cast<AAX_SPlugInChunk*>(s.Chunk("hvrd").bytes.data())->chunkID = AAX_FourCharCode("hvrD");
+         },
+         "the plug-in refused chunk 'hvrd' (0x68767264): \"the record handed over as the state chunk names chunk 'hvrD'\""},
+        {"no chunk", [](CDeliverableState& s) { s.state.chunks.clear(); },
+         "damaged.state holds no chunk (it offers 'elck' (0x656C636B), 'hvrd' (0x68767264)): it restores nothing"},
+        {"only unknown chunks",
+         [unknown](CDeliverableState& s) {
+             for (SChunkRecord& chunk : s.state.chunks)
+                 chunk.id = reinterpret_cast<AAX_SPlugInChunk*>(chunk.bytes.data())->chunkID = unknown;
+         },
+         "damaged.state holds none of the chunks the plug-in offers (it offers 'elck' (0x656C636B), 'hvrd' (0x68767264)): "
+         "it restores nothing"},
+        {"an unknown chunk beside them",
+         [unknown](CDeliverableState& s) {
+             s.state.chunks.push_back(s.state.chunks.front());
+             s.state.chunks.back().id = reinterpret_cast<AAX_SPlugInChunk*>(s.state.chunks.back().bytes.data())->chunkID = unknown;
+         },
+         "right after restoring, the plug-in finds its state different from chunk 'zzzz' (0x7A7A7A7A): \"it keeps no chunk 'zzzz'\""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CDeliverableState state = saved;
+        state.state = good;
+        c.damage(state);
+        const SRun run = state.Restore();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("equal to every chunk"), std::string::npos) << run.out;
+    }
+}
+
+// A state the plug-in takes but holds otherwise than the file does (a value out of its range or no
+// number, a section missing) is refused naming the chunk that holds the damage first, and what the
+// plug-in says of each chunk: the first entry that differs, a parameter's by its name, with both
+// values. The library's parameter chunk, which mirrors the parameters, comes last.
+TEST_F(HostProgramTest, AStateReadOtherwiseThanSavedNamesTheChunkAndTheFirstValueThatDiffers)
+{
+    const struct
+    {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* reason;
+    } cases[] = {
+        {"a band count out of range", "<param0>3<", "<param0>99<",
+         "the plug-in finds its state different from chunk 'hvrd' (0x68767264): \"P1 (Bands): the state holds 7, the chunk 99\"; "
+         "and from chunk 'elck' (0x656C636B): \"P1 (Bands): the state holds 1 (shown as 7), the chunk 0.3333333333333333 (shown as 3)\""},
+        {"a gain that is no number", "<param48>-6<", "<param48>nan<",
+         "different from chunk 'hvrd' (0x68767264): \"P49 (Gain): the state holds 0, the chunk nan\"; and from chunk 'elck'"},
+        {"the parameters missing", "<inputParams>", "<inputParamz>",
+         "different from chunk 'hvrd' (0x68767264): \"inputParams: the state holds it, the chunk nothing\"; and from chunk 'elck'"},
+    };
+    CDeliverableState saved(TESSEL_MONO_BUNDLE, scratch, {"-p", "Bands=3", "-p", "Gain=-6"});
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CDeliverableState state = saved;
+        state.Replace(c.from, c.to);
+        if (std::string(c.to) == "<inputParamz>")
+            state.Replace("</inputParams>", "</inputParamz>");
+        const SRun run = state.Restore();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     }
 }
 

@@ -447,6 +447,12 @@ TEST_F(HostUsageTest, UsageErrorsExitTwoAndFailuresOne)
         {{"render", TESSEL_GAIN_BUNDLE, Input(), output, "--map-cc", "Gain=1:7"}, 1, "the plug-in keeps no MIDI control-change settings in its state"},
         {{"render", TESSEL_GAIN_BUNDLE, scratch / "missing.wav", output}, 1, "cannot read"},
         {{"state", "restore", TESSEL_GAIN_BUNDLE, "/dev/zero"}, 1, "/dev/zero is no state file of this host: it does not begin with its mark"},
+        // An empty file name is named as one, and a state given empty is not passed over.
+        {{"state", "restore", TESSEL_GAIN_BUNDLE, ""}, 1, "cannot open \"\" (no file name): No such file or directory"},
+        {{"render", TESSEL_GAIN_BUNDLE, Input(), output, "-s", ""}, 1, "cannot open \"\" (no file name): No such file or directory"},
+        {{"state", "save", TESSEL_GAIN_BUNDLE, ""}, 1, "cannot write \"\" (no file name): an output needs a file name"},
+        {{"render", TESSEL_GAIN_BUNDLE, "", output}, 1, "cannot read \"\" (no file name): "},
+        {{"validate", ""}, 1, "no bundle binary at \"\" (no file name)"},
     };
     for (const auto& c : cases)
     {

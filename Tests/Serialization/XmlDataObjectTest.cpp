@@ -1,4 +1,5 @@
 #include "Zelvo/Serialization/XmlDataObject.h"
+#include "Zelvo/Serialization/XmlTextWalk.h"
 
 #include "Serialization/SampleState.h"
 
@@ -396,6 +397,12 @@ TEST(XmlDataObjectTest, TextsThatAreNotUtf8AreRefused)
         bool valid;
     } cases[] = {
         {"chi\xEC" "d", false}, {"\xC3", false}, {"\x80", false}, {"\xC0\xAF", false}, {"\xF8\x88\x80\x80\x80", false},
+        // Overlong forms (a NUL, U+07FF, U+FFFF in one byte too many), surrogates and code points
+        // above U+10FFFF, beside the last and first characters around each of them.
+        {"\xC0\x80", false}, {"\xE0\x80\x80", false}, {"\xE0\x9F\xBF", false}, {"\xF0\x8F\xBF\xBF", false},
+        {"\xED\xA0\x80", false}, {"\xED\xBF\xBF", false}, {"\xF4\x90\x80\x80", false}, {"\xF7\xBF\xBF\xBF", false},
+        {"\xE0\xA0\x80", true}, {"\xED\x9F\xBF", true}, {"\xEE\x80\x80", true}, {"\xF0\x90\x80\x80", true},
+        {"\xF4\x8F\xBF\xBF", true},
         {"caf\xC3\xA9", true}, {"\xE2\x82\xAC 5", true}, {"\xF0\x9F\x8E\xB5", true}, {"\x01 control", true},
     };
     for (EXmlLayout layout : {kXmlElements, kXmlTypedElements, kXmlAttributes})
@@ -532,6 +539,130 @@ TEST(XmlDataObjectTest, ModerateNestingStillParses)
     EXPECT_TRUE(ParseText(xml, decorated));
 }
 
+// " a0=\"\" a1=\"\" ..." with count attributes.
+std::string Attributes(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string(i) + "=\"\"";
+    return text;
+}
+
+// A text within the bounds reads; one more byte, element or attribute is refused before TinyXML
+// builds anything of it, with the place where the text goes beyond the bound. TinyXML checks each
+// attribute of an element against all those before it: without the bound, an element of a million
+// attributes would hold the reader for an hour.
+TEST(XmlDataObjectTest, TextsBeyondTheBoundsAreRefusedWhereTheyGoBeyondThem)
+{
+    const std::string fullElement = "<a" + Attributes(kMaxXmlElementAttributes) + "/>";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* problem; // null: read
+    } cases[] = {
+        {"the most attributes on one element", "<R" + Attributes(256) + "/>", nullptr},
+        {"one attribute more", "<R>\n <a" + Attributes(257) + "/></R>", "an element holds more than 256 attributes (line 2, column 2)"},
+        {"a million attributes", "<R" + Attributes(1000000) + "/>", "an element holds more than 256 attributes (line 1, column 1)"},
+        {"the most elements", "<R>" + Repeat("<a/>", 65535) + "</R>", nullptr},
+        {"one element more", "<R>" + Repeat("<a/>", 65536) + "</R>", "the text holds more than 65536 elements (line 1, column 262144)"},
+        {"the most attributes in all", "<R>" + Repeat(fullElement, 256) + "</R>", nullptr},
+        {"one attribute more in all", "<R b=\"\">" + Repeat(fullElement, 256) + "</R>", "the text holds more than 65536 attributes (line 1, column"},
+        {"the longest text", "<R>" + std::string(kMaxXmlTextSize - 7, 'x') + "</R>", nullptr},
+        {"one byte more", "<R>" + std::string(kMaxXmlTextSize - 6, 'x') + "</R>", "the text holds more than 16777216 bytes"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CXmlDataObject xml("R", kXmlElements);
+        EXPECT_EQ(c.problem == nullptr, ParseText(xml, c.text));
+        CXmlDataObject strict("R", kXmlElements);
+        EXPECT_EQ(c.problem == nullptr, strict.ParseWellFormed(c.text.data(), static_cast<int>(c.text.size())));
+        if (c.problem != nullptr)
+        {
+            EXPECT_NE(std::string::npos, xml.GetParseError().find(c.problem)) << xml.GetParseError();
+            EXPECT_NE(std::string::npos, strict.GetParseError().find(c.problem)) << strict.GetParseError();
+            EXPECT_FALSE(xml.HasEntry("a"));
+        }
+    }
+    // A file is measured before it is read.
+    CTempFile file;
+    file.Write("<R>" + std::string(kMaxXmlTextSize, 'x') + "</R>");
+    CXmlDataObject xml("R", kXmlElements);
+    EXPECT_FALSE(xml.Load(file.path.c_str()));
+    EXPECT_EQ("the file holds more than 16777216 bytes", xml.GetParseError());
+}
+
+// Where TinyXML knows no place for an error (a text that ends inside an element, a node it cannot
+// read), the reader tells where TinyXML's reading ended, as it does for the errors TinyXML places.
+TEST(XmlDataObjectTest, ParseErrorsTellTheirLineAndColumn)
+{
+    const struct
+    {
+        std::string text;
+        const char* problem;
+    } cases[] = {
+        {"<Preset>\n  <a>1</a>", "Error reading Element value. (line 2, column 11)"},
+        {"<Preset>\r\n  <a>1</a>\r\n  <b>", "Error reading Element value. (line 3, column 6)"},
+        {"<Preset>\n<a>caf\xC3\xA9 &#xZZ;</a></Preset>", "Error reading Element value. (line 2, column 4)"},
+        {"<Preset>\n\t<!-- not closed", "Error reading Element value. (line 2, column 17)"},
+        {"<Preset>\n<a>1</b></Preset>", "Error reading end tag. (line 2, column 5)"},
+        {"<a>\n\n  <b c='1' c='2'/></a>", "Error parsing Element. (line 3, column"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        CXmlDataObject xml("R", kXmlElements);
+        EXPECT_FALSE(ParseText(xml, c.text));
+        EXPECT_NE(std::string::npos, xml.GetParseError().find(c.problem)) << xml.GetParseError();
+        EXPECT_EQ(std::string::npos, xml.GetParseError().find("line 0")) << xml.GetParseError();
+    }
+}
+
+// A level read entry by entry is searched through an index once it has been searched often: the
+// index finds what a search finds (the first entry of a name) and follows every change the stream
+// makes.
+TEST(XmlDataObjectTest, ALevelSearchedOftenFindsTheFirstEntryOfANameAfterEveryChange)
+{
+    for (const EXmlLayout layout : {kXmlElements, kXmlTypedElements})
+    {
+        SCOPED_TRACE(layout);
+        const auto entry = [layout](const std::string& name, const std::string& value) {
+            return layout == kXmlElements ? "<" + name + ">" + value + "</" + name + ">"
+                                          : "<STRING name=\"" + name + "\">" + value + "</STRING>";
+        };
+        std::string text = "<R>";
+        for (int i = 0; i < 40; ++i)
+            text += entry("e" + std::to_string(i), std::to_string(i));
+        text += entry("e5", "second") + "</R>";
+        CXmlDataObject xml("R", layout);
+        ASSERT_TRUE(ParseText(xml, text));
+
+        const auto read = [&xml](const std::string& name) {
+            char* value = nullptr;
+            if (!xml.ReadString(name.c_str(), value))
+                return std::string("(none)");
+            const std::string result = value;
+            delete[] value;
+            return result;
+        };
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(std::to_string(i), read("e" + std::to_string(i)));
+        EXPECT_EQ("(none)", read("e40"));
+
+        EXPECT_TRUE(xml.WriteString("e40", "written"));
+        EXPECT_TRUE(xml.RemoveEntry("e5"));
+        for (int i = 0; i < 40; ++i)
+            read("e" + std::to_string(i));
+        EXPECT_EQ("written", read("e40"));
+        EXPECT_EQ("second", read("e5"));
+        EXPECT_TRUE(xml.WriteString("e0", "again"));
+        EXPECT_EQ("again", read("e0"));
+        xml.Clear();
+        EXPECT_EQ("(none)", read("e1"));
+    }
+}
+
 } // namespace
 
 // What TinyXML would take but XML does not: a document that must be XML through and through is
@@ -567,6 +698,26 @@ TEST(XmlDataObjectTest, AWellFormedParseRefusesWhatXmlForbids)
         {"<Preset><a>1</b></Preset>", "(line 1, column"},
         {"<Preset><a>1</a>", "Error reading Element value"},
         {"", "the text is empty"},
+        // One well-formed UTF-8 document, and nothing else.
+        {"<Preset><a>\xED\xA0\x80</a></Preset>", "not UTF-8"},
+        {"<Preset><a>\xF4\x90\x80\x80</a></Preset>", "not UTF-8"},
+        {"<Preset><a>\xE0\x80\x80</a></Preset>", "not UTF-8"},
+        {"<Preset><a>\xEF\xBF\xBF</a></Preset>", "starts U+FFFE or U+FFFF"},
+        {"<Preset><a>&#xD800;</a></Preset>", "starts no reference to a character XML allows"},
+        {"<Preset><a>&#1114112;</a></Preset>", "starts no reference to a character XML allows"},
+        {"<Preset><a>&#0;</a></Preset>", "starts no reference to a character XML allows"},
+        {"<Preset><a>&#x10FFFF;&#9;</a></Preset>", nullptr},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset/>", nullptr},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"latin1\" ?><Preset/>", "names the encoding \"latin1\""},
+        {"<!-- before --><Preset/>\n<!-- after -->\n", nullptr},
+        {"<Preset/><Preset/>", "a second root element (line 1, column 10)"},
+        {"<Preset><a>1</a></Preset>\n<Preset><a>2</a></Preset>", "a second root element (line 2, column 1)"},
+        {"<?xml version=\"1.0\"?><?xml version=\"1.0\"?><Preset/>", "an XML declaration that does not begin it (line 1, column 22)"},
+        {" <?xml version=\"1.0\"?><Preset/>", "an XML declaration that does not begin it (line 1, column 2)"},
+        {"<Preset/><?xml version=\"1.0\" encoding=\"latin1\"?>", "an XML declaration that does not begin it"},
+        {"<Preset><?xml version=\"1.0\"?></Preset>", "an XML declaration that does not begin it (line 1, column 9)"},
+        {"<Preset/>\n\ntail", "text outside its root element (line 3, column 1)"},
+        {"<Preset/>tail<Second/>", "text outside its root element"},
     };
     for (const auto& c : cases)
     {

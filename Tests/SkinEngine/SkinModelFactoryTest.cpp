@@ -339,6 +339,22 @@ TEST_F(SkinModelFactoryTest, CollectionsBuildReachableItemsAndDestroyThemAgain)
 // goes, every link, connection, animator, history, value parameter and FOREACH that found one of its
 // objects lets go of it before the object is destroyed, and once the collection grows back each
 // finds the new object under the same id: values flow to the new items as they did to the old.
+// A FOREACH whose id another one holds is refused a place among the model's objects but still
+// follows its collection: the model lets it leave the collection before it destroys either
+// (the collection goes first, and the FOREACH read it as it went).
+TEST_F(SkinModelFactoryTest, AForeachWhoseIdIsTakenLeavesItsCollectionBeforeTheModelGoes)
+{
+    Load("<FOREACH id=\"views\" collection_id=\"\"/>"
+         "<COLLECTION id=\"bands\" count=\"2\"><PARAM id=\"$item_id$.solo\"/></COLLECTION>"
+         "<FOREACH id=\"views\" collection_id=\"bands\"><PARAM id=\"$item_id$.copy\"/></FOREACH>");
+    EXPECT_EQ(std::vector<std::string>{"E: 'views' : this object identifier already exists, use another identifier."}, Errors());
+    const DataModel::IConstCollection* bands = GetConstCollectionObject(model.GetObjects(), "bands", false);
+    ASSERT_NE(nullptr, bands);
+    EXPECT_EQ(2, bands->GetCount());
+    model.DestroyAll();
+    EXPECT_EQ(nullptr, GetConstCollectionObject(model.GetObjects(), "bands", false));
+}
+
 TEST_F(SkinModelFactoryTest, ItemObjectsAreReleasedWhenTheirItemGoesAndFoundAgainWhenItComesBack)
 {
     ASSERT_TRUE(Load("<COLLECTION id=\"bands\" count=\"2\" max_count=\"4\">"

@@ -1,17 +1,21 @@
 #include "Zelvo/Serialization/XmlDataObject.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <sys/stat.h>
 
 #include <tinyxml.h>
 
 #include "Zelvo/CoreUtilities/TextHelpers.h"
-#include "Zelvo/Serialization/XmlNestingGuard.h"
 #include "Zelvo/Serialization/XmlTextCheck.h"
+#include "Zelvo/Serialization/XmlTextWalk.h"
 #include "Zelvo/Serialization/XmlValueText.h"
 
 namespace Zelvo {
@@ -48,17 +52,49 @@ bool ParseFoundText(const char* text, T& value, void (*parse)(const char*, T&))
     return true;
 }
 
-// The whole content of a regular file; false for anything else.
-bool ReadRegularFile(FILE* file, std::string& content)
+// The whole content of a regular file, refused once it is longer than a document may be; false
+// with the reason for anything else.
+bool ReadRegularFile(FILE* file, std::string& content, std::string& error)
 {
     struct stat status;
     if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        error = "the file cannot be read";
         return false;
+    }
+    const std::string tooLong = "the file holds more than " + std::to_string(kMaxXmlTextSize) + " bytes";
+    if (static_cast<std::uintmax_t>(status.st_size) > kMaxXmlTextSize)
+    {
+        error = tooLong;
+        return false;
+    }
     char chunk[4096];
     size_t count = 0;
     while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    {
+        // The file may have grown since it was measured.
+        if (content.size() + count > kMaxXmlTextSize)
+        {
+            error = tooLong;
+            return false;
+        }
         content.append(chunk, count);
-    return std::ferror(file) == 0;
+    }
+    if (std::ferror(file) != 0)
+    {
+        error = "the file cannot be read";
+        return false;
+    }
+    return true;
+}
+
+// " (line L, column C)" of a byte offset into text.
+std::string Position(const char* text, size_t offset)
+{
+    int line = 0;
+    int column = 0;
+    FindXmlTextPosition(text, offset, line, column);
+    return " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
 }
 
 // Line ends as TinyXML reads files: "\r\n" and a lone "\r" become "\n".
@@ -84,6 +120,38 @@ void NormalizeLineEnds(std::string& text)
 // ---------------------------------------------------------------------------
 // CXmlBaseDataObject
 
+// The first child element of each entry name of one level: its tag, or in the typed layout its
+// attribute "name". The names point into the elements, which live as long as the index does.
+class CXmlBaseDataObject::CEntryIndex
+{
+public:
+    CEntryIndex(const TiXmlElement& level, EXmlLayout layout)
+    {
+        for (TiXmlElement* child = const_cast<TiXmlElement&>(level).FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement())
+        {
+            const char* name = EntryName(*child, layout);
+            if (name != nullptr)
+                first.emplace(name, child);
+        }
+    }
+
+    static const char* EntryName(const TiXmlElement& child, EXmlLayout layout)
+    {
+        return layout == kXmlTypedElements ? child.Attribute("name") : child.Value();
+    }
+
+    TiXmlElement* Find(const char* name) const
+    {
+        const auto found = first.find(name);
+        return found != first.end() ? found->second : nullptr;
+    }
+
+private:
+    // emplace keeps the first element of a name.
+    std::unordered_map<std::string_view, TiXmlElement*> first;
+};
+
 CXmlBaseDataObject::CXmlBaseDataObject(TiXmlElement* element, EXmlLayout xmlLayout)
     : current(element)
     , layout(xmlLayout)
@@ -92,15 +160,37 @@ CXmlBaseDataObject::CXmlBaseDataObject(TiXmlElement* element, EXmlLayout xmlLayo
 
 CXmlBaseDataObject::~CXmlBaseDataObject() = default;
 
+void CXmlBaseDataObject::SetCurrentElement(TiXmlElement* element)
+{
+    DropIndex();
+    current = element;
+}
+
+void CXmlBaseDataObject::DropIndex()
+{
+    entryIndex.reset();
+    searches = 0;
+}
+
+const CXmlBaseDataObject::CEntryIndex* CXmlBaseDataObject::Index() const
+{
+    // A few searches cost less than an index; a level that keeps being searched is read entry by
+    // entry, and the index makes that linear.
+    const int kSearchesBeforeIndex = 16;
+    if (entryIndex == nullptr && ++searches > kSearchesBeforeIndex)
+        entryIndex.reset(new CEntryIndex(*current, layout));
+    return entryIndex.get();
+}
+
 TiXmlElement* CXmlBaseDataObject::FindChildElement(const char* name) const
 {
     if (current == nullptr || name == nullptr)
         return nullptr;
-    if (layout != kXmlTypedElements)
-        return current->FirstChildElement(name);
+    if (const CEntryIndex* entries = Index())
+        return entries->Find(name);
     for (TiXmlElement* child = current->FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
     {
-        const char* entryName = child->Attribute("name");
+        const char* entryName = CEntryIndex::EntryName(*child, layout);
         if (entryName != nullptr && std::strcmp(entryName, name) == 0)
             return child;
     }
@@ -198,6 +288,7 @@ bool CXmlBaseDataObject::PrepareWrite(const char* name, bool asElementOrAttribut
 
 TiXmlElement* CXmlBaseDataObject::AppendEntryElement(const char* name, const char* typedTag)
 {
+    DropIndex();
     TiXmlElement* element = new TiXmlElement(layout == kXmlTypedElements ? typedTag : name);
     if (layout == kXmlTypedElements)
         element->SetAttribute("name", name);
@@ -275,6 +366,8 @@ bool CXmlBaseDataObject::RemoveEntry(const char* name)
 {
     if (current == nullptr || name == nullptr)
         return false;
+    // Every write removes its entry first, so this is where the children start to change.
+    DropIndex();
     if (layout == kXmlAttributes)
         current->RemoveAttribute(name);
     TiXmlElement* element = FindChildElement(name);
@@ -287,6 +380,7 @@ void CXmlBaseDataObject::Clear()
 {
     if (current == nullptr)
         return;
+    DropIndex();
     current->Clear();
     if (layout != kXmlAttributes)
         return;
@@ -346,13 +440,12 @@ bool CXmlDataObject::Load(const char* path)
     try
     {
         std::string content;
-        if (ReadRegularFile(file, content))
+        SXmlTextWalk walk;
+        if (ReadRegularFile(file, content, parseError))
         {
             NormalizeLineEnds(content);
-            parsed = ParseText(content);
+            parsed = ParseText(content, walk);
         }
-        else
-            parseError = "the file cannot be read";
     }
     catch (...)
     {
@@ -365,6 +458,12 @@ bool CXmlDataObject::Load(const char* path)
 
 bool CXmlDataObject::Parse(const char* text, int length)
 {
+    SXmlTextWalk walk;
+    return ParseBytes(text, length, walk);
+}
+
+bool CXmlDataObject::ParseBytes(const char* text, int length, SXmlTextWalk& walk)
+{
     Reset();
     if (text == nullptr || length <= 0)
     {
@@ -373,8 +472,12 @@ bool CXmlDataObject::Parse(const char* text, int length)
     }
     try
     {
-        std::string content(text, static_cast<size_t>(length));
-        if (ParseText(content))
+        // Up to the first zero byte, where the text ends, and no further than one byte beyond what
+        // a text may hold: a text too long is refused without a copy of all of it.
+        const void* zero = std::memchr(text, '\0', static_cast<size_t>(length));
+        const size_t end = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text) : static_cast<size_t>(length);
+        std::string content(text, std::min(end, kMaxXmlTextSize + 1));
+        if (ParseText(content, walk))
             return true;
     }
     catch (...)
@@ -386,11 +489,23 @@ bool CXmlDataObject::Parse(const char* text, int length)
 
 bool CXmlDataObject::ParseWellFormed(const char* text, int length)
 {
+    // Measured before it is checked byte by byte.
+    if (text != nullptr && static_cast<size_t>(std::max(length, 0)) > kMaxXmlTextSize)
+        return Refuse("the text holds more than " + std::to_string(kMaxXmlTextSize) + " bytes");
     std::string problem;
     if (text != nullptr && length > 0 && !CheckXmlText(text, static_cast<size_t>(length), problem))
         return Refuse(problem);
-    if (!Parse(text, length))
+    SXmlTextWalk walk;
+    if (!ParseBytes(text, length, walk))
         return false;
+    // CheckXmlText let no zero byte through: the text reads as a C string up to its length.
+    if (walk.secondRootOffset != SXmlTextWalk::npos)
+        return Refuse("the text holds a second root element" + Position(text, walk.secondRootOffset));
+    if (walk.misplacedDeclarationOffset != SXmlTextWalk::npos)
+        return Refuse("the text holds an XML declaration that does not begin it"
+                      + Position(text, walk.misplacedDeclarationOffset));
+    if (walk.outsideTextOffset != SXmlTextWalk::npos)
+        return Refuse("the text holds text outside its root element" + Position(text, walk.outsideTextOffset));
     if (const TiXmlNode* unknown = FindUnknownNode())
         return Refuse("line " + std::to_string(unknown->Row()) + ", column " + std::to_string(unknown->Column())
                       + " holds markup that is no element");
@@ -418,29 +533,42 @@ const TiXmlNode* CXmlDataObject::FindUnknownNode() const
     return nullptr;
 }
 
-// The document made of content, which this may change.
-bool CXmlDataObject::ParseText(std::string& content)
+// The document made of content, which this may change; walk receives what the walk over the text
+// found.
+bool CXmlDataObject::ParseText(std::string& content, SXmlTextWalk& walk)
 {
     // The text ends at its first zero byte: a host may hand a chunk back with
     // its terminator.
     const size_t zero = content.find('\0');
     if (zero != std::string::npos)
         content.resize(zero);
+    if (content.size() > kMaxXmlTextSize)
+    {
+        parseError = "the text holds more than " + std::to_string(kMaxXmlTextSize) + " bytes";
+        return false;
+    }
+    const size_t length = content.size();
     // TinyXML steps up to a few bytes past the terminator when a text ends
     // inside a multi-byte character; zeros beyond the end keep those steps
     // inside the copy.
     content.append(kParsePadding, '\0');
-    if (!IsXmlNestingWithin(content.c_str(), kMaxXmlNesting))
+    walk = WalkXmlText(content.c_str());
+    if (!walk.excess.empty())
     {
-        parseError = "elements are nested more than " + std::to_string(kMaxXmlNesting) + " deep";
+        parseError = walk.excess + Position(content.c_str(), walk.excessOffset);
         return false;
     }
     document->Parse(content.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     TiXmlElement* root = document->RootElement();
-    if (document->Error())
+    if (document->Error() && document->ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY)
     {
-        parseError = std::string(document->ErrorDesc()) + " (line " + std::to_string(document->ErrorRow())
-                    + ", column " + std::to_string(document->ErrorCol()) + ")";
+        // TinyXML knows no place for some errors (a text that ends inside an element): there the
+        // walk tells where its reading ended.
+        std::string position = " (line " + std::to_string(document->ErrorRow()) + ", column "
+                               + std::to_string(document->ErrorCol()) + ")";
+        if (document->ErrorRow() <= 0)
+            position = Position(content.c_str(), walk.failureOffset != SXmlTextWalk::npos ? walk.failureOffset : length);
+        parseError = document->ErrorDesc() + position;
         return false;
     }
     if (root == nullptr)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Zelvo/Serialization/DataStreams.h"
 
@@ -19,6 +20,9 @@ class TiXmlNode;
 namespace Zelvo {
 namespace Serialization {
 
+struct SXmlTextWalk;
+struct SXmlEntryDifference;
+
 enum EXmlLayout
 {
     // <name>text</name>; objects <name>...</name>
@@ -33,7 +37,8 @@ enum EXmlLayout
 // could not read back is refused: an entry name that is not an element or
 // attribute name where it becomes one, and names or texts that are not
 // well-formed UTF-8. The write fails and adds nothing, so one bad entry
-// cannot make the whole document unreadable.
+// cannot make the whole document unreadable. A stream expects to be the only
+// one that changes the children of its element while it is used.
 class CXmlBaseDataObject : public IReadWriteDataStream
 {
 public:
@@ -66,10 +71,21 @@ public:
     // The child element that holds the entry, or null.
     TiXmlElement* FindChildElement(const char* name) const;
 
+    // The first entry, in the order of this level's entries and depth first, in which this level
+    // differs from another of the same layout: for telling a person where two states part. False
+    // when their entries are the same (the texts may still differ outside them).
+    bool FindFirstDifference(const CXmlBaseDataObject& other, SXmlEntryDifference& difference) const;
+
 protected:
-    void SetCurrentElement(TiXmlElement* element) { current = element; }
+    void SetCurrentElement(TiXmlElement* element);
 
 private:
+    class CEntryIndex;
+
+    // The first child element of each entry name, once this level has been searched often enough
+    // for an index to pay; null before. Every change this stream makes drops it.
+    const CEntryIndex* Index() const;
+    void DropIndex();
     // The value text of a scalar entry, or null.
     const char* FindValueText(const char* name) const;
     bool PrepareWrite(const char* name, bool asElementOrAttribute);
@@ -78,6 +94,20 @@ private:
 
     TiXmlElement* current;
     EXmlLayout layout;
+    // A level read entry by entry ("param0" ... "param9999") would be scanned once per entry.
+    mutable std::unique_ptr<CEntryIndex> entryIndex;
+    mutable int searches = 0;
+};
+
+// Where two levels differ: the names of the entries from the level down to the entry, and what
+// each level holds there (an entry's own value text, empty for an entry of entries).
+struct SXmlEntryDifference
+{
+    std::vector<std::string> path;
+    bool thisHas = false;
+    bool otherHas = false;
+    std::string thisText;
+    std::string otherText;
 };
 
 class CXmlDocHolder
@@ -101,15 +131,21 @@ public:
     CXmlDataObject(const CXmlDataObject&) = delete;
     CXmlDataObject& operator=(const CXmlDataObject&) = delete;
 
-    // The root becomes the file's first element, whatever its tag.
+    // The root becomes the file's first element, whatever its tag. A file is read as Parse reads
+    // a text, after its line ends are made "\n"; one larger than a text may be is not read.
     bool Load(const char* path);
-    // The document made of the given bytes; text TinyXML cannot parse fails.
+    // The document made of the given bytes; text TinyXML cannot parse fails, and so does text
+    // beyond the bounds of XmlTextWalk.h (size, elements, attributes, nesting), before TinyXML
+    // reads it. The text ends at its first zero byte.
     bool Parse(const char* text, int length);
     // The same for a document that must be XML through and through: the length bytes (without a
-    // terminating zero) must also pass CheckXmlText (XmlTextCheck.h) and hold no markup TinyXML
-    // does not know, such as a processing instruction or a "<" that starts nothing.
+    // terminating zero) must also pass CheckXmlText (XmlTextCheck.h), hold exactly one root
+    // element, an XML declaration only at their start and nothing but comments and white space
+    // around the root, and hold no markup TinyXML does not know, such as a processing instruction
+    // or a "<" that starts nothing.
     bool ParseWellFormed(const char* text, int length);
-    // Why the last Load, Parse or ParseWellFormed failed, for a person ("" after a success).
+    // Why the last Load, Parse or ParseWellFormed failed, for a person, with the line and column
+    // where that can be told ("" after a success).
     const std::string& GetParseError() const { return parseError; }
     // The whole document without indentation or line breaks, in a new[] array.
     bool GetText(char*& text) const;
@@ -123,7 +159,8 @@ private:
     void Reset();
     // Reset with the reason kept; false.
     bool Refuse(std::string error);
-    bool ParseText(std::string& content);
+    bool ParseBytes(const char* text, int length, SXmlTextWalk& walk);
+    bool ParseText(std::string& content, SXmlTextWalk& walk);
     // The node TinyXML made of markup it does not know, or null.
     const TiXmlNode* FindUnknownNode() const;
 

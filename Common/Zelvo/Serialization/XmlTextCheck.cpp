@@ -2,6 +2,7 @@
 
 #include "Zelvo/Serialization/XmlValueText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -45,7 +46,16 @@ bool EqualsIgnoringCase(const std::string& text, const char* expected)
     return true;
 }
 
-// Whether the "&" at text starts "&name;" of a predefined entity or "&#digits;" / "&#xhex;".
+// Whether a character reference may name the code point: XML's characters are tab, line feed,
+// carriage return and U+0020 to U+10FFFF without the surrogates, U+FFFE and U+FFFF.
+bool IsXmlCharacter(unsigned long code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+           || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+// Whether the "&" at text starts "&name;" of a predefined entity, or "&#digits;" / "&#xhex;" naming
+// a character XML allows.
 bool StartsReference(const char* text, const char* end)
 {
     for (const char* entity : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"})
@@ -61,9 +71,21 @@ bool StartsReference(const char* text, const char* end)
     if (hex)
         ++c;
     const char* digits = c;
-    while (c != end && (hex ? IsHexDigit(*c) : IsDigit(*c)))
-        ++c;
-    return c != digits && c != end && *c == ';';
+    unsigned long code = 0;
+    for (; c != end && (hex ? IsHexDigit(*c) : IsDigit(*c)); ++c)
+    {
+        const unsigned long digit = IsDigit(*c) ? *c - '0' : (*c | 0x20) - 'a' + 10;
+        // Past the largest code point the value only needs to stay too large.
+        code = std::min(code * (hex ? 16 : 10) + digit, 0x110000ul);
+    }
+    return c != digits && c != end && *c == ';' && IsXmlCharacter(code);
+}
+
+// U+FFFE and U+FFFF are well-formed UTF-8 (EF BF BE, EF BF BF) but no characters of XML.
+bool StartsNonCharacter(const char* text, const char* end)
+{
+    return end - text >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBF
+           && (static_cast<unsigned char>(text[2]) == 0xBE || static_cast<unsigned char>(text[2]) == 0xBF);
 }
 
 // The pieces of an XML declaration, read front to back.
@@ -197,18 +219,26 @@ bool CheckXmlText(const char* text, std::size_t length, std::string& problem)
         }
         if (*c == '&' && !StartsReference(c, end))
         {
-            problem = "the \"&\" at byte " + std::to_string(c - text) + " starts no reference";
+            problem = "the \"&\" at byte " + std::to_string(c - text) + " starts no reference to a character XML allows";
+            return false;
+        }
+        if (StartsNonCharacter(c, end))
+        {
+            problem = "byte " + std::to_string(c - text) + " starts U+FFFE or U+FFFF, which XML does not allow";
             return false;
         }
     }
     // No zero byte is left in the text, so it reads as a C string of its own length.
     if (!XmlValueText::IsUtf8Text(std::string(text, length).c_str()))
     {
-        problem = "the text is not UTF-8";
+        problem = "the text is not UTF-8: a byte sequence is cut, overlong, a surrogate or above U+10FFFF";
         return false;
     }
-    if (length >= 5 && std::memcmp(text, "<?", 2) == 0 && EqualsIgnoringCase(std::string(text + 2, 3), "xml"))
-        return CheckDeclaration(text, length, problem);
+    // A byte-order mark may come before the declaration.
+    const std::size_t start = length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    if (length - start >= 5 && std::memcmp(text + start, "<?", 2) == 0
+        && EqualsIgnoringCase(std::string(text + start + 2, 3), "xml"))
+        return CheckDeclaration(text + start, length - start, problem);
     return true;
 }
 

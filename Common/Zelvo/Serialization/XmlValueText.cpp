@@ -105,21 +105,36 @@ bool IsUtf8Text(const char* text)
     const unsigned char* c = reinterpret_cast<const unsigned char*>(text);
     while (*c != 0)
     {
+        // The lead byte gives the sequence's length and the range of its first continuation byte,
+        // which is where overlong forms (E0 80, F0 80), surrogates (ED A0) and code points above
+        // U+10FFFF (F4 90) begin.
         int continuations = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
         if (*c < 0x80)
             continuations = 0;
         else if (*c >= 0xC2 && *c <= 0xDF)
             continuations = 1;
         else if (*c >= 0xE0 && *c <= 0xEF)
+        {
             continuations = 2;
+            low = *c == 0xE0 ? 0xA0 : 0x80;
+            high = *c == 0xED ? 0x9F : 0xBF;
+        }
         else if (*c >= 0xF0 && *c <= 0xF4)
+        {
             continuations = 3;
+            low = *c == 0xF0 ? 0x90 : 0x80;
+            high = *c == 0xF4 ? 0x8F : 0xBF;
+        }
         else
             return false;
         for (++c; continuations > 0; --continuations, ++c)
         {
-            if (*c < 0x80 || *c > 0xBF)
+            if (*c < low || *c > high)
                 return false;
+            low = 0x80;
+            high = 0xBF;
         }
     }
     return true;

@@ -28,9 +28,10 @@ void ParseInt(const char* text, int& value);
 void ParseFloat(const char* text, float& value);
 void ParseDouble(const char* text, double& value);
 
-// Well-formed UTF-8. Documents declare UTF-8, and TinyXML reads a character
-// by the length its lead byte announces: a cut sequence swallows the markup
-// after it and the document no longer parses.
+// Well-formed UTF-8: every character in its shortest form, none a surrogate
+// (U+D800 to U+DFFF) or above U+10FFFF. Documents declare UTF-8, and TinyXML
+// reads a character by the length its lead byte announces: a cut sequence
+// swallows the markup after it and the document no longer parses.
 bool IsUtf8Text(const char* text);
 
 // A letter, "_" or a byte of 0x80 and above, followed by letters, digits,

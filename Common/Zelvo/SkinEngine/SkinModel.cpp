@@ -293,7 +293,9 @@ bool CSkinModel::RegisterCollection(const char* id, DataModel::IConstCollection*
     Runtime::CDynamicObject* facets = new Runtime::CDynamicObject;
     AddFacet<DataModel::IConstCollection>(*facets, *object);
     const bool result = RegisterAlwaysPublished(id, object, owned, facets);
-    if (result)
+    // One the model owns is disconnected before anything is destroyed even when its id was taken:
+    // a FOREACH follows collections that may be destroyed before it.
+    if (result || owned == 1)
         disconnectList.push_back(object);
     return result;
 }
@@ -306,7 +308,7 @@ bool CSkinModel::RegisterCollection(const char* id, DataModel::ICollection* obje
     AddFacet<DataModel::IConstCollection>(*facets, *object);
     AddFacet<DataModel::ICollection>(*facets, *object);
     const bool result = RegisterAlwaysPublished(id, object, owned, facets);
-    if (result)
+    if (result || owned == 1)
         disconnectList.push_back(object);
     return result;
 }

@@ -16,13 +16,17 @@
 // (PluginStateChunk.cpp). Record layout: the size (text length + 61) at 0, the name "Halvard Audio
 // Plugin State" at 24, the text with its terminating zero at 56, then zeros up to the size.
 //
-// A restored chunk is taken whole or not at all. An 'hvrd' record is refused when it is too small,
-// when its text is cut short (its zero is not where the size puts it), is not well-formed XML
-// (CXmlDataObject::ParseWellFormed) or is not a "Preset" document; an 'elck' record when its text
-// is not the base's lines. A refused chunk changes nothing of the instance, and the reason goes to
-// the host (AAX_IController::ReportProblem). Within a well-formed state, entries this version does
-// not know are passed over and those it misses take their defaults, as sessions saved by other
-// versions of the plug-in need; so do parameter identifiers of 'elck' that no parameter has.
+// A restored chunk is taken whole or not at all. An 'hvrd' record is refused when the identifier
+// field of the record is not 'hvrd', when it is too small, when its text is cut short (its zero is
+// not where the size puts it), is not well-formed XML (CXmlDataObject::ParseWellFormed, which also
+// bounds what the text may hold) or is not a "Preset" document; an 'elck' record when its
+// identifier field is not 'elck' or its text is not the base's lines. A refused chunk changes
+// nothing of the instance, and the reason goes to the host (AAX_IController::ReportProblem).
+// Within a well-formed state, entries this version does not know are passed over and those it
+// misses take their defaults, as sessions saved by other versions of the plug-in need; so do
+// parameter identifiers of 'elck' that no parameter has. A compare keys on the record's
+// identifier field: 'hvrd' here, every other the base's (not equal unless it is an 'elck' equal to
+// the parameters); a compare answered not equal tells the host where the state differs.
 //
 // Results: 0 for success; AAX_ERROR_NULL_OBJECT for a missing object or an 'igui' request of the
 // wrong size; AAX_ERROR_CHUNK when the state cannot be made, does not fit the host's record, or a
@@ -95,6 +99,9 @@ private:
     bool MakeStateText(std::string& text) const;
     // Reports why an 'hvrd' record is refused; AAX_ERROR_CHUNK.
     AAX_Result RefuseStateChunk(const std::string& reason) const;
+    // Why the state text differs from a chunk's text of length bytes, for a person: the first
+    // entry where they part, a host parameter's value by the parameter's identifier and name.
+    std::string DescribeStateDifference(const char* chunkText, size_t length, const std::string& stateText) const;
 
     Zelvo::Audio::Plugin::CAudioPluginInternals internals;
     CAAXPluginParamsAdapter inputAdapters;

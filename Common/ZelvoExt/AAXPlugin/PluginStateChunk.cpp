@@ -36,6 +36,43 @@ bool StateTextLength(uint32_t recordSize, size_t& length)
     return true;
 }
 
+// "'abcd'", for the reasons told to the host.
+std::string QuotedCode(AAX_CTypeID code)
+{
+    char text[5];
+    AAX_FourCharText(code, text);
+    return "'" + std::string(text) + "'";
+}
+
+// A value text as a reason shows it: whole when short, else its start (cut between characters).
+std::string ShownText(const std::string& text)
+{
+    const size_t kShown = 48;
+    if (text.size() <= kShown)
+        return text;
+    size_t end = kShown;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end) + "...";
+}
+
+// The index i of an entry "param<i>" of the input parameters (decimal, no leading zero), or -1.
+int InputParamIndex(const std::string& entry)
+{
+    const std::string prefix = "param";
+    if (entry.compare(0, prefix.size(), prefix) != 0 || entry.size() == prefix.size() || entry.size() > prefix.size() + 9
+        || (entry[prefix.size()] == '0' && entry.size() > prefix.size() + 1))
+        return -1;
+    int index = 0;
+    for (size_t i = prefix.size(); i < entry.size(); ++i)
+    {
+        if (entry[i] < '0' || entry[i] > '9')
+            return -1;
+        index = index * 10 + (entry[i] - '0');
+    }
+    return index;
+}
+
 } // namespace
 
 bool CAAXPluginParameters::MakeStateText(std::string& text) const
@@ -120,6 +157,9 @@ AAX_Result CAAXPluginParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugIn
     // The base's chunk is never applied, but a damaged one is refused like a damaged state.
     if (chunkID == kParameterChunkID)
         return CheckParameterChunk(*chunk);
+    // The host saved the record with its identifier: another one there means a damaged record.
+    if (chunk->chunkID != kStateChunkID)
+        return RefuseStateChunk("the record handed over as the state chunk names chunk " + QuotedCode(chunk->chunkID));
     size_t length = 0;
     if (!StateTextLength(chunk->size, length))
         return RefuseStateChunk("the state chunk's record of " + std::to_string(chunk->size) + " bytes holds no state");
@@ -144,16 +184,68 @@ AAX_Result CAAXPluginParameters::RefuseStateChunk(const std::string& reason) con
 
 AAX_Result CAAXPluginParameters::CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual)
 {
-    const AAX_Result result = AAX_CEffectParameters::CompareActiveChunk(chunk, isEqual);
-    if (result != AAX_SUCCESS || !*isEqual || chunk->chunkID != kStateChunkID)
-        return result;
+    // The base answers for its own chunk and for those nobody here knows (not equal); the state
+    // chunk is this object's.
+    if (chunk == nullptr || isEqual == nullptr || chunk->chunkID != kStateChunkID)
+        return AAX_CEffectParameters::CompareActiveChunk(chunk, isEqual);
     *isEqual = false;
     size_t length = 0;
-    std::string text;
-    if (!StateTextLength(chunk->size, length) || chunk->data[length] != '\0' || !MakeStateText(text))
+    if (!StateTextLength(chunk->size, length))
+    {
+        ReportProblem("the state chunk's record of " + std::to_string(chunk->size) + " bytes holds no state");
         return AAX_SUCCESS;
+    }
+    if (chunk->data[length] != '\0')
+    {
+        ReportProblem("the state text does not end where the record's size says");
+        return AAX_SUCCESS;
+    }
+    std::string text;
+    if (!MakeStateText(text))
+    {
+        ReportProblem("the state cannot be written to compare it");
+        return AAX_SUCCESS;
+    }
     *isEqual = text.size() == length && std::memcmp(text.data(), chunk->data, length) == 0;
+    if (!*isEqual)
+        ReportProblem(DescribeStateDifference(chunk->data, length, text));
     return AAX_SUCCESS;
+}
+
+std::string CAAXPluginParameters::DescribeStateDifference(const char* chunkText, size_t length,
+                                                          const std::string& stateText) const
+{
+    using namespace Zelvo::Serialization;
+    CXmlDataObject chunk("Preset", kXmlElements);
+    if (!chunk.ParseWellFormed(chunkText, static_cast<int>(length)))
+        return "the state text is not well-formed XML: " + chunk.GetParseError();
+    CXmlDataObject state("Preset", kXmlElements);
+    SXmlEntryDifference difference;
+    if (!state.Parse(stateText.c_str(), static_cast<int>(stateText.size())) || !state.FindFirstDifference(chunk, difference))
+        return "the state text is written otherwise than the chunk's";
+
+    // A value of a host parameter is named as the host names the parameter.
+    std::string entry;
+    const std::vector<std::string>& path = difference.path;
+    int input = -1;
+    if (path.size() == 1 && path[0] == "bypass")
+        input = 0;
+    else if (path.size() == 2 && path[0] == "inputParams" && InputParamIndex(path[1]) >= 0)
+        input = InputParamIndex(path[1]) + 1;
+    const AAX_IParameter* parameter = input >= 0 && input < inputAdapters.GetCount()
+                                          ? FindParameter(inputAdapters.GetAdapter(input).GetIdentifier())
+                                          : nullptr;
+    if (parameter != nullptr)
+        entry = std::string(parameter->GetIdentifier()) + " (" + parameter->GetName() + ")";
+    else
+        for (const std::string& name : path)
+            entry += (entry.empty() ? "" : "/") + name;
+
+    const auto held = [](bool has, const std::string& text) { return !has ? "nothing" : text.empty() ? "it" : ShownText(text); };
+    if (difference.thisHas)
+        return entry + ": the state holds " + held(true, difference.thisText) + ", the chunk "
+               + held(difference.otherHas, difference.otherText);
+    return entry + ": the chunk holds " + held(true, difference.otherText) + ", the state nothing";
 }
 
 } // namespace AAXPlugin

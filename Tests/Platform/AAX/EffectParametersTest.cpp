@@ -139,18 +139,34 @@ TEST_F(EffectParametersTest, TheParameterChunkRestoresEveryParameterNotLeftOut)
     bool equal = false;
     ASSERT_EQ(other.CompareActiveChunk(chunk, &equal), AAX_SUCCESS);
     EXPECT_TRUE(equal);
+    EXPECT_TRUE(otherController.problems.empty());
     other.UpdateParameterNormalizedValue("P1", 0.5);
     ASSERT_EQ(other.CompareActiveChunk(chunk, &equal), AAX_SUCCESS);
     EXPECT_FALSE(equal);
+    ASSERT_EQ(otherController.problems.size(), 1u);
+    EXPECT_EQ(otherController.problems.back(), "P1 (P1): the state holds 0.5 (shown as 0.00), the chunk 0.75 (shown as 6.00)")
+        << "a compare that differs tells the first parameter that does, with both values";
     other.UpdateParameterNormalizedValue("P2", 0.5);
     other.UpdateParameterNormalizedValue("P1", 0.75);
     ASSERT_EQ(other.CompareActiveChunk(chunk, &equal), AAX_SUCCESS);
     EXPECT_TRUE(equal) << "a parameter left out does not count";
 
+    // A chunk the base does not know holds no state of it; a record of the parameter chunk whose
+    // own identifier field was damaged is no parameter chunk.
     std::vector<unsigned char> foreign = MakeRecord(100, AAX_FourCharCode("hvrd"), "<Preset/>");
-    equal = false;
+    equal = true;
     ASSERT_EQ(other.CompareActiveChunk(AsChunk(foreign), &equal), AAX_SUCCESS);
-    EXPECT_TRUE(equal) << "the base answers equal for a chunk that is not its own";
+    EXPECT_FALSE(equal);
+    EXPECT_EQ(otherController.problems.back(), "it keeps no chunk 'hvrd'");
+    std::vector<unsigned char> renamed = record;
+    AsChunk(renamed)->chunkID = AAX_FourCharCode("elcK");
+    equal = true;
+    ASSERT_EQ(other.CompareActiveChunk(AsChunk(renamed), &equal), AAX_SUCCESS);
+    EXPECT_FALSE(equal);
+    other.UpdateParameterNormalizedValue("P1", 0.25);
+    EXPECT_EQ(other.SetChunk(ParameterChunk, AsChunk(renamed)), AAX_ERROR_CHUNK);
+    EXPECT_EQ(otherController.problems.back(), "the record handed over as the parameter chunk names chunk 'elcK'");
+    EXPECT_EQ(other.FindParameter("P1")->GetNormalizedValue(), 0.25);
 }
 
 TEST_F(EffectParametersTest, GetChunkWritesNothingIntoARecordTooSmall)

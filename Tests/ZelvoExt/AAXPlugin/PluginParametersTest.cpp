@@ -197,6 +197,7 @@ TEST(PluginParametersTest, RefusesStateChunksItCannotRead)
 
     const std::string garbage = "<<<not XML>>>";
     SRecord notXML(static_cast<uint32_t>(garbage.size() + 61));
+    notXML.Chunk().chunkID = kStateChunkID;
     std::memcpy(notXML.Chunk().data, garbage.c_str(), garbage.size() + 1);
     EXPECT_EQ(AAX_ERROR_CHUNK, instance.effect->SetChunk(kStateChunkID, &notXML.Chunk()));
 
@@ -319,6 +320,126 @@ TEST(PluginParametersTest, DamagedStateChunksAreRefusedWithTheirReasonAndChangeN
     }
     EXPECT_GT(refused, static_cast<int>(2 * text.size()));
     EXPECT_GT(taken, 0) << "a changed digit of a value is still a well-formed state";
+}
+
+// A record of the state chunk as saved, its text replaced by text (the record resized to it).
+SRecord WithText(const SRecord& saved, const std::string& text)
+{
+    SRecord record(static_cast<uint32_t>(text.size() + 61));
+    std::copy(saved.bytes.begin(), saved.bytes.begin() + AAX_kChunkHeaderSize, record.bytes.begin());
+    record.Chunk().size = static_cast<uint32_t>(text.size() + 61);
+    std::memcpy(record.Chunk().data, text.c_str(), text.size() + 1);
+    return record;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The host hands a record over with an identifier and the record names its own: when they part,
+// the record was damaged, and it is neither applied nor taken for the state in a compare.
+TEST(PluginParametersTest, ARecordNamingAnotherChunkIsRefusedAndComparesDifferent)
+{
+    CProbeFilter* probe = nullptr;
+    CInstance source(ProbeProduct(probe, 1, 1, 3));
+    source.Set("P1", 0.25);
+    SRecord saved = SaveState(*source.effect);
+    SRecord damaged = WithText(saved, Replaced(saved.Text(), "<param0>-50<", "<param0>99<"));
+    damaged.Chunk().chunkID = AAX_FourCharCode("hvrD");
+
+    CProbeFilter* otherProbe = nullptr;
+    CInstance target(ProbeProduct(otherProbe, 1, 1, 3));
+    EXPECT_EQ(AAX_ERROR_CHUNK, target.effect->SetChunk(kStateChunkID, &damaged.Chunk()));
+    ASSERT_EQ(1u, target.controller.problems.size());
+    EXPECT_EQ("the record handed over as the state chunk names chunk 'hvrD'", target.controller.problems.front());
+    EXPECT_FLOAT_EQ(0.0f, target.effect->GetInputAdapters().GetAt(1).GetValue()) << "nothing applied";
+    EXPECT_FALSE(StateEquals(*target.effect, damaged));
+    EXPECT_EQ("it keeps no chunk 'hvrD'", target.controller.problems.back());
+}
+
+// A state the plug-in takes but reads otherwise than it is written (a value out of range or no
+// number, a section missing) compares different, and the host hears the first entry that differs,
+// a parameter's value by the parameter's identifier and name, with both values.
+TEST(PluginParametersTest, ACompareThatDiffersTellsTheFirstEntryWithBothValues)
+{
+    CProbeFilter* probe = nullptr;
+    CInstance source(ProbeProduct(probe, 1, 1, 3));
+    source.Set("P1", 0.25);
+    source.Set("P3", 0.875);
+    source.Set("MasterBypass", 1.0);
+    SRecord saved = SaveState(*source.effect);
+    const std::string text = saved.Text();
+    const size_t paramsStart = text.find("<inputParams>");
+    const size_t paramsEnd = text.find("</inputParams>") + std::strlen("</inputParams>");
+    ASSERT_NE(std::string::npos, paramsStart);
+    const std::string longName(200, 'n');
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"a value above its range", Replaced(text, "<param0>-50<", "<param0>500<"), "P1 (P0): the state holds 100, the chunk 500"},
+        {"a value that is no number", Replaced(text, "<param2>75<", "<param2>nan<"), "P3 (P2): the state holds 0, the chunk nan"},
+        {"the master bypass", Replaced(text, "<bypass>1<", "<bypass>7<"), "MasterBypass (Bypass): the state holds 1, the chunk 7"},
+        {"a section missing", text.substr(0, paramsStart) + text.substr(paramsEnd), "inputParams: the state holds it, the chunk nothing"},
+        {"an entry of another version", Replaced(text, "<MIDIInputDefault>", "<extra>1</extra><MIDIInputDefault>"),
+         "extra: the chunk holds 1, the state nothing"},
+        {"a long text", Replaced(text, "<MIDIInputDefault>", "<extra>" + longName + "</extra><MIDIInputDefault>"),
+         "extra: the chunk holds nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn..., the state nothing"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CProbeFilter* otherProbe = nullptr;
+        CInstance target(ProbeProduct(otherProbe, 1, 1, 3));
+        SRecord record = WithText(saved, c.text);
+        ASSERT_EQ(AAX_SUCCESS, target.effect->SetChunk(kStateChunkID, &record.Chunk()));
+        EXPECT_TRUE(target.controller.problems.empty());
+        EXPECT_FALSE(StateEquals(*target.effect, record));
+        ASSERT_EQ(1u, target.controller.problems.size());
+        EXPECT_NE(std::string::npos, target.controller.problems.front().find(c.reason)) << target.controller.problems.front();
+    }
+}
+
+// A state text is one well-formed UTF-8 document or it is refused, with the reason, before any of
+// it is applied.
+TEST(PluginParametersTest, TextThatIsNotOneWellFormedUtf8DocumentIsRefused)
+{
+    CProbeFilter* probe = nullptr;
+    CInstance source(ProbeProduct(probe, 1, 1, 3));
+    source.Set("P1", 0.25);
+    SRecord saved = SaveState(*source.effect);
+    const std::string text = saved.Text();
+    const std::string changed = Replaced(text, "<param0>-50<", "<param0>50<");
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"a surrogate", Replaced(changed, "<progName>", "<progName>\xED\xA0\x80"), "not UTF-8"},
+        {"a code point above U+10FFFF", Replaced(changed, "<progName>", "<progName>\xF4\x90\x80\x80"), "not UTF-8"},
+        {"an overlong NUL", Replaced(changed, "<progName>", "<progName>\xE0\x80\x80"), "not UTF-8"},
+        {"a reference to a surrogate", Replaced(changed, "<progName>", "<progName>&#xDFFF;"), "no reference to a character XML allows"},
+        {"a second root", changed + "<Preset><bypass>1</bypass></Preset>", "a second root element"},
+        {"a second declaration", Replaced(changed, "<Preset>", "<?xml version=\"1.0\"?><Preset>"), "an XML declaration that does not begin it"},
+        {"text after the root", changed + "\njunk", "text outside its root element"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CProbeFilter* otherProbe = nullptr;
+        CInstance target(ProbeProduct(otherProbe, 1, 1, 3));
+        SRecord record = WithText(saved, c.text);
+        EXPECT_EQ(AAX_ERROR_CHUNK, target.effect->SetChunk(kStateChunkID, &record.Chunk()));
+        ASSERT_EQ(1u, target.controller.problems.size());
+        EXPECT_NE(std::string::npos, target.controller.problems.front().find(c.reason)) << target.controller.problems.front();
+        EXPECT_FLOAT_EQ(0.0f, target.effect->GetInputAdapters().GetAt(1).GetValue()) << "nothing applied";
+    }
 }
 
 // A state whose parameter entry has a name this version does not know, as a session saved by

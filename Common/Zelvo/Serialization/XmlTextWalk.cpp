@@ -1,5 +1,6 @@
-#include "Zelvo/Serialization/XmlNestingGuard.h"
+#include "Zelvo/Serialization/XmlTextWalk.h"
 
+#include <cstring>
 #include <vector>
 
 #include <tinyxml.h>
@@ -14,16 +15,16 @@ namespace {
 // in a loop, with the end tags of the open elements on a stack, while every
 // other part (texts, attributes, comments, CDATA sections, declarations,
 // unknown nodes) is read by TinyXML's own node readers. Any reading of our
-// own would be a way around the limit: a quote, a declaration or a cut UTF-8
+// own would be a way around the bounds: a quote, a declaration or a cut UTF-8
 // sequence that TinyXML reads differently hides end tags from it, or start
 // tags from us. Where TinyXML stops with an error, the walk stops too.
 // TinyXML keeps its character helpers as protected members of its base.
-class CTinyXmlNestingWalk : private TiXmlBase
+class CTinyXmlWalk : private TiXmlBase
 {
 public:
-    CTinyXmlNestingWalk() = delete;
+    CTinyXmlWalk() = delete;
 
-    static bool IsWithin(const char* p, int maxDepth);
+    static SXmlTextWalk Walk(const char* text);
 
 private:
     enum ENode
@@ -36,29 +37,55 @@ private:
     };
 
     static ENode Identify(const char* p, TiXmlEncoding encoding);
-    static const char* ReadStartTag(const char* p, TiXmlEncoding encoding, TIXML_STRING& name, bool& opened);
+    // Up to the end of the start tag, or null where TinyXML fails; opened tells "<a>" from "<a/>".
+    // Reading stops once the tag holds more attributes than maxAttributes.
+    static const char* ReadStartTag(const char* p, TiXmlEncoding encoding, TIXML_STRING& name, bool& opened,
+                                    int maxAttributes, int& attributes);
     static const char* ReadNode(ENode node, const char* p, TiXmlEncoding& encoding, bool atTopLevel);
     static TiXmlEncoding DeclaredEncoding(const char* declared);
 };
 
-bool CTinyXmlNestingWalk::IsWithin(const char* p, int maxDepth)
+SXmlTextWalk CTinyXmlWalk::Walk(const char* const begin)
 {
+    SXmlTextWalk result;
+    const auto offset = [begin](const char* at) { return static_cast<std::size_t>(at - begin); };
+    // The first offset of a kind is the one told.
+    const auto note = [&offset](std::size_t& noted, const char* at) {
+        if (noted == SXmlTextWalk::npos)
+            noted = offset(at);
+    };
+    const auto exceed = [&](const char* element, const std::string& excess) {
+        result.excess = excess;
+        result.excessOffset = offset(element);
+        return result;
+    };
+
+    const char* p = begin;
     TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING;
     const unsigned char* lead = reinterpret_cast<const unsigned char*>(p);
-    if (lead[0] == 0xEF && lead[1] == 0xBB && lead[2] == 0xBF)
+    const bool byteOrderMark = lead[0] == 0xEF && lead[1] == 0xBB && lead[2] == 0xBF;
+    if (byteOrderMark)
         encoding = TIXML_ENCODING_UTF8;
+    const char* const textStart = byteOrderMark ? begin + 3 : begin;
 
     std::vector<TIXML_STRING> endTags;
+    int elements = 0;
+    int attributes = 0;
+    bool rootRead = false;
     const char* withWhiteSpace = p;
     p = SkipWhiteSpace(p, encoding);
     while (p != nullptr && *p != '\0')
     {
+        const char* const node = p;
         const bool atTopLevel = endTags.empty();
         if (*p != '<')
         {
             // The document reader stops at text outside elements.
             if (atTopLevel)
-                return true;
+            {
+                note(result.outsideTextOffset, p);
+                return result;
+            }
             TiXmlText text("");
             p = text.Parse(IsWhiteSpaceCondensed() ? p : withWhiteSpace, nullptr, encoding);
         }
@@ -66,36 +93,61 @@ bool CTinyXmlNestingWalk::IsWithin(const char* p, int maxDepth)
         {
             const TIXML_STRING& endTag = endTags.back();
             if (!StringEqual(p, endTag.c_str(), false, encoding))
-                return true;
+                break;
             p = SkipWhiteSpace(p + endTag.length(), encoding);
             if (p == nullptr || *p != '>')
-                return true;
+                break;
             ++p;
             endTags.pop_back();
         }
         else
         {
-            const ENode node = Identify(p, encoding);
-            if (node == kElementNode)
+            const ENode kind = Identify(p, encoding);
+            if (kind == kElementNode)
             {
-                if (static_cast<int>(endTags.size()) >= maxDepth)
-                    return false;
+                if (static_cast<int>(endTags.size()) >= kMaxXmlNesting)
+                    return exceed(node, "elements are nested more than " + std::to_string(kMaxXmlNesting) + " deep");
+                if (++elements > kMaxXmlElements)
+                    return exceed(node, "the text holds more than " + std::to_string(kMaxXmlElements) + " elements");
+                if (atTopLevel && rootRead)
+                    note(result.secondRootOffset, node);
+                rootRead = rootRead || atTopLevel;
                 TIXML_STRING name;
                 bool opened = false;
-                p = ReadStartTag(p, encoding, name, opened);
+                int elementAttributes = 0;
+                p = ReadStartTag(p, encoding, name, opened, kMaxXmlElementAttributes, elementAttributes);
+                if (elementAttributes > kMaxXmlElementAttributes)
+                    return exceed(node, "an element holds more than " + std::to_string(kMaxXmlElementAttributes)
+                                            + " attributes");
+                attributes += elementAttributes;
+                if (attributes > kMaxXmlAttributes)
+                    return exceed(node, "the text holds more than " + std::to_string(kMaxXmlAttributes) + " attributes");
                 if (p != nullptr && opened)
                     endTags.push_back("</" + name);
             }
             else
-                p = ReadNode(node, p, encoding, atTopLevel);
+            {
+                if (kind == kDeclarationNode && node != textStart)
+                    note(result.misplacedDeclarationOffset, node);
+                p = ReadNode(kind, p, encoding, atTopLevel);
+            }
+        }
+        if (p == nullptr)
+        {
+            result.failureOffset = offset(node);
+            return result;
         }
         withWhiteSpace = p;
         p = SkipWhiteSpace(p, encoding);
     }
-    return true;
+    if (p == nullptr || *p != '\0')
+        result.failureOffset = offset(p != nullptr ? p : withWhiteSpace);
+    else if (!endTags.empty())
+        result.failureOffset = offset(p);
+    return result;
 }
 
-CTinyXmlNestingWalk::ENode CTinyXmlNestingWalk::Identify(const char* p, TiXmlEncoding encoding)
+CTinyXmlWalk::ENode CTinyXmlWalk::Identify(const char* p, TiXmlEncoding encoding)
 {
     if (StringEqual(p, "<?xml", true, encoding))
         return kDeclarationNode;
@@ -110,9 +162,8 @@ CTinyXmlNestingWalk::ENode CTinyXmlNestingWalk::Identify(const char* p, TiXmlEnc
     return kUnknownNode;
 }
 
-// Up to the end of the start tag; opened tells "<a>" from "<a/>".
-const char* CTinyXmlNestingWalk::ReadStartTag(const char* p, TiXmlEncoding encoding, TIXML_STRING& name,
-                                              bool& opened)
+const char* CTinyXmlWalk::ReadStartTag(const char* p, TiXmlEncoding encoding, TIXML_STRING& name, bool& opened,
+                                       int maxAttributes, int& attributes)
 {
     p = SkipWhiteSpace(p, encoding);
     if (p == nullptr || *p != '<')
@@ -136,6 +187,8 @@ const char* CTinyXmlNestingWalk::ReadStartTag(const char* p, TiXmlEncoding encod
             opened = true;
             return p + 1;
         }
+        if (++attributes > maxAttributes)
+            return p;
         TiXmlAttribute attribute;
         p = attribute.Parse(p, nullptr, encoding);
     }
@@ -144,7 +197,7 @@ const char* CTinyXmlNestingWalk::ReadStartTag(const char* p, TiXmlEncoding encod
 
 // A node without elements inside; a declaration outside elements may set the
 // encoding, as it does for TinyXML's document reader.
-const char* CTinyXmlNestingWalk::ReadNode(ENode node, const char* p, TiXmlEncoding& encoding, bool atTopLevel)
+const char* CTinyXmlWalk::ReadNode(ENode node, const char* p, TiXmlEncoding& encoding, bool atTopLevel)
 {
     switch (node)
     {
@@ -175,7 +228,7 @@ const char* CTinyXmlNestingWalk::ReadNode(ENode node, const char* p, TiXmlEncodi
     }
 }
 
-TiXmlEncoding CTinyXmlNestingWalk::DeclaredEncoding(const char* declared)
+TiXmlEncoding CTinyXmlWalk::DeclaredEncoding(const char* declared)
 {
     if (*declared == '\0' || StringEqual(declared, "UTF-8", true, TIXML_ENCODING_UNKNOWN)
         || StringEqual(declared, "UTF8", true, TIXML_ENCODING_UNKNOWN))
@@ -185,9 +238,26 @@ TiXmlEncoding CTinyXmlNestingWalk::DeclaredEncoding(const char* declared)
 
 } // namespace
 
-bool IsXmlNestingWithin(const char* text, int maxDepth)
+SXmlTextWalk WalkXmlText(const char* text)
 {
-    return text == nullptr || CTinyXmlNestingWalk::IsWithin(text, maxDepth);
+    return text != nullptr ? CTinyXmlWalk::Walk(text) : SXmlTextWalk();
+}
+
+void FindXmlTextPosition(const char* text, std::size_t offset, int& line, int& column)
+{
+    line = 1;
+    column = 1;
+    for (std::size_t i = 0; i < offset && text[i] != '\0'; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n' || (c == '\r' && text[i + 1] != '\n'))
+        {
+            ++line;
+            column = 1;
+        }
+        else if (c != '\r' && (c & 0xC0) != 0x80)
+            ++column;
+    }
 }
 
 } // namespace Serialization
