@@ -8,6 +8,8 @@
 #   WORKING_DIR  the tests' working folder
 #   ENVIRONMENT  the tests' environment (a list of NAME=VALUE)
 #   TIMEOUT      seconds the listing may take
+#   RESOURCE_LOCK  optional: a resource every suite of the program locks (suites that share a
+#                  file one of them writes run one at a time)
 #
 # A suite whose name starts with DISABLED_ gets no test; a disabled test of another suite is left
 # out by GoogleTest itself. A program that cannot list its tests fails the build.
@@ -54,6 +56,9 @@ foreach(suite IN LISTS suites)
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]")
   if(ENVIRONMENT)
     string(APPEND script " ENVIRONMENT [==[${ENVIRONMENT}]==]")
+  endif()
+  if(RESOURCE_LOCK)
+    string(APPEND script " RESOURCE_LOCK [==[${RESOURCE_LOCK}]==]")
   endif()
   string(APPEND script ")\n")
 endforeach()

@@ -66,15 +66,16 @@ function(zelvo_discover_tests target)
     ${ARGN})
 endfunction()
 
-# zelvo_discover_suites(<target> WORKING_DIRECTORY <folder> ENVIRONMENT <NAME=VALUE>...): one ctest
-# test per GoogleTest suite of the program, each suite's tests in one process
+# zelvo_discover_suites(<target> WORKING_DIRECTORY <folder> ENVIRONMENT <NAME=VALUE>...
+# [RESOURCE_LOCK <name>]): one ctest test per GoogleTest suite of the program, each suite's tests in
+# one process (suites with a lock run one at a time)
 # (cmake/ZelvoSuiteTests.cmake, listed right after the program is linked, as above). A sanitizer
 # test program that links the framework whole takes a few tenths of a second of processor time to
 # start and end (LeakSanitizer scans its memory at exit), and a program with windows starts its own
 # display and GNUstep servers as well (three seconds): paid once per test, it was most of the test
 # command's time on a machine of two cores.
 function(zelvo_discover_suites target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORKING_DIRECTORY" "ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORKING_DIRECTORY;RESOURCE_LOCK" "ENVIRONMENT")
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
   # The script's digest on the command line relists the tests when the script changes.
   set(script "${PROJECT_SOURCE_DIR}/cmake/ZelvoSuiteTests.cmake")
@@ -87,6 +88,7 @@ function(zelvo_discover_suites target)
             -D "CTEST_FILE=${base}_suites.cmake"
             -D "WORKING_DIR=${arg_WORKING_DIRECTORY}"
             -D "ENVIRONMENT=${arg_ENVIRONMENT}"
+            -D "RESOURCE_LOCK=${arg_RESOURCE_LOCK}"
             -D "TIMEOUT=${ZELVO_TEST_DISCOVERY_TIMEOUT}"
             -D "SCRIPT_DIGEST=${script_digest}"
             -P "${script}"
@@ -263,8 +265,15 @@ function(zelvo_add_tests root)
       target_sources(${target} PRIVATE $<TARGET_OBJECTS:${objects}>)
       target_link_libraries(${target} PRIVATE ${ZELVO_GNUSTEP_LINK_FLAGS})
     endif()
+    # The adapter's instances read the data folder beside their program, which one of its suites
+    # writes a model file into for a while: that program's suites (a second each) take turns.
+    set(lock "")
+    if(folder MATCHES "^ZelvoExt/AAXPlugin" AND target MATCHES "AAXPlugin_Tests$")
+      set(lock "${target} data")
+    endif()
     zelvo_discover_suites(${target}
       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-      ENVIRONMENT "ZELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      ENVIRONMENT "ZELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      RESOURCE_LOCK "${lock}")
   endforeach()
 endfunction()
