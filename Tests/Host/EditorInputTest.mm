@@ -23,20 +23,8 @@ namespace {
 using namespace HostTest;
 using XTest::SImage;
 
-class EditorInputTest : public ::testing::TestWithParam<SVariant>
+class EditorInputTest : public CEditorVariantTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
-        ASSERT_TRUE(input.IsAvailable()) << "the display has no XTest extension";
-        pool = [[NSAutoreleasePool alloc] init];
-        TesselHost::FinishLaunching();
-    }
-    void TearDown() override { [pool release]; }
-
-    XTest::CXTestInput input;
-    NSAutoreleasePool* pool = nil;
 };
 
 TEST_P(EditorInputTest, ASessionOfGesturesOnBandOnesGainAndMute)

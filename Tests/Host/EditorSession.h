@@ -184,6 +184,13 @@ public:
         const AAX_IParameter* parameter = instance->Effect().FindParameter(identifier.c_str());
         return parameter != nullptr ? parameter->GetRealValue(parameter->GetNormalizedValue()) : NAN;
     }
+    // The host's automation sets the parameter to a value in its own units.
+    void SetByHost(const std::string& identifier, double value)
+    {
+        const AAX_IParameter* parameter = instance->Effect().FindParameter(identifier.c_str());
+        ASSERT_NE(nullptr, parameter) << identifier;
+        EXPECT_EQ(AAX_SUCCESS, instance->SetNormalizedValue(identifier.c_str(), parameter->GetNormalizedFromReal(value)));
+    }
 
     // AAX_IViewContainer
     int32_t GetType() const override { return AAX_eViewContainer_Cocoa; }
@@ -347,6 +354,24 @@ inline const SVariant kVariants[] = {
     {"Mono", TESSEL_MONO_BUNDLE, "knob_gain.png", "B1 Gain"},
     {"Dual", TESSEL_DUAL_BUNDLE, "knob_small_bipolar.png", "B1 Gain Ch1"},
     {"Stereo", TESSEL_STEREO_BUNDLE, "knob_gain.png", "B1 Gain"},
+};
+
+// A test of each deliverable's editor in a user's hands: the display has the XTest extension, the
+// host's application has finished launching, and each test runs in an autorelease pool of its own.
+class CEditorVariantTest : public ::testing::TestWithParam<SVariant>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
+        ASSERT_TRUE(input.IsAvailable()) << "the display has no XTest extension";
+        pool = [[NSAutoreleasePool alloc] init];
+        TesselHost::FinishLaunching();
+    }
+    void TearDown() override { [pool release]; }
+
+    XTest::CXTestInput input;
+    NSAutoreleasePool* pool = nil;
 };
 
 // Waits (a minute at most) until the condition holds, looking every few milliseconds.
