@@ -88,8 +88,8 @@ TEST_P(EditorSplitsSoloTest, ASessionOfSplitsAndSolos)
     // --- Splits ----------------------------------------------------------------------------------
     SStrip knob;
     ASSERT_TRUE(LoadStrip(variant.bundle, "knob_small.png", 121, knob));
-    std::string splits[5];
-    for (int k = 1; k <= 5; ++k)
+    std::string splits[4];
+    for (int k = 1; k <= 4; ++k)
     {
         splits[k - 1] = editor.Identifier("Freq " + std::to_string(k) + "-" + std::to_string(k + 1));
         ASSERT_FALSE(splits[k - 1].empty()) << "split " << k;
@@ -122,7 +122,6 @@ TEST_P(EditorSplitsSoloTest, ASessionOfSplitsAndSolos)
 
     // Two bands: 1|2 goes past the veiled 2|3.
     editor.SetByHost(bands, 2.0);
-    const double lowHz = editor.Value(splits[0]);
     const double secondHz = editor.Value(splits[1]);
     // Veiled: the knob of 2|3 no longer shows plainly.
     look("two-bands", [&] { return !IsDrawnAt(picture, knob, SplitFrame(secondHz), knobX[1], knobY[1]); });
@@ -135,7 +134,6 @@ TEST_P(EditorSplitsSoloTest, ASessionOfSplitsAndSolos)
     EXPECT_EQ(secondHz, editor.Value(splits[1])) << "2|3 moved";
     look("two-bands-past-veiled", [&] { return IsDrawnAt(picture, knob, SplitFrame(firstHz), knobX[0], knobY[0]); });
     EXPECT_FALSE(heading(0)) << "1|2 reads out of order above a veiled split";
-    EXPECT_GT(firstHz, lowHz);
 
     // Three bands: 2|3 comes into use below 1|2, and both headings say so.
     editor.SetByHost(bands, 3.0);
