@@ -213,23 +213,61 @@ void CHostInstance::EndBlock()
 
 void CHostInstance::GrantAutomationRequests()
 {
-    for (int round = 0; round < MaxGrantRounds && !requests.empty(); ++round)
+    for (int round = 0; round < MaxGrantRounds; ++round)
     {
         std::vector<std::pair<std::string, double>> granted;
-        granted.swap(requests);
+        {
+            const std::lock_guard<std::mutex> guard(automationLock);
+            granted.swap(requests);
+        }
+        if (granted.empty())
+            return;
+        // Without the lock: a value granted may make the plug-in call the delegate again.
         for (const std::pair<std::string, double>& request : granted)
         {
             const AAX_Result result = effect->UpdateParameterNormalizedValue(request.first.c_str(), request.second);
             if (result != AAX_SUCCESS)
                 problems.Add("refused the value it asked for on " + Quote(request.first.c_str()) + ": " + ResultText(result));
+            const std::lock_guard<std::mutex> guard(automationLock);
             automated.insert(request.first);
         }
     }
+    const std::lock_guard<std::mutex> guard(automationLock);
     if (!requests.empty())
     {
         problems.Add("keeps asking for new values while the host grants the last ones");
         requests.clear();
     }
+}
+
+SAutomationCounts CHostInstance::AutomationCounts() const
+{
+    const std::lock_guard<std::mutex> guard(automationLock);
+    return automationCounts;
+}
+
+void CHostInstance::RecordAutomationCalls()
+{
+    const std::lock_guard<std::mutex> guard(automationLock);
+    recordCalls = true;
+}
+
+std::vector<SAutomationCall> CHostInstance::AutomationCalls() const
+{
+    const std::lock_guard<std::mutex> guard(automationLock);
+    return calls;
+}
+
+std::vector<SAutomationCall> CHostInstance::TakeAutomationCalls()
+{
+    const std::lock_guard<std::mutex> guard(automationLock);
+    return std::exchange(calls, {});
+}
+
+std::set<std::string> CHostInstance::AutomatedParameters() const
+{
+    const std::lock_guard<std::mutex> guard(automationLock);
+    return automated;
 }
 
 bool CHostInstance::KnowsParameter(const char* identifier, const char* call)
@@ -316,6 +354,7 @@ AAX_Result CHostInstance::TouchParameter(const char* identifier)
 {
     if (!KnowsParameter(identifier, "touch"))
         return AAX_ERROR_UNKNOWN_ID;
+    const std::lock_guard<std::mutex> guard(automationLock);
     ++automationCounts.touches;
     ++touchDepths[identifier];
     Record(SAutomationCall::Touch, identifier);
@@ -326,6 +365,7 @@ AAX_Result CHostInstance::ReleaseParameter(const char* identifier)
 {
     if (!KnowsParameter(identifier, "release"))
         return AAX_ERROR_UNKNOWN_ID;
+    const std::lock_guard<std::mutex> guard(automationLock);
     ++automationCounts.releases;
     Record(SAutomationCall::Release, identifier);
     int& depth = touchDepths[identifier];
@@ -342,6 +382,7 @@ AAX_Result CHostInstance::PostSetValueRequest(const char* identifier, double nor
 {
     if (!KnowsParameter(identifier, "a set-value request"))
         return AAX_ERROR_UNKNOWN_ID;
+    const std::lock_guard<std::mutex> guard(automationLock);
     ++automationCounts.requests;
     Record(SAutomationCall::SetValue, identifier, normalizedValue);
     if (!(normalizedValue >= 0.0 && normalizedValue <= 1.0))
@@ -358,6 +399,7 @@ AAX_Result CHostInstance::PostSetValueRequest(const char* identifier, double nor
     return AAX_SUCCESS;
 }
 
+// Under the automation lock.
 void CHostInstance::Record(SAutomationCall::EKind kind, const char* identifier, double normalizedValue)
 {
     if (!recordCalls || calls.size() >= MaxRecordedCalls)
@@ -373,6 +415,7 @@ AAX_Result CHostInstance::PostCurrentValue(const char* identifier, double normal
 {
     if (!KnowsParameter(identifier, "a current value"))
         return AAX_ERROR_UNKNOWN_ID;
+    const std::lock_guard<std::mutex> guard(automationLock);
     ++automationCounts.currentValues;
     if (!(normalizedValue >= 0.0 && normalizedValue <= 1.0))
     {

@@ -4,7 +4,10 @@
 // the controller (stem formats of the effect's first component, sample rate, latency, packets for
 // the data-in ports), the automation delegate, the two MIDI nodes, the channel buffers and the
 // render-context record. The host runs an instance from one thread: it writes the block's input,
-// calls RenderBlock, then reads the output, the MIDI sent and the automation asked for.
+// calls RenderBlock, then reads the output, the MIDI sent and the automation asked for. The
+// plug-in may call the automation delegate from threads of its own as well (its model writes
+// parameters on the model's thread), so what the delegate keeps, and the problem log, are kept
+// under locks.
 //
 // What the plug-in does wrong is refused where it happens and logged in Problems(): a packet for a
 // field that is no data-in port or of the wrong size, a buffer written before or past the block (the
@@ -19,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -101,17 +105,17 @@ public:
 
     // The packets the plug-in sent in the last block.
     const std::vector<AAX_CMidiPacket>& SentMIDI() const { return midiOutput.BlockPackets(); }
-    const SAutomationCounts& AutomationCounts() const { return automationCounts; }
+    SAutomationCounts AutomationCounts() const;
     // The touches, set-value requests and releases in the order they came, once RecordAutomationCalls
     // asked for them; the first MaxRecordedCalls only.
     static const size_t MaxRecordedCalls = 100000;
-    void RecordAutomationCalls() { recordCalls = true; }
-    const std::vector<SAutomationCall>& AutomationCalls() const { return calls; }
+    void RecordAutomationCalls();
+    std::vector<SAutomationCall> AutomationCalls() const;
     // The calls recorded so far, which are forgotten: a session that runs long takes them as they
     // come, and so never reaches the limit.
-    std::vector<SAutomationCall> TakeAutomationCalls() { return std::exchange(calls, {}); }
+    std::vector<SAutomationCall> TakeAutomationCalls();
     // The parameters whose values the plug-in asked the host to record.
-    const std::set<std::string>& AutomatedParameters() const { return automated; }
+    std::set<std::string> AutomatedParameters() const;
     CProblemLog& Problems() { return problems; }
 
     // The identifiers of the chunks the plug-in offers, in its order.
@@ -185,6 +189,8 @@ private:
     CHostMIDIOutput midiOutput;
     std::vector<void*> context;
 
+    // Guards what the automation delegate keeps, from here on.
+    mutable std::mutex automationLock;
     SAutomationCounts automationCounts;
     std::map<std::string, int> touchDepths;
     std::vector<std::pair<std::string, double>> requests;

@@ -197,7 +197,8 @@ void PrintSummary(CHostInstance& instance, const std::set<std::string>& changed,
 {
     AAX_IEffectParameters& effect = instance.Effect();
     std::set<std::string> shown = changed;
-    shown.insert(instance.AutomatedParameters().begin(), instance.AutomatedParameters().end());
+    const std::set<std::string> automated = instance.AutomatedParameters();
+    shown.insert(automated.begin(), automated.end());
     std::vector<std::string> changedLines;
     std::vector<std::string> meterLines;
     for (int32_t i = 0; i < effect.GetNumberOfParameters(); ++i)
@@ -219,7 +220,7 @@ void PrintSummary(CHostInstance& instance, const std::set<std::string>& changed,
     for (const std::string& line : meterLines)
         std::printf("  %s\n", line.c_str());
 
-    const SAutomationCounts& counts = instance.AutomationCounts();
+    const SAutomationCounts counts = instance.AutomationCounts();
     if (counts.touches + counts.requests + counts.releases + counts.currentValues > 0)
         std::printf("Automation: %s, %s, %s, %s\n", CountOf(static_cast<long long>(counts.touches), "touch", "touches").c_str(),
                     CountOf(static_cast<long long>(counts.requests), "set-value request").c_str(),

@@ -23,7 +23,7 @@ namespace {
 using namespace HostTest;
 using XTest::SImage;
 
-class EditorInputTest : public TInProcessEditorTest<::testing::TestWithParam<SVariant>>
+class EditorInputTest : public CEditorVariantTest
 {
 };
 

@@ -129,7 +129,7 @@ int CountOf(const std::vector<std::string>& kinds, const std::string& kind)
     return static_cast<int>(std::count(kinds.begin(), kinds.end(), kind));
 }
 
-class EditorKeysTest : public TInProcessEditorTest<::testing::TestWithParam<SVariant>>
+class EditorKeysTest : public CEditorVariantTest
 {
 protected:
     void SetUp() override

@@ -203,6 +203,13 @@ public:
         const AAX_IParameter* parameter = instance->Effect().FindParameter(identifier.c_str());
         return parameter != nullptr ? parameter->GetRealValue(parameter->GetNormalizedValue()) : NAN;
     }
+    // The host's automation sets the parameter to a value in its own units.
+    void SetByHost(const std::string& identifier, double value)
+    {
+        const AAX_IParameter* parameter = instance->Effect().FindParameter(identifier.c_str());
+        ASSERT_NE(nullptr, parameter) << identifier;
+        EXPECT_EQ(AAX_SUCCESS, instance->SetNormalizedValue(identifier.c_str(), parameter->GetNormalizedFromReal(value)));
+    }
 
     // AAX_IViewContainer
     int32_t GetType() const override { return AAX_eViewContainer_Cocoa; }
@@ -420,6 +427,9 @@ protected:
     XTest::CXTestInput input;
     NSAutoreleasePool* pool = nil;
 };
+
+// A test of each deliverable's editor in a user's hands, one run per variant.
+using CEditorVariantTest = TInProcessEditorTest<::testing::TestWithParam<SVariant>>;
 
 // A test of tessel-host editor runs: a display with the test extension, GNUstep's servers that the
 // runs share with the program, a scratch folder for their output.

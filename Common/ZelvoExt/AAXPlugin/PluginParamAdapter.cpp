@@ -2,6 +2,8 @@
 
 #include "ZelvoExt/AAXPlugin/PluginParameter.h"
 
+#include "Zelvo/Audio/DSP/ParamLimits.h"
+
 #include <cmath>
 
 namespace ZelvoExt {
@@ -13,17 +15,24 @@ double QuantizeNormalizedValue(double normalized)
     return std::floor(clamped * 4294967295.0 - 2147483648.0 + 0.5);
 }
 
-void CAAXPluginParamAdapter::Assign(IParamsInfo& newDescriptions, int newIndex, const char* newIdentifier)
+void CAAXPluginParamAdapter::Assign(IParamsInfo& newDescriptions, int newIndex, const char* newIdentifier,
+                                    EParamAdapterKind newKind)
 {
     descriptions = &newDescriptions;
     index = newIndex;
+    kind = newKind;
     identifier.Assign(newIdentifier);
     value.store(GetInfo().GetDefault(), std::memory_order_relaxed);
 }
 
 void CAAXPluginParamAdapter::SetValue(float v)
 {
-    if (hostParameter == nullptr || v == GetValue())
+    if (hostParameter == nullptr)
+        return;
+    // Compared as the host will hold it.
+    if (kind == eInputParamAdapter)
+        v = Zelvo::Audio::DSP::LimitToParamRange(v, GetInfo());
+    if (v == GetValue())
         return;
     value.store(v, std::memory_order_relaxed);
     hostParameter->SetValue(v);
@@ -75,7 +84,8 @@ void CAAXPluginParamAdapter::EndCapture()
     endCapture.Notify();
 }
 
-void FillAdapters(CAAXPluginParamAdapterStorage& adapters, CAAXPluginParamAdapter::IParamsInfo& descriptions, int firstNumber)
+void FillAdapters(CAAXPluginParamAdapterStorage& adapters, CAAXPluginParamAdapter::IParamsInfo& descriptions, int firstNumber,
+                  EParamAdapterKind kind)
 {
     const int count = descriptions.GetCount();
     adapters.SetSize(count, true);
@@ -83,7 +93,7 @@ void FillAdapters(CAAXPluginParamAdapterStorage& adapters, CAAXPluginParamAdapte
     for (int i = 0; i < count; ++i)
     {
         identifier.Format("P%d", firstNumber + i);
-        adapters[i].Assign(descriptions, i, identifier.GetString());
+        adapters[i].Assign(descriptions, i, identifier.GetString(), kind);
     }
 }
 

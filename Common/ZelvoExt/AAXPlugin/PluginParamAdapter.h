@@ -8,8 +8,10 @@
 //
 // Values are the parameter's own units, not normalized. A change from the framework (SetValue)
 // is taken at once, sent to the host as automation (touch, set-value request, release) and then
-// announced; SetValuePlain, for output values the host only shows, updates the host parameter
-// without an automation request. A change from the host (OnHostValue) is taken only when it moves
+// announced; an input parameter's adapter first limits it to the parameter's range, so that a
+// write of what the host already holds (a link writing -1 to a switch that is off) sends nothing.
+// SetValuePlain, for output values the host only shows, updates the host parameter without an
+// automation request. A change from the host (OnHostValue) is taken only when it moves
 // the value by at least one step of the host's 32-bit normalized resolution.
 //
 // Threading: the value is one 32-bit float, written and read whole from the main thread and the
@@ -34,6 +36,14 @@ namespace AAXPlugin {
 
 class CAAXPluginParameter;
 
+// An input parameter's adapter limits what the framework writes to the parameter's range; an
+// output value's adapter keeps what the DSP measured as it is (a peak above its range stays one).
+enum EParamAdapterKind
+{
+    eInputParamAdapter,
+    eOutputParamAdapter
+};
+
 class CAAXPluginParamAdapter : public virtual Zelvo::Audio::Plugin::IPluginInputParam
 {
 public:
@@ -45,9 +55,9 @@ public:
     CAAXPluginParamAdapter(const CAAXPluginParamAdapter&) = delete;
     CAAXPluginParamAdapter& operator=(const CAAXPluginParamAdapter&) = delete;
 
-    // Description index of descriptions (which outlive the adapter), the identifier, and the
-    // description's default as the value.
-    void Assign(IParamsInfo& descriptions, int index, const char* identifier);
+    // Description index of descriptions (which outlive the adapter), the identifier, the kind,
+    // and the description's default as the value.
+    void Assign(IParamsInfo& descriptions, int index, const char* identifier, EParamAdapterKind kind);
 
     const char* GetIdentifier() const { return identifier.GetString(); }
     void SetIdentifier(const char* text) { identifier.Assign(text); }
@@ -60,7 +70,8 @@ public:
     float GetValue() const override { return value.load(std::memory_order_relaxed); }
     const Zelvo::DataModel::Objects::IConstParamInfo& GetInfo() const override { return descriptions->GetAt(index); }
     Zelvo::DataModel::Objects::IConstParamInfo& GetInfo() override { return descriptions->GetAt(index); }
-    // Nothing without a host parameter or when v is the current value.
+    // Nothing without a host parameter or when v (limited to the range, NaN giving the default,
+    // for an input) is the current value.
     void SetValue(float v) override;
     void BeginCapture() override;
     void EndCapture() override;
@@ -75,6 +86,7 @@ public:
 
 private:
     int index = 0;
+    EParamAdapterKind kind = eInputParamAdapter;
     CAAXPluginParameter* hostParameter = nullptr;
     IParamsInfo* descriptions = nullptr;
     Zelvo::System::CMTEventProvider valueChanged;
@@ -109,9 +121,10 @@ public:
     const CAAXPluginParamAdapter& GetAdapter(int index) const { return GetStorage()[index]; }
 };
 
-// One adapter per description, identified "P<firstNumber + i>", at the description's default.
+// One adapter of the kind per description, identified "P<firstNumber + i>", at the description's
+// default.
 void FillAdapters(CAAXPluginParamAdapterStorage& adapters, CAAXPluginParamAdapter::IParamsInfo& descriptions,
-                  int firstNumber);
+                  int firstNumber, EParamAdapterKind kind);
 
 } // namespace AAXPlugin
 } // namespace ZelvoExt

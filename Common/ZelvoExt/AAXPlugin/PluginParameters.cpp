@@ -29,8 +29,9 @@ CAAXPluginParameters::CAAXPluginParameters(const SAAXPluginProduct& product)
     : internals(product.dsp, product.gui, product.productInfo, product.defaultOutputRefreshRate),
       renderer(internals, inputAdapters, outputAdapters)
 {
-    FillAdapters(inputAdapters.GetStorage(), internals.GetInputParamsInfo(), 0);
-    FillAdapters(outputAdapters.GetStorage(), internals.GetOutputParamsInfo(), internals.GetInputParamsInfo().GetCount());
+    FillAdapters(inputAdapters.GetStorage(), internals.GetInputParamsInfo(), 0, eInputParamAdapter);
+    FillAdapters(outputAdapters.GetStorage(), internals.GetOutputParamsInfo(), internals.GetInputParamsInfo().GetCount(),
+                 eOutputParamAdapter);
 }
 
 CAAXPluginParameters::~CAAXPluginParameters()

@@ -198,6 +198,50 @@ TEST(ParamControl, KeepsWhatItSetsBetweenItsNeighboursInTheOrderGroup)
     EXPECT_FLOAT_EQ(3500.0f, high.GetValue());
 }
 
+TEST(ParamControl, OnlyTheMembersInUseHoldAKnobInUseAndNoKnobJumps)
+{
+    // Three splits at 100, 400 and 2000 (the edited one may start elsewhere), of which the
+    // first `inUse` are in use (-1: the count still on the placeholder, so all of them).
+    const struct
+    {
+        int inUse;
+        int edited;
+        float start;
+        float position; // 0 .. 1 over 0 .. 10000
+        float value;
+    } cases[] = {
+        {3, 1, 400.0f, 0.5f, 2000.0f},  // all in use: held by the one above
+        {-1, 1, 400.0f, 0.5f, 2000.0f}, // no count: all in use
+        {2, 1, 400.0f, 0.5f, 5000.0f},  // the last in use passes the idle one above
+        {2, 1, 400.0f, 0.0f, 100.0f},   // and is still held by the one below
+        {1, 0, 100.0f, 0.9f, 9000.0f},  // one band split in two: free upwards
+        {2, 2, 2000.0f, 0.0f, 400.0f},  // an idle one is held by the one below in use
+        {0, 0, 100.0f, 0.9f, 400.0f},   // and by the one above, idle too
+        {3, 1, 2500.0f, 0.3f, 2500.0f}, // beyond the one above: kept, not pulled back down
+        {3, 1, 2500.0f, 0.22f, 2200.0f}, // moved towards the order
+        {3, 1, 2500.0f, 0.1f, 1000.0f},
+        {3, 1, 50.0f, 0.0f, 50.0f},     // below the one below: never further away
+        {3, 1, 50.0f, 0.03f, 300.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "split " << c.edited << " from " << c.start << " to " << c.position
+                                          << " with " << c.inUse << " in use");
+        CTestParam placeholder(0.0f, 10000.0f, 0.0f);
+        CTestParam splits[] = {{0.0f, 10000.0f, 100.0f}, {0.0f, 10000.0f, 400.0f}, {0.0f, 10000.0f, 2000.0f}};
+        splits[c.edited].SetValue(c.start);
+        CTestParam inUse(0.0f, 7.0f, static_cast<float>(c.inUse));
+        CParamControl control(splits[c.edited]);
+        auto* group = new Zelvo::DataModel::Controls::CParamOrderGroup(3, placeholder);
+        for (int i = 0; i < 3; ++i)
+            group->GetMember(i).Connect(splits[i]);
+        group->GetInUseCount().Connect(c.inUse < 0 ? placeholder : inUse);
+        control.SetOrderGroup(group);
+        control.SetPosition(c.position);
+        EXPECT_FLOAT_EQ(c.value, splits[c.edited].GetValue());
+    }
+}
+
 // A parameter that keeps its value whatever it is given.
 class CStubbornParam : public CTestParam
 {

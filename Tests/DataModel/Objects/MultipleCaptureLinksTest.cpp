@@ -240,6 +240,66 @@ TEST_F(MultipleParamLink, AnExclusiveGroupKeepsOneSwitchOnWithoutRecursion)
     EXPECT_EQ(1, switches[0]->setCalls);
 }
 
+// The plug-in's exclusive solo: the group's enabled state follows a switch, and the bands' solos
+// may be on in any number while it is off.
+TEST_F(MultipleParamLink, AnExclusiveGroupSwitchedOnOrResumedKeepsItsFirstSwitchThatIsOn)
+{
+    const struct
+    {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"110", "100"}, {"011", "010"}, {"111", "100"}, {"101", "100"}, {"001", "001"}, {"000", "000"},
+    };
+    for (bool resuming : {false, true})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.before) + (resuming ? " resumed" : " switched on"));
+            CTestParam* switches[3];
+            CMultipleCaptureParamLink group;
+            group.SetFunction(&AggregateNegatedMax);
+            group.EnableTriggerMin(true);
+            group.SetTriggerMin(1.0f);
+            for (CTestParam*& each : switches)
+            {
+                each = &AddParam(0, 1, 0);
+                group.AddSource(each);
+                group.AddTarget(each);
+            }
+            // Set while the group does not act: switched off, or paused.
+            group.SetEnabled(resuming);
+            group.Pause(resuming);
+            for (int i = 0; i < 3; ++i)
+                switches[i]->SetValue(c.before[i] == '1' ? 1.0f : 0.0f);
+            if (resuming)
+                group.Pause(false);
+            else
+                group.SetEnabled(true);
+            std::string state;
+            for (CTestParam* each : switches)
+                state += each->GetValue() > 0.5f ? '1' : '0';
+            EXPECT_EQ(c.after, state);
+            group.Disconnect();
+        }
+}
+
+TEST_F(MultipleParamLink, AWriteForAnotherReasonKeepsTheFirstGroupMemberWithinTheWindowOnly)
+{
+    // A member of the group (source and target) within the window counts as the one that
+    // changed: it is not written, and every other target is, also one within the window.
+    CTestParam& member = AddParam(0, 10, 2);
+    CTestParam& inside = AddParam(0, 10, 3);
+    link.EnableTriggerMin(true);
+    link.SetTriggerMin(1.0f);
+    link.AddSource(&member);
+    link.AddTarget(&member);
+    link.AddTarget(&inside);
+    member.setCalls = 0;
+    link.SetEnabled(true);
+    EXPECT_EQ(0, member.setCalls);
+    EXPECT_EQ(2.0f, inside.GetValue());
+}
+
 TEST_F(MultipleParamLink, GesturesOnSourcesAreRepeatedOnTheTargets)
 {
     CTestParam& a = AddParam(0, 1, 0);

@@ -1,7 +1,9 @@
 // The factory banks the three bundles ship in "Presets/factory.presets": each preset of each bank,
 // handed to a fresh instance as the state document it is (the way the bank applies it), sets every
 // input parameter to exactly the value the bank gives (a value outside its range would be brought
-// into it), and the instance then renders finite audio.
+// into it) and its six crossover splits in rising order, the veiled ones too (a split that "Bands"
+// brings into use later must not lie below the one before it), without a word from the plug-in,
+// and the instance then renders finite audio.
 
 #include "LoadedDeliverable.h"
 
@@ -93,6 +95,40 @@ std::string StateText(CHostInstance& instance, std::vector<SChunkRecord>* chunks
     return std::string();
 }
 
+// What is written to the standard error stream from construction on, until taken.
+class CStderrCapture
+{
+public:
+    CStderrCapture() { testing::internal::CaptureStderr(); }
+    ~CStderrCapture()
+    {
+        if (!taken)
+            testing::internal::GetCapturedStderr();
+    }
+    std::string Take()
+    {
+        taken = true;
+        return testing::internal::GetCapturedStderr();
+    }
+
+private:
+    bool taken = false;
+};
+
+// The value of the parameter of that name, NaN (a failure) without one.
+double ValueNamed(CHostInstance& instance, const std::string& name)
+{
+    AAX_IEffectParameters& effect = instance.Effect();
+    for (int32_t i = 0; i < effect.GetNumberOfParameters(); ++i)
+    {
+        const AAX_IParameter* parameter = effect.GetParameter(i);
+        if (parameter != nullptr && name == parameter->GetName())
+            return parameter->GetRealValue(parameter->GetNormalizedValue());
+    }
+    ADD_FAILURE() << "no parameter " << name;
+    return NAN;
+}
+
 bool RendersFiniteNoise(CHostInstance& instance)
 {
     CHostInstance* instances[] = {&instance};
@@ -119,6 +155,7 @@ TEST(FactoryPresetsBundlesTest, EveryPresetOfEveryBankAppliesWithEachValueAsGive
     for (const char* bundle : kBundles)
     {
         SCOPED_TRACE(bundle);
+        CStderrCapture words;
         const std::string bank = ReadFile(std::string(bundle) + " data/Presets/factory.presets");
         ASSERT_FALSE(bank.empty());
         const int count = std::stoi(Element(bank, "PresetCount"));
@@ -155,7 +192,14 @@ TEST(FactoryPresetsBundlesTest, EveryPresetOfEveryBankAppliesWithEachValueAsGive
             }
             EXPECT_TRUE(RendersFiniteNoise(*instance));
             EXPECT_TRUE(instance->Problems().Kept().empty());
+
+            std::vector<double> splits;
+            for (int k = 1; k <= 6; ++k)
+                splits.push_back(ValueNamed(*instance, "Freq " + std::to_string(k) + "-" + std::to_string(k + 1)));
+            for (size_t k = 1; k < splits.size(); ++k)
+                EXPECT_LT(splits[k - 1], splits[k]) << "split " << k + 1 << "|" << k + 2 << " at or below the one before";
         }
+        EXPECT_EQ("", words.Take());
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace PluginParamAdapterConcurrencyTests {
 
@@ -78,6 +80,53 @@ TEST(PluginParamAdapterConcurrencyTest, EditsReachTheHostWhileTheRenderPublishes
     // Showing output values never kept an edit from being recorded.
     EXPECT_EQ(edits, automation.Requests());
     instance.effect->SetAutomationDelegate(nullptr);
+}
+
+// The host program's instance hears automation from a thread of the plug-in's own (its model
+// writes parameters on the model's thread) while it takes the calls and grants the values on its
+// own thread.
+TEST(PluginParamAdapterConcurrencyTest, TheHostTakesAutomationFromThePluginsThreadWhileItGrants)
+{
+    AAX_CCollection collection;
+    TesselHost::SBundleDescription description;
+    DescribeInProcess(collection, description);
+    TesselHost::CHostInstance host(description.effects[0]);
+    std::string error;
+    ASSERT_TRUE(host.Create(48000.0, error)) << error;
+    host.RecordAutomationCalls();
+    auto& parameters = dynamic_cast<CAAXPluginParameters&>(host.Effect());
+    ASSERT_STREQ("B1 Gain", host.Effect().FindParameter("P5")->GetName());
+    ZelvoExt::AAXPlugin::CAAXPluginParamAdapter& gain = parameters.GetInputAdapters().GetAdapter(5);
+
+    std::atomic<bool> writing{true};
+    std::thread model([&] {
+        for (int i = 0; i < 2000; ++i)
+            gain.SetValue(static_cast<float>(i % 24 - 12));
+        writing.store(false);
+    });
+    std::vector<TesselHost::SAutomationCall> calls;
+    for (bool last = false; !last;)
+    {
+        last = !writing.load();
+        for (const TesselHost::SAutomationCall& call : host.TakeAutomationCalls())
+            calls.push_back(call);
+        host.GrantAutomationRequests();
+    }
+    model.join();
+
+    // Every write a whole gesture, each counted.
+    const TesselHost::SAutomationCounts counts = host.AutomationCounts();
+    ASSERT_GT(counts.requests, 0u);
+    EXPECT_EQ(counts.touches, counts.requests);
+    EXPECT_EQ(counts.releases, counts.requests);
+    ASSERT_EQ(3 * counts.requests, calls.size());
+    for (size_t i = 0; i < calls.size(); ++i)
+        EXPECT_EQ(i % 3 == 0 ? TesselHost::SAutomationCall::Touch
+                  : i % 3 == 1 ? TesselHost::SAutomationCall::SetValue
+                               : TesselHost::SAutomationCall::Release,
+                  calls[i].kind)
+            << "call " << i;
+    EXPECT_TRUE(host.Problems().Kept().empty());
 }
 
 } // namespace

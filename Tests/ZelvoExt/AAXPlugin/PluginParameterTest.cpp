@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     explicit CHostParameter(const CParamInfo& info, const char* prefix = "") : descriptions(1)
     {
         descriptions.GetStorage()[0] = info;
-        adapter.Assign(descriptions, 0, "P7");
+        adapter.Assign(descriptions, 0, "P7", eInputParamAdapter);
         parameter.reset(new CAAXPluginParameter(adapter, prefix));
         parameter->SetAutomationDelegate(&automation);
     }
@@ -160,6 +161,41 @@ TEST(PluginParameterTest, FrameworkChangesGoToTheHostAsAutomation)
     EXPECT_EQ("changed ", events.Take());
 }
 
+TEST(PluginParameterTest, AnInputTakesWritesWithinItsRangeAndAWriteOfWhatItHoldsSendsNothing)
+{
+    // A switch that is off, written as a group of switches writes it (-1 for "the others off").
+    const struct
+    {
+        float written;
+        float held;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {-1.0f, 0.0f, {}},
+        {0.0f, 0.0f, {}},
+        {std::nanf(""), 0.0f, {}}, // the default
+        {1.0f, 1.0f, {"touch P7", "request P7 1", "release P7"}},
+        {2.0f, 1.0f, {}},
+        {-1.0f, 0.0f, {"touch P7", "request P7 0", "release P7"}},
+    };
+    CHostParameter host(Description(Zelvo::DataModel::Objects::eParamTypeBoolean, 0.0f, 1.0f, 0.0f));
+    for (const auto& c : cases)
+    {
+        host.automation.calls.clear();
+        host.adapter.SetValue(c.written);
+        EXPECT_EQ(c.held, host.adapter.GetValue()) << c.written;
+        EXPECT_EQ(c.calls, host.automation.calls) << c.written;
+    }
+
+    // An output value keeps what the DSP measured: a peak above its range stays one.
+    Zelvo::Audio::DSP::CParamsInfoCollection descriptions(1);
+    descriptions.GetStorage()[0] = Description(Zelvo::DataModel::Objects::eParamTypeFloat, -60.0f, 0.0f, -60.0f);
+    CAAXPluginParamAdapter peak;
+    peak.Assign(descriptions, 0, "P60", eOutputParamAdapter);
+    CAAXPluginParameter parameter(peak, "OUT:");
+    peak.SetValue(3.0f);
+    EXPECT_EQ(3.0f, peak.GetValue());
+}
+
 TEST(PluginParameterTest, EditGesturesBecomeTouchAndReleaseOnce)
 {
     CHostParameter host(Description(Zelvo::DataModel::Objects::eParamTypeFloat, 0.0f, 1.0f));
@@ -183,7 +219,7 @@ TEST(PluginParameterTest, AdaptersWithoutHostParameterChangeNothing)
     Zelvo::Audio::DSP::CParamsInfoCollection descriptions(1);
     descriptions.GetStorage()[0] = Description(Zelvo::DataModel::Objects::eParamTypeFloat, 0.0f, 1.0f, 0.5f);
     CAAXPluginParamAdapter adapter;
-    adapter.Assign(descriptions, 0, "P1");
+    adapter.Assign(descriptions, 0, "P1", eInputParamAdapter);
     adapter.SetValue(1.0f);
     adapter.SetValuePlain(1.0f);
     adapter.OnHostValue(1.0);
@@ -198,7 +234,7 @@ TEST(PluginParameterTest, FillsAdaptersWithNumberedIdentifiersAndDefaults)
     for (int i = 0; i < 3; ++i)
         descriptions.GetStorage()[i] = Description(Zelvo::DataModel::Objects::eParamTypeFloat, 0.0f, 10.0f, i + 1.0f);
     CAAXPluginConstParamsAdapter adapters;
-    FillAdapters(adapters.GetStorage(), descriptions, 52);
+    FillAdapters(adapters.GetStorage(), descriptions, 52, eOutputParamAdapter);
     ASSERT_EQ(3, adapters.GetCount());
     for (int i = 0; i < 3; ++i)
     {

@@ -531,6 +531,20 @@ public:
         OnModelThread([&](Zelvo::SkinEngine::IParamObject& param) { param.SetValue(value); });
     }
 
+    // Makes a change of a host parameter the model follows and returns once the model has taken
+    // it (its change event fired on the model's thread) and run what it drives (the thread has
+    // finished that work); settle runs the editor meanwhile.
+    void Await(const std::function<void()>& change, const std::function<bool(const std::function<bool()>&)>& settle) const
+    {
+        ASSERT_NE(nullptr, model);
+        ZelvoTest::CCountingCommand changes;
+        model->GetChangeEvent().AddListener(&changes);
+        change();
+        EXPECT_TRUE(settle([&] { return changes.count > 0; }));
+        model->GetChangeEvent().RemoveListener(&changes);
+        OnModelThread([](Zelvo::SkinEngine::IParamObject&) {});
+    }
+
 private:
     void OnModelThread(const std::function<void(Zelvo::SkinEngine::IParamObject&)>& use) const
     {
@@ -604,8 +618,10 @@ TEST_F(ProductEditor, TheExclusiveSoloSwitchFollowsTheModelAndSetsIt)
     model.Set(1.0f);
     const char* const bandOneSolo = "P4";
     const char* const bandTwoSolo = "P11";
-    edited.Set(bandOneSolo, 1.0);
-    edited.Settle();
+    // The model takes each in a tick of its own, as a user's clicks come (within one tick the
+    // lower band's solo would be taken first and release the other).
+    model.Await([&] { edited.Set(bandOneSolo, 1.0); },
+                [&](const std::function<bool()>& condition) { return edited.SettleUntil(condition); });
     edited.Set(bandTwoSolo, 1.0);
     EXPECT_TRUE(edited.SettleUntil([&] { return edited.Value(bandOneSolo) == 0.0; }));
     EXPECT_EQ(1.0, edited.Value(bandTwoSolo));

@@ -185,6 +185,11 @@ void CAudioPluginInternalsBase::SetProgramName(const char* name)
 
 bool CAudioPluginInternalsBase::DeSerialize(const IReadDataStream& stream)
 {
+    // The model first: its links act on the parameters as they change, so they must already be
+    // as the state has them (an exclusive solo switched off before the solos it held apart come
+    // back), not as they were.
+    ReadChildOrDefaults(stream, "model", pluginModel);
+
     int version = 0;
     {
         const Core::CAutoLock guard(&stateLock);
@@ -202,7 +207,6 @@ bool CAudioPluginInternalsBase::DeSerialize(const IReadDataStream& stream)
 
     if (gui)
         ReadChildOrDefaults(stream, "GUI", *gui);
-    ReadChildOrDefaults(stream, "model", pluginModel);
 
     const Core::CAutoLock guard(&stateLock);
     ReadAutomationSettings(stream, version);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace Zelvo {
 namespace DataModel {
@@ -12,16 +13,35 @@ CParamOrderGroup::CParamOrderGroup(int count, TICaptureParam& placeholder)
 {
 }
 
+size_t CParamOrderGroup::InUse() const
+{
+    const TIConstCaptureParam* placeholderSeen = placeholder;
+    if (inUse.param == nullptr || inUse.param == placeholderSeen)
+        return members.size();
+    const float count = std::round(inUse.param->GetValue());
+    // Written so that a NaN counts as every member.
+    if (!(count < static_cast<float>(members.size())))
+        return members.size();
+    return count > 0.0f ? static_cast<size_t>(count) : 0;
+}
+
+const TICaptureParam* CParamOrderGroup::Neighbour(size_t index) const
+{
+    return index < members.size() && members[index].param != placeholder ? members[index].param : nullptr;
+}
+
 float CParamOrderGroup::Limit(const TICaptureParam& param, float value) const
 {
     for (size_t i = 0; i < members.size(); ++i)
     {
         if (members[i].param != &param)
             continue;
-        if (i > 0 && members[i - 1].param != placeholder)
-            value = std::max(value, members[i - 1].param->GetValue());
-        if (i + 1 < members.size() && members[i + 1].param != placeholder)
-            value = std::min(value, members[i + 1].param->GetValue());
+        const float current = param.GetValue();
+        if (const TICaptureParam* lower = i > 0 ? Neighbour(i - 1) : nullptr)
+            value = std::max(value, std::min(lower->GetValue(), current));
+        // The last member in use has no upper neighbour in use.
+        if (const TICaptureParam* upper = i + 1 != InUse() ? Neighbour(i + 1) : nullptr)
+            value = std::min(value, std::max(upper->GetValue(), current));
         break;
     }
     return value;

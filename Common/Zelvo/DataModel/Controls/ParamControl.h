@@ -48,6 +48,15 @@ public:
 // between those of its neighbours in the group; the parameters themselves take any value from
 // elsewhere (a host, a preset). A member still on the placeholder it started with counts as
 // missing.
+//
+// The members in use may be fewer than the group (the splits of the bands in use): a parameter,
+// connected later, tells how many, from the first. A member in use is held only by its
+// neighbours in use, so the last one in use passes the idle ones above it freely; an idle member
+// is held by both of its neighbours. Without that parameter every member is in use.
+//
+// A value that already lies beyond a neighbour (set out of order elsewhere) is not pulled back to
+// it: the control may keep it or move it towards the order, never further away and never by a
+// jump.
 class CParamOrderGroup
 {
 public:
@@ -57,8 +66,12 @@ public:
 
     int GetCount() const { return static_cast<int>(members.size()); }
     Core::TIConnect<TICaptureParam>& GetMember(int index) { return members[index]; }
-    // The value limited to those of param's neighbours in the group; as it is when param is not
-    // in the group.
+    // The parameter whose value (rounded) is the number of members in use; the placeholder
+    // counts as none given.
+    Core::TIConnect<TIConstCaptureParam>& GetInUseCount() { return inUse; }
+    // The value param's control may set for the one wanted: limited by param's neighbours, and
+    // never beyond param's current value on a side where a neighbour is already passed. As it is
+    // when param is not in the group.
     float Limit(const TICaptureParam& param, float value) const;
 
 private:
@@ -70,8 +83,21 @@ private:
         TICaptureParam* param;
     };
 
+    class CInUseCount : public Core::TIConnect<TIConstCaptureParam>
+    {
+    public:
+        void Connect(TIConstCaptureParam& connected) override { param = &connected; }
+        const TIConstCaptureParam* param = nullptr;
+    };
+
+    // The number of members in use.
+    size_t InUse() const;
+    // The member's neighbour at index, or null where there is none that holds it.
+    const TICaptureParam* Neighbour(size_t index) const;
+
     std::vector<CMember> members;
     TICaptureParam* placeholder;
+    CInUseCount inUse;
 };
 
 class CParamControl : public CBaseParamViewer,

@@ -197,12 +197,30 @@ float CMultipleCaptureParamLink::ComputeValue() const
     return reverse ? 1.0f - result : result;
 }
 
+CMultipleCaptureParamLink::TISource* CMultipleCaptureParamLink::FirstGroupMemberInWindow() const
+{
+    for (const CItem& item : GetSources())
+    {
+        if (!IsInTriggerWindow(item.source))
+            continue;
+        for (TITarget* target : GetTargets())
+            if (IsSameObject(target, item.source))
+                return item.source;
+    }
+    return nullptr;
+}
+
 void CMultipleCaptureParamLink::Update(TISource* changed)
 {
+    const bool windowed = useTriggerMin || useTriggerMax;
+    // A group switched on (or resumed, or grown) while several of its members lie within the
+    // window keeps the first of them, as if it had just changed: an exclusive group switched on
+    // with two bands soloed keeps one.
+    if (changed == nullptr && windowed)
+        changed = FirstGroupMemberInWindow();
     if (!IsInTriggerWindow(changed) || GetSources().empty() || function == nullptr)
         return;
     const float value = ComputeValue();
-    const bool windowed = useTriggerMin || useTriggerMax;
     // By index: a write may add a target.
     const std::vector<TITarget*>& targets = GetTargets();
     for (size_t i = 0; i < targets.size(); ++i)

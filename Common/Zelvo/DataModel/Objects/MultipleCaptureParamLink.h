@@ -7,11 +7,14 @@
 //   - reverse: the result becomes 1 minus the result;
 //   - a trigger window (a minimum, a maximum, each used or not, read on the normalized value
 //     when normalized): a source's change counts only while the source lies within the window,
-//     and a write made for another reason (enabling, a new target) skips the targets already
-//     within it.
+//     and a write made for another reason (enabling, resuming, a new target, a setting) skips
+//     the targets already within it; but when a source within the window is also a target (a
+//     group of parameters that are each source and target), the first such source counts as
+//     the one that changed, and every other target is written.
 // A group of on/off parameters that are each source and target, with "-max" and a trigger
-// minimum of 1, keeps at most one of them on. See MultipleCaptureObjectLink.h for the rules every
-// multiple link follows.
+// minimum of 1, keeps at most one of them on: switching one on switches the others off, and
+// switching the group on while several are on keeps the first of them (the one added first).
+// See MultipleCaptureObjectLink.h for the rules every multiple link follows.
 
 #include "Zelvo/Containers/Iterators.h"
 #include "Zelvo/Core/ValueInterfaces.h"
@@ -78,6 +81,8 @@ protected:
 
 private:
     bool IsInTriggerWindow(const TISource* object) const;
+    // The first source within the trigger window that is also a target, or null.
+    TISource* FirstGroupMemberInWindow() const;
     float ComputeValue() const;
 
     bool reverse;

@@ -78,6 +78,9 @@ void CSkinUIElementsHandler::ConnectOrderGroup(DataModel::Controls::CParamContro
     for (size_t i = 0; i < ids.size(); ++i)
         QueueConnection(group->GetMember(static_cast<int>(i)), &Core::TIConnect<IParamObject>::Connect, ids[i].c_str(),
                         placeholder);
+    IConstParamObject& countPlaceholder = placeholder;
+    QueueConnection(group->GetInUseCount(), &Core::TIConnect<IConstParamObject>::Connect,
+                    PrefixedValue(attributes, prefix, "order_in_use_param_id"), countPlaceholder);
 }
 
 void CSkinUIElementsHandler::ConnectParamInfo(DataModel::Controls::CParamViewerConfig& config,

@@ -231,7 +231,8 @@ public:
     void ConnectPrefixedParam(Core::TIConnect<IParamObject>& target, const Containers::IConstNamedAttributes& attributes,
                               const char* prefix);
     // prefix + "order_param_ids": the parameters, separated by ";", that the control keeps in
-    // order (CParamOrderGroup); nothing without the attribute.
+    // order (CParamOrderGroup); nothing without the attribute. prefix + "order_in_use_param_id":
+    // the parameter that says how many of them, from the first, are in use (all without it).
     void ConnectOrderGroup(DataModel::Controls::CParamControl& control, const Containers::IConstNamedAttributes& attributes,
                            const char* prefix);
     void ConnectParamInfo(DataModel::Controls::CParamViewerConfig& config,

@@ -182,15 +182,19 @@ bool CSkinUIElementsHandler::NoteStringId(const Containers::IConstNamedAttribute
     return true;
 }
 
+// A control's parameter, and the one that counts the members of its order group in use (a
+// parameter of the skin's own, made only when something refers to it).
 bool CSkinUIElementsHandler::NoteParamId(const Containers::IConstNamedAttributes& attributes)
 {
     modelBuilder->AddReferenceFromAttribute(attributes, "param_id");
+    modelBuilder->AddReferenceFromAttribute(attributes, "order_in_use_param_id");
     return true;
 }
 
 bool CSkinUIElementsHandler::NoteXYZParamIds(const Containers::IConstNamedAttributes& attributes)
 {
     NotePrefixed(attributes, kXYZ, "param_id");
+    NotePrefixed(attributes, kXYZ, "order_in_use_param_id");
     return true;
 }
 
@@ -198,6 +202,7 @@ bool CSkinUIElementsHandler::NoteZoomPadIds(const Containers::IConstNamedAttribu
 {
     static const char* const prefixes[] = {"x_", "y_", "x_zoom_", "y_zoom_", "x_offset_", "y_offset_", nullptr};
     NotePrefixed(attributes, prefixes, "param_id");
+    NotePrefixed(attributes, prefixes, "order_in_use_param_id");
     return true;
 }
 
