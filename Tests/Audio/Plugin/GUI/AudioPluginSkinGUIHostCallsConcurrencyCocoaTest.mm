@@ -27,6 +27,7 @@ namespace AudioPluginSkinGUIHostCallsConcurrencyCocoaTests {
 
 namespace {
 
+using SettingsFlowsTest::CLog;
 using SettingsFlowsTest::CPluginSettingsDialog;
 using SettingsFlowsTest::CRecordingDefaults;
 
@@ -74,6 +75,14 @@ NSButton* FindButton(NSView* view, NSString* title)
         if (NSButton* button = FindButton([subviews objectAtIndex:i], title))
             return button;
     return nil;
+}
+
+// Whether the window shows the text in a field.
+bool Shows(NSWindow* window, const std::string& text)
+{
+    std::vector<std::string> texts;
+    CocoaTest::CollectTexts([window contentView], texts);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 // The screen as the server shows it, at half size.
@@ -315,13 +324,15 @@ TEST_F(HostCallsInLoops, ReconnectsAndClosesEndTheLoopAndRestoresWaitForIt)
         SCOPED_TRACE(std::string(kCallNames[c.call]) + " in the " + kLoopNames[c.loop]);
         if (c.loop == eChainBox)
         {
-            // Closed, with a broken global skin: opening shows the parser's report first.
+            // Closed, with a broken global skin: opening shows the parser's report, then the chain's
+            // "Could not load skin." box.
             ResetEditor(broken);
             Zelvo::GUI::SetMessageBoxesRecordOnly(false);
         }
         else
             OpenEditor();
         Zelvo::GUI::TakeShownMessageBoxes();
+        defaults.log.clear();
         const int savesBefore = history.saves;
         const std::string channelsBefore = CRecordingDefaults::Channels(controller.GetInputCCSettings());
         dialogWindow = nil;
@@ -360,13 +371,20 @@ TEST_F(HostCallsInLoops, ReconnectsAndClosesEndTheLoopAndRestoresWaitForIt)
                         clickOnce([&] { return ClickItem(menu, @"Preset Settings..."); });
                     up = dialogUp && XTest::IsMapped(input, modal);
                 }
-                else
-                    up = modal != nil && XTest::IsMapped(input, modal);
+                else if (modal != nil && XTest::IsMapped(input, modal))
+                {
+                    // The parser's report comes first: the user reads it and closes it; the host
+                    // calls while the chain's own box waits.
+                    up = Shows(modal, "Could not load skin. Please choose a valid skin file.");
+                    if (!up)
+                        clickOnce([&] { return ClickButton(FindButton([modal contentView], @"OK")); });
+                }
                 if (up)
                 {
                     [(modal != nil ? modal : [[menu menuRepresentation] window]) display];
                     loopShown = HalfScreen(input);
                     sinceClick = -1;
+                    answered = nil;
                     host = std::thread([&] {
                         Call(c.call);
                         called = true;
@@ -450,6 +468,8 @@ TEST_F(HostCallsInLoops, ReconnectsAndClosesEndTheLoopAndRestoresWaitForIt)
         if (c.loop == eChainBox)
         {
             EXPECT_EQ(c.call == eRestore ? 1 : 0, answersAfterTheCall) << "boxes shown after the call";
+            // The chain stopped where the call found it: no other skin became the global skin.
+            EXPECT_EQ(CLog(), defaults.log);
         }
         if (c.loop == eSettingsDialog && c.call != eRestore)
         {

@@ -369,7 +369,8 @@ bool CAudioPluginSkinGUI::ChooseSkin(bool global, CSkinChoice& left)
 // user is asked, so that a host thread saving the state meanwhile does not wait for a click. Each
 // step sets the choice and loads it in one hold of the lock. A choice that differs from the one
 // this run made last, once the user was asked, came from a state restore, which supersedes the
-// skin this run falls back from (the restore loads its choice itself): the run gives way.
+// skin this run falls back from (the restore loads its choice itself): the run gives way. A host
+// call that closes or reconnects the editor meanwhile ends the run where it is.
 bool CAudioPluginSkinGUI::LoadSkinWithFallback()
 {
     IAudioPluginDefaultSettings* settings = connections.GetDefaultSettings();
@@ -400,7 +401,9 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback()
         ShowReports();
         return loaded;
     };
-    const auto stillOurs = [&] { return GetSession() == started && GetSkinChoice() == expected; };
+    // Once the user was asked: a host call that waits for the editor to let go stops the run too,
+    // before it loads anything more or changes the global skin without the user.
+    const auto stillOurs = [&] { return GetSession() == started && !IsLeaving() && GetSkinChoice() == expected; };
     const auto tell = [&](void (*show)(void*, const char*, const char*), const char* text, const char* title) {
         const auto quiet = QuietWhileLeaving();
         show(parent, text, title);
@@ -409,7 +412,7 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback()
     // After a reconnection or a close nothing is left to load; a restore's choice loads now, as a
     // restore does (without fallbacks).
     const auto giveWay = [&] {
-        if (GetSession() != started)
+        if (GetSession() != started || IsLeaving())
             return false;
         ApplyPendingRestore();
         return skinWindow.IsLoaded();
