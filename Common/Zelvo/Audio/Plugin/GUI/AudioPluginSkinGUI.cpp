@@ -76,25 +76,32 @@ void CAudioPluginSkinGUI::RunWhereViewsLive(const std::function<EStep(bool poste
         // editor is closed by now.
         EStep result = eStepElsewhere;
     };
+    bool waiting = false;
     for (;;)
     {
         CStep here(step, false);
         here.Execute();
         if (here.result == eStepDone)
-            return;
+            break;
         // The editor is open on the GUI thread, where the step runs at the top level. A menu or a
-        // dialog up there would keep it waiting for the user: the editor lets go of them first.
-        ++waitingHostCalls;
+        // dialog up there would keep it waiting for the user: the editor lets go of them first,
+        // and opens no other until this call is done.
+        if (!waiting)
+        {
+            ++waitingHostCalls;
+            waiting = true;
+        }
         loopEnder.InvokeAsync(&endLoopsCommand, false);
         const unsigned seen = GetLoopsEndedCount();
         CStep there(step, true);
         const bool posted = guiThread.InvokeSync(&there, false);
         if (posted && there.result == eStepAfterLoops)
             WaitForLoopsEnded(seen);
-        --waitingHostCalls;
         if (!posted || there.result == eStepDone)
-            return;
+            break;
     }
+    if (waiting)
+        --waitingHostCalls;
 }
 
 unsigned CAudioPluginSkinGUI::GetLoopsEndedCount()
@@ -105,11 +112,10 @@ unsigned CAudioPluginSkinGUI::GetLoopsEndedCount()
 
 void CAudioPluginSkinGUI::WaitForLoopsEnded(unsigned seen)
 {
+    // Not for ever: the caller asks again, so that a loop the user opened after the loops were
+    // ended is ended as well.
     std::unique_lock<std::mutex> guard(loopsEndedLock);
-    // A loop the user opened after the loops were ended is ended as well, when the GUI thread
-    // turns again.
-    while (!loopsEnded.wait_for(guard, std::chrono::milliseconds(250), [&] { return loopsEndedCount != seen; }))
-        loopEnder.InvokeAsync(&endLoopsCommand, false);
+    loopsEnded.wait_for(guard, std::chrono::milliseconds(250), [&] { return loopsEndedCount != seen; });
 }
 
 void CAudioPluginSkinGUI::OnNestedLoopsEnded()

@@ -242,7 +242,8 @@ private:
     void OnNestedLoopsEnded();
     // At the top level: the restore, the model reload and the Close put off inside a loop.
     void ResumeAfterNestedLoops();
-    // How many times the last nested loop has returned; a host call waits for the next time.
+    // How many times the last nested loop has returned; a host call waits for the next time (a
+    // quarter of a second at most, then it asks again).
     unsigned GetLoopsEndedCount();
     void WaitForLoopsEnded(unsigned seen);
     // Counts the editor's closings and connections: what ran inside a loop stops when it finds
