@@ -34,6 +34,9 @@ std::atomic<bool>& RecordOnly()
     return recordOnly;
 }
 
+// The CUnpresentedMessageBoxes alive on this thread.
+thread_local int unpresentedScopes = 0;
+
 const char* StyleName(EMessageBoxStyle style)
 {
     switch (style)
@@ -58,7 +61,7 @@ void ShowMessageBox(EMessageBoxStyle style, const char* text, const char* title)
         shown.boxes.push_back(box);
     }
     IMessageBoxPresenter* presenter = Presenter().load();
-    if (presenter != nullptr && !RecordOnly().load())
+    if (presenter != nullptr && !RecordOnly().load() && unpresentedScopes == 0)
         presenter->Present(style, box.text.GetString(), box.title.GetString());
 }
 
@@ -87,6 +90,16 @@ void SetMessageBoxPresenter(IMessageBoxPresenter* presenter)
 void SetMessageBoxesRecordOnly(bool recordOnly)
 {
     RecordOnly().store(recordOnly);
+}
+
+CUnpresentedMessageBoxes::CUnpresentedMessageBoxes()
+{
+    ++unpresentedScopes;
+}
+
+CUnpresentedMessageBoxes::~CUnpresentedMessageBoxes()
+{
+    --unpresentedScopes;
 }
 
 std::vector<CShownMessageBox> TakeShownMessageBoxes()

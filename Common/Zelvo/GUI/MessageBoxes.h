@@ -54,5 +54,17 @@ void SetMessageBoxPresenter(IMessageBoxPresenter* presenter);
 // With true, boxes are recorded and written to stderr but not presented.
 void SetMessageBoxesRecordOnly(bool recordOnly);
 
+// While an object lives, the boxes its thread shows are recorded and written to stderr but not
+// presented: for an owner that may no longer ask its user anything (it is being closed), whatever
+// code it calls. Objects nest.
+class CUnpresentedMessageBoxes
+{
+public:
+    CUnpresentedMessageBoxes();
+    ~CUnpresentedMessageBoxes();
+    CUnpresentedMessageBoxes(const CUnpresentedMessageBoxes&) = delete;
+    CUnpresentedMessageBoxes& operator=(const CUnpresentedMessageBoxes&) = delete;
+};
+
 } // namespace GUI
 } // namespace Zelvo

@@ -198,6 +198,39 @@ TEST_F(Menus, ASubMenuChoiceRunsItsActionWhileThePopupReturnsNone)
     EXPECT_EQ(1, runs);
 }
 
+// Code that must not wait for the user ends whatever menu is tracked: the tracking returns as if
+// dismissed, and nothing of the menu runs.
+TEST_F(Menus, EndingTheTrackingDismissesTheMenuWithoutAChoice)
+{
+    int runs = 0;
+    CPopupMenu menu;
+    menu.AddActionItem(new CNamedAction("Run", runs), 1);
+    EXPECT_FALSE(CPopupMenu::IsAnyTracking());
+    menu.EndTracking(); // not tracked: nothing to end, nor to remember
+    for (bool all : {false, true})
+    {
+        SCOPED_TRACE(all ? "every menu" : "this menu");
+        bool trackingSeen = false;
+        const int chosen = Track(menu, [&] {
+            trackingSeen = CPopupMenu::IsAnyTracking();
+            if (all)
+                CPopupMenu::EndAllTracking();
+            else
+                menu.EndTracking();
+        });
+        EXPECT_TRUE(trackingSeen);
+        EXPECT_EQ(-1, chosen);
+        EXPECT_FALSE(CPopupMenu::IsAnyTracking());
+        EXPECT_FALSE(CocoaTest::IsShown(Native(menu)));
+    }
+    EXPECT_EQ(0, runs);
+    EXPECT_EQ(0, Track(menu, [&] {
+                  [Native(menu) performActionForItemAtIndex:0];
+                  EndTracking(menu);
+              })) << "an ended tracking leaves the next one alone";
+    EXPECT_EQ(1, runs);
+}
+
 } // namespace
 
 namespace {

@@ -87,6 +87,24 @@ TEST_F(MessageBoxes, RecordOnlyBoxesReturnAtOnce)
     EXPECT_STREQ("", shown[1].text.GetString());
 }
 
+TEST_F(MessageBoxes, BoxesAreOnlyRecordedWhileAnUnpresentedScopeLives)
+{
+    CModalStopper stopper(nullptr);
+    {
+        const CUnpresentedMessageBoxes outer;
+        {
+            const CUnpresentedMessageBoxes inner;
+            ShowErrorBox(nullptr, "Could not load skin.", "Error");
+        }
+        ShowInfoBox(nullptr, "Loading global skin.", "Information");
+    }
+    EXPECT_EQ(0, stopper.GetStoppedCount());
+    EXPECT_EQ(2u, TakeShownMessageBoxes().size());
+    ShowInfoBox(nullptr, "Shown again.", "Information");
+    EXPECT_EQ(1, stopper.GetStoppedCount());
+    EXPECT_EQ(1u, TakeShownMessageBoxes().size());
+}
+
 TEST_F(MessageBoxes, BoxesFromOtherThreadsReturnAtOnceAndShowOnTheMainThread)
 {
     CModalStopper stopper(nullptr);

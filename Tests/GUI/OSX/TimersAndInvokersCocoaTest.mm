@@ -1,10 +1,13 @@
 // Run-loop timers and the thread invoker on the main run loop.
 
 #include "Support/CocoaTestSupport.h"
+#include "Zelvo/GUI/OSX/FrameWindow.h"
+#include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
 #include "Zelvo/GUI/OSX/OSXTimerProvider.h"
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace TimersAndInvokersCocoaTests {
@@ -220,6 +223,61 @@ TEST_F(ThreadInvoker, CancelledPostsNeverRunAndOwnedOnesAreDeletedOnce)
     ASSERT_TRUE(RunUntil([&] { return witness.count == 1; }));
     EXPECT_EQ(0, borrowed.count);
     EXPECT_EQ(1, deletions);
+}
+
+// A modal run turns the run loop in a mode of its own (menus and controls tracking the mouse in
+// another): an invoker's posts run inside it, a top-level invoker's only once it has ended, posted
+// from this thread or another.
+TEST_F(ThreadInvoker, ATopLevelInvokersPostsWaitUntilTheModalRunHasEnded)
+{
+    ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
+    COSXThreadInvoker everywhere([NSThread mainThread]);
+    COSXThreadInvoker topLevel([NSThread mainThread], true);
+    CFrameWindow window;
+    window.SetPosition(Zelvo::Core::C2DPoint(60, 60));
+    window.SetSize(Zelvo::Core::C2DPoint(200, 120));
+    ASSERT_TRUE(window.CreateWindow(nullptr));
+    for (bool fromAnotherThread : {false, true})
+    {
+        SCOPED_TRACE(fromAnotherThread ? "posted from another thread" : "posted on the main thread");
+        CCountingCommand anywhere;
+        CCountingCommand waiting;
+        std::thread poster;
+        int turnsAfter = 0;
+        bool waitedInside = false;
+        // Inside the run: the posts; once the first ran, ten more turns of the run; then its end.
+        CocoaTest::CTimedAction inside(
+            [&] {
+                if (!window.IsModal())
+                    return false;
+                if (!poster.joinable())
+                {
+                    const auto post = [&] {
+                        everywhere.InvokeAsync(&anywhere, false);
+                        topLevel.InvokeAsync(&waiting, false);
+                    };
+                    if (fromAnotherThread)
+                        poster = std::thread(post);
+                    else
+                    {
+                        post();
+                        poster = std::thread([] {});
+                    }
+                    return false;
+                }
+                if (anywhere.count == 0 || ++turnsAfter < 10)
+                    return false;
+                waitedInside = waiting.count == 0;
+                OSXGUIUtils::StopModalRun();
+                return true;
+            },
+            0.01, 0.01);
+        window.RunModal();
+        poster.join();
+        EXPECT_TRUE(inside.Fired()) << "the post that runs anywhere did not run inside";
+        EXPECT_TRUE(waitedInside);
+        ASSERT_TRUE(RunUntil([&] { return waiting.count == 1; }));
+    }
 }
 
 TEST_F(ThreadInvoker, TheMainThreadInvokerRunsOnTheMainThread)

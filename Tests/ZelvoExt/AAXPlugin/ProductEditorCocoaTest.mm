@@ -29,6 +29,7 @@
 #include <functional>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -46,11 +47,14 @@ const char* const kBandGain = "P5";
 const char* const kBandGainObject = "dsp.input5";
 
 // Records the automation calls and grants each set-value request when asked, as a host does.
+// Requests come from the GUI thread and from the plug-in model's (a setting of the model that
+// moves a parameter), as a host takes them from any thread.
 class CGrantingAutomation : public AAXTest::CRecordingAutomation
 {
 public:
     AAX_Result PostSetValueRequest(const char* identifier, double value) override
     {
+        const std::lock_guard<std::mutex> guard(lock);
         pending.emplace_back(identifier, value);
         return CRecordingAutomation::PostSetValueRequest(identifier, value);
     }
@@ -58,12 +62,16 @@ public:
     void Grant(AAX_IEffectParameters& effect)
     {
         std::vector<std::pair<std::string, double>> granted;
-        granted.swap(pending);
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            granted.swap(pending);
+        }
         for (const auto& request : granted)
             EXPECT_EQ(AAX_SUCCESS, effect.UpdateParameterNormalizedValue(request.first.c_str(), request.second));
     }
 
 private:
+    std::mutex lock;
     std::vector<std::pair<std::string, double>> pending;
 };
 

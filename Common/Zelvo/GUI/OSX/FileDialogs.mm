@@ -1,6 +1,7 @@
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 
 #include "Zelvo/CoreUtilities/FilePath.h"
+#include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
@@ -162,7 +163,15 @@ bool CFileDialog::DoModal(IWidget*, char** path)
     {
         const System::CAutoreleasePool pool;
         [AsPanel(m_panel) setTreatsFilePackagesAsDirectories:YES];
-        if (!RunPanel())
+        const CNestedLoopRecord record;
+        const bool confirmed = RunPanel();
+        if (record.IsEnded())
+        {
+            // Ended from outside, the panel answers a cancel and closes as a cancel would have.
+            [AsPanel(m_panel) orderOut:nil];
+            return false;
+        }
+        if (!confirmed)
             return false;
         chosen = GetChosenPath();
     }

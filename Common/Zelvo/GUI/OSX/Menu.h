@@ -140,11 +140,21 @@ public:
     virtual int TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint);
     int GetSelectedIndex() const { return m_selected; }
 
+    // Ends this menu's tracking as the user's Escape would: TrackPopup returns (-1 when nothing was
+    // chosen) once its loop has unwound. Nothing while the menu is not tracked.
+    void EndTracking();
+    // Whether a pop-up menu of this module is being tracked, and ending every one that is; for code
+    // that must not wait for the user.
+    static bool IsAnyTracking();
+    static void EndAllTracking();
+
 private:
     // The observer's answer, run as the native menu would run a click on it.
     void ChooseItem(const std::vector<int>& path);
 
     int m_selected = -1;
+    bool m_tracking = false;
+    bool m_endRequested = false;
 };
 
 } // namespace GUI

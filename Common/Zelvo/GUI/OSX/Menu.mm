@@ -2,10 +2,13 @@
 
 #include "Zelvo/DataModel/Objects/Action.h"
 #include "Zelvo/GUI/GUIInterfaces.h"
+#include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
 #import <AppKit/AppKit.h>
+
+#include <algorithm>
 
 namespace Zelvo {
 namespace GUI {
@@ -13,6 +16,13 @@ namespace GUI {
 namespace {
 
 IPopupMenuObserver* popupObserver = nullptr;
+
+// The pop-up menus being tracked, innermost last.
+std::vector<CPopupMenu*>& TrackingMenus()
+{
+    static std::vector<CPopupMenu*> menus;
+    return menus;
+}
 
 NSMenu* AsMenu(void* menu)
 {
@@ -28,14 +38,14 @@ NSMenuItem* ItemAt(void* menu, int index)
 }
 
 // Cocoa tracks a pop-up menu inside performClickWithFrame:inView:; GNUstep shows it and returns.
-// Until it closes, the events go on in the tracking mode, so that the call still returns only
-// after the choice.
-void WaitWhileShown(NSMenu* menu)
+// Until it closes (or its tracking is ended), the events go on in the tracking mode, so that the
+// call still returns only after the choice.
+void WaitWhileShown(NSMenu* menu, const bool& endRequested)
 {
     if (![menu respondsToSelector:@selector(menuRepresentation)])
         return;
     NSWindow* window = [[menu menuRepresentation] window];
-    while (window != nil && [window isVisible])
+    while (!endRequested && window != nil && [window isVisible])
     {
         const System::CAutoreleasePool pool;
         NSEvent* event = [NSApp nextEventMatchingMask:NSAnyEventMask
@@ -249,14 +259,44 @@ int CPopupMenu::TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint)
     [cell setMenu:AsMenu(GetNativeMenu())];
     if ([AsMenu(GetNativeMenu()) numberOfItems] > 0)
         [cell selectItemAtIndex:0];
-    [cell performClickWithFrame:frame inView:native];
-    WaitWhileShown(AsMenu(GetNativeMenu()));
+    m_endRequested = false;
+    m_tracking = true;
+    TrackingMenus().push_back(this);
+    {
+        // GNUstep's cell runs the default mode for a moment as it opens the menu: the loop is
+        // registered from here on.
+        Core::TCommand<CPopupMenu> ender(this, &CPopupMenu::EndTracking);
+        const CNestedLoopRecord record(&ender);
+        [cell performClickWithFrame:frame inView:native];
+        WaitWhileShown(AsMenu(GetNativeMenu()), m_endRequested);
+        TrackingMenus().erase(std::find(TrackingMenus().begin(), TrackingMenus().end(), this));
+        m_tracking = false;
+        if (m_endRequested)
+            [AsMenu(GetNativeMenu()) close];
+    }
     // GNUstep's cell draws itself, with its item's title, straight into the view when it opens
     // and closes the menu, behind the view's back: the view draws that place again.
     [native setNeedsDisplay:YES];
     [cell release];
     [native release];
     return m_selected;
+}
+
+void CPopupMenu::EndTracking()
+{
+    if (m_tracking)
+        m_endRequested = true;
+}
+
+bool CPopupMenu::IsAnyTracking()
+{
+    return !TrackingMenus().empty();
+}
+
+void CPopupMenu::EndAllTracking()
+{
+    for (CPopupMenu* menu : TrackingMenus())
+        menu->EndTracking();
 }
 
 void CPopupMenu::ChooseItem(const std::vector<int>& path)

@@ -2,6 +2,7 @@
 
 #include "Zelvo/GUI/MessageBoxes.h"
 
+#include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
@@ -41,10 +42,13 @@ void RunAlert(EMessageBoxStyle style, const char* text, const char* title)
     [alert setInformativeText:informative];
     [alert setMessageText:message];
     [alert setAlertStyle:AlertStyle(style)];
-    NS_DURING
-        [alert runModal];
-    NS_HANDLER
-    NS_ENDHANDLER
+    {
+        const CNestedLoopRecord record;
+        NS_DURING
+            [alert runModal];
+        NS_HANDLER
+        NS_ENDHANDLER
+    }
     [informative release];
     [message release];
     [alert release];

@@ -6,6 +6,13 @@
 // main thread), and unbinds it when the view goes away. See CPostingThreadInvoker for what happens
 // to posts when the invoker is destroyed. A post to a thread that has ended never runs (and a
 // synchronous one never returns): the owner unbinds the invoker before that.
+//
+// Posts run wherever the thread's run loop turns, as OS X's common modes do: also inside a menu
+// being tracked, a modal window, panel or alert, or a control tracking the mouse, each of which
+// runs a loop of its own in another mode. An invoker made for the top level runs its posts only
+// where the run loop turns in its default mode: not inside a modal run nor a tracking loop, for
+// work that takes apart what one of those loops is using. (GNUstep turns the default mode for a
+// moment while it opens a pop-up menu: such work also asks NestedLoops.h.)
 
 #include "Zelvo/GUI/OSX/PostedCommands.h"
 
@@ -17,8 +24,9 @@ namespace GUI {
 class COSXThreadInvoker : public CPostingThreadInvoker
 {
 public:
-    // thread: an NSThread (not retained), or null for an unbound invoker.
-    explicit COSXThreadInvoker(void* thread);
+    // thread: an NSThread (not retained), or null for an unbound invoker. topLevel: the posts run
+    // in the default mode only (see above).
+    explicit COSXThreadInvoker(void* thread, bool topLevel = false);
     ~COSXThreadInvoker() override;
 
     // Null unbinds the invoker: later posts fail.
@@ -32,6 +40,7 @@ protected:
 
 private:
     std::atomic<void*> thread;
+    const bool topLevel;
 };
 
 // Readies Foundation for threads it did not start, which post through invokers (or otherwise use

@@ -34,11 +34,14 @@ void AddCallbackMembers(Class cls)
     AddObjCPointerVariable(cls, CallbackVariable, "^{CPostedCommand=^{CPostedCommands}Q}");
 }
 
-// The modes of the run loop's common set on OS X. Named here rather than left to
-// performSelector:onThread:'s default, which GNUstep works out on the posting thread under
-// Foundation's global lock, asking the application class (see PrepareFoundationForOtherThreads).
-NSArray* PostModes()
+// The modes of the run loop's common set on OS X, or the default mode alone for the top level.
+// Named here rather than left to performSelector:onThread:'s default, which GNUstep works out on
+// the posting thread under Foundation's global lock, asking the application class (see
+// PrepareFoundationForOtherThreads).
+NSArray* PostModes(bool topLevel)
 {
+    if (topLevel)
+        return [NSArray arrayWithObject:NSDefaultRunLoopMode];
     return [NSArray arrayWithObjects:NSDefaultRunLoopMode, NSModalPanelRunLoopMode, NSEventTrackingRunLoopMode, nil];
 }
 
@@ -65,8 +68,8 @@ void PrepareFoundationForOtherThreads()
     foundationPrepared.store(true);
 }
 
-COSXThreadInvoker::COSXThreadInvoker(void* thread)
-    : thread(thread)
+COSXThreadInvoker::COSXThreadInvoker(void* thread, bool topLevel)
+    : thread(thread), topLevel(topLevel)
 {
     PrepareFoundationForOtherThreads();
 }
@@ -102,11 +105,15 @@ bool COSXThreadInvoker::Post(CPostedCommand* post, bool wait)
     {
         // GNUstep performs a post to the calling thread at once until the process has a second
         // thread; an asynchronous post must wait for the run loop, as it does on OS X.
-        [[NSRunLoop currentRunLoop] performSelector:@selector(OnCallback) target:callback argument:nil order:0 modes:PostModes()];
+        [[NSRunLoop currentRunLoop] performSelector:@selector(OnCallback)
+                                             target:callback
+                                           argument:nil
+                                              order:0
+                                              modes:PostModes(topLevel)];
         return true;
     }
     [callback performSelector:@selector(OnCallback) onThread:target withObject:nil waitUntilDone:(wait ? YES : NO)
-                        modes:PostModes()];
+                        modes:PostModes(topLevel)];
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Zelvo/GUI/LightWidget.h"
 #include "Zelvo/GUI/OSX/NativeEvents.h"
+#include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
@@ -161,7 +162,10 @@ void CWindow::RunModal()
         return;
     m_modal = true;
     [window retain];
-    [NSApp runModalForWindow:window];
+    {
+        const CNestedLoopRecord record;
+        [NSApp runModalForWindow:window];
+    }
     m_modal = false;
     [window release];
 }

@@ -4,6 +4,8 @@
 // restores only record, every skin load happens on the GUI thread, the saves never read the open
 // skin, and what a state held is what the editor shows when it comes back.
 
+#include "Audio/Plugin/GUI/MenuTestSupport.h"
+#include "Audio/Plugin/GUI/SettingsFlowsTestSupport.h"
 #include "Audio/Plugin/GUI/SkinGUITestSupport.h"
 
 #include "Audio/Plugin/PluginModelTestSupport.h"
@@ -14,6 +16,7 @@
 #include "System/SystemTestSupport.h"
 #include "Zelvo/DataModel/GUIWidgets/GUIImageParamKnob.h"
 #include "Zelvo/DataModel/GUIWidgets/ParamButtons.h"
+#include "Zelvo/GUI/OSX/FileDialogs.h"
 #include "Zelvo/GUI/OSX/WidgetAdapter.h"
 #include "Zelvo/Serialization/MemDataObject.h"
 #include "Zelvo/Serialization/XmlDataObject.h"
@@ -24,6 +27,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <deque>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -33,7 +39,10 @@ namespace AudioPluginSkinGUIConcurrencyCocoaTests {
 namespace {
 
 using namespace SkinGUITest;
+using Zelvo::Audio::Plugin::CAudioPluginSkinGUI;
+using Zelvo::Audio::Plugin::CGeneralSettingsPane;
 using Zelvo::Audio::Plugin::CGUIConnections;
+using Zelvo::Audio::Plugin::CPluginSettingsDialog;
 using Zelvo::Core::C2DPoint;
 using Zelvo::Serialization::CMemDataObject;
 
@@ -644,6 +653,154 @@ TEST(AudioPluginSkinGUIThreads, ThePluginModelReloadsWhileTheEditorIsOpen)
     EXPECT_FALSE(CocoaTest::PixelsDiffer(before, after, knob));
     EXPECT_TRUE(CocoaTest::WriteStackedPNG({before, moved, after}, "EditorModelReload.png"));
     EXPECT_EQ(std::vector<std::string>(), TakeBoxes());
+}
+
+// The editor of the settings flows' plain plug-in (its global settings name one global skin), open
+// in a window of the test display, with the user's menu choices answered in the user's place.
+class SkinChoiceThreads : public SettingsFlowsTest::CSettingsFlowsFixture
+{
+protected:
+    // Before the fixture's editor makes its first invoker: the application starts while no thread
+    // of Foundation's runs yet (see CocoaTest::StartApplication).
+    static void SetUpTestSuite() { CocoaTest::StartApplication(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
+        CSettingsFlowsFixture::SetUp();
+        Zelvo::GUI::Dialogs::SetFileDialogsScripted(true);
+        // Each skin named after its file.
+        for (const std::string& skin : {global, presets[0], presets[1]})
+            PluginTest::WriteFile(skin, "<SKIN name=\"" + std::filesystem::path(skin).stem().string() +
+                                            "\" width=\"160\" height=\"90\" background_color=\"#336699\"/>");
+        defaults.skinFile = global;
+        defaults.defaultSkinFile = global;
+        window = CocoaTest::OpenTestWindow(NSMakeRect(40, 40, 300, 200), NSBorderlessWindowMask);
+        gui.Connect(&connections);
+        ASSERT_TRUE(gui.Open([window contentView]));
+        gui.SetVisible(true);
+    }
+    void TearDown() override
+    {
+        CSettingsFlowsFixture::TearDown();
+        Zelvo::GUI::Dialogs::SetFileDialogsScripted(false);
+        [window orderOut:nil];
+        [window close];
+        [window release];
+    }
+
+    Zelvo::System::CAutoreleasePool pool;
+    PluginTest::CTemporaryFolder folder;
+    const std::string global = folder / "global.xml";
+    const std::vector<std::string> presets = {folder / "preset1.xml", folder / "preset2.xml"};
+    MenuTest::CMenuRecorder user;
+    NSWindow* window = nil;
+};
+
+// The user changes the skin choice through the menu (a preset skin from the chooser, the global
+// skin again, both settings dialogs) while a host saves and restores the state on its own thread,
+// as it does when it saves its session or steps through its own undo. Every state saved holds a
+// choice the editor had: a preset skin with a file chosen for a preset, or the global skin.
+TEST_F(SkinChoiceThreads, TheSkinChoiceChangesInOneStepWhileAHostSavesAndRestores)
+{
+    // The menu's items (no factory presets, no preset files).
+    const int kSetPresetSkin = 0;
+    const int kUseGlobalSkin = 1;
+    const int kPresetSettings = 6;
+    const int kGlobalSettings = 7;
+    // Each settings dialog is answered at once with Ok, after the edit of the round.
+    std::function<void(CGeneralSettingsPane&)> edit;
+    CPluginSettingsDialog::SetModalStartHook([&edit](CPluginSettingsDialog& dialog) {
+        edit(dialog.GetGeneralPane());
+        dialog.OnOk();
+    });
+
+    // The host saves and restores at least a few hundred times, and for as long as the user takes
+    // for eight rounds of the five choices.
+    const int roundTrips = 300;
+    const int userRounds = 40;
+    std::atomic<int> rounds{0};
+    std::atomic<bool> hostDone{false};
+    int hostRoundTrips = 0;
+    // The files of the preset skins the saved states held, and how many held the global skin.
+    std::map<std::string, int> presetSkins;
+    int globalSkins = 0;
+    std::thread host([&] {
+        std::deque<std::unique_ptr<CMemDataObject>> states;
+        for (; hostRoundTrips < roundTrips || rounds < userRounds; ++hostRoundTrips)
+        {
+            states.emplace_back(new CMemDataObject);
+            CMemDataObject& state = *states.back();
+            gui.Serialize(state);
+            bool useDefault = false;
+            char* file = nullptr;
+            state.ReadBool("useDefault", useDefault);
+            if (useDefault)
+                ++globalSkins;
+            else if (state.ReadString("skinFile", file))
+            {
+                ++presetSkins[file];
+                delete[] file;
+            }
+            else
+                ++presetSkins[""];
+            // Now and then an older state comes back, as the host's own undo brings it.
+            if (states.size() == 3)
+            {
+                gui.DeSerialize(*states.front());
+                states.clear();
+            }
+        }
+        hostDone = true;
+    });
+
+    for (; !hostDone; ++rounds)
+    {
+        const std::string& preset = presets[static_cast<size_t>(rounds) % 2];
+        switch (rounds % 5)
+        {
+        case 0:
+            Zelvo::GUI::Dialogs::QueueFileDialogAnswer(preset.c_str());
+            user.answer = {kSetPresetSkin};
+            break;
+        case 1:
+            user.answer = {kUseGlobalSkin};
+            break;
+        case 2:
+            user.answer = {kPresetSettings};
+            edit = [&preset](CGeneralSettingsPane& pane) {
+                pane.GetSwitch().GetParameter()->SetValue(0.0f);
+                pane.GetSkinPathBox().GetTextValue()->SetValue(preset.c_str());
+            };
+            break;
+        case 3:
+            user.answer = {kPresetSettings};
+            edit = [](CGeneralSettingsPane& pane) { pane.GetSwitch().GetParameter()->SetValue(1.0f); };
+            break;
+        case 4:
+            user.answer = {kGlobalSettings};
+            edit = [&preset](CGeneralSettingsPane& pane) {
+                pane.GetSkinPathBox().GetTextValue()->SetValue(preset.c_str());
+            };
+            break;
+        }
+        gui.OpenMenu();
+        // The restores the host made meanwhile show.
+        ASSERT_TRUE(CocoaTest::RunUntilInvokerCaughtUp(gui.GetGUIThreadInvoker()));
+    }
+    host.join();
+
+    EXPECT_LE(roundTrips, hostRoundTrips);
+    for (const auto& skin : presetSkins)
+        EXPECT_TRUE(skin.first == presets[0] || skin.first == presets[1])
+            << skin.second << " states with the preset skin \"" << skin.first << "\"";
+    EXPECT_EQ(2u, presetSkins.size());
+    EXPECT_LT(0, globalSkins);
+    // The editor shows the skin of the choice it ends on.
+    const CAudioPluginSkinGUI::CSkinChoice choice = gui.GetSkinChoice();
+    EXPECT_EQ(std::filesystem::path(choice.file.GetString()).stem().string(), gui.GetSkinWindow().GetName());
+    EXPECT_EQ(std::vector<std::string>(), TakeBoxes());
+    gui.Close();
 }
 
 } // namespace

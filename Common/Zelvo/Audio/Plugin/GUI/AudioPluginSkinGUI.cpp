@@ -3,8 +3,12 @@
 #include "Zelvo/Audio/Plugin/AudioPluginDataPath.h"
 #include "Zelvo/Audio/Plugin/AudioPluginModel.h"
 #include "Zelvo/Core/Lock.h"
+#include "Zelvo/GUI/OSX/Menu.h"
+#include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/PlatformOperations.h"
 #include "Zelvo/Serialization/UndoHistory.h"
+
+#include <chrono>
 
 namespace Zelvo {
 namespace Audio {
@@ -29,7 +33,10 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
       legalInformationAction(this, &CAudioPluginSkinGUI::OpenLegalInformation),
       inputDefaultClearer(this, &CAudioPluginSkinGUI::ClearMIDIInputDefault),
       outputDefaultClearer(this, &CAudioPluginSkinGUI::ClearMIDIOutputDefault),
-      restoreCommand(this, &CAudioPluginSkinGUI::ApplyPendingRestore)
+      restoreCommand(this, &CAudioPluginSkinGUI::ApplyPendingRestore),
+      endLoopsCommand(this, &CAudioPluginSkinGUI::EndNestedLoops),
+      loopsEndedListener(this, &CAudioPluginSkinGUI::OnNestedLoopsEnded),
+      resumeCommand(this, &CAudioPluginSkinGUI::ResumeAfterNestedLoops)
 {
     {
         char* folder = GetPluginDataFolder();
@@ -39,6 +46,7 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
     // The parse reports are modal: the editor shows them once it has let go of its lock.
     skinWindow.SetReportMessages(false);
     skinWindow.GetSkinStateChangedEvent().AddListener(&stateForwarder);
+    GUI::GetNestedLoopsEndedEvent().AddListener(&loopsEndedListener);
     skinWindow.contextMenuCommand = &openMenuAction;
     loadPresetAction.GetActionInfo().SetName("Load Preset...");
     savePresetAction.GetActionInfo().SetName("Save Preset...");
@@ -52,30 +60,84 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
 {
     skinWindow.GetSkinStateChangedEvent().RemoveListener(&stateForwarder);
     Connect(nullptr);
+    GUI::GetNestedLoopsEndedEvent().RemoveListener(&loopsEndedListener);
     skinWindow.contextMenuCommand = nullptr;
 }
 
-void CAudioPluginSkinGUI::RunWhereViewsLive(const std::function<bool()>& step)
+void CAudioPluginSkinGUI::RunWhereViewsLive(const std::function<EStep(bool posted)>& step)
 {
     struct CStep : Core::ICommand
     {
-        explicit CStep(const std::function<bool()>& step) : step(step) {}
-        void Execute() override { done = step(); }
-        const std::function<bool()>& step;
-        bool done = false;
+        CStep(const std::function<EStep(bool)>& step, bool posted) : step(step), posted(posted) {}
+        void Execute() override { result = step(posted); }
+        const std::function<EStep(bool)>& step;
+        const bool posted;
+        // Also when a Close there drops the post unrun: the step is then tried again, here if the
+        // editor is closed by now.
+        EStep result = eStepElsewhere;
     };
+    bool waiting = false;
     for (;;)
     {
-        CStep here(step);
+        CStep here(step, false);
         here.Execute();
-        if (here.done)
-            return;
-        // The editor is open on the GUI thread. A Close there may drop the post unrun: then the
-        // step is tried again, here if the editor is closed by now.
-        CStep there(step);
-        if (!guiThread.InvokeSync(&there, false) || there.done)
-            return;
+        if (here.result == eStepDone)
+            break;
+        // The editor is open on the GUI thread, where the step runs at the top level. A menu or a
+        // dialog up there would keep it waiting for the user: the editor lets go of them first,
+        // and opens no other until this call is done.
+        if (!waiting)
+        {
+            ++waitingHostCalls;
+            waiting = true;
+        }
+        loopEnder.InvokeAsync(&endLoopsCommand, false);
+        const unsigned seen = GetLoopsEndedCount();
+        CStep there(step, true);
+        const bool posted = guiThread.InvokeSync(&there, false);
+        if (posted && there.result == eStepAfterLoops)
+            WaitForLoopsEnded(seen);
+        if (!posted || there.result == eStepDone)
+            break;
     }
+    if (waiting)
+        --waitingHostCalls;
+}
+
+unsigned CAudioPluginSkinGUI::GetLoopsEndedCount()
+{
+    const std::lock_guard<std::mutex> guard(loopsEndedLock);
+    return loopsEndedCount;
+}
+
+void CAudioPluginSkinGUI::WaitForLoopsEnded(unsigned seen)
+{
+    // Not for ever: the caller asks again, so that a loop the user opened after the loops were
+    // ended is ended as well.
+    std::unique_lock<std::mutex> guard(loopsEndedLock);
+    loopsEnded.wait_for(guard, std::chrono::milliseconds(250), [&] { return loopsEndedCount != seen; });
+}
+
+void CAudioPluginSkinGUI::OnNestedLoopsEnded()
+{
+    {
+        const std::lock_guard<std::mutex> guard(loopsEndedLock);
+        ++loopsEndedCount;
+    }
+    loopsEnded.notify_all();
+    // What called the last loop still runs: the rest waits for the top level.
+    guiThread.InvokeAsync(&resumeCommand, false);
+}
+
+void CAudioPluginSkinGUI::ResumeAfterNestedLoops()
+{
+    if (IsInNestedLoop())
+        return;
+    ApplyPendingRestore();
+    if (modelReloadPending)
+        ReloadSkinForPluginModel();
+    if (closePutOff)
+        Close();
 }
 
 bool CAudioPluginSkinGUI::OnViewsThread() const
@@ -85,17 +147,35 @@ bool CAudioPluginSkinGUI::OnViewsThread() const
 
 void CAudioPluginSkinGUI::Connect(const IPluginGUIConnections* newConnections)
 {
-    RunWhereViewsLive([this, newConnections] { return TryConnect(newConnections); });
+    RunWhereViewsLive([this, newConnections](bool posted) { return TryConnect(newConnections, posted); });
 }
 
-bool CAudioPluginSkinGUI::TryConnect(const IPluginGUIConnections* newConnections)
+CAudioPluginSkinGUI::EStep CAudioPluginSkinGUI::TryConnect(const IPluginGUIConnections* newConnections, bool posted)
 {
+    {
+        const Core::CAutoLock guard(&lock);
+        if (!OnViewsThread())
+            return eStepElsewhere;
+    }
+    if (posted && IsInNestedLoop())
+    {
+        EndNestedLoops();
+        return eStepAfterLoops;
+    }
     // The posts of the actions about to be replaced go first, before the lock (see the order).
-    // While the editor is closed nothing posts them again before the lock is taken.
+    // None of them is running a loop of its own here: the editor is closed, or this is the GUI
+    // thread. While the editor is closed nothing posts them again before the lock is taken.
     guiThread.Cancel();
     const Core::CAutoLock guard(&lock);
     if (!OnViewsThread())
-        return false;
+        return eStepElsewhere;
+    // A host's call made on the GUI thread from inside a menu or a dialog: they end, and what runs
+    // in them stops when it finds the editor reconnected.
+    if (guiThread.IsCurrentThread() && IsInNestedLoop())
+        EndNestedLoops();
+    ++session;
+    closePutOff = false;
+    modelReloadPending = false;
     if (IAudioPluginModel* model = connections.GetPluginModel())
     {
         model->GetChangeEvent().RemoveListener(&modelChangePoster);
@@ -138,7 +218,7 @@ bool CAudioPluginSkinGUI::TryConnect(const IPluginGUIConnections* newConnections
     }
     if (connections.GetDefaultSettings() != nullptr)
         skinFile = GetGlobalSkinFile();
-    return true;
+    return eStepDone;
 }
 
 void CAudioPluginSkinGUI::CloseEditor()
@@ -146,6 +226,7 @@ void CAudioPluginSkinGUI::CloseEditor()
     if (editorOpen)
     {
         editorOpen = false;
+        ++session;
         skinWindow.GetSizeChangedEvent().RemoveListener(&skinSizeListener);
         // The skin closes (and saves its state) before its parent view goes.
         skinWindow.DestroyNative();
@@ -160,6 +241,8 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
         return false;
     {
         const Core::CAutoLock guard(&lock);
+        // The host wants the editor open: a Close it put off is dropped.
+        closePutOff = false;
         if (container.HasNative() && skinWindow.HasNative())
         {
             GUI::AttachView(container.GetNativeHandle(), parentView);
@@ -175,7 +258,10 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
             return false;
         // The container's view was made here: this is the GUI thread.
         if (auto* viewThread = dynamic_cast<GUI::COSXThreadInvoker*>(&container.GetThreadInvoker()))
+        {
             guiThread.SetThread(viewThread->GetThread());
+            loopEnder.SetThread(viewThread->GetThread());
+        }
         editorOpen = true;
         skinWindow.GetSizeChangedEvent().AddListener(&skinSizeListener);
     }
@@ -195,20 +281,50 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
 
 void CAudioPluginSkinGUI::Close()
 {
-    RunWhereViewsLive([this] { return TryClose(); });
+    RunWhereViewsLive([this](bool posted) { return TryClose(posted); });
 }
 
-bool CAudioPluginSkinGUI::TryClose()
+CAudioPluginSkinGUI::EStep CAudioPluginSkinGUI::TryClose(bool posted)
 {
     {
         const Core::CAutoLock guard(&lock);
         if (!OnViewsThread())
-            return false;
+            return eStepElsewhere;
+        if (editorOpen && guiThread.IsCurrentThread() && IsInNestedLoop())
+        {
+            // From inside a menu or a dialog, which may be using the views: they end first, and
+            // the editor closes at the top level (a host's call on this thread cannot wait).
+            EndNestedLoops();
+            if (posted)
+                return eStepAfterLoops;
+            closePutOff = true;
+            return eStepDone;
+        }
+        closePutOff = false;
+        modelReloadPending = false;
         CloseEditor();
     }
     // The menu or a preset file asked for just before would open over no editor.
     guiThread.Cancel();
-    return true;
+    return eStepDone;
+}
+
+bool CAudioPluginSkinGUI::IsInNestedLoop()
+{
+    return GUI::CPopupMenu::IsAnyTracking() || GUI::IsInNestedLoop();
+}
+
+void CAudioPluginSkinGUI::EndNestedLoops()
+{
+    GUI::CPopupMenu::EndAllTracking();
+    GUI::EndAllNestedLoops();
+}
+
+std::unique_ptr<GUI::CUnpresentedMessageBoxes> CAudioPluginSkinGUI::QuietWhileLeaving() const
+{
+    if (!IsLeaving())
+        return nullptr;
+    return std::unique_ptr<GUI::CUnpresentedMessageBoxes>(new GUI::CUnpresentedMessageBoxes);
 }
 
 void CAudioPluginSkinGUI::SetVisible(bool visible)

@@ -25,14 +25,16 @@
 //
 // Threads: everything runs on the GUI thread except the state calls and connecting, which the
 // host may do from any thread. The GUI lock serialises them with opening, closing and each step of
-// loading a skin; it is never held while a message box or a file dialog waits for the user. Views
-// are made and destroyed on the GUI thread only (the thread the editor was opened on): a Connect or
-// a Close from another thread while the editor is open runs there, its caller waiting without the
-// GUI lock. The editor's own work that takes the GUI lock (restores, reloads, the menu, preset
-// files, undo and redo) is posted through the editor's GUI-thread invoker, never through its
-// views' invokers. Lock order: the editor invoker's running post, then the GUI lock, then the
-// views' invokers (cancelled when a view goes) and the skin window's state record. So the GUI lock
-// is never held while the editor invoker is cancelled or waited on, and nothing posted to a view
+// loading a skin; it is never held while a message box or a file dialog waits for the user. The
+// skin choice (flag and file) changes only under the lock, together with the load it asks for, so
+// that a state save stores a choice the editor had, never half of one. Views are made and
+// destroyed on the GUI thread only (the thread the editor was opened on): a Connect or a Close
+// from another thread while the editor is open runs there, its caller waiting without the GUI
+// lock. The editor's own work that takes the GUI lock (restores, reloads, the menu, preset files,
+// undo and redo) is posted through the editor's GUI-thread invoker, never through its views'
+// invokers. Lock order: the editor invoker's running post, then the GUI lock, then the views'
+// invokers (cancelled when a view goes) and the skin window's state record. So the GUI lock is
+// never held while the editor invoker is cancelled or waited on, and nothing posted to a view
 // takes the GUI lock: a view torn down under the GUI lock never waits for a post that waits for
 // the lock. A save reads the skin window's state record, which the GUI thread keeps current, never
 // the open skin itself; a restore while the editor is open only records the choice and the skin
@@ -41,6 +43,20 @@
 // they leave on the current edit gesture; when the plug-in model is reloaded, the open skin is
 // loaded again there, so that it shows the new model. The size-changed event is always notified
 // from a posted command, never inside the skin window's own size notification.
+//
+// Nested loops: while the editor waits for its user on the GUI thread (its menu, the settings
+// dialog, a file panel, a message box, a menu field's value menu) that thread runs a loop of its
+// own, and the editor's posts wait for the top level (where a menu opens, which runs the top
+// level's mode for a moment, they put themselves off until the loops have unwound): nothing of the
+// editor is taken apart under a loop that uses it. A Connect or a Close from another thread first
+// ends those loops (every menu and modal run of this module) as the user's cancel would (menus
+// dismissed, dialogs and panels cancelled, boxes closed) and then runs once they have unwound;
+// until then the editor asks its user nothing more (its boxes are only recorded), so the host waits
+// for no user. A restore records at once and shows once the user has ended the loop; while the
+// editor opens, the fallback chain gives way to the choice restored. A Close made on the GUI thread
+// from inside such a loop ends the loops and closes once they have unwound; a Connect made there
+// ends them and runs at once, and what ran in them stops when it regains control (the menu holds
+// none of the actions a reconnection replaces).
 
 #include "Zelvo/Audio/Plugin/PluginGUI.h"
 #include "Zelvo/Audio/Plugin/PluginGUIConnections.h"
@@ -48,14 +64,19 @@
 #include "Zelvo/Core/Commands.h"
 #include "Zelvo/Core/EventProvider.h"
 #include "Zelvo/DataModel/Objects/ActionWrappers.h"
+#include "Zelvo/GUI/MessageBoxes.h"
 #include "Zelvo/GUI/OSX/IsolationWidget.h"
 #include "Zelvo/Serialization/MemDataObject.h"
 #include "Zelvo/SkinEngine/GUIBuilder/OSX/GUISkinWindow.h"
 #include "Zelvo/System/CriticalSection.h"
 #include "Zelvo/System/ThreadInvoker.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -137,15 +158,27 @@ public:
     void EditPresetSettings();
     void EditGlobalSettings();
 
-    // What the editor shows and what tests look at.
-    bool UsesGlobalSkin() const { return useGlobalSkin; }
-    // Absolute path; empty before a skin was chosen.
+    // The skin the editor shows or is to show: the global skin (file: the global skin file), or a
+    // skin file chosen for the current preset. Absolute path; empty before a skin was chosen.
+    struct CSkinChoice
+    {
+        bool global = true;
+        Core::CCharString file;
+
+        bool operator==(const CSkinChoice& other) const { return global == other.global && file == other.file; }
+        bool operator!=(const CSkinChoice& other) const { return !(*this == other); }
+    };
+    // Any thread: the choice as a state save would store it now.
+    CSkinChoice GetSkinChoice() const;
+    bool UsesGlobalSkin() const;
+    // For tests on the GUI thread while no other thread restores: the choice's file.
     const char* GetSkinFile() const { return skinFile.GetString(); }
     const char* GetDataFolder() const { return dataFolder.GetString(); }
     SkinEngine::CGUISkinWindow& GetSkinWindow() { return skinWindow; }
     GUI::CIsolationWidget& GetContainer() { return container; }
     const IPluginGUIConnections& GetConnections() const { return connections; }
-    // Runs the editor's own posts on the GUI thread; bound when the editor first opens.
+    // Runs the editor's own posts on the GUI thread, at the top level only (outside every nested
+    // loop); bound when the editor first opens.
     System::IThreadInvoker& GetGUIThreadInvoker() { return guiThread; }
     // Null while no history is connected.
     CHistoryAction* GetUndoAction() { return undoAction.get(); }
@@ -162,8 +195,10 @@ protected:
                                    const std::vector<CNamedAction>& actions, Core::ICommand& skinStateCommand,
                                    Core::ICommand& editedCommand, Core::ICommand& inputDefaultClearer,
                                    Core::ICommand& outputDefaultClearer);
-    // Offers skin files until one loads (true) or the user cancels (false).
-    bool ChooseSkin();
+    // Offers skin files until one loads (true) or the user cancels (false). A file chosen becomes
+    // the choice, for the global skin or the preset as global says; left: the choice the chooser
+    // left in place (the last file that failed, or the choice as it found it).
+    bool ChooseSkin(bool global, CSkinChoice& left);
     // LoadSkin, then the chooser, the global skin and the factory default skin. Each file is tried
     // once per run; when none loads, the editor shows a message view that says so.
     bool LoadSkinWithFallback();
@@ -179,6 +214,43 @@ protected:
     static Core::CCharString MakeAbsolute(const char* path);
 
 private:
+    // One step under the lock: the choice, then its load (without fallbacks); the parse report is
+    // shown after.
+    bool ChooseAndLoad(const CSkinChoice& choice);
+    // Shows the skin window's kept parse reports (see QuietWhileLeaving).
+    void ShowReports();
+    // The menu's undo and redo items run and ask whatever history is connected when chosen.
+    void UndoFromMenu();
+    void RedoFromMenu();
+    bool CanUndoFromMenu() const;
+    bool CanRedoFromMenu() const;
+    // Opens the target with the desktop's opener; what could not be opened is reported.
+    void OpenOrReport(const std::string& target, const char* failure);
+
+    // Nested loops (see above). A host call waits for the GUI thread, or a Close is put off until
+    // the loops have unwound: the editor asks its user nothing more.
+    bool IsLeaving() const { return waitingHostCalls.load() > 0 || closePutOff.load(); }
+    bool MayAskUser() const { return !IsLeaving(); }
+    // Boxes shown while the result lives are only recorded while the editor is leaving.
+    std::unique_ptr<GUI::CUnpresentedMessageBoxes> QuietWhileLeaving() const;
+    // On the GUI thread: a menu or a modal run of this module is on the stack (a post of the top
+    // level also runs where a menu opens).
+    static bool IsInNestedLoop();
+    // On the GUI thread: ends them all, as their user's cancel would.
+    void EndNestedLoops();
+    // On the GUI thread, whenever the last nested loop has returned: wakes the host calls that
+    // wait for it and posts what was put off.
+    void OnNestedLoopsEnded();
+    // At the top level: the restore, the model reload and the Close put off inside a loop.
+    void ResumeAfterNestedLoops();
+    // How many times the last nested loop has returned; a host call waits for the next time (a
+    // quarter of a second at most, then it asks again).
+    unsigned GetLoopsEndedCount();
+    void WaitForLoopsEnded(unsigned seen);
+    // Counts the editor's closings and connections: what ran inside a loop stops when it finds
+    // another number once the loop has unwound.
+    unsigned GetSession() const { return session.load(); }
+
     void OnSkinWindowSizeChanged();
     // Once per change of size: the skin window may announce one change more than once.
     void NotifySizeChanged();
@@ -192,14 +264,23 @@ private:
     void ReloadSkinForPluginModel();
     // Stops following the skin window's size and destroys both views; under the lock.
     void CloseEditor();
-    // Runs a step that may destroy views where they live: here, and when the step finds the
-    // editor open on another thread (it answers false, having done nothing), on the GUI thread,
-    // waiting for it without the GUI lock.
-    void RunWhereViewsLive(const std::function<bool()>& step);
+    // What a step that may destroy views did: ran; found the editor open on another thread (this
+    // one is not the GUI thread), having done nothing; or, posted there, found the GUI thread
+    // inside a nested loop, which it ended, having done nothing.
+    enum EStep
+    {
+        eStepDone,
+        eStepElsewhere,
+        eStepAfterLoops
+    };
+    // Runs a step that may destroy views where they live: here, or posted to the GUI thread when
+    // the editor is open there, waiting for it without the GUI lock (and for the GUI thread's
+    // nested loops to end first). posted: the step runs on the GUI thread for another thread.
+    void RunWhereViewsLive(const std::function<EStep(bool posted)>& step);
     // Under the lock: the editor is closed or this is the GUI thread.
     bool OnViewsThread() const;
-    bool TryConnect(const IPluginGUIConnections* connections);
-    bool TryClose();
+    EStep TryConnect(const IPluginGUIConnections* connections, bool posted);
+    EStep TryClose(bool posted);
     // LoadSkin under the lock already held; the parse report is kept in the skin window.
     bool LoadSkinFile();
     // The message view that tells the user no skin loaded, why, and the files refused.
@@ -257,15 +338,32 @@ private:
     // Between a successful open and the close; guarded by the lock.
     bool editorOpen = false;
 
-    // Posts to the GUI thread that are dropped on demand; its pending posts go at each Connect
-    // and Close, and last of all with the editor (declared last: destroyed first).
+    // Host calls waiting for the GUI thread, and a Close put off until the loops have unwound.
+    std::atomic<int> waitingHostCalls{0};
+    std::atomic<bool> closePutOff{false};
+    std::atomic<unsigned> session{0};
+    // A reload for a new plug-in model put off until the loops have unwound.
+    std::atomic<bool> modelReloadPending{false};
+    // Counts the returns of the last nested loop, for the host calls that wait for the next one.
+    std::mutex loopsEndedLock;
+    std::condition_variable loopsEnded;
+    unsigned loopsEndedCount = 0;
+    Core::TCommand<CAudioPluginSkinGUI> endLoopsCommand;
+    Core::TCommand<CAudioPluginSkinGUI> loopsEndedListener;
+    Core::TCommand<CAudioPluginSkinGUI> resumeCommand;
+
+    // Posts to the GUI thread that are dropped on demand. The editor's own run at the top level
+    // only, outside every nested loop; its pending posts go at each Connect and Close, and last of
+    // all with the editor. The loop ender's (ending the nested loops for a host call) run inside
+    // them. Declared last: destroyed first.
     class CGUIThreadInvoker : public GUI::COSXThreadInvoker
     {
     public:
-        CGUIThreadInvoker() : COSXThreadInvoker(nullptr) {}
+        explicit CGUIThreadInvoker(bool topLevel) : COSXThreadInvoker(nullptr, topLevel) {}
         using COSXThreadInvoker::Cancel;
     };
-    CGUIThreadInvoker guiThread;
+    CGUIThreadInvoker loopEnder{false};
+    CGUIThreadInvoker guiThread{true};
 };
 
 } // namespace Plugin

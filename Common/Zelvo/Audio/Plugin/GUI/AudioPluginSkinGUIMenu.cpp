@@ -76,18 +76,20 @@ std::unique_ptr<char[]> ChoosePresetFile(GUI::Dialogs::CFileDialog& dialog, cons
     return std::unique_ptr<char[]>(chosen);
 }
 
-// Opens the target with the desktop's opener; what could not be opened is reported, an empty
-// target without trying.
-void OpenOrReport(void* parentView, const std::string& target, const char* failure)
+// Opens the target with the desktop's opener; an empty target without trying. True when opened.
+bool OpenTarget(const std::string& target)
 {
-    if (target.empty() || !CoreUtilities::OpenWithSystemCommand(target.c_str()))
-        GUI::ShowErrorBox(parentView, failure, "Error");
+    return !target.empty() && CoreUtilities::OpenWithSystemCommand(target.c_str());
 }
 
 } // namespace
 
 void CAudioPluginSkinGUI::OpenMenu()
 {
+    // Not while a host call waits for the GUI thread: the editor is about to let go.
+    if (!MayAskUser())
+        return;
+    const bool globalSkin = UsesGlobalSkin();
     // Items only borrow the local actions and the sub-menu, so these are declared first and die
     // after the pop-up.
     CAction setPresetSkinAction(this, &CAudioPluginSkinGUI::SetPresetSkin);
@@ -100,7 +102,13 @@ void CAudioPluginSkinGUI::OpenMenu()
     presetSettingsAction.GetActionInfo().SetName("Preset Settings...");
     globalSettingsAction.GetActionInfo().SetName("Global Settings...");
     skinsPageAction.GetActionInfo().SetName("Get More Skins");
-    useGlobalSkinAction.SetEnabled(!useGlobalSkin);
+    useGlobalSkinAction.SetEnabled(!globalSkin);
+    // The menu borrows none of the actions a reconnection replaces: its undo and redo items run
+    // whatever history is connected when they are chosen, and show its state as the menu opens.
+    CAction undoItem(this, &CAudioPluginSkinGUI::UndoFromMenu, &CAudioPluginSkinGUI::CanUndoFromMenu);
+    CAction redoItem(this, &CAudioPluginSkinGUI::RedoFromMenu, &CAudioPluginSkinGUI::CanRedoFromMenu);
+    undoItem.GetActionInfo().SetName("Undo");
+    redoItem.GetActionInfo().SetName("Redo");
 
     std::unique_ptr<GUI::CMenu> factoryMenu;
     GUI::CPopupMenu menu;
@@ -129,9 +137,9 @@ void CAudioPluginSkinGUI::OpenMenu()
     menu.AddSeparator();
 
     if (undoAction)
-        menu.AddActionItem(undoAction.get(), 0);
+        menu.AddActionItem(&undoItem, 0);
     if (redoAction)
-        menu.AddActionItem(redoAction.get(), 0);
+        menu.AddActionItem(&redoItem, 0);
     menu.AddSeparator();
 
     if (connections.GetPluginState() != nullptr)
@@ -154,51 +162,87 @@ void CAudioPluginSkinGUI::OpenMenu()
         menu.AddActionItem(&legalInformationAction, 0);
     menu.AddActionItem(&displayAboutAction, 0);
 
-    menu.CheckItem(withFactoryPresets ? 3 : 1, useGlobalSkin);
+    menu.CheckItem(withFactoryPresets ? 3 : 1, globalSkin);
 
     // The menu opens where the pointer is, which is inside the skin window that asked for it.
     menu.TrackPopup(skinWindow, GUI::GetMouseScreenPosition());
 }
 
+void CAudioPluginSkinGUI::UndoFromMenu()
+{
+    if (undoAction)
+        undoAction->Execute();
+}
+
+void CAudioPluginSkinGUI::RedoFromMenu()
+{
+    if (redoAction)
+        redoAction->Execute();
+}
+
+bool CAudioPluginSkinGUI::CanUndoFromMenu() const
+{
+    return undoAction && undoAction->IsEnabled();
+}
+
+bool CAudioPluginSkinGUI::CanRedoFromMenu() const
+{
+    return redoAction && redoAction->IsEnabled();
+}
+
 void CAudioPluginSkinGUI::SetPresetSkin()
 {
-    const Core::CCharString keptFile = skinFile;
-    const bool keptUseGlobalSkin = useGlobalSkin;
+    const unsigned started = GetSession();
+    const CSkinChoice kept = GetSkinChoice();
     const Core::C2DPoint position = skinWindow.GetPosition();
 
-    // The chooser's title names what is being chosen.
-    useGlobalSkin = false;
-    if (ChooseSkin())
+    CSkinChoice left;
+    if (ChooseSkin(false, left))
     {
-        useGlobalSkin = false;
         skinWindow.SetPosition(position);
         SaveHistorySnapshot(connections);
         return;
     }
-
-    useGlobalSkin = keptUseGlobalSkin;
-    // The chooser leaves the last file that failed: show the previous skin again.
-    if (skinFile != keptFile)
+    if (GetSession() != started || left == kept)
+        return;
+    // The chooser left the last file that failed as the choice: the previous skin shows again,
+    // unless a restore chose another skin meanwhile.
+    bool loaded = false;
     {
-        skinFile = keptFile;
-        if (LoadSkin())
-        {
-            skinWindow.SetPosition(position);
-            SaveHistorySnapshot(connections);
-        }
+        const Core::CAutoLock guard(&lock);
+        if (useGlobalSkin != left.global || skinFile != left.file)
+            return;
+        useGlobalSkin = kept.global;
+        skinFile = kept.file;
+        loaded = LoadSkinFile();
+    }
+    ShowReports();
+    if (loaded)
+    {
+        skinWindow.SetPosition(position);
+        SaveHistorySnapshot(connections);
     }
 }
 
 void CAudioPluginSkinGUI::UseGlobalSkin()
 {
-    if (useGlobalSkin)
-        return;
-    useGlobalSkin = true;
-    const Core::CCharString keptFile = skinFile;
-    if (connections.GetDefaultSettings() != nullptr)
-        skinFile = GetGlobalSkinFile();
-    if (skinFile != keptFile)
-        LoadSkin();
+    bool load;
+    {
+        // The flag, the file and the load in one step: a state save sees the one choice or the
+        // other.
+        const Core::CAutoLock guard(&lock);
+        if (useGlobalSkin)
+            return;
+        const Core::CCharString keptFile = skinFile;
+        useGlobalSkin = true;
+        if (connections.GetDefaultSettings() != nullptr)
+            skinFile = GetGlobalSkinFile();
+        load = skinFile != keptFile;
+        if (load)
+            LoadSkinFile();
+    }
+    if (load)
+        ShowReports();
     // The choice is part of the preset even when the file stays the same; the history keeps no
     // snapshot equal to the previous one.
     SaveHistorySnapshot(connections);
@@ -218,15 +262,22 @@ void CAudioPluginSkinGUI::SavePresetFile()
     Serialization::ISerializable* state = connections.GetPluginState();
     if (state == nullptr)
         return;
+    if (!MayAskUser())
+        return;
+    const unsigned started = GetSession();
     GUI::Dialogs::CFileSaveDialog dialog;
     dialog.SetDefaultExtension(kPresetExtension);
     const std::unique_ptr<char[]> path = ChoosePresetFile(dialog, "Save Preset As", skinWindow);
-    if (!path)
+    // The plug-in state is borrowed from the connections, which a reconnection may have replaced.
+    if (!path || GetSession() != started)
         return;
 
     Serialization::CXmlDataObject document(kPresetRoot, Serialization::kXmlElements);
     if (!state->Serialize(document) || !document.Save(path.get()))
+    {
+        const auto quiet = QuietWhileLeaving();
         GUI::ShowErrorBox(skinWindow.GetNativeHandle(), "Could not save preset file.", "Save Preset Error");
+    }
 }
 
 void CAudioPluginSkinGUI::LoadPresetFile()
@@ -234,9 +285,12 @@ void CAudioPluginSkinGUI::LoadPresetFile()
     Serialization::ISerializable* state = connections.GetPluginState();
     if (state == nullptr)
         return;
+    if (!MayAskUser())
+        return;
+    const unsigned started = GetSession();
     GUI::Dialogs::CFileOpenDialog dialog;
     const std::unique_ptr<char[]> path = ChoosePresetFile(dialog, "Load Preset", skinWindow);
-    if (!path)
+    if (!path || GetSession() != started)
         return;
 
     // The whole file is read and checked before anything of the instance changes: a file that
@@ -254,6 +308,7 @@ void CAudioPluginSkinGUI::LoadPresetFile()
     }
     if (!loaded)
     {
+        const auto quiet = QuietWhileLeaving();
         GUI::ShowErrorBox(skinWindow.GetNativeHandle(), "Could not load preset file. Invalid preset file.",
                           "Load Preset Error");
         return;
@@ -286,33 +341,38 @@ void CAudioPluginSkinGUI::BuildAboutText()
         text += copyright;
     }
 
+    const auto quiet = QuietWhileLeaving();
     GUI::ShowInfoBox(skinWindow.GetNativeHandle(), text.c_str(), title.c_str());
 }
 
 void CAudioPluginSkinGUI::OpenWebsite()
 {
-    OpenOrReport(skinWindow.GetNativeHandle(), MakerWebSite(connections.GetProductInfo()) + "/?plugin",
-                 "Could not open the web site.");
+    OpenOrReport(MakerWebSite(connections.GetProductInfo()) + "/?plugin", "Could not open the web site.");
 }
 
 void CAudioPluginSkinGUI::OpenSkinsPage()
 {
-    OpenOrReport(skinWindow.GetNativeHandle(), MakerWebSite(connections.GetProductInfo()) + "/Skins/?plugin",
-                 "Could not open the web site.");
+    OpenOrReport(MakerWebSite(connections.GetProductInfo()) + "/Skins/?plugin", "Could not open the web site.");
 }
 
 void CAudioPluginSkinGUI::OpenManual()
 {
     const IAudioPluginDataPath* paths = connections.GetDataPath();
-    OpenOrReport(skinWindow.GetNativeHandle(), paths != nullptr ? paths->GetManualFile() : "",
-                 "Could not open the user manual.");
+    OpenOrReport(paths != nullptr ? paths->GetManualFile() : "", "Could not open the user manual.");
 }
 
 void CAudioPluginSkinGUI::OpenLegalInformation()
 {
     const IAudioPluginDataPath* paths = connections.GetDataPath();
-    OpenOrReport(skinWindow.GetNativeHandle(), paths != nullptr ? paths->GetLegalFolder() : "",
-                 "Could not open the legal information.");
+    OpenOrReport(paths != nullptr ? paths->GetLegalFolder() : "", "Could not open the legal information.");
+}
+
+void CAudioPluginSkinGUI::OpenOrReport(const std::string& target, const char* failure)
+{
+    if (OpenTarget(target))
+        return;
+    const auto quiet = QuietWhileLeaving();
+    GUI::ShowErrorBox(skinWindow.GetNativeHandle(), failure, "Error");
 }
 
 } // namespace Plugin

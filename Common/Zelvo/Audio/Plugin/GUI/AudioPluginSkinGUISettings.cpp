@@ -10,6 +10,7 @@
 #include "Zelvo/Audio/Plugin/MIDIController.h"
 #include "Zelvo/Audio/Plugin/SettingCollections.h"
 #include "Zelvo/Containers/VectorViews.h"
+#include "Zelvo/Core/Lock.h"
 #include "Zelvo/Serialization/UndoHistory.h"
 
 #include <memory>
@@ -74,8 +75,10 @@ void CAudioPluginSkinGUI::EditPresetSettings()
     IMIDIController* controller = connections.GetMIDIController();
     IPluginInputParams* inputParams = connections.GetInputParams();
     IPluginOutputParams* outputParams = connections.GetOutputParams();
-    if (controller == nullptr || inputParams == nullptr || outputParams == nullptr)
+    if (controller == nullptr || inputParams == nullptr || outputParams == nullptr || !MayAskUser())
         return;
+    const unsigned started = GetSession();
+    const CSkinChoice choice = GetSkinChoice();
 
     CMIDICCSettings inputSettings;
     CMIDICCSettings outputSettings;
@@ -86,9 +89,9 @@ void CAudioPluginSkinGUI::EditPresetSettings()
     TSettingSwitchValue inputDefault(ValueOf(connections.GetMIDIInputDefault()));
     TSettingSwitchValue outputDefault(ValueOf(connections.GetMIDIOutputDefault()));
     TSettingSwitchValue automationDefault(ValueOf(connections.GetAutomationOutputDefault()));
-    TSettingSwitchValue globalSkin(useGlobalSkin);
+    TSettingSwitchValue globalSkin(choice.global);
     DataModel::CCaptureText skinPath;
-    skinPath.SetValue(skinFile.GetString());
+    skinPath.SetValue(choice.file.GetString());
     CConstMIDICCMessageTimerProxy lastMessage(controller->GetLastMessage(), &skinWindow.GetTimerProvider());
     CInputParamsView inputView(inputParams);
 
@@ -100,7 +103,9 @@ void CAudioPluginSkinGUI::EditPresetSettings()
         ok = RunDialog(dialog, skinWindow.GetNativeWindow(), connections.GetProductInfo(), "Current Preset Settings",
                        presetSettingsDialogState);
     }
-    if (!ok)
+    // The settings are borrowed from the connections, which a reconnection may have replaced
+    // while the dialog was up.
+    if (!ok || GetSession() != started)
         return;
 
     IAudioPluginDefaultSettings* defaults = connections.GetDefaultSettings();
@@ -120,15 +125,20 @@ void CAudioPluginSkinGUI::EditPresetSettings()
     Store(connections.GetMIDIOutputDefault(), outputDefault.GetValue());
     Store(connections.GetAutomationOutputDefault(), automationDefault.GetValue());
 
-    useGlobalSkin = globalSkin.GetValue();
-    const Core::CCharString newSkinFile = useGlobalSkin ? GetGlobalSkinFile() : Core::CCharString(skinPath.GetValue());
-    if (newSkinFile != skinFile)
+    bool reload;
     {
-        // Kept also while the editor is closed: the next opening loads it.
+        // The flag and the file in one step: a state save sees the one choice or the other. Kept
+        // also while the editor is closed: the next opening loads it.
+        const Core::CAutoLock guard(&lock);
+        useGlobalSkin = globalSkin.GetValue();
+        const Core::CCharString newSkinFile =
+            useGlobalSkin ? GetGlobalSkinFile() : Core::CCharString(skinPath.GetValue());
+        reload = newSkinFile != skinFile;
         skinFile = newSkinFile;
-        if (skinWindow.HasNative())
-            LoadSkinWithFallback();
+        reload = reload && skinWindow.HasNative();
     }
+    if (reload)
+        LoadSkinWithFallback();
     if (Serialization::IHistoryManager* history = connections.GetHistory())
         history->SaveState();
     stateChanged.Notify();
@@ -140,8 +150,10 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     IMIDIController* controller = connections.GetMIDIController();
     IPluginInputParams* inputParams = connections.GetInputParams();
     IPluginOutputParams* outputParams = connections.GetOutputParams();
-    if (defaults == nullptr || controller == nullptr || inputParams == nullptr || outputParams == nullptr)
+    if (defaults == nullptr || controller == nullptr || inputParams == nullptr || outputParams == nullptr ||
+        !MayAskUser())
         return;
+    const unsigned started = GetSession();
 
     CMIDICCSettings inputSettings(inputParams->GetCount());
     CMIDICCSettings outputSettings(outputParams->GetCount());
@@ -165,7 +177,7 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
         ok = RunDialog(dialog, skinWindow.GetNativeWindow(), connections.GetProductInfo(), "Global Settings",
                        globalSettingsDialogState);
     }
-    if (!ok)
+    if (!ok || GetSession() != started)
         return;
 
     defaults->SetInputCCSettings(inputSettings);
@@ -176,15 +188,20 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     defaults->Save();
     // The editor follows a new global skin only while it shows the global skin; closed, it
     // loads it when it opens.
-    if (useGlobalSkin && skinFile != skinPath.GetValue())
+    bool reload = false;
     {
-        skinFile = skinPath.GetValue();
-        if (skinWindow.HasNative())
+        const Core::CAutoLock guard(&lock);
+        if (useGlobalSkin && skinFile != skinPath.GetValue())
         {
-            LoadSkinWithFallback();
-            if (Serialization::IHistoryManager* history = connections.GetHistory())
-                history->SaveState();
+            skinFile = skinPath.GetValue();
+            reload = skinWindow.HasNative();
         }
+    }
+    if (reload)
+    {
+        LoadSkinWithFallback();
+        if (Serialization::IHistoryManager* history = connections.GetHistory())
+            history->SaveState();
     }
 }
 

@@ -13,7 +13,9 @@
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 #include "Zelvo/Serialization/UndoHistory.h"
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +125,40 @@ Core::CCharString CAudioPluginSkinGUI::GetFactoryDefaultSkinFile() const
     return MakeAbsolute(Take(path).GetString());
 }
 
+CAudioPluginSkinGUI::CSkinChoice CAudioPluginSkinGUI::GetSkinChoice() const
+{
+    const Core::CAutoLock guard(&lock);
+    CSkinChoice choice;
+    choice.global = useGlobalSkin;
+    choice.file = skinFile;
+    return choice;
+}
+
+bool CAudioPluginSkinGUI::UsesGlobalSkin() const
+{
+    const Core::CAutoLock guard(&lock);
+    return useGlobalSkin;
+}
+
+bool CAudioPluginSkinGUI::ChooseAndLoad(const CSkinChoice& choice)
+{
+    bool loaded;
+    {
+        const Core::CAutoLock guard(&lock);
+        useGlobalSkin = choice.global;
+        skinFile = choice.file;
+        loaded = LoadSkinFile();
+    }
+    ShowReports();
+    return loaded;
+}
+
+void CAudioPluginSkinGUI::ShowReports()
+{
+    const auto quiet = QuietWhileLeaving();
+    skinWindow.ShowKeptReports();
+}
+
 bool CAudioPluginSkinGUI::SerializeSkinChoice(Serialization::IWriteDataStream& stream) const
 {
     bool result = stream.WriteBool("useDefault", useGlobalSkin);
@@ -162,10 +198,11 @@ bool CAudioPluginSkinGUI::DeserializeSkinChoice(const Serialization::IReadDataSt
         skinFile = GetGlobalSkinFile();
     const bool choiceChanged = useGlobalSkin != previousFlag || skinFile != previousFile;
 
-    if (!skinWindow.HasNative())
+    if (!editorOpen)
         return skinWindow.DeSerialize(stream);
     // The open skin's model lives on the GUI thread, and the host may restore from any thread:
-    // keep what was read and let the GUI thread reload and apply it.
+    // keep what was read and let the GUI thread reload and apply it, at the top level. (While the
+    // editor opens, the fallback chain gives way to the choice restored.)
     const bool result = SkinEngine::CGUISkinWindow::ReadStateRecord(stream, pendingWindowState);
     reloadPending = reloadPending || choiceChanged;
     if (!restorePending)
@@ -178,22 +215,28 @@ bool CAudioPluginSkinGUI::DeserializeSkinChoice(const Serialization::IReadDataSt
 
 void CAudioPluginSkinGUI::ApplyPendingRestore()
 {
+    // Not under a menu or a dialog that may use the skin: once they have unwound.
+    if (IsInNestedLoop())
+        return;
     {
         const Core::CAutoLock guard(&lock);
         if (!restorePending)
             return;
-        if (reloadPending && skinWindow.HasNative())
+        if (reloadPending && editorOpen)
         {
             reloadPending = false;
             LoadSkinFile();
         }
         FlushPendingWindowState();
     }
-    skinWindow.ShowKeptReports();
+    ShowReports();
 }
 
 void CAudioPluginSkinGUI::ReloadSkinForPluginModel()
 {
+    modelReloadPending = IsInNestedLoop();
+    if (modelReloadPending)
+        return;
     {
         const Core::CAutoLock guard(&lock);
         if (!container.HasNative())
@@ -230,7 +273,7 @@ bool CAudioPluginSkinGUI::LoadSkin()
         loaded = LoadSkinFile();
     }
     // The parse report is modal: a host thread that needs the lock meanwhile gets it.
-    skinWindow.ShowKeptReports();
+    ShowReports();
     return loaded;
 }
 
@@ -289,88 +332,142 @@ void CAudioPluginSkinGUI::ExposePluginToSkin(SkinEngine::ISkinModel& skinModel,
         pluginModel->PublishModels(skinModel, &exposure);
 }
 
-bool CAudioPluginSkinGUI::ChooseSkin()
+bool CAudioPluginSkinGUI::ChooseSkin(bool global, CSkinChoice& left)
 {
-    const Core::CCharString initialPath(skinFile);
+    const unsigned started = GetSession();
+    left = GetSkinChoice();
+    const Core::CCharString initialPath(left.file);
     for (;;)
     {
+        if (!MayAskUser())
+            return false;
         GUI::Dialogs::CFileOpenDialog dialog;
-        dialog.SetTitle(useGlobalSkin ? "Choose global skin" : "Choose skin for current preset");
+        dialog.SetTitle(global ? "Choose global skin" : "Choose skin for current preset");
         dialog.AddFileType("Skin Files (*.xml)", "xml");
         if (!IsEmpty(initialPath) && CoreUtilities::CFilePath::Exists(initialPath.GetString()))
             dialog.SetInitialPath(initialPath.GetString());
         char* chosen = nullptr;
-        if (!dialog.DoModal(&container, &chosen))
+        const bool picked = dialog.DoModal(&container, &chosen);
+        const Core::CCharString path = Take(chosen);
+        // A reconnection or a close while the user chose leaves nothing to choose for.
+        if (!picked || GetSession() != started)
             return false;
-        {
-            const Core::CCharString path = Take(chosen);
-            const Core::CAutoLock guard(&lock);
-            skinFile = MakeAbsolute(path.GetString());
-        }
-        if (LoadSkin())
+        CSkinChoice pick;
+        pick.global = global;
+        pick.file = MakeAbsolute(path.GetString());
+        if (ChooseAndLoad(pick))
             return true;
+        left = pick;
+        const auto quiet = QuietWhileLeaving();
         GUI::ShowErrorBox(container.GetNativeHandle(), kCouldNotLoadSkin, "Error");
+        if (GetSession() != started)
+            return false;
     }
 }
 
 // The boxes and the chooser are modal: the lock is held around each step only, never while a
-// user is asked, so that a host thread saving the state meanwhile does not wait for a click.
+// user is asked, so that a host thread saving the state meanwhile does not wait for a click. Each
+// step sets the choice and loads it in one hold of the lock. A choice that differs from the one
+// this run made last, once the user was asked, came from a state restore, which supersedes the
+// skin this run falls back from (the restore loads its choice itself): the run gives way. A host
+// call that closes or reconnects the editor meanwhile ends the run where it is.
 bool CAudioPluginSkinGUI::LoadSkinWithFallback()
 {
     IAudioPluginDefaultSettings* settings = connections.GetDefaultSettings();
     void* parent = container.GetNativeHandle();
+    const unsigned started = GetSession();
     // The files refused in this run: each is parsed once, and so reported once.
     std::vector<Core::CCharString> refused;
-    const auto load = [&]() {
-        for (const Core::CCharString& file : refused)
-            if (file == skinFile)
-                return false;
-        if (LoadSkin())
-            return true;
-        refused.push_back(skinFile);
-        return false;
+    CSkinChoice expected;
+    // Changes the choice as change says (the files only with global settings), then loads it.
+    const auto step = [&](const std::function<void(CSkinChoice&)>& change) {
+        bool loaded = false;
+        {
+            const Core::CAutoLock guard(&lock);
+            CSkinChoice choice;
+            choice.global = useGlobalSkin;
+            choice.file = skinFile;
+            change(choice);
+            useGlobalSkin = choice.global;
+            skinFile = choice.file;
+            expected = choice;
+            if (std::find(refused.begin(), refused.end(), skinFile) == refused.end())
+            {
+                loaded = LoadSkinFile();
+                if (!loaded)
+                    refused.push_back(skinFile);
+            }
+        }
+        ShowReports();
+        return loaded;
     };
-    // The choice is what a state save reads: changed under the lock. Without global settings the
-    // file stays.
-    const auto choose = [&](const Core::CCharString& file) {
-        const Core::CAutoLock guard(&lock);
-        if (settings != nullptr)
-            skinFile = file;
+    // Once the user was asked: a host call that waits for the editor to let go stops the run too,
+    // before it loads anything more or changes the global skin without the user.
+    const auto stillOurs = [&] { return GetSession() == started && !IsLeaving() && GetSkinChoice() == expected; };
+    const auto tell = [&](void (*show)(void*, const char*, const char*), const char* text, const char* title) {
+        const auto quiet = QuietWhileLeaving();
+        show(parent, text, title);
+        return stillOurs();
     };
-    const auto useGlobal = [&](bool global) {
-        const Core::CAutoLock guard(&lock);
-        useGlobalSkin = global;
+    // After a reconnection or a close nothing is left to load; a restore's choice loads now, as a
+    // restore does (without fallbacks).
+    const auto giveWay = [&] {
+        if (GetSession() != started || IsLeaving())
+            return false;
+        ApplyPendingRestore();
+        return skinWindow.IsLoaded();
     };
 
-    if (IsEmpty(skinFile) || useGlobalSkin)
-    {
-        choose(GetGlobalSkinFile());
-        useGlobal(true);
-    }
-    bool loaded = load();
+    bool loaded = step([&](CSkinChoice& choice) {
+        if (IsEmpty(choice.file) || choice.global)
+        {
+            if (settings != nullptr)
+                choice.file = GetGlobalSkinFile();
+            choice.global = true;
+        }
+    });
+    if (!stillOurs())
+        return giveWay();
     if (!loaded)
     {
-        GUI::ShowErrorBox(parent, kCouldNotLoadSkin, "Error");
-        loaded = ChooseSkin();
+        if (!tell(GUI::ShowErrorBox, kCouldNotLoadSkin, "Error"))
+            return giveWay();
+        CSkinChoice left;
+        loaded = ChooseSkin(expected.global, left);
+        if (GetSession() != started || (!loaded && GetSkinChoice() != left))
+            return giveWay();
+        expected = GetSkinChoice();
     }
-    if (!loaded && !useGlobalSkin)
+    if (!loaded && !expected.global)
     {
         // The preset's own skin failed: its global skin comes next.
-        useGlobal(true);
-        GUI::ShowInfoBox(parent, "Loading global skin.", "Information");
-        choose(GetGlobalSkinFile());
-        loaded = load();
-        if (!loaded)
-            GUI::ShowErrorBox(parent, "Could not load global skin. Loading factory default skin instead.", "Error");
+        if (!tell(GUI::ShowInfoBox, "Loading global skin.", "Information"))
+            return giveWay();
+        loaded = step([&](CSkinChoice& choice) {
+            choice.global = true;
+            if (settings != nullptr)
+                choice.file = GetGlobalSkinFile();
+        });
+        if (!stillOurs())
+            return giveWay();
+        if (!loaded &&
+            !tell(GUI::ShowErrorBox, "Could not load global skin. Loading factory default skin instead.", "Error"))
+            return giveWay();
     }
     if (!loaded)
     {
         // The factory default skin becomes the global skin, unless it already was.
-        choose(GetFactoryDefaultSkinFile());
-        useGlobal(skinFile != GetGlobalSkinFile());
-        if (!load())
+        loaded = step([&](CSkinChoice& choice) {
+            if (settings != nullptr)
+                choice.file = GetFactoryDefaultSkinFile();
+            choice.global = choice.file != GetGlobalSkinFile();
+        });
+        if (!stillOurs())
+            return giveWay();
+        if (!loaded)
         {
-            GUI::ShowErrorBox(parent, kCouldNotLoadFactorySkin, "Error");
+            if (!tell(GUI::ShowErrorBox, kCouldNotLoadFactorySkin, "Error"))
+                return giveWay();
             ShowLoadFailure(kCouldNotLoadFactorySkin, refused);
             return false;
         }

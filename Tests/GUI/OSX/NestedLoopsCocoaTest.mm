@@ -1,0 +1,207 @@
+// The loops the toolkit runs while it waits for the user (menus, and the modal runs of windows,
+// alerts and file panels), registered while they run, ended from inside by code that must not wait
+// for the user (each returns as its cancel would, the one inside first, then the one around it),
+// and announced once the last one has returned.
+
+#include "Support/CocoaTestSupport.h"
+#include "Zelvo/GUI/MessageBoxes.h"
+#include "Zelvo/GUI/OSX/FileDialogs.h"
+#include "Zelvo/GUI/OSX/FrameWindow.h"
+#include "Zelvo/GUI/OSX/Menu.h"
+#include "Zelvo/GUI/OSX/NestedLoops.h"
+#include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+#include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace NestedLoopsCocoaTests {
+
+namespace {
+
+using namespace Zelvo::GUI;
+
+// Ends the application's modal run, posted to the main thread by the watchdog.
+class CStopModalRun : public Zelvo::Core::ICommand
+{
+public:
+    void Execute() override { OSXGUIUtils::StopModalRun(); }
+};
+
+// Stops modal runs from its own thread once the time is up, until the test says the runs ended: a
+// timer of the run loop would end the loop's waits by itself.
+class CWatchdog
+{
+public:
+    CWatchdog()
+        : thread([this] {
+              std::unique_lock<std::mutex> lock(mutex);
+              auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(CocoaTest::DefaultTimeoutSeconds));
+              while (!runsEnded.wait_until(lock, deadline, [this] { return ended; }))
+              {
+                  fired = true;
+                  GetMainThreadInvoker().InvokeAsync(new CStopModalRun, true);
+                  deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+              }
+          })
+    {
+    }
+    ~CWatchdog() { End(); }
+    CWatchdog(const CWatchdog&) = delete;
+    CWatchdog& operator=(const CWatchdog&) = delete;
+
+    void End()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ended = true;
+        }
+        runsEnded.notify_one();
+        if (thread.joinable())
+            thread.join();
+    }
+    std::atomic<bool> fired{false};
+
+private:
+    std::mutex mutex;
+    std::condition_variable runsEnded;
+    bool ended = false;
+    std::thread thread;
+};
+
+class NestedLoops : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
+        SetMessageBoxesRecordOnly(false);
+        TakeShownMessageBoxes();
+    }
+    void TearDown() override
+    {
+        SetMessageBoxesRecordOnly(true);
+        TakeShownMessageBoxes();
+    }
+
+    Zelvo::System::CAutoreleasePool pool;
+};
+
+enum EInner
+{
+    eWindow,
+    eAlert,
+    eOpenPanel,
+    eMenu
+};
+
+class CCounter : public Zelvo::Core::ICommand
+{
+public:
+    void Execute() override { ++count; }
+    int count = 0;
+};
+
+TEST_F(NestedLoops, EndingThemAllEndsTheLoopInsideAndThenTheRunAroundIt)
+{
+    const struct
+    {
+        EInner inner;
+        const char* name;
+    } cases[] = {{eWindow, "a window"}, {eAlert, "an alert"}, {eOpenPanel, "an open panel"}, {eMenu, "a menu"}};
+    CCounter allEnded;
+    GetNestedLoopsEndedEvent().AddListener(&allEnded);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string("inside the window's run: ") + c.name);
+        EXPECT_FALSE(IsInNestedLoop());
+        allEnded.count = 0;
+        CFrameWindow outer;
+        outer.SetSize(Zelvo::Core::C2DPoint(240, 120));
+        ASSERT_TRUE(outer.CreateWindow(nullptr));
+        NSWindow* outerWindow = static_cast<NSWindow*>(outer.GetNativeHandle());
+
+        bool innerStarted = false;
+        bool innerReturned = false;
+        bool panelAnswered = false;
+        bool menuChose = false;
+        bool panelLeftShown = false;
+        // Only while the inner run's owner keeps it.
+        NSWindow* innerWindow = nil;
+        // Once the window runs modal, the inner run starts there, as a dialog opens another.
+        CocoaTest::CTimedAction start(
+            [&] {
+                if (!outer.IsModal() || innerStarted)
+                    return false;
+                innerStarted = true;
+                if (c.inner == eWindow)
+                {
+                    CFrameWindow inner;
+                    inner.SetSize(Zelvo::Core::C2DPoint(120, 60));
+                    if (inner.CreateWindow(nullptr))
+                        inner.RunModal();
+                }
+                else if (c.inner == eAlert)
+                    ShowInfoBox(nullptr, "Inside.", "Inner");
+                else if (c.inner == eMenu)
+                {
+                    CPopupMenu menu;
+                    menu.AddTextItem("Inner");
+                    if (IWidget* content = outer.GetContentWidget())
+                        menuChose = menu.TrackPopup(*content, content->GetScreenPosition()) >= 0;
+                }
+                else
+                {
+                    Dialogs::CFileOpenDialog panel;
+                    char* path = nullptr;
+                    panelAnswered = panel.DoModal(nullptr, &path);
+                    delete[] path;
+                    panelLeftShown = innerWindow != nil && [innerWindow isVisible];
+                }
+                innerReturned = true;
+                return true;
+            },
+            0.0, 0.01);
+        // Once the inner loop is up, everything ends from inside it.
+        bool seenInside = false;
+        CocoaTest::CTimedAction end(
+            [&] {
+                NSWindow* modal = [NSApp modalWindow];
+                const bool innerUp =
+                    c.inner == eMenu ? CPopupMenu::IsAnyTracking() : modal != nil && modal != outerWindow;
+                if (!innerUp)
+                    return false;
+                if (c.inner != eMenu)
+                    innerWindow = modal;
+                seenInside = IsInNestedLoop() && allEnded.count == 0;
+                EndAllNestedLoops();
+                return true;
+            },
+            0.0, 0.01);
+        CWatchdog watchdog;
+        outer.RunModal();
+        watchdog.End();
+
+        EXPECT_TRUE(innerStarted);
+        EXPECT_TRUE(innerReturned);
+        EXPECT_TRUE(seenInside);
+        EXPECT_FALSE(panelAnswered) << "an ended panel gives no path";
+        EXPECT_FALSE(menuChose) << "an ended menu chooses nothing";
+        EXPECT_FALSE(panelLeftShown) << "an ended panel closes as a cancelled one";
+        EXPECT_FALSE(IsInNestedLoop());
+        EXPECT_EQ(1, allEnded.count) << "announced once, when the window's run had returned too";
+        EXPECT_FALSE(watchdog.fired) << "a run went on after it was ended";
+        EXPECT_TRUE(outer.HasNative()) << "the window around is left to its owner";
+        outer.DestroyNative();
+    }
+    GetNestedLoopsEndedEvent().RemoveListener(&allEnded);
+}
+
+} // namespace
+
+} // namespace NestedLoopsCocoaTests
