@@ -2,6 +2,7 @@
 
 #include "Zelvo/DataModel/Objects/Action.h"
 #include "Zelvo/GUI/GUIInterfaces.h"
+#include "Zelvo/GUI/OSX/MenuTracking.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
@@ -27,24 +28,34 @@ NSMenuItem* ItemAt(void* menu, int index)
     return [native itemAtIndex:index];
 }
 
-// Cocoa tracks a pop-up menu inside performClickWithFrame:inView:; GNUstep shows it and returns.
-// Until it closes, the events go on in the tracking mode, so that the call still returns only
-// after the choice.
-void WaitWhileShown(NSMenu* menu)
+// The pop-up menu being tracked and its tracking; menus nest only through their sub-menus.
+CPopupMenu* trackedMenu = nullptr;
+Private::CMenuTracking* tracking = nullptr;
+
+// Marks a pop-up menu as tracked for the life of the scope.
+class CTrackedScope
 {
-    if (![menu respondsToSelector:@selector(menuRepresentation)])
-        return;
-    NSWindow* window = [[menu menuRepresentation] window];
-    while (window != nil && [window isVisible])
+public:
+    CTrackedScope(CPopupMenu& menu, Private::CMenuTracking& menuTracking)
     {
-        const System::CAutoreleasePool pool;
-        NSEvent* event = [NSApp nextEventMatchingMask:NSAnyEventMask
-                                            untilDate:[NSDate dateWithTimeIntervalSinceNow:0.05]
-                                               inMode:NSEventTrackingRunLoopMode
-                                              dequeue:YES];
-        if (event != nil)
-            [NSApp sendEvent:event];
+        trackedMenu = &menu;
+        tracking = &menuTracking;
     }
+    ~CTrackedScope()
+    {
+        trackedMenu = nullptr;
+        tracking = nullptr;
+    }
+    CTrackedScope(const CTrackedScope&) = delete;
+    CTrackedScope& operator=(const CTrackedScope&) = delete;
+};
+
+// The top left corner of a pixel given in the toolkit's screen coordinates, in Cocoa's.
+NSPoint CornerOnScreen(const Core::C2DPoint& point)
+{
+    NSScreen* screen = static_cast<NSScreen*>(OSXGUIUtils::GetMainScreen());
+    const double top = screen != nil ? NSMaxY([screen frame]) : 0.0;
+    return NSMakePoint(point.x, top - point.y);
 }
 
 } // namespace
@@ -232,31 +243,38 @@ int CPopupMenu::TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint)
         ChooseItem(path);
         return m_selected;
     }
-    void* view = widget.GetNativeHandle();
-    NSView* native = static_cast<NSView*>(view);
-    if (native == nil)
+    NSMenu* menu = AsMenu(GetNativeMenu());
+    if (widget.GetNativeHandle() == nullptr || tracking != nullptr || [menu numberOfItems] == 0)
         return -1;
     const System::CAutoreleasePool pool;
-    Core::C2DPoint point = screenPoint;
-    OSXGUIUtils::ScreenToView(view, point);
-    const NSRect frame = OSXGUIUtils::RectToView(view, Core::C2DRectangle(point.x, point.y, 10, 10));
-    // A chosen item may take the view away (a new skin replaces the view the menu was opened
-    // over) while the cell still refers to it.
-    [native retain];
-    NSPopUpButtonCell* cell = [[NSPopUpButtonCell alloc] initTextCell:@"" pullsDown:NO];
-    [cell setAltersStateOfSelectedItem:NO];
-    [cell setAutoenablesItems:NO];
-    [cell setMenu:AsMenu(GetNativeMenu())];
-    if ([AsMenu(GetNativeMenu()) numberOfItems] > 0)
-        [cell selectItemAtIndex:0];
-    [cell performClickWithFrame:frame inView:native];
-    WaitWhileShown(AsMenu(GetNativeMenu()));
-    // GNUstep's cell draws itself, with its item's title, straight into the view when it opens
-    // and closes the menu, behind the view's back: the view draws that place again.
-    [native setNeedsDisplay:YES];
-    [cell release];
-    [native release];
+    NSMenuItem* chosen = nil;
+    {
+        Private::CMenuTracking menuTracking(menu);
+        const CTrackedScope tracked(*this, menuTracking);
+        chosen = menuTracking.Run(CornerOnScreen(screenPoint));
+    }
+    // The menu is off the screen by now, and no longer tracked: what the item does (a dialog, a
+    // new skin, another menu) comes up on its own.
+    if (chosen != nil)
+        [NSApp sendAction:[chosen action] to:[chosen target] from:chosen];
     return m_selected;
+}
+
+void CPopupMenu::EndTracking()
+{
+    if (trackedMenu == this)
+        tracking->End();
+}
+
+bool CPopupMenu::IsAnyTracking()
+{
+    return tracking != nullptr;
+}
+
+void CPopupMenu::EndAllTracking()
+{
+    if (tracking != nullptr)
+        tracking->End();
 }
 
 void CPopupMenu::ChooseItem(const std::vector<int>& path)
