@@ -23,20 +23,8 @@ namespace {
 using namespace HostTest;
 using XTest::SImage;
 
-class EditorInputTest : public ::testing::TestWithParam<SVariant>
+class EditorInputTest : public CEditorInputFixture, public ::testing::WithParamInterface<SVariant>
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
-        ASSERT_TRUE(input.IsAvailable()) << "the display has no XTest extension";
-        pool = [[NSAutoreleasePool alloc] init];
-        TesselHost::FinishLaunching();
-    }
-    void TearDown() override { [pool release]; }
-
-    XTest::CXTestInput input;
-    NSAutoreleasePool* pool = nil;
 };
 
 TEST_P(EditorInputTest, ASessionOfGesturesOnBandOnesGainAndMute)
@@ -253,19 +241,8 @@ TEST_P(EditorInputTest, ASessionOfGesturesOnBandOnesGainAndMute)
 INSTANTIATE_TEST_SUITE_P(Variants, EditorInputTest, ::testing::ValuesIn(kVariants),
                          [](const ::testing::TestParamInfo<SVariant>& info) { return std::string(info.param.name); });
 
-class HostEditorInputTest : public ::testing::Test
+class HostEditorInputTest : public CHostInputFixture
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
-        ASSERT_TRUE(input.IsAvailable()) << "the display has no XTest extension";
-        // The host runs share the program's servers.
-        ASSERT_TRUE(CocoaTest::StartGNUstepServers()) << "GNUstep's servers did not start";
-    }
-
-    XTest::CXTestInput input;
-    CScratchFolder scratch;
 };
 
 TEST_F(HostEditorInputTest, TheEditorCommandTakesTheUsersClicksAndClosesWithItsWindow)

@@ -361,6 +361,40 @@ inline bool WaitFor(const std::function<bool()>& condition)
     return condition();
 }
 
+// A test of an editor opened in this process with real input: the display with its XTest
+// extension, an autorelease pool for the test, the application launched as the host launches it.
+class CEditorInputFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
+        ASSERT_TRUE(input.IsAvailable()) << "the display has no XTest extension";
+        pool = [[NSAutoreleasePool alloc] init];
+        TesselHost::FinishLaunching();
+    }
+    void TearDown() override { [pool release]; }
+
+    XTest::CXTestInput input;
+    NSAutoreleasePool* pool = nil;
+};
+
+// A test of tessel-host editor run as a child process with real input: the display with its
+// XTest extension, the GNUstep servers the runs share, a scratch folder.
+class CHostInputFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
+        ASSERT_TRUE(input.IsAvailable()) << "the display has no XTest extension";
+        ASSERT_TRUE(CocoaTest::StartGNUstepServers()) << "GNUstep's servers did not start";
+    }
+
+    XTest::CXTestInput input;
+    CScratchFolder scratch;
+};
+
 // tessel-host editor on the Mono bundle, its window found on the display.
 class CRunningHost
 {
