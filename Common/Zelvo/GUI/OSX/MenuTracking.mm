@@ -83,8 +83,6 @@ NSMenuItem* CMenuTracking::Run(NSPoint topLeft)
 {
     Open(menu, NSMakeRect(topLeft.x, topLeft.y, 0, 0), -1);
     void* display = XDisplay();
-    if (OSXGUIUtils::GrabPointer(display, XWindowOf([menu window])))
-        grabbedDisplay = display;
     Show();
     // The menu is on the screen before the user's next press is taken: a press the server
     // delivered before the window was there would count as one outside it.
@@ -94,6 +92,10 @@ NSMenuItem* CMenuTracking::Run(NSPoint topLeft)
         const System::CAutoreleasePool pool;
         if (![[menu window] isVisible])
             break;
+        // Under a window manager the window may be shown a little later, and only a shown window
+        // takes the grab.
+        if (grabbedDisplay == nullptr && OSXGUIUtils::GrabPointer(display, XWindowOf([menu window])))
+            grabbedDisplay = display;
         NSEvent* event = [NSApp nextEventMatchingMask:NSAnyEventMask
                                             untilDate:[NSDate dateWithTimeIntervalSinceNow:kLookSeconds]
                                                inMode:NSEventTrackingRunLoopMode
