@@ -16,6 +16,7 @@
 #include "Support/XTestInput.h"
 
 #include <functional>
+#include <vector>
 
 #ifdef __OBJC__
 #import <Foundation/NSGeometry.h>
@@ -65,6 +66,9 @@ bool CaptureContent(CXTestInput& input, NSWindow* window, SImage& image);
 NSMenu* ShownMenu();
 // The centre of the shown menu's item at index in root coordinates; false when it is not shown.
 bool MenuItemToRoot(NSMenu* menu, int index, int& rootX, int& rootY);
+// The items a picture of the menu's window (CaptureContent) shows highlighted: GNUstep draws a
+// highlighted item white, the others grey.
+std::vector<int> HighlightedMenuItems(const SImage& picture, NSMenu* menu);
 
 // Tries the attempt from a timer of this thread every few milliseconds until it answers true, for
 // a minute at most, also while the application runs a loop of its own (it tracks a menu until the

@@ -4,6 +4,8 @@
 #import <GNUstepGUI/GSDisplayServer.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
+
 // The timer's target: each tick makes an attempt until one succeeds or the time is up.
 @interface XTestAttemptTarget : NSObject
 {
@@ -172,6 +174,34 @@ bool MenuItemToRoot(NSMenu* menu, int index, int& rootX, int& rootY)
     const int x = static_cast<int>(NSMidX(item) - NSMinX(bounds));
     const int y = static_cast<int>([view isFlipped] ? NSMidY(item) - NSMinY(bounds) : NSMaxY(bounds) - NSMidY(item));
     return ViewToRoot(view, x, y, rootX, rootY);
+}
+
+std::vector<int> HighlightedMenuItems(const SImage& picture, NSMenu* menu)
+{
+    const int white = 235;
+    const int margin = 2; // the item's border
+    std::vector<int> highlighted;
+    NSMenuView* view = [menu menuRepresentation];
+    for (NSInteger index = 0; index < [menu numberOfItems]; ++index)
+    {
+        if ([[menu itemAtIndex:index] isSeparatorItem])
+            continue;
+        const NSRect item = [view convertRect:[view rectOfItemAtIndex:index] toView:nil];
+        const int top = picture.height - static_cast<int>(NSMaxY(item)) + margin;
+        const int bottom = std::min(picture.height - static_cast<int>(NSMinY(item)) - margin, picture.height);
+        int pixels = 0;
+        int bright = 0;
+        for (int y = std::max(top, 0); y < bottom; ++y)
+            for (int x = margin; x < picture.width - margin; ++x)
+            {
+                const unsigned char* pixel = picture.At(x, y);
+                ++pixels;
+                bright += pixel[0] >= white && pixel[1] >= white && pixel[2] >= white;
+            }
+        if (pixels > 0 && bright * 2 > pixels)
+            highlighted.push_back(static_cast<int>(index));
+    }
+    return highlighted;
 }
 
 bool CAttemptWhileBusy::operator()()

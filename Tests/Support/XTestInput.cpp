@@ -230,6 +230,27 @@ unsigned long CXTestInput::FindWindow(const std::string& title) const
     return FindByName(display, DefaultRootWindow(display), title);
 }
 
+unsigned long CXTestInput::TopmostShownWindow() const
+{
+    if (display == nullptr)
+        return 0;
+    const CErrorsIgnored ignored(display);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return 0;
+    unsigned long found = 0;
+    // The children come bottom to top.
+    for (unsigned int i = count; i-- > 0 && found == 0;)
+        if (IsShown(children[i]))
+            found = children[i];
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
 bool CXTestInput::IsShown(unsigned long window) const
 {
     if (display == nullptr || window == 0)

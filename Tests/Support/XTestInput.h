@@ -93,6 +93,8 @@ public:
     unsigned long FindWindow(const std::string& title) const;
     // Mapped and on the screen (not hidden, nor under a hidden parent).
     bool IsShown(unsigned long window) const;
+    // The topmost top-level window the screen shows (a menu another program opened), 0 for none.
+    unsigned long TopmostShownWindow() const;
     // The window's top-left corner and size in root coordinates; false when it is gone.
     bool GetGeometry(unsigned long window, int& x, int& y, int& width, int& height) const;
     // What a window manager sends when the user closes the window with its close button.

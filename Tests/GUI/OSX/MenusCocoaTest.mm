@@ -1,20 +1,26 @@
 // Native menus: items of actions that follow their enabled state, check marks, ownership, and
 // pop-up menus tracked for real on the test display, chosen or dismissed from a timer once they
-// are shown.
+// are shown, or ended from code; where a pop-up opens. (The mouse and the keys on a menu: see
+// RealInputCocoaTest.mm.)
 
+#include "GUI/OSX/NativeWidgetsTestSupport.h"
 #include "Support/CocoaTestSupport.h"
 #include "Zelvo/DataModel/Objects/Action.h"
 #include "Zelvo/GUI/OSX/CustomWidget.h"
 #include "Zelvo/GUI/OSX/Menu.h"
+#include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
 #include "Zelvo/GUI/OSX/WidgetAdapter.h"
 
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace MenusCocoaTests {
 
 namespace {
 
 using namespace Zelvo::GUI;
+using NativeWidgetsTest::CCallCommand;
 using Zelvo::Core::C2DPoint;
 using Zelvo::DataModel::Objects::CAction;
 
@@ -231,6 +237,153 @@ TEST_F(Menus, EndingTheTrackingDismissesTheMenuWithoutAChoice)
     EXPECT_EQ(1, runs);
 }
 
+// An action the menu only borrows, which counts every call made on it once it is watched: the
+// code that ends a tracking may destroy such an action before TrackPopup returns.
+class CWatchedAction : public virtual Zelvo::DataModel::Objects::IConstAction
+{
+public:
+    explicit CWatchedAction(const char* name) : action(new CCountingCommand(runs), 1)
+    {
+        action.GetActionInfo().SetName(name);
+    }
+
+    const Zelvo::DataModel::Objects::IConstActionInfo& GetInfo() const override
+    {
+        Note();
+        return action.GetInfo();
+    }
+    Zelvo::DataModel::Objects::IConstActionInfo& GetInfo() override
+    {
+        Note();
+        return action.GetInfo();
+    }
+    bool IsEnabled() const override
+    {
+        Note();
+        return action.IsEnabled();
+    }
+    Zelvo::Core::IEventProvider& GetEnabledEventProvider() override
+    {
+        Note();
+        return action.GetEnabledEventProvider();
+    }
+    void Execute() override
+    {
+        Note();
+        action.Execute();
+    }
+
+    bool watched = false;
+    mutable int touches = 0;
+    int runs = 0;
+
+private:
+    void Note() const { touches += watched ? 1 : 0; }
+
+    CAction action;
+};
+
+// Code that runs while a menu is tracked (a timer, a call posted from another thread as a host's
+// calls are) ends the tracking as Escape does: nothing runs, and TrackPopup, once its loop has
+// unwound, returns -1 without touching the items, whose borrowed actions may be gone by then.
+TEST_F(Menus, EndingTheTrackingFromCodeClosesTheMenuWithNothingRun)
+{
+    Zelvo::GUI::COSXThreadInvoker invoker([NSThread currentThread]);
+    for (const bool fromAnotherThread : {false, true})
+    {
+        SCOPED_TRACE(fromAnotherThread ? "posted from another thread" : "from a timer");
+        CWatchedAction undo("Undo");
+        CPopupMenu menu;
+        menu.AddActionItem(&undo, 0);
+        menu.AddTextItem("Text");
+        CPopupMenu untracked;
+        untracked.AddTextItem("Other");
+        bool trackedWhileShown = false;
+        bool shownAfterAnotherMenuEnded = false;
+        std::thread poster;
+        const int chosen = Track(menu, [&] {
+            trackedWhileShown = CPopupMenu::IsAnyTracking();
+            untracked.EndTracking();
+            shownAfterAnotherMenuEnded = CocoaTest::IsShown(Native(menu)) && CPopupMenu::IsAnyTracking();
+            undo.watched = true;
+            if (fromAnotherThread)
+                poster = std::thread([&invoker] { invoker.InvokeAsync(new CCallCommand([] { CPopupMenu::EndAllTracking(); }), true); });
+            else
+                menu.EndTracking();
+        });
+        if (poster.joinable())
+            poster.join();
+        EXPECT_EQ(-1, chosen);
+        EXPECT_TRUE(trackedWhileShown);
+        EXPECT_TRUE(shownAfterAnotherMenuEnded) << "ending a menu that is not tracked ended this one";
+        EXPECT_EQ(0, undo.touches) << "TrackPopup touched the action after the tracking ended";
+        EXPECT_EQ(0, undo.runs);
+        EXPECT_FALSE(CPopupMenu::IsAnyTracking());
+        EXPECT_FALSE(CocoaTest::IsShown(Native(menu)));
+        undo.watched = false;
+    }
+}
+
+TEST_F(Menus, APopupAskedForWhileAnotherIsTrackedReturnsAtOnce)
+{
+    CPopupMenu menu;
+    menu.AddTextItem("First");
+    CPopupMenu second;
+    second.AddTextItem("Second");
+    int nested = 0;
+    bool secondShown = true;
+    EXPECT_EQ(-1, Track(menu, [&] {
+                  nested = second.TrackPopup(*content, C2DPoint());
+                  secondShown = CocoaTest::IsShown(Native(second));
+                  menu.EndTracking();
+              }));
+    EXPECT_EQ(-1, nested);
+    EXPECT_FALSE(secondShown);
+}
+
+// The menu's top-left corner is at the point, unless the menu would leave the screen there: then
+// it opens to the left of the point, or upwards from it.
+TEST_F(Menus, ThePopupOpensAtThePointAndStaysOnTheScreen)
+{
+    CPopupMenu menu;
+    for (const char* text : {"One", "Two", "Three"})
+        menu.AddTextItem(text);
+    const NSRect screen = [[[NSScreen screens] objectAtIndex:0] frame];
+    const int width = static_cast<int>(NSWidth(screen));
+    const int height = static_cast<int>(NSHeight(screen));
+    const C2DPoint inside(content->GetScreenPosition().x + 20, content->GetScreenPosition().y + 20);
+    const struct
+    {
+        const char* name;
+        C2DPoint point;
+        bool leftOfPoint;
+        bool abovePoint;
+    } cases[] = {
+        {"inside the window", inside, false, false},
+        {"at the right edge", C2DPoint(width - 5, 100), true, false},
+        {"at the bottom", C2DPoint(100, height - 5), false, true},
+        {"in the bottom right corner", C2DPoint(width - 5, height - 5), true, true},
+    };
+    for (const auto& place : cases)
+    {
+        SCOPED_TRACE(place.name);
+        NSRect frame = NSZeroRect;
+        TrackAndAct(menu, *content, place.point, [&] {
+            frame = [[Native(menu) window] frame];
+            menu.EndTracking();
+        });
+        const int left = static_cast<int>(NSMinX(frame));
+        const int right = static_cast<int>(NSMaxX(frame));
+        const int top = height - static_cast<int>(NSMaxY(frame));
+        const int bottom = height - static_cast<int>(NSMinY(frame));
+        EXPECT_EQ(place.point.x, place.leftOfPoint ? right : left);
+        EXPECT_EQ(place.point.y, place.abovePoint ? bottom : top);
+        EXPECT_LE(0, left);
+        EXPECT_LE(right, width);
+        EXPECT_LE(0, top);
+        EXPECT_LE(bottom, height);
+    }
+}
 } // namespace
 
 namespace {

@@ -3,19 +3,22 @@
 // button, a check box, a drop-down list and the tabs of a tab widget are clicked with the mouse; a
 // scrollable pane is scrolled with the wheel and its scroller's arrow; text moves between two edit
 // boxes with Command-X, -C and -V through the pasteboard server; GNUstep shows a tooltip where the
-// pointer rests; real open and save panels are answered by clicks and typing. After each step the
-// state is checked and the screen's pixels too; the pictures go to RealInput/<test>-<step>.png in
-// the build folder.
+// pointer rests; real open and save panels are answered by clicks and typing; a pop-up menu of the
+// toolkit is used with the mouse and Escape. After each step the state is checked and the screen's
+// pixels too; the pictures go to RealInput/<test>-<step>.png in the build folder.
 //
 // A modal panel or a menu the mouse is tracking holds the run loop until it closes: input for it
-// comes from a timer that fires in their run-loop modes (CHand), step after step, each once the
-// screen shows what the step needs.
+// comes from work posted to the main thread, which runs in their run-loop modes (CHand), step after
+// step, each once the screen shows what the step needs.
 
 #include "GUI/GUITestSupport.h"
 #include "GUI/OSX/NativeControlsTestSupport.h"
 #include "Host/Application.h"
 #include "Support/XTestCocoa.h"
+#include "Support/XTestHand.h"
+#include "Zelvo/DataModel/Objects/Action.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
+#include "Zelvo/GUI/OSX/Menu.h"
 #include "Zelvo/GUI/OSX/ScrollablePane.h"
 #include "Zelvo/GUI/OSX/TabWidget.h"
 #include "Zelvo/GUI/OSX/TextEditBox.h"
@@ -37,69 +40,11 @@ namespace {
 using namespace NativeControlsTest;
 using namespace Zelvo::GUI::Dialogs;
 using GUITest::CCounter;
+using XTest::CHand;
+using XTest::Join;
 using XTest::SImage;
 
 const char* const kPictureFolder = "RealInput";
-
-// A user's steps given while a modal panel or a tracked menu holds the run loop: each step acts
-// (injects input) once its condition holds, one step per tick of a timer that fires in every mode
-// the run loop waits in. A modal run still open after the deadline is stopped, so that a step that
-// never comes fails the test instead of hanging it.
-class CHand
-{
-public:
-    struct SStep
-    {
-        const char* name;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-
-    explicit CHand(std::vector<SStep> steps)
-        : steps(std::move(steps)),
-          deadline([[NSDate dateWithTimeIntervalSinceNow:CocoaTest::DefaultTimeoutSeconds] retain]),
-          timer([this] { return Attempt(); }, 0.02, 0.02)
-    {
-    }
-    ~CHand() { [deadline release]; }
-    CHand(const CHand&) = delete;
-    CHand& operator=(const CHand&) = delete;
-
-    bool Done() const { return next == steps.size(); }
-    bool Finished() const { return Done() || timedOut; }
-    // The step that did not come, for the failure message.
-    const char* Waiting() const { return Done() ? "nothing" : steps[next].name; }
-
-private:
-    bool Attempt()
-    {
-        if (Done())
-            return true;
-        if ([deadline timeIntervalSinceNow] <= 0)
-        {
-            timedOut = true;
-            if ([NSApp modalWindow] != nil)
-                Zelvo::GUI::OSXGUIUtils::StopModalRun(); // a stop alone waits for the next event
-            return true;
-        }
-        if (!steps[next].ready())
-            return false;
-        steps[next++].act();
-        return Done();
-    }
-
-    std::vector<SStep> steps;
-    std::size_t next = 0;
-    bool timedOut = false;
-    NSDate* deadline;
-    CocoaTest::CTimedAction timer;
-};
-
-std::vector<CHand::SStep> Join(std::vector<CHand::SStep> steps, const std::vector<CHand::SStep>& more)
-{
-    steps.insert(steps.end(), more.begin(), more.end());
-    return steps;
-}
 
 // The first view of the tree (depth first) that the test accepts.
 NSView* FindView(NSView* view, const std::function<bool(NSView*)>& accept)
@@ -650,6 +595,221 @@ TEST_F(NativeControlsByHand, APaneScrollsByWheelAndArrowAndShowsItsScrollerOnlyW
         EXPECT_EQ(step.top, topRow(picture)) << step.step;
         EXPECT_EQ(step.scroller, scrollerShown(picture)) << step.step;
     }
+}
+
+// A pop-up menu's item: an action that notes, when it runs, whether a menu was still on the
+// screen or tracked.
+class CMenuItemAction : public Zelvo::DataModel::Objects::CAction
+{
+public:
+    CMenuItemAction(const char* name, std::function<bool()> menuShown)
+        : CAction(new CCallCommand([menuShown = std::move(menuShown), this] {
+                      ++runs;
+                      runWithMenuUp = runWithMenuUp || menuShown() || Zelvo::GUI::CPopupMenu::IsAnyTracking();
+                  }),
+                  1)
+    {
+        GetActionInfo().SetName(name);
+    }
+
+    int runs = 0;
+    bool runWithMenuUp = false;
+};
+
+// A session on one pop-up menu: it opens with nothing highlighted, the highlight follows the
+// pointer over the enabled items, resting on an item opens its sub-menu, a click on that item or
+// on a disabled one keeps everything open, a click in the sub-menu runs that item once the menus
+// are off the screen; opened under the pointer, a click on an item opens its sub-menu; each
+// opening after that ends with a click on an item, Escape, or a click beside the menu.
+TEST_F(NativeControlsByHand, APopupMenuFollowsThePointerAndRunsTheItemClicked)
+{
+    using Zelvo::GUI::CMenu;
+    using Zelvo::GUI::CPopupMenu;
+    NSMenu* native = nil;
+    NSMenu* subNative = nil;
+    const auto anyShown = [&] { return XTest::IsMapped(input, [native window]) || XTest::IsMapped(input, [subNative window]); };
+    CMenuItemAction copy("Copy", anyShown);
+    CMenuItemAction off("Off", anyShown);
+    CMenuItemAction deep("Deep", anyShown);
+    CMenuItemAction paste("Paste", anyShown);
+    off.SetEnabled(false);
+    CMenu more("More");
+    more.AddActionItem(&deep, 0);
+    more.AddTextItem("Deeper");
+    CPopupMenu menu;
+    menu.AddActionItem(&copy, 0);
+    menu.AddSeparator();
+    menu.AddActionItem(&off, 0);
+    menu.AddSubMenu(&more, 0);
+    menu.AddActionItem(&paste, 0);
+    native = static_cast<NSMenu*>(menu.GetNativeMenu());
+    subNative = static_cast<NSMenu*>(more.GetNativeMenu());
+    NSMenuView* view = [native menuRepresentation];
+    NSMenuView* subView = [subNative menuRepresentation];
+    const C2DPoint at(content->GetScreenPosition().x + 30, content->GetScreenPosition().y + 30);
+    const auto pointAt = [&](NSMenuView* shown, int index) {
+        MoveOnto(shown, [shown rectOfItemAtIndex:index]);
+        input.Sync();
+    };
+    const auto click = [&] {
+        input.Press(XTest::eLeftButton);
+        input.Release(XTest::eLeftButton);
+        input.Sync();
+    };
+    const auto highlighted = [&](NSMenu* shown, const std::string& step) {
+        SImage picture;
+        EXPECT_TRUE(XTest::CaptureContent(input, [shown window], picture));
+        Save(picture, step);
+        return XTest::HighlightedMenuItems(picture, shown);
+    };
+    const auto expectUnchosen = [&] {
+        for (CMenuItemAction* action : {&copy, &off, &paste})
+            EXPECT_EQ(0, action->runs) << action->GetInfo().GetName();
+    };
+
+    {
+        CHand hand({
+            {"the menu shown", [&] { return XTest::IsMapped(input, [native window]); },
+             [&] {
+                 EXPECT_EQ(-1, [view highlightedItemIndex]);
+                 EXPECT_EQ(std::vector<int>(), highlighted(native, "1-open"));
+                 int left = 0;
+                 int top = 0;
+                 int width = 0;
+                 int height = 0;
+                 void* device = [GSCurrentServer() windowDevice:static_cast<int>([[native window] windowNumber])];
+                 EXPECT_TRUE(input.GetGeometry(reinterpret_cast<unsigned long>(device), left, top, width, height));
+                 int x = 0;
+                 int y = 0;
+                 ASSERT_TRUE(XTest::ViewToRoot([window contentView], 30, 30, x, y));
+                 EXPECT_EQ(x, left) << "the menu's left edge at the point";
+                 EXPECT_EQ(y, top) << "the menu's top edge at the point";
+                 pointAt(view, 0);
+             }},
+            {"Copy highlighted", [&] { return [view highlightedItemIndex] == 0; },
+             [&] {
+                 EXPECT_EQ(std::vector<int>{0}, highlighted(native, "2-copy"));
+                 pointAt(view, 2);
+             }},
+            {"nothing highlighted on the disabled item", [&] { return !XTest::IsWaiting(NSMouseMovedMask) && [view highlightedItemIndex] == -1; },
+             [&] { pointAt(view, 3); }},
+            {"More's sub-menu shown on resting", [&] { return XTest::IsMapped(input, [subNative window]) && [view highlightedItemIndex] == 3; },
+             [&] {
+                 EXPECT_EQ(std::vector<int>{3}, highlighted(native, "3-more"));
+                 EXPECT_EQ(std::vector<int>(), highlighted(subNative, "3-more-sub"));
+                 click();
+             }},
+            {"the click on More taken", [] { return !XTest::IsWaiting(NSLeftMouseUpMask); },
+             [&] {
+                 EXPECT_TRUE(XTest::IsMapped(input, [subNative window])) << "the click on More closed its sub-menu";
+                 pointAt(view, 2);
+                 click();
+             }},
+            {"the click on Off taken", [] { return !XTest::IsWaiting(NSLeftMouseUpMask); },
+             [&] {
+                 EXPECT_TRUE(XTest::IsMapped(input, [native window])) << "the click on a disabled item closed the menu";
+                 EXPECT_TRUE(XTest::IsMapped(input, [subNative window])) << "leaving for a disabled item closed the sub-menu";
+                 pointAt(subView, 0);
+             }},
+            {"Deep highlighted", [&] { return [subView highlightedItemIndex] == 0; },
+             [&] {
+                 EXPECT_EQ(std::vector<int>{0}, highlighted(subNative, "4-deep"));
+                 EXPECT_EQ(std::vector<int>{3}, highlighted(native, "4-more-stays")) << "More stays highlighted";
+                 click();
+             }},
+        });
+        EXPECT_EQ(-1, menu.TrackPopup(*content, at)) << "an item of a sub-menu is not the pop-up's";
+        EXPECT_TRUE(hand.Done()) << "waited for " << hand.Waiting();
+    }
+    EXPECT_EQ(1, deep.runs);
+    EXPECT_FALSE(deep.runWithMenuUp) << "Deep ran with the menu still up";
+    expectUnchosen();
+    EXPECT_FALSE(anyShown());
+
+    // Opened under the resting pointer, with More under it: nothing is highlighted until the
+    // pointer moves, and a click on More opens its sub-menu.
+    {
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(XTest::ViewToRoot([window contentView], 200, 150, x, y));
+        input.MoveTo(x, y);
+        ASSERT_TRUE(Handled());
+        const NSRect more = [view convertRect:[view rectOfItemAtIndex:3] toView:nil];
+        const double height = NSHeight([[native window] frame]);
+        const C2DPoint under(x - static_cast<int>(NSMidX(more)), y - static_cast<int>(height - NSMidY(more)));
+        CHand hand({
+            {"the menu shown under the pointer", [&] { return XTest::IsMapped(input, [native window]); },
+             [&] {
+                 EXPECT_EQ(-1, [view highlightedItemIndex]) << "highlighted without a move";
+                 click();
+             }},
+            {"More's sub-menu shown on the click", [&] { return XTest::IsMapped(input, [subNative window]) && [view highlightedItemIndex] == 3; },
+             [&] {
+                 EXPECT_EQ(std::vector<int>{3}, highlighted(native, "5-more-clicked"));
+                 input.Key("Escape");
+                 input.Sync();
+             }},
+        });
+        EXPECT_EQ(-1, menu.TrackPopup(*content, under));
+        EXPECT_TRUE(hand.Done()) << "waited for " << hand.Waiting();
+        expectUnchosen();
+        EXPECT_EQ(1, deep.runs);
+        EXPECT_FALSE(anyShown());
+    }
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        int chosen;
+    } endings[] = {
+        {"6-paste-clicked",
+         [&] {
+             pointAt(view, 4);
+             click();
+         },
+         4},
+        {"7-escape",
+         [&] {
+             input.Key("Escape");
+             input.Sync();
+         },
+         -1},
+        {"8-beside-clicked",
+         [&] {
+             int x = 0;
+             int y = 0;
+             ASSERT_TRUE(XTest::ViewToRoot([window contentView], kWindowWidth - 20, kWindowHeight - 20, x, y));
+             input.MoveTo(x, y);
+             click();
+         },
+         -1},
+        // Outside every window of the application: the menu holds the pointer while it is up.
+        {"9-desktop-clicked",
+         [&] {
+             input.MoveTo(1270, 1010);
+             click();
+         },
+         -1},
+    };
+    for (const auto& ending : endings)
+    {
+        SCOPED_TRACE(ending.name);
+        paste.runs = 0;
+        CHand hand({{"the menu shown", [&] { return XTest::IsMapped(input, [native window]); },
+                     [&] {
+                         EXPECT_EQ(std::vector<int>(), highlighted(native, ending.name)) << "highlighted at opening";
+                         ending.act();
+                     }}});
+        EXPECT_EQ(ending.chosen, menu.TrackPopup(*content, at));
+        EXPECT_TRUE(hand.Done()) << "waited for " << hand.Waiting();
+        EXPECT_EQ(ending.chosen == 4 ? 1 : 0, paste.runs);
+        EXPECT_FALSE(paste.runWithMenuUp);
+        EXPECT_FALSE(anyShown());
+        input.MoveTo(0, 0);
+        ASSERT_TRUE(Handled());
+    }
+    EXPECT_EQ(1, deep.runs);
 }
 
 TEST_F(NativeControlsByHand, CommandXCAndVMoveTextBetweenBoxesThroughThePasteboard)

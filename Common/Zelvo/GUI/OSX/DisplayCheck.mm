@@ -1,4 +1,5 @@
-// Kept apart from the Cocoa sources: Xlib's names (Window, Cursor ...) clash with AppKit's.
+// The few operations that need Xlib itself, kept apart from the Cocoa sources: Xlib's names
+// (Window, Cursor ...) clash with AppKit's.
 
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 
@@ -20,6 +21,30 @@ bool CanOpenDisplay()
         return false;
     XCloseDisplay(display);
     return true;
+}
+
+bool GrabPointer(void* display, unsigned long window)
+{
+    if (display == nullptr || window == 0)
+        return false;
+    const unsigned int events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    return XGrabPointer(static_cast<Display*>(display), window, True, events, GrabModeAsync, GrabModeAsync, None, None,
+                        CurrentTime)
+           == GrabSuccess;
+}
+
+void UngrabPointer(void* display)
+{
+    if (display == nullptr)
+        return;
+    XUngrabPointer(static_cast<Display*>(display), CurrentTime);
+    XFlush(static_cast<Display*>(display));
+}
+
+void SyncDisplay(void* display)
+{
+    if (display != nullptr)
+        XSync(static_cast<Display*>(display), False);
 }
 
 } // namespace OSXGUIUtils

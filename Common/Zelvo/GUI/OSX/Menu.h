@@ -3,9 +3,29 @@
 // Native menus over NSMenu. Each menu has one item target (an object of a run-time class) that
 // every item it can choose sends its action to; the target finds the item's index and calls the
 // menu's OnItemSelected with it. CMenu executes the chosen item's action; CPopupMenu also
-// remembers the index and is shown with TrackPopup, which returns when the user has chosen or
-// dismissed: the index of the chosen top-level item, or -1 (a choice inside a sub-menu reaches
-// the sub-menu, not the pop-up).
+// remembers the index and is shown with TrackPopup.
+//
+// TrackPopup shows the pop-up menu and tracks it with the mouse as desktop menus are tracked
+// (MenuTracking.h): no item highlighted at opening, the highlight following the pointer,
+// sub-menus opening on resting and on clicking, a click on an item choosing it, a click outside
+// or Escape dismissing the menu. It returns only after the user chose or dismissed: the menu's
+// windows are then off the screen, the chosen item's action has been executed (after the windows
+// closed, so that a dialog it opens comes up alone), and the result is the index of the chosen
+// top-level item, or -1 (nothing chosen, or an item of a sub-menu: that choice reaches the
+// sub-menu, not the pop-up).
+//
+// One pop-up menu is tracked at a time (menus nest only through their sub-menus); TrackPopup
+// called while another is tracked returns -1 at once. Work posted to the main thread for the
+// event-tracking run-loop mode (a thread invoker's) runs while a menu is tracked, and may end the
+// tracking from code (EndTracking, EndAllTracking), as if the user had pressed Escape. (Timers of
+// that mode are less dependable: GNUstep loses a timer that fires in a tracking loop nested in
+// work posted to the default mode, as the editor's menu is opened.) Such code may also close the
+// editor and destroy actions the items borrow: after tracking that was ended so, TrackPopup
+// touches no item record nor action of the menu and its sub-menus before returning -1 (it only
+// takes the menus' windows off the screen). The records themselves still refer to the actions
+// they were given: destroying or clearing the menu unregisters them from those actions, so a
+// caller whose borrowed actions may be gone by then must keep them alive until the menu is
+// destroyed.
 //
 // An item of an action follows the action's enabled state while the menu lives. ClearItems
 // empties the menu: a cleared menu has no item left to choose. Menus are short-lived and main
@@ -135,16 +155,17 @@ class CPopupMenu : public CMenuBase
 public:
     CPopupMenu() : CMenuBase("") {}
     void OnItemSelected(int index) override;
-    // Shows the menu at a screen point (top-left origin) over the widget's view and returns when
-    // the menu closes: the chosen top-level item's index, or -1.
+    // Shows the menu with its top-left corner at a screen point (top-left origin; the menu opens
+    // to the left or upwards where it would leave the screen) over the widget's view, and returns
+    // when the menu closed: the chosen top-level item's index, or -1. -1 at once for a widget
+    // without a native view and for a menu without items.
     virtual int TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint);
     int GetSelectedIndex() const { return m_selected; }
 
-    // Ends this menu's tracking as the user's Escape would: TrackPopup returns (-1 when nothing was
-    // chosen) once its loop has unwound. Nothing while the menu is not tracked.
+    // Ends the tracking of this menu, if it is tracked, as Escape does: nothing is executed, and
+    // TrackPopup returns -1 once its loop has unwound (after the caller of EndTracking returned).
     void EndTracking();
-    // Whether a pop-up menu of this module is being tracked, and ending every one that is; for code
-    // that must not wait for the user.
+    // Whether a pop-up menu is being tracked, and ending its tracking (as EndTracking does).
     static bool IsAnyTracking();
     static void EndAllTracking();
 
@@ -153,8 +174,6 @@ private:
     void ChooseItem(const std::vector<int>& path);
 
     int m_selected = -1;
-    bool m_tracking = false;
-    bool m_endRequested = false;
 };
 
 } // namespace GUI

@@ -2,13 +2,12 @@
 
 #include "Zelvo/DataModel/Objects/Action.h"
 #include "Zelvo/GUI/GUIInterfaces.h"
+#include "Zelvo/GUI/OSX/MenuTracking.h"
 #include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
 #import <AppKit/AppKit.h>
-
-#include <algorithm>
 
 namespace Zelvo {
 namespace GUI {
@@ -16,13 +15,6 @@ namespace GUI {
 namespace {
 
 IPopupMenuObserver* popupObserver = nullptr;
-
-// The pop-up menus being tracked, innermost last.
-std::vector<CPopupMenu*>& TrackingMenus()
-{
-    static std::vector<CPopupMenu*> menus;
-    return menus;
-}
 
 NSMenu* AsMenu(void* menu)
 {
@@ -37,24 +29,34 @@ NSMenuItem* ItemAt(void* menu, int index)
     return [native itemAtIndex:index];
 }
 
-// Cocoa tracks a pop-up menu inside performClickWithFrame:inView:; GNUstep shows it and returns.
-// Until it closes (or its tracking is ended), the events go on in the tracking mode, so that the
-// call still returns only after the choice.
-void WaitWhileShown(NSMenu* menu, const bool& endRequested)
+// The pop-up menu being tracked and its tracking; menus nest only through their sub-menus.
+CPopupMenu* trackedMenu = nullptr;
+Private::CMenuTracking* tracking = nullptr;
+
+// Marks a pop-up menu as tracked for the life of the scope.
+class CTrackedScope
 {
-    if (![menu respondsToSelector:@selector(menuRepresentation)])
-        return;
-    NSWindow* window = [[menu menuRepresentation] window];
-    while (!endRequested && window != nil && [window isVisible])
+public:
+    CTrackedScope(CPopupMenu& menu, Private::CMenuTracking& menuTracking)
     {
-        const System::CAutoreleasePool pool;
-        NSEvent* event = [NSApp nextEventMatchingMask:NSAnyEventMask
-                                            untilDate:[NSDate dateWithTimeIntervalSinceNow:0.05]
-                                               inMode:NSEventTrackingRunLoopMode
-                                              dequeue:YES];
-        if (event != nil)
-            [NSApp sendEvent:event];
+        trackedMenu = &menu;
+        tracking = &menuTracking;
     }
+    ~CTrackedScope()
+    {
+        trackedMenu = nullptr;
+        tracking = nullptr;
+    }
+    CTrackedScope(const CTrackedScope&) = delete;
+    CTrackedScope& operator=(const CTrackedScope&) = delete;
+};
+
+// The top left corner of a pixel given in the toolkit's screen coordinates, in Cocoa's.
+NSPoint CornerOnScreen(const Core::C2DPoint& point)
+{
+    NSScreen* screen = static_cast<NSScreen*>(OSXGUIUtils::GetMainScreen());
+    const double top = screen != nil ? NSMaxY([screen frame]) : 0.0;
+    return NSMakePoint(point.x, top - point.y);
 }
 
 } // namespace
@@ -242,61 +244,42 @@ int CPopupMenu::TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint)
         ChooseItem(path);
         return m_selected;
     }
-    void* view = widget.GetNativeHandle();
-    NSView* native = static_cast<NSView*>(view);
-    if (native == nil)
+    NSMenu* menu = AsMenu(GetNativeMenu());
+    if (widget.GetNativeHandle() == nullptr || tracking != nullptr || [menu numberOfItems] == 0)
         return -1;
     const System::CAutoreleasePool pool;
-    Core::C2DPoint point = screenPoint;
-    OSXGUIUtils::ScreenToView(view, point);
-    const NSRect frame = OSXGUIUtils::RectToView(view, Core::C2DRectangle(point.x, point.y, 10, 10));
-    // A chosen item may take the view away (a new skin replaces the view the menu was opened
-    // over) while the cell still refers to it.
-    [native retain];
-    NSPopUpButtonCell* cell = [[NSPopUpButtonCell alloc] initTextCell:@"" pullsDown:NO];
-    [cell setAltersStateOfSelectedItem:NO];
-    [cell setAutoenablesItems:NO];
-    [cell setMenu:AsMenu(GetNativeMenu())];
-    if ([AsMenu(GetNativeMenu()) numberOfItems] > 0)
-        [cell selectItemAtIndex:0];
-    m_endRequested = false;
-    m_tracking = true;
-    TrackingMenus().push_back(this);
+    NSMenuItem* chosen = nil;
     {
-        // GNUstep's cell runs the default mode for a moment as it opens the menu: the loop is
-        // registered from here on.
+        Private::CMenuTracking menuTracking(menu);
+        const CTrackedScope tracked(*this, menuTracking);
+        // While the menu is tracked, work that would take apart what it shows waits, and code that
+        // must not wait for the user ends it.
         Core::TCommand<CPopupMenu> ender(this, &CPopupMenu::EndTracking);
         const CNestedLoopRecord record(&ender);
-        [cell performClickWithFrame:frame inView:native];
-        WaitWhileShown(AsMenu(GetNativeMenu()), m_endRequested);
-        TrackingMenus().erase(std::find(TrackingMenus().begin(), TrackingMenus().end(), this));
-        m_tracking = false;
-        if (m_endRequested)
-            [AsMenu(GetNativeMenu()) close];
+        chosen = menuTracking.Run(CornerOnScreen(screenPoint));
     }
-    // GNUstep's cell draws itself, with its item's title, straight into the view when it opens
-    // and closes the menu, behind the view's back: the view draws that place again.
-    [native setNeedsDisplay:YES];
-    [cell release];
-    [native release];
+    // The menu is off the screen by now, and no longer tracked: what the item does (a dialog, a
+    // new skin, another menu) comes up on its own.
+    if (chosen != nil)
+        [NSApp sendAction:[chosen action] to:[chosen target] from:chosen];
     return m_selected;
 }
 
 void CPopupMenu::EndTracking()
 {
-    if (m_tracking)
-        m_endRequested = true;
+    if (trackedMenu == this)
+        tracking->End();
 }
 
 bool CPopupMenu::IsAnyTracking()
 {
-    return !TrackingMenus().empty();
+    return tracking != nullptr;
 }
 
 void CPopupMenu::EndAllTracking()
 {
-    for (CPopupMenu* menu : TrackingMenus())
-        menu->EndTracking();
+    if (tracking != nullptr)
+        tracking->End();
 }
 
 void CPopupMenu::ChooseItem(const std::vector<int>& path)

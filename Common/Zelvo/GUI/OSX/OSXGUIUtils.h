@@ -30,6 +30,15 @@ namespace OSXGUIUtils {
 bool LoadApplicationFramework();
 // Whether a display can be opened; any thread, no application made.
 bool CanOpenDisplay();
+// The pointer grab of a pop-up menu, on the application's own X connection: while it holds, a
+// press anywhere on the screen (another application's window, the desktop) reaches the
+// application, reported to the grab window, and the application's own windows get their events
+// as before. False when the display or the window is not an X one, or another client holds a
+// grab. The grab also ends when its window is hidden.
+bool GrabPointer(void* display, unsigned long window);
+void UngrabPointer(void* display);
+// Returns once the X server has carried out every request made on the connection so far.
+void SyncDisplay(void* display);
 
 // An autorelease pool for the life of a scope (the framework's own), after loading the
 // application.
@@ -60,6 +69,9 @@ void MakeWindowKey(void* window);
 void ResignWindowKey(void* window);
 void ActivateWindow(void* window);
 void CloseWindow(void* window);
+// Posts an application-defined event of the subtype, for a loop that waits for events to look at
+// what the caller changed now rather than at the user's next event.
+void PostWakeEvent(short subtype);
 // Ends the application's modal run now: the loop sees the request after its next event, so one is
 // posted for it (a stop that no event brought, from a timer or the program, must not wait for the user).
 void StopModalRun();

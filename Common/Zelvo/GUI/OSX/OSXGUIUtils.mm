@@ -302,20 +302,25 @@ void WakeRunLoop()
 
 } // namespace
 
-void StopModalRun()
+void PostWakeEvent(short subtype)
 {
-    [NSApp stopModal];
     [NSApp postEvent:[NSEvent otherEventWithType:NSApplicationDefined
                                         location:NSMakePoint(0, 0)
                                    modifierFlags:0
                                        timestamp:0
                                     windowNumber:0
                                          context:nil
-                                         subtype:0
+                                         subtype:subtype
                                            data1:0
                                            data2:0]
              atStart:NO];
     WakeRunLoop();
+}
+
+void StopModalRun()
+{
+    [NSApp stopModal];
+    PostWakeEvent(0);
 }
 
 void ShowWindow(void* window, bool show)

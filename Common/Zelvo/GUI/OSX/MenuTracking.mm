@@ -1,0 +1,365 @@
+#include "Zelvo/GUI/OSX/MenuTracking.h"
+
+#include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+#include "Zelvo/System/Cocoa/AutoreleasePool.h"
+
+#import <AppKit/AppKit.h>
+#import <GNUstepGUI/GSDisplayServer.h>
+
+#include <algorithm>
+
+namespace Zelvo {
+namespace GUI {
+namespace Private {
+
+namespace {
+
+// The longest the loop waits for an event before it looks whether other code closed the menu.
+const double kLookSeconds = 0.1;
+// The subtype of the application event End posts to wake the loop at once.
+const short kWakeSubtype = 0x4d54;
+const unichar kEscape = 0x1B;
+
+NSMenuView* ViewOf(NSMenu* menu)
+{
+    return static_cast<NSMenuView*>([menu menuRepresentation]);
+}
+
+// The screen that holds the point, else the first one.
+NSRect ScreenFrame(NSPoint point)
+{
+    NSArray* screens = [NSScreen screens];
+    for (NSUInteger i = 0; i < [screens count]; ++i)
+    {
+        const NSRect frame = [[screens objectAtIndex:i] frame];
+        if (NSPointInRect(point, frame))
+            return frame;
+    }
+    return [screens count] > 0 ? [[screens objectAtIndex:0] frame] : NSMakeRect(0, 0, 0, 0);
+}
+
+// Where a pointer event happened on the screen, at the middle of its pixel: GNUstep reports the
+// top left corner of the pixel, which lies on the top edge of a window, outside its frame.
+NSPoint ScreenLocation(NSEvent* event)
+{
+    NSWindow* window = [event window];
+    const NSPoint corner = window != nil ? [window convertBaseToScreen:[event locationInWindow]] : [NSEvent mouseLocation];
+    return NSMakePoint(corner.x + 0.5, corner.y - 0.5);
+}
+
+// The application's X connection, or null on another display server.
+void* XDisplay()
+{
+    GSDisplayServer* server = GSCurrentServer();
+    Class xServer = NSClassFromString(@"XGServer");
+    return server != nil && xServer != Nil && [server isKindOfClass:xServer] ? [server serverDevice] : nullptr;
+}
+
+unsigned long XWindowOf(NSWindow* window)
+{
+    void* device = [GSCurrentServer() windowDevice:static_cast<int>([window windowNumber])];
+    return reinterpret_cast<unsigned long>(device);
+}
+
+bool IsEscape(NSEvent* event)
+{
+    NSString* characters = [event charactersIgnoringModifiers];
+    return [characters length] == 1 && [characters characterAtIndex:0] == kEscape;
+}
+
+} // namespace
+
+CMenuTracking::CMenuTracking(NSMenu* menu) : menu(menu)
+{
+}
+
+CMenuTracking::~CMenuTracking()
+{
+    CloseTo(0);
+    [chosen release];
+}
+
+NSMenuItem* CMenuTracking::Run(NSPoint topLeft)
+{
+    Open(menu, NSMakeRect(topLeft.x, topLeft.y, 0, 0), -1);
+    void* display = XDisplay();
+    Show();
+    // The menu is on the screen before the user's next press is taken: a press the server
+    // delivered before the window was there would count as one outside it.
+    OSXGUIUtils::SyncDisplay(display);
+    while (!ended)
+    {
+        const System::CAutoreleasePool pool;
+        if (![[menu window] isVisible])
+            break;
+        // Under a window manager the window may be shown a little later, and only a shown window
+        // takes the grab.
+        if (grabbedDisplay == nullptr && OSXGUIUtils::GrabPointer(display, XWindowOf([menu window])))
+            grabbedDisplay = display;
+        NSEvent* event = [NSApp nextEventMatchingMask:NSAnyEventMask
+                                            untilDate:[NSDate dateWithTimeIntervalSinceNow:kLookSeconds]
+                                               inMode:NSEventTrackingRunLoopMode
+                                              dequeue:YES];
+        if (event != nil)
+            Handle(event);
+        Show();
+    }
+    if (grabbedDisplay != nullptr)
+        OSXGUIUtils::UngrabPointer(grabbedDisplay);
+    grabbedDisplay = nullptr;
+    CloseTo(0);
+    // Off the screen before what the chosen item does (a dialog, a new skin) comes up.
+    OSXGUIUtils::SyncDisplay(display);
+    return [[chosen retain] autorelease];
+}
+
+void CMenuTracking::Handle(NSEvent* event)
+{
+    switch ([event type])
+    {
+    case NSLeftMouseDown:
+    case NSRightMouseDown:
+    case NSOtherMouseDown:
+        Press(ScreenLocation(event));
+        break;
+    case NSLeftMouseUp:
+    case NSRightMouseUp:
+    case NSOtherMouseUp:
+        Release(ScreenLocation(event));
+        break;
+    case NSMouseMoved:
+    case NSLeftMouseDragged:
+    case NSRightMouseDragged:
+    case NSOtherMouseDragged:
+        Hover(ScreenLocation(event));
+        break;
+    case NSKeyDown:
+        if (IsEscape(event))
+            ended = true;
+        break;
+    case NSKeyUp:
+    case NSFlagsChanged:
+    case NSScrollWheel:
+    case NSMouseEntered:
+    case NSMouseExited:
+        break;
+    case NSApplicationDefined:
+        if ([event subtype] != kWakeSubtype)
+            [NSApp sendEvent:event];
+        break;
+    case NSAppKitDefined:
+        // GNUstep closes a menu's window when the pointer leaves it, as its own menus are used;
+        // these menus stay until chosen from or dismissed.
+        if (([event subtype] != GSAppKitWindowLeave && [event subtype] != GSAppKitWindowEnter) || !IsOpen([event window]))
+            [NSApp sendEvent:event];
+        break;
+    default:
+        [NSApp sendEvent:event];
+        break;
+    }
+}
+
+void CMenuTracking::End()
+{
+    if (ended)
+        return;
+    ended = true;
+    OSXGUIUtils::PostWakeEvent(kWakeSubtype);
+}
+
+void CMenuTracking::Open(NSMenu* shown, NSRect anchor, int fromItem)
+{
+    [shown retain];
+    open.push_back(SOpenMenu{shown, fromItem, nil, true});
+    NSMenuView* view = ViewOf(shown);
+    [view update];
+    [shown sizeToFit];
+    RemoveTitleBar(open.back());
+    [view setHighlightedItemIndex:-1];
+    // Above every window, as the pop-ups of GNUstep's buttons are; a window manager takes it for
+    // a pop-up menu.
+    [[shown window] setLevel:NSPopUpMenuWindowLevel];
+    // GNUstep hides a menu's window when the application loses the keyboard, which it does
+    // without a window manager whenever a window of it closes. The menu holds the pointer: a click
+    // anywhere else closes it.
+    open.back().hidesOnDeactivate = [[shown window] hidesOnDeactivate];
+    [[shown window] setHidesOnDeactivate:NO];
+
+    // Right of the anchor and down from its top, else left of it, else up from its bottom; on
+    // the screen in any case.
+    const NSSize size = [[shown window] frame].size;
+    const NSRect screen = ScreenFrame(NSMakePoint(NSMinX(anchor), NSMaxY(anchor)));
+    NSPoint corner = NSMakePoint(NSMaxX(anchor), NSMaxY(anchor));
+    if (corner.x + size.width > NSMaxX(screen))
+        corner.x = NSMinX(anchor) - size.width;
+    if (corner.y - size.height < NSMinY(screen))
+        corner.y = NSMinY(anchor) + size.height;
+    corner.x = std::max(NSMinX(screen), std::min(corner.x, NSMaxX(screen) - size.width));
+    corner.y = std::min(NSMaxY(screen), std::max(corner.y, NSMinY(screen) + size.height));
+    [[shown window] setFrameTopLeftPoint:corner];
+    [shown display];
+    // Showing a sub-menu places it beside its item as GNUstep would: put it back.
+    [[shown window] setFrameTopLeftPoint:corner];
+}
+
+// GNUstep draws every menu with a title bar of its own, but the pop-ups of its buttons; those
+// draw a pop-up button's arrow on one of their items and leave sub-menu arrows too little room.
+// So a menu here is an ordinary one whose title bar is taken out while it is open: the window
+// loses the bar's height, the items (laid out from the bottom up) keep their places, the top-left
+// corner stays. The menu view still refers to its title bar, which is kept alive and put back
+// before the menu closes.
+void CMenuTracking::RemoveTitleBar(SOpenMenu& shown)
+{
+    NSMenuView* view = ViewOf(shown.menu);
+    Class titleClass = NSClassFromString(@"GSTitleView");
+    NSArray* subviews = [NSArray arrayWithArray:[view subviews]];
+    for (NSUInteger i = 0; titleClass != Nil && i < [subviews count]; ++i)
+    {
+        NSView* title = [subviews objectAtIndex:i];
+        if (![title isKindOfClass:titleClass])
+            continue;
+        if (title != shown.titleBar)
+        {
+            [shown.titleBar release];
+            shown.titleBar = [title retain];
+        }
+        const double height = NSHeight([title frame]);
+        [title removeFromSuperview];
+        NSWindow* window = [shown.menu window];
+        const NSRect frame = [window frame];
+        const NSRect viewFrame = [view frame];
+        [view setFrame:NSMakeRect(NSMinX(viewFrame), NSMinY(viewFrame), NSWidth(viewFrame), NSHeight(viewFrame) - height)];
+        [window setFrame:NSMakeRect(NSMinX(frame), NSMinY(frame), NSWidth(frame), NSHeight(frame) - height) display:NO];
+        [window setFrameTopLeftPoint:NSMakePoint(NSMinX(frame), NSMaxY(frame))];
+    }
+}
+
+void CMenuTracking::CloseTo(size_t count)
+{
+    while (open.size() > count)
+    {
+        const SOpenMenu closed = open.back();
+        open.pop_back();
+        NSMenuView* view = ViewOf(closed.menu);
+        [view setHighlightedItemIndex:-1];
+        if (closed.titleBar != nil)
+            [view addSubview:closed.titleBar];
+        [closed.titleBar release];
+        [closed.menu close];
+        [[closed.menu window] setHidesOnDeactivate:closed.hidesOnDeactivate ? YES : NO];
+        [closed.menu release];
+    }
+}
+
+bool CMenuTracking::IsOpen(NSWindow* window) const
+{
+    for (const SOpenMenu& shown : open)
+        if ([shown.menu window] == window)
+            return true;
+    return false;
+}
+
+int CMenuTracking::LevelAt(NSPoint screenPoint) const
+{
+    for (size_t level = open.size(); level-- > 0;)
+        if (NSPointInRect(screenPoint, [[open[level].menu window] frame]))
+            return static_cast<int>(level);
+    return -1;
+}
+
+int CMenuTracking::ItemAt(int level, NSPoint screenPoint) const
+{
+    NSMenu* shown = open[level].menu;
+    NSMenuView* view = ViewOf(shown);
+    const NSPoint inWindow = [[shown window] convertScreenToBase:screenPoint];
+    return static_cast<int>([view indexOfItemAtPoint:[view convertPoint:inWindow fromView:nil]]);
+}
+
+void CMenuTracking::SetHighlight(int level, int index)
+{
+    NSMenuView* view = ViewOf(open[level].menu);
+    if ([view highlightedItemIndex] != index)
+        [view setHighlightedItemIndex:index];
+}
+
+void CMenuTracking::Hover(NSPoint screenPoint)
+{
+    const int level = LevelAt(screenPoint);
+    if (level < 0)
+    {
+        // Outside the menus only the items whose sub-menu is open stay highlighted.
+        SetHighlight(static_cast<int>(open.size()) - 1, -1);
+        return;
+    }
+    const int index = ItemAt(level, screenPoint);
+    NSMenu* shown = open[level].menu;
+    NSMenuItem* item = index >= 0 && index < [shown numberOfItems] ? [shown itemAtIndex:index] : nil;
+    const bool hasChild = static_cast<size_t>(level) + 1 < open.size();
+    if (item == nil || ![item isEnabled] || [item isSeparatorItem])
+    {
+        SetHighlight(level, hasChild ? open[level + 1].fromItem : -1);
+        return;
+    }
+    SetHighlight(level, index);
+    NSMenu* subMenu = [item hasSubmenu] ? [item submenu] : nil;
+    if (hasChild && open[level + 1].menu == subMenu)
+    {
+        // Back on the item of the open sub-menu: the sub-menu stays, without a highlight of its own.
+        CloseTo(level + 2);
+        SetHighlight(level + 1, -1);
+        return;
+    }
+    CloseTo(level + 1);
+    if (subMenu == nil)
+        return;
+    NSWindow* window = [shown window];
+    NSMenuView* view = ViewOf(shown);
+    const NSRect inWindow = [view convertRect:[view rectOfItemAtIndex:index] toView:nil];
+    const NSPoint bottom = [window convertBaseToScreen:inWindow.origin];
+    const NSRect frame = [window frame];
+    Open(subMenu, NSMakeRect(NSMinX(frame), bottom.y, NSWidth(frame), NSHeight(inWindow)), index);
+}
+
+void CMenuTracking::Press(NSPoint screenPoint)
+{
+    if (LevelAt(screenPoint) < 0)
+    {
+        ended = true;
+        return;
+    }
+    pressedInside = true;
+    Hover(screenPoint);
+}
+
+void CMenuTracking::Release(NSPoint screenPoint)
+{
+    if (!pressedInside)
+        return;
+    pressedInside = false;
+    const int level = LevelAt(screenPoint);
+    if (level < 0)
+        return;
+    const int index = ItemAt(level, screenPoint);
+    NSMenu* shown = open[level].menu;
+    NSMenuItem* item = index >= 0 && index < [shown numberOfItems] ? [shown itemAtIndex:index] : nil;
+    if (item == nil || ![item isEnabled] || [item isSeparatorItem] || [item hasSubmenu])
+        return;
+    chosen = [item retain];
+    ended = true;
+}
+
+void CMenuTracking::Show()
+{
+    for (SOpenMenu& shown : open)
+    {
+        // A menu whose items changed while it is up may be laid out anew, with its title bar.
+        RemoveTitleBar(shown);
+        NSWindow* window = [shown.menu window];
+        [window displayIfNeeded];
+        [window flushWindow];
+    }
+}
+
+} // namespace Private
+} // namespace GUI
+} // namespace Zelvo

@@ -1,0 +1,540 @@
+// The editor's menu in a user's hands: real mouse and keyboard input through the X server (XTest)
+// on a display of the program's own.
+//   - Each deliverable's editor, opened in this process as a host opens it: the menu button opens
+//     the menu with no item highlighted and no pop-up button's arrow; the highlight follows the
+//     pointer; resting on "Factory Presets" opens its sub-menu, a click on it keeps it open; a
+//     preset clicked there sets the preset's values at once and leaves nothing of the menu on the
+//     screen.
+//   - A right click on the editor's background opens the menu at the pointer; Escape, a click
+//     beside the menu (on a control, which does not take it) and a click on the desktop close it
+//     with nothing chosen.
+//   - "About", "Preset Settings..." and "Global Settings..." open their window once the menu is
+//     off the screen.
+//   - tessel-host editor, run until its window is closed, takes a factory preset from the menu.
+// While the menu is up it holds the run loop: the user's steps come from work posted to the main
+// thread (XTest::CHand).
+// The pictures go to EditorMenu/<test>-<step>.png in the build folder.
+
+#include "EditorSession.h"
+#include "Support/XTestHand.h"
+
+#import <AppKit/NSMenuView.h>
+#import <GNUstepGUI/GSDisplayServer.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace EditorMenuTests {
+
+namespace {
+
+using namespace HostTest;
+using XTest::CHand;
+using XTest::SImage;
+
+const char* const kPictureFolder = "EditorMenu";
+
+NSMenuView* ViewOf(NSMenu* menu)
+{
+    return static_cast<NSMenuView*>([menu menuRepresentation]);
+}
+
+// Whether the X server shows the menu's window.
+bool IsUp(XTest::CXTestInput& input, NSMenu* menu)
+{
+    return menu != nil && XTest::IsMapped(input, [menu window]);
+}
+
+// The X window of the menu, to look at once the menu is gone.
+unsigned long XWindowOf(NSMenu* menu)
+{
+    void* device = [GSCurrentServer() windowDevice:static_cast<int>([[menu window] windowNumber])];
+    return reinterpret_cast<unsigned long>(device);
+}
+
+// The menu the editor shows whose first item has the title, once the X server shows it too.
+NSMenu* ShownMenu(XTest::CXTestInput& input, NSString* firstItemTitle)
+{
+    NSMenu* menu = CocoaTest::ShownMenu(firstItemTitle);
+    return IsUp(input, menu) ? menu : nil;
+}
+
+// The pixels of a menu's window as the screen shows them.
+SImage PictureOf(XTest::CXTestInput& input, NSMenu* menu)
+{
+    SImage image;
+    XTest::CaptureContent(input, [menu window], image);
+    return image;
+}
+
+// The dark pixels at the end of an item's row in a menu's picture, where GNUstep draws the arrow
+// of a sub-menu, and a pop-up button's arrow on the item the button shows.
+int DarkPixelsAtTheEnd(const SImage& picture, NSMenu* menu, int index)
+{
+    const int end = 18; // the arrow's column
+    const int border = 2;
+    NSMenuView* view = ViewOf(menu);
+    const NSRect item = [view convertRect:[view rectOfItemAtIndex:index] toView:nil];
+    int dark = 0;
+    for (int y = picture.height - static_cast<int>(NSMaxY(item)) + border; y < picture.height - static_cast<int>(NSMinY(item)) - border; ++y)
+        for (int x = picture.width - end; x < picture.width - border; ++x)
+            dark += y >= 0 && y < picture.height && picture.At(x, y)[0] < 100 && picture.At(x, y)[1] < 100 && picture.At(x, y)[2] < 100;
+    return dark;
+}
+
+void Save(const SImage& image, const std::string& step)
+{
+    const std::string folder = std::string(TESSEL_TEST_OUTPUT) + "/" + kPictureFolder;
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->name());
+    std::replace(name.begin(), name.end(), '/', '-');
+    EXPECT_TRUE(XTest::WritePNG(image, folder + "/" + name + "-" + step + ".png"));
+}
+
+// What the editor's view draws now, offscreen: what the screen shows when nothing lies over it.
+SImage OwnDrawing(NSView* view)
+{
+    NSBitmapImageRep* bitmap = CocoaTest::CaptureView(view);
+    SImage image;
+    if ([bitmap bitsPerSample] != 8 || [bitmap isPlanar] || [bitmap samplesPerPixel] < 3)
+        return image;
+    image.width = static_cast<int>([bitmap pixelsWide]);
+    image.height = static_cast<int>([bitmap pixelsHigh]);
+    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+    const unsigned char* data = [bitmap bitmapData];
+    const size_t samples = static_cast<size_t>([bitmap samplesPerPixel]);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            const unsigned char* from = data + static_cast<size_t>(y) * [bitmap bytesPerRow] + x * samples;
+            unsigned char* pixel = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            std::copy(from, from + 3, pixel);
+            pixel[3] = 255;
+        }
+    return image;
+}
+
+// The text between the tags of the first element of that name in the text, or "".
+std::string Element(const std::string& text, const std::string& name)
+{
+    const std::string open = "<" + name + ">";
+    const size_t begin = text.find(open);
+    const size_t end = text.find("</" + name + ">");
+    return begin != std::string::npos && end != std::string::npos && end > begin ? text.substr(begin + open.size(), end - begin - open.size())
+                                                                                  : std::string();
+}
+
+std::string FactoryBank(const std::string& bundle)
+{
+    std::ifstream file(bundle + " data/Presets/factory.presets");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The values of the factory bank's preset of that index, by host parameter: the preset's
+// parameter i is the host's "P<i + 1>" (the master bypass is "P0").
+std::map<std::string, double> PresetValues(const std::string& bundle, int preset)
+{
+    const std::string body = Element(FactoryBank(bundle), "Preset" + std::to_string(preset));
+    std::map<std::string, double> values;
+    for (int i = 0;; ++i)
+    {
+        const std::string value = Element(body, "param" + std::to_string(i));
+        if (value.empty())
+            return values;
+        values["P" + std::to_string(i + 1)] = std::stod(value);
+    }
+}
+
+class EditorMenu : public TInProcessEditorTest<::testing::Test>
+{
+protected:
+    void Open(const SVariant& variant)
+    {
+        std::string error;
+        ASSERT_TRUE(editor.Open(variant.bundle, error)) << error;
+        user.reset(new CUser(input, editor));
+        ASSERT_TRUE(user->Handled());
+        user->MoveTo(2, 2);
+        ASSERT_TRUE(XTest::CaptureContent(input, editor.Window(), before));
+        Save(before, "before");
+        SStrip button;
+        ASSERT_TRUE(LoadStrip(variant.bundle, "action_menu.png", 1, button));
+        ASSERT_TRUE(Locate(before, button, 0, menuButtonX, menuButtonY)) << "the menu button";
+        menuButtonX += button.image.width / 2;
+        menuButtonY += button.FrameHeight() / 2;
+    }
+
+    // Moves the pointer onto the item of a shown menu; injected only.
+    void PointAt(NSMenu* menu, int index)
+    {
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(XTest::MenuItemToRoot(menu, index, x, y));
+        input.MoveTo(x, y);
+        input.Sync();
+    }
+    void ClickHere()
+    {
+        input.Press(XTest::eLeftButton);
+        input.Release(XTest::eLeftButton);
+        input.Sync();
+    }
+    // Whether the pointer event of the mask was taken by the menu.
+    static bool Taken(unsigned long long mask) { return !XTest::IsWaiting(mask); }
+
+    // Every host parameter's value, by identifier.
+    std::map<std::string, double> Values() const
+    {
+        std::map<std::string, double> values;
+        for (int i = 0;; ++i)
+        {
+            const std::string identifier = "P" + std::to_string(i);
+            const double value = editor.Value(identifier);
+            if (std::isnan(value))
+                return values;
+            values[identifier] = value;
+        }
+    }
+
+    // The screen shows the editor as it draws itself, with nothing of a menu over it.
+    void ExpectNothingOver(const std::string& step)
+    {
+        SImage picture;
+        ASSERT_TRUE(XTest::CaptureContent(input, editor.Window(), picture));
+        Save(picture, step);
+        const SImage drawn = OwnDrawing(editor.View());
+        ASSERT_EQ(drawn.width, picture.width);
+        ASSERT_EQ(drawn.height, picture.height);
+        EXPECT_TRUE(AreAlike(drawn, picture, 0, 0, picture.width, picture.height)) << "something of the menu is left on the editor";
+    }
+
+    // A gesture that opens the menu, with the steps the user takes in it until it closes; true when
+    // every step came. A menu still open after a minute is closed.
+    bool WithMenu(const std::function<void()>& opening, std::vector<CHand::SStep> steps)
+    {
+        steps.push_back({"the menu closed", [] { return !Zelvo::GUI::CPopupMenu::IsAnyTracking(); }, [] {}});
+        CHand hand(std::move(steps));
+        opening();
+        const bool finished = user->Until([&] { return hand.Finished(); });
+        EXPECT_TRUE(hand.Done()) << "waited for " << hand.Waiting();
+        return finished && hand.Done();
+    }
+
+    CHostedEditor editor;
+    std::unique_ptr<CUser> user;
+    SImage before;
+    int menuButtonX = 0;
+    int menuButtonY = 0;
+};
+
+class EditorMenuOfEachVariant : public EditorMenu, public ::testing::WithParamInterface<SVariant>
+{
+};
+
+TEST_P(EditorMenuOfEachVariant, TheMenuButtonOpensTheMenuAndAFactoryPresetClickedIsSetAtOnce)
+{
+    const SVariant& variant = GetParam();
+    Open(variant);
+    editor.TakeCalls();
+    const int preset = 1;
+    // The menus die with the tracking: what is checked afterwards is their X windows.
+    NSMenu* menu = nil;
+    NSMenu* presets = nil;
+    unsigned long menuWindow = 0;
+    unsigned long presetsWindow = 0;
+    std::string presetName;
+    SImage picture;
+    ASSERT_TRUE(WithMenu([&] { user->Click(menuButtonX, menuButtonY); },
+                         {
+                             {"the menu shown", [&] { return (menu = ShownMenu(input, @"Factory Presets")) != nil; },
+                              [&] {
+                                  picture = PictureOf(input, menu);
+                                  Save(picture, "open");
+                                  EXPECT_EQ(-1, [ViewOf(menu) highlightedItemIndex]) << "an item highlighted at opening";
+                                  EXPECT_EQ(std::vector<int>(), XTest::HighlightedMenuItems(picture, menu)) << "drawn highlighted at opening";
+                                  // The sub-menu's arrow beside Factory Presets, whole; no pop-up button's
+                                  // arrow beside the last item, About.
+                                  EXPECT_LT(6, DarkPixelsAtTheEnd(picture, menu, 0)) << "no arrow beside Factory Presets";
+                                  EXPECT_EQ(0, DarkPixelsAtTheEnd(picture, menu, static_cast<int>([menu numberOfItems]) - 1))
+                                      << "an arrow beside About";
+                                  PointAt(menu, 2);
+                              }},
+                             {"Set Preset Skin... highlighted", [&] { return [ViewOf(menu) highlightedItemIndex] == 2; },
+                              [&] {
+                                  picture = PictureOf(input, menu);
+                                  Save(picture, "set-preset-skin");
+                                  EXPECT_EQ(std::vector<int>{2}, XTest::HighlightedMenuItems(picture, menu));
+                                  PointAt(menu, 0);
+                              }},
+                             {"the factory presets shown on resting",
+                              [&] {
+                                  presets = [[menu itemAtIndex:0] submenu];
+                                  return IsUp(input, presets) && [ViewOf(menu) highlightedItemIndex] == 0;
+                              },
+                              [&] {
+                                  picture = PictureOf(input, menu);
+                                  Save(picture, "factory-presets");
+                                  EXPECT_EQ(std::vector<int>{0}, XTest::HighlightedMenuItems(picture, menu));
+                                  Save(PictureOf(input, presets), "presets");
+                                  ClickHere();
+                              }},
+                             {"the click on Factory Presets taken", [&] { return Taken(NSLeftMouseUpMask); },
+                              [&] {
+                                  EXPECT_TRUE(IsUp(input, presets)) << "the click closed the sub-menu";
+                                  EXPECT_TRUE(IsUp(input, menu)) << "the click closed the menu";
+                                  menuWindow = XWindowOf(menu);
+                                  presetsWindow = XWindowOf(presets);
+                                  presetName = [[[presets itemAtIndex:preset] title] UTF8String];
+                                  PointAt(presets, preset);
+                              }},
+                             {"the preset highlighted", [&] { return [ViewOf(presets) highlightedItemIndex] == preset; },
+                              [&] {
+                                  picture = PictureOf(input, presets);
+                                  Save(picture, "preset");
+                                  EXPECT_EQ(std::vector<int>{preset}, XTest::HighlightedMenuItems(picture, presets));
+                                  EXPECT_EQ(0, [ViewOf(menu) highlightedItemIndex]) << "Factory Presets stays highlighted";
+                                  ClickHere();
+                              }},
+                         }));
+    // Right after the click, before anything else: the host was told of the preset's values, and
+    // has them once it granted them.
+    const std::vector<TesselHost::SAutomationCall> calls = editor.TakeCalls();
+    EXPECT_FALSE(calls.empty()) << "the host heard nothing of the preset";
+    editor.Grant();
+    const std::map<std::string, double> values = PresetValues(variant.bundle, preset);
+    ASSERT_FALSE(values.empty());
+    for (const auto& [identifier, value] : values)
+        EXPECT_NEAR(value, editor.Value(identifier), 1e-3 * std::max(1.0, std::abs(value))) << presetName << " " << identifier;
+    EXPECT_FALSE(input.IsShown(menuWindow));
+    EXPECT_FALSE(input.IsShown(presetsWindow));
+    EXPECT_EQ(nil, XTest::ShownMenu());
+    ExpectNothingOver("chosen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, EditorMenuOfEachVariant, ::testing::ValuesIn(kVariants),
+                         [](const ::testing::TestParamInfo<SVariant>& info) { return std::string(info.param.name); });
+
+// A point of the editor's background, where a right click reaches the editor itself.
+const int kBackgroundX = 4;
+const int kBackgroundY = 300;
+
+TEST_F(EditorMenu, EscapeAndAClickBesideTheMenuCloseItWithNothingChosen)
+{
+    Open(kVariants[0]);
+    SStrip mute;
+    ASSERT_TRUE(LoadStrip(kVariants[0].bundle, "button_mute.png", 2, mute));
+    int muteX = 0;
+    int muteY = 0;
+    ASSERT_TRUE(Locate(before, mute, 0, muteX, muteY)) << "band 1's Mute";
+    muteX += mute.image.width / 2;
+    muteY += mute.FrameHeight() / 2;
+    int muteRootX = 0;
+    int muteRootY = 0;
+    ASSERT_TRUE(XTest::ViewToRoot(editor.View(), muteX, muteY, muteRootX, muteRootY));
+    const std::map<std::string, double> values = Values();
+
+    const struct
+    {
+        const char* name;
+        bool rightClick; // on the background; else a click on the menu button
+        std::function<void()> dismiss;
+    } cases[] = {
+        {"escape", true,
+         [&] {
+             input.Key("Escape");
+             input.Sync();
+         }},
+        {"mute-clicked", false,
+         [&] {
+             input.MoveTo(muteRootX, muteRootY);
+             ClickHere();
+         }},
+        // Outside every window of the application: the menu holds the pointer while it is up.
+        {"desktop-clicked", true,
+         [&] {
+             input.MoveTo(1270, 1010);
+             ClickHere();
+         }},
+    };
+    // The window manager gives the window the user works in the keyboard; the test's display has none.
+    input.Focus(input.FindWindow(CHostedEditor::Title));
+    for (const auto& dismissal : cases)
+    {
+        SCOPED_TRACE(dismissal.name);
+        editor.TakeCalls();
+        unsigned long menuWindow = 0;
+        int rootX = 0;
+        int rootY = 0;
+        ASSERT_TRUE(XTest::ViewToRoot(editor.View(), kBackgroundX, kBackgroundY, rootX, rootY));
+        ASSERT_TRUE(WithMenu(
+            [&] {
+                if (dismissal.rightClick)
+                    user->Click(kBackgroundX, kBackgroundY, XTest::eRightButton);
+                else
+                    user->Click(menuButtonX, menuButtonY);
+            },
+            {{"the menu shown", [&] { return ShownMenu(input, @"Factory Presets") != nil; },
+              [&] {
+                  NSMenu* menu = ShownMenu(input, @"Factory Presets");
+                  menuWindow = XWindowOf(menu);
+                  if (dismissal.rightClick)
+                  {
+                      // Opened at the pointer.
+                      int left = 0;
+                      int top = 0;
+                      int width = 0;
+                      int height = 0;
+                      ASSERT_TRUE(input.GetGeometry(menuWindow, left, top, width, height));
+                      EXPECT_NEAR(rootX, left, 1);
+                      EXPECT_NEAR(rootY, top, 1);
+                  }
+                  dismissal.dismiss();
+              }}}));
+        EXPECT_FALSE(input.IsShown(menuWindow));
+        EXPECT_EQ(nil, XTest::ShownMenu());
+        EXPECT_TRUE(editor.TakeCalls().empty()) << "something was chosen";
+        editor.Grant();
+        EXPECT_EQ(values, Values());
+        user->MoveTo(2, 2);
+        ExpectNothingOver(dismissal.name);
+        SImage picture;
+        ASSERT_TRUE(XTest::CaptureContent(input, editor.Window(), picture));
+        EXPECT_TRUE(AreAlike(before, picture, 0, 0, picture.width, picture.height)) << "the editor changed";
+    }
+}
+
+TEST_F(EditorMenu, TheItemsThatOpenAWindowOpenItOnceTheMenuIsOffTheScreen)
+{
+    Open(kVariants[0]);
+    const struct
+    {
+        const char* item;
+        const char* window; // its title, or its text
+        const char* picture;
+    } items[] = {
+        {"About", "About Halvard's Tessel Mixer (Mono)", "about"},
+        {"Preset Settings...", "Halvard's Tessel Mixer (Mono) Current Preset Settings", "preset-settings"},
+        {"Global Settings...", "Halvard's Tessel Mixer (Mono) Global Settings", "global-settings"},
+    };
+    for (const auto& item : items)
+    {
+        SCOPED_TRACE(item.item);
+        unsigned long menuWindow = 0;
+        bool menuShownWithTheWindow = true;
+        bool trackedWithTheWindow = true;
+        std::string title;
+        ASSERT_TRUE(WithMenu([&] { user->Click(menuButtonX, menuButtonY); },
+                             {
+                                 {"the menu shown", [&] { return ShownMenu(input, @"Factory Presets") != nil; },
+                                  [&] {
+                                      NSMenu* menu = ShownMenu(input, @"Factory Presets");
+                                      menuWindow = XWindowOf(menu);
+                                      const NSInteger index = [menu indexOfItemWithTitle:[NSString stringWithUTF8String:item.item]];
+                                      ASSERT_GE(index, 0);
+                                      PointAt(menu, static_cast<int>(index));
+                                      ClickHere();
+                                  }},
+                                 {"the window", [&] { return [NSApp modalWindow] != nil && XTest::IsMapped(input, [NSApp modalWindow]); },
+                                  [&] {
+                                      menuShownWithTheWindow = input.IsShown(menuWindow);
+                                      trackedWithTheWindow = Zelvo::GUI::CPopupMenu::IsAnyTracking();
+                                      NSWindow* modal = [NSApp modalWindow];
+                                      std::vector<std::string> texts;
+                                      CocoaTest::CollectTexts([modal contentView], texts);
+                                      title = [[modal title] UTF8String];
+                                      for (const std::string& text : texts)
+                                          title += "|" + text;
+                                      SImage shown;
+                                      EXPECT_TRUE(XTest::CaptureContent(input, modal, shown));
+                                      Save(shown, std::string("window-") + item.picture);
+                                      Zelvo::GUI::OSXGUIUtils::StopModalRun();
+                                  }},
+                             }));
+        EXPECT_FALSE(menuShownWithTheWindow) << "the menu was still on the screen";
+        EXPECT_FALSE(trackedWithTheWindow);
+        EXPECT_NE(std::string::npos, title.find(item.window)) << title;
+        EXPECT_EQ(nil, [NSApp modalWindow]);
+    }
+}
+
+// Where a top-level window of the screen is.
+struct SPlace
+{
+    unsigned long window = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class HostEditorMenu : public CHostEditorTest
+{
+protected:
+    bool Find(unsigned long window, SPlace& place)
+    {
+        place.window = window;
+        return window != 0 && input.GetGeometry(window, place.left, place.top, place.width, place.height);
+    }
+    // Waits for a window over every other but those given: what the host shows over them.
+    bool WaitForWindowOver(const std::vector<unsigned long>& below, SPlace& place)
+    {
+        return WaitFor([&] {
+            const unsigned long window = input.TopmostShownWindow();
+            return std::find(below.begin(), below.end(), window) == below.end() && Find(window, place);
+        });
+    }
+};
+
+TEST_F(HostEditorMenu, TheEditorCommandTakesAFactoryPresetFromTheMenuOpenedByARightClick)
+{
+    CRunningHost host(input, scratch, "menu");
+    ASSERT_TRUE(host.WaitForWindow()) << host.Output();
+    SPlace editor;
+    ASSERT_TRUE(Find(host.window, editor));
+
+    input.MoveTo(editor.left + kBackgroundX, editor.top + kBackgroundY);
+    input.Press(XTest::eRightButton);
+    input.Release(XTest::eRightButton);
+    input.Sync();
+    SPlace menu;
+    ASSERT_TRUE(WaitForWindowOver({host.window}, menu)) << "no menu";
+    EXPECT_NEAR(editor.left + kBackgroundX, menu.left, 1);
+    EXPECT_NEAR(editor.top + kBackgroundY, menu.top, 1);
+
+    // Resting on the first item, "Factory Presets", opens the presets beside it.
+    input.MoveTo(menu.left + 20, menu.top + 10);
+    input.Sync();
+    SPlace presets;
+    ASSERT_TRUE(WaitForWindowOver({host.window, menu.window}, presets)) << "no factory presets";
+    EXPECT_NEAR(menu.left + menu.width, presets.left, 1);
+    EXPECT_TRUE(input.IsShown(menu.window));
+
+    // The second preset, "Three-Band Split", clicked: the host hears of its values at once.
+    const int count = std::stoi(Element(FactoryBank(TESSEL_MONO_BUNDLE), "PresetCount"));
+    ASSERT_GT(count, 1);
+    const int row = presets.height / count;
+    input.MoveTo(presets.left + 20, presets.top + row + row / 2);
+    input.Press(XTest::eLeftButton);
+    input.Release(XTest::eLeftButton);
+    input.Sync();
+    ASSERT_TRUE(host.WaitForOutput("set P1 \"Bands\"")) << host.Output();
+    EXPECT_TRUE(WaitFor([&] { return !input.IsShown(menu.window) && !input.IsShown(presets.window); }))
+        << "the menu stays on the screen";
+
+    input.RequestClose(host.window);
+    const SRun run = host.process.Wait();
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.out.find("Now P1 \"Bands\" = 3")) << run.out;
+}
+
+} // namespace
+
+} // namespace EditorMenuTests
