@@ -362,19 +362,15 @@ void ExpectPageLooksRight(const SImage& picture, CDialogUser& dialog)
                         << " (the clip view at " << AreaOf(clip).left << ", " << AreaOf(clip).top << ")";
 }
 
-class EditorSettingsTest : public ::testing::Test
+class EditorSettingsTest : public TInProcessEditorTest<::testing::Test>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";
-        ASSERT_TRUE(input.IsAvailable()) << "the display has no XTest extension";
-        pool = [[NSAutoreleasePool alloc] init];
-        TesselHost::FinishLaunching();
+        TInProcessEditorTest::SetUp();
         std::error_code ignored;
         fs::create_directories(pictures, ignored);
     }
-    void TearDown() override { [pool release]; }
 
     // Clicks each tab in turn, from the last to the first so that each click changes the page,
     // then the MIDI Input tab; each page is looked at after its click.
@@ -408,8 +404,6 @@ protected:
         }
     }
 
-    XTest::CXTestInput input;
-    NSAutoreleasePool* pool = nil;
     const std::string pictures = std::string(TESSEL_TEST_OUTPUT) + "/EditorSettings";
 };
 
