@@ -442,7 +442,10 @@ public:
 
     void Play(const SGesture& gesture)
     {
+        // Out before what the gesture leads to is noted on the error stream (an alert answered, a
+        // menu dismissed), so that the two streams read in order together.
         std::printf("%s\n", DescribeGesture(gesture).c_str());
+        std::fflush(stdout);
         instance.TakeAutomationCalls();
         PlayGesture(gesture, *this);
         // What the gesture posted is handled before its calls are printed.
