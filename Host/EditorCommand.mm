@@ -19,10 +19,10 @@
 //   default), or once the editor has shown the end of the rendering when that comes later, and
 //   writes it as PNG.
 // With a script or --seconds nobody is taken to watch the display: the editor's alerts are answered
-// OK and its file dialogs Cancel (UnattendedDialogs.h). Then the container goes, the editor, the
-// instance, in that order; the calls the editor makes as it closes (the releases of the gestures it
-// still held open: a value dialog, a key held) are printed before the values of the parameters
-// touched.
+// OK, its file dialogs Cancel (UnattendedDialogs.h) and its menus dismissed (UnattendedMenus.h).
+// Then the container goes, the editor, the instance, in that order; the calls the editor makes as
+// it closes (the releases of the gestures it still held open: a value dialog, a key held) are
+// printed before the values of the parameters touched.
 
 #include "Host/Application.h"
 #include "Host/Commands.h"
@@ -31,6 +31,7 @@
 #include "Host/Session.h"
 #include "Host/Texts.h"
 #include "Host/UnattendedDialogs.h"
+#include "Host/UnattendedMenus.h"
 
 #import <AppKit/AppKit.h>
 #include <X11/Xlib.h>
@@ -441,7 +442,10 @@ public:
 
     void Play(const SGesture& gesture)
     {
+        // Out before what the gesture leads to is noted on the error stream (an alert answered, a
+        // menu dismissed), so that the two streams read in order together.
         std::printf("%s\n", DescribeGesture(gesture).c_str());
+        std::fflush(stdout);
         instance.TakeAutomationCalls();
         PlayGesture(gesture, *this);
         // What the gesture posted is handled before its calls are printed.
@@ -496,10 +500,14 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
         return ExitFailure;
     }
     // Nobody watches the display in these modes: the alerts and file dialogs the editor opens
-    // (from its first size on) are answered.
+    // (from its first size on) are answered, its menus dismissed.
     std::unique_ptr<CUnattendedDialogs> unattended;
+    std::unique_ptr<CUnattendedMenus> unattendedMenus;
     if (!options.RunsUntilClosed())
+    {
         unattended.reset(new CUnattendedDialogs);
+        unattendedMenus.reset(new CUnattendedMenus);
+    }
     AAX_Point size = {0.0f, 0.0f};
     const AAX_Result sized = editor->GetViewSize(&size);
     if (sized != AAX_SUCCESS)

@@ -176,16 +176,9 @@ TEST_P(EditorInputTest, ASessionOfGesturesOnBandOnesGainAndMute)
     // has: the editor looks as it did before, with nothing of the menu left on it.
     SStrip field;
     ASSERT_TRUE(LoadStrip(variant.bundle, "menu_field.png", 1, field));
-    int fieldX = -1;
-    int fieldY = -1;
-    for (int top = 0; fieldX < 0 && top < 60 && top + field.FrameHeight() <= picture.height; ++top)
-        for (int left = 0; fieldX < 0 && left + field.image.width <= picture.width; ++left)
-            if (IsMostlyDrawnAt(picture, field, left, top, 0.75))
-            {
-                fieldX = left;
-                fieldY = top;
-            }
-    ASSERT_GE(fieldX, 0) << "the Bands field";
+    int fieldX = 0;
+    int fieldY = 0;
+    ASSERT_TRUE(LocateBandsField(picture, field, fieldX, fieldY)) << "the Bands field";
     const std::string bands = editor.Identifier("Bands");
     ASSERT_FALSE(bands.empty());
     const double bandCount = editor.Value(bands);

@@ -114,6 +114,18 @@ inline bool Locate(const SImage& picture, const SStrip& strip, int frame, int& l
     return false;
 }
 
+// The top left corner of the "Bands" field: the first place in the top bar, row by row, where most
+// of the menu field's picture is drawn (its text covers the rest).
+inline bool LocateBandsField(const SImage& picture, const SStrip& field, int& left, int& top)
+{
+    const int topBarHeight = 60;
+    for (top = 0; top < topBarHeight && top + field.FrameHeight() <= picture.height; ++top)
+        for (left = 0; left + field.image.width <= picture.width; ++left)
+            if (IsMostlyDrawnAt(picture, field, left, top, 0.75))
+                return true;
+    return false;
+}
+
 // The frame a gain knob shows at a value: one per decibel from -60 dB.
 inline int GainFrame(double decibels)
 {

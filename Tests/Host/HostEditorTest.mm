@@ -22,15 +22,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -531,35 +528,6 @@ std::vector<std::string> ModeArguments(int index, const std::string& png)
         return {"--drag", "5,5,0,-5", "--screenshot", png};
     }
 }
-
-// Kills a process that has not ended by its deadline.
-class CDeadline
-{
-public:
-    CDeadline(pid_t child, double seconds) : watchdog(&CDeadline::Watch, this, child, seconds) {}
-    ~CDeadline()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            done = true;
-        }
-        ended.notify_one();
-        watchdog.join();
-    }
-
-private:
-    void Watch(pid_t child, double seconds)
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!ended.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return done; }) && child > 0)
-            kill(child, SIGKILL);
-    }
-
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    std::thread watchdog;
-};
 
 struct SHostileRun
 {

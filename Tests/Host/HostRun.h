@@ -2,8 +2,8 @@
 
 // What the host's end-to-end tests share: a scratch folder per test, tessel-host run as a child
 // process without a shell (waited for at once, or started and waited for later; with environment
-// variables of its own when asked; its peak memory noted), and small WAV files written and read
-// through libsndfile.
+// variables of its own when asked; its peak memory noted; killed at a deadline when asked), and
+// small WAV files written and read through libsndfile.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -143,6 +147,35 @@ private:
     std::string errPath;
     pid_t child = 0;
     SRun run;
+};
+
+// Kills a process that has not ended by its deadline.
+class CDeadline
+{
+public:
+    CDeadline(pid_t child, double seconds) : watchdog(&CDeadline::Watch, this, child, seconds) {}
+    ~CDeadline()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        ended.notify_one();
+        watchdog.join();
+    }
+
+private:
+    void Watch(pid_t child, double seconds)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return done; }) && child > 0)
+            kill(child, SIGKILL);
+    }
+
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watchdog;
 };
 
 inline SRun RunHost(const std::vector<std::string>& arguments, const CScratchFolder& scratch, const std::string& folder = std::string())
