@@ -11,9 +11,11 @@
 //     are ignored; a source's listeners stay registered whatever the enabled and paused states;
 //   - while enabled, not paused and not trigger-on-modify, adding a source or a target and
 //     enabling write the targets; with trigger on modify only a source's reported change does;
-//   - a gesture begun on any source is begun on every target not yet captured; the end of a
-//     gesture on any source ends it on every captured target, even while another source is
-//     still captured; disabling or pausing leaves forwarded gestures open;
+//   - a gesture begun on any source is begun on every target not yet captured (a link that writes
+//     only some of its targets, as a group of switches does, begins it on a target only as it
+//     writes that target a new value, so that a target that does not change sees no gesture);
+//     the end of a gesture on any source ends it on every captured target, even while another
+//     source is still captured; disabling or pausing leaves forwarded gestures open;
 //   - resuming from a pause disables and re-enables the link (the enabled-changed event fires
 //     twice);
 //   - an object that is both source and target (a group of parameters that follow each other)
@@ -64,7 +66,7 @@ public:
         if (enabled)
             return;
         enabled = true;
-        if (!paused && IsAnySourceCaptured())
+        if (!paused && IsAnySourceCaptured() && BeginsTargetGesturesAtOnce())
             BeginCaptureOfTargets(nullptr);
         if (!triggerOnModify && !paused && !updating)
             RunUpdate(nullptr);
@@ -133,6 +135,21 @@ protected:
 
     TMultipleCaptureObjectLink() = default;
 
+    // Whether a gesture begun on a source is begun at once on every target; a link that answers
+    // false calls BeginGestureOfWrittenTarget before each write of a new value instead.
+    virtual bool BeginsTargetGesturesAtOnce() const { return true; }
+
+    // Begins the gesture on a target about to be written while a source's gesture is open.
+    void BeginGestureOfWrittenTarget(Dst* target)
+    {
+        if (!forwardingBegin && IsAnySourceCaptured() && !target->IsCaptured())
+        {
+            forwardingBegin = true;
+            target->BeginCapture();
+            forwardingBegin = false;
+        }
+    }
+
     // Writes the targets from the sources; changed is the source that reported a change, or null
     // when the link writes for another reason (enabling, a new target, a setting).
     virtual void Update(Src* changed) = 0;
@@ -200,7 +217,7 @@ private:
 
     void OnSourceBeginCapture(Src* source)
     {
-        if (!paused && enabled)
+        if (!paused && enabled && BeginsTargetGesturesAtOnce())
             BeginCaptureOfTargets(source);
     }
 

@@ -233,7 +233,7 @@ TEST_F(MultipleParamLink, AnExclusiveGroupKeepsOneSwitchOnWithoutRecursion)
     switches[2]->SetValue(1);
     EXPECT_EQ("001", state());
     EXPECT_EQ(1, switches[0]->setCalls) << "one write, no recursion";
-    EXPECT_EQ(1, switches[1]->setCalls);
+    EXPECT_EQ(0, switches[1]->setCalls) << "a switch already off is not written";
     EXPECT_EQ(1, switches[2]->setCalls) << "the switched one is not written";
     switches[2]->SetValue(0);
     EXPECT_EQ("000", state()) << "switching off writes nothing";
@@ -324,6 +324,48 @@ TEST_F(MultipleParamLink, GesturesOnSourcesAreRepeatedOnTheTargets)
     link.Pause(true);
     a.EndCapture();
     EXPECT_TRUE(target.IsCaptured()) << "a paused link leaves its targets captured";
+}
+
+// Soloing a band with exclusive solo on is one gesture on the band clicked and one on the band it
+// releases; the bands already off see none, as the host would see them as touched for nothing.
+TEST_F(MultipleParamLink, AGroupsGestureReachesOnlyTheSwitchesItChanges)
+{
+    CTestParam* switches[3];
+    for (CTestParam*& each : switches)
+        each = &AddParam(0, 1, 0);
+    link.SetFunction(&AggregateNegatedMax);
+    link.EnableTriggerMin(true);
+    link.SetTriggerMin(1.0f);
+    link.SetEnabled(true);
+    for (CTestParam* each : switches)
+    {
+        link.AddSource(each);
+        link.AddTarget(each);
+    }
+    switches[0]->SetValue(1);
+    for (CTestParam* each : switches)
+        each->beginCalls = each->endCalls = each->setCalls = 0;
+
+    switches[2]->BeginCapture();
+    EXPECT_FALSE(switches[0]->IsCaptured()) << "nothing is written yet";
+    switches[2]->SetValue(1);
+    switches[2]->EndCapture();
+    const struct
+    {
+        int begins;
+        int sets;
+        int ends;
+        float value;
+    } expected[] = {{1, 1, 1, 0.0f}, {0, 0, 0, 0.0f}, {1, 1, 1, 1.0f}};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE("switch " + std::to_string(i));
+        EXPECT_EQ(expected[i].begins, switches[i]->beginCalls);
+        EXPECT_EQ(expected[i].sets, switches[i]->setCalls);
+        EXPECT_EQ(expected[i].ends, switches[i]->endCalls);
+        EXPECT_EQ(expected[i].value, switches[i]->GetValue());
+        EXPECT_FALSE(switches[i]->IsCaptured());
+    }
 }
 
 TEST_F(MultipleParamLink, EnablingForwardsAGestureInProgressAndResumingRewrites)

@@ -5,6 +5,7 @@
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/Math/FunctionsLibrary.h"
 
+#include <algorithm>
 #include <list>
 
 namespace Zelvo {
@@ -228,13 +229,17 @@ void CMultipleCaptureParamLink::Update(TISource* changed)
         TITarget* target = targets[i];
         if (changed != nullptr ? IsSameObject(target, changed) : windowed && IsInTriggerWindow(target))
             continue;
-        if (normalized)
+        const IConstParamInfo& info = target->GetInfo();
+        const float written = normalized ? Math::FunctionsLibrary::Denormalize(value, info.GetMin(), info.GetMax()) : value;
+        if (windowed)
         {
-            const IConstParamInfo& info = target->GetInfo();
-            target->SetValue(Math::FunctionsLibrary::Denormalize(value, info.GetMin(), info.GetMax()));
+            // A group writes beyond a target's range to switch it off (a negated maximum gives -1):
+            // a target that holds what it would take then is left alone, and sees no gesture.
+            if (std::min(std::max(written, info.GetMin()), info.GetMax()) == target->GetValue())
+                continue;
+            BeginGestureOfWrittenTarget(target);
         }
-        else
-            target->SetValue(value);
+        target->SetValue(written);
     }
 }
 

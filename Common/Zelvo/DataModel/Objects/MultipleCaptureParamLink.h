@@ -78,6 +78,9 @@ public:
 
 protected:
     void Update(TISource* changed) override;
+    // A link with a trigger bound writes only some targets: each begins its gesture as it is
+    // written a new value.
+    bool BeginsTargetGesturesAtOnce() const override { return !useTriggerMin && !useTriggerMax; }
 
 private:
     bool IsInTriggerWindow(const TISource* object) const;
