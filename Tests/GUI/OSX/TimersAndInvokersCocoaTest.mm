@@ -228,7 +228,15 @@ TEST_F(ThreadInvoker, CancelledPostsNeverRunAndOwnedOnesAreDeletedOnce)
 // A modal run turns the run loop in a mode of its own (menus and controls tracking the mouse in
 // another): an invoker's posts run inside it, a top-level invoker's only once it has ended, posted
 // from this thread or another.
-TEST_F(ThreadInvoker, ATopLevelInvokersPostsWaitUntilTheModalRunHasEnded)
+class TopLevelThreadInvoker : public ThreadInvoker
+{
+protected:
+    // A program of its own, whose application starts before any thread has posted: starting it
+    // once other threads have used Foundation is not what a host does (see the host-call tests).
+    static void SetUpTestSuite() { CocoaTest::StartApplication(); }
+};
+
+TEST_F(TopLevelThreadInvoker, PostsWaitUntilTheModalRunHasEnded)
 {
     ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
     COSXThreadInvoker everywhere([NSThread mainThread]);
