@@ -128,6 +128,41 @@ TEST(AudioPluginModelConcurrency, RenderTicksHostWritesAndStateRoundTripsRunToge
     EXPECT_EQ(nullptr, instance.GetPluginModel().GetModel());
 }
 
+// The editor saves the state for its undo history on its own thread while the host reconnects the
+// instance from another, which replaces the model: the save finds the old model or the new one.
+TEST(AudioPluginModelConcurrency, AStateSavedWhileTheHostReconnectsFindsAModelOrNone)
+{
+    PluginTest::CPluginFolders folders;
+    PluginTest::CTestStaticSettings settings;
+    PluginTest::WriteModelText(PluginTest::ModelFile(folders),
+                               "<MODEL id=\"tessel\"><PARAM id=\"kept\" persistent=\"true\" default=\"0.25\"/></MODEL>");
+    CAudioPluginInternalsBase instance(new PluginTest::CFakeDSP(2, 1, 0, 0), nullptr, nullptr, 50.0, &settings);
+    instance.Initialize(Zelvo::Audio::DSP::CInitOptions(), 48000.0);
+    CAtomicParams inputs(instance.GetInputParamsInfo());
+    PluginTest::THostOutputs<CAtomicParams> outputs(instance.GetOutputParamsInfo());
+    CWatchdog watchdog(std::chrono::seconds(300));
+    instance.Connect(&inputs, &outputs);
+    ASSERT_NE(nullptr, instance.GetPluginModel().GetModel()) << instance.GetPluginModel().GetLoadMessages();
+
+    std::atomic<bool> done{false};
+    std::thread host([&] {
+        for (int round = 0; round < kRounds / 4; ++round)
+            instance.Connect(round % 5 == 4 ? nullptr : &inputs, round % 5 == 4 ? nullptr : &outputs);
+        done = true;
+    });
+    int saves = 0;
+    while (!done || saves == 0)
+    {
+        const std::string saved = PluginTest::XmlText(instance, "Preset");
+        Zelvo::Serialization::CXmlDataObject xml("Preset", Zelvo::Serialization::kXmlElements);
+        ASSERT_TRUE(xml.Parse(saved.c_str(), static_cast<int>(saved.size()))) << saved;
+        EXPECT_TRUE(instance.GetPluginModel().DeSerialize(xml));
+        ++saves;
+    }
+    host.join();
+    instance.Disconnect();
+}
+
 } // namespace
 
 } // namespace AudioPluginModelConcurrencyTests

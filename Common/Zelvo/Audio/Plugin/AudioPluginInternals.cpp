@@ -145,7 +145,11 @@ void CAudioPluginInternalsBase::Connect(IPluginInputParams* inputs, IPluginOutpu
     entries.pluginState = this;
     entries.history = &history;
     entries.presets = presets.get();
-    connections.SetEntries(entries);
+    {
+        // The saved state reads the host's parameters from another thread.
+        const Core::CAutoLock guard(&stateLock);
+        connections.SetEntries(entries);
+    }
 
     pluginModel.Connect(&connections);
     if (gui)

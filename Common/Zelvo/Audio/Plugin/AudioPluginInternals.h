@@ -142,8 +142,13 @@ public:
     void SetProgramName(const char* name);
     // The loaded "factory.presets"; a document without entries when it did not load.
     const Serialization::CXmlDataObject& GetFactoryBank() const { return factoryBank; }
-    // The host's parameters given to Connect, or null.
-    IPluginInputParams* GetHostInputParams() const { return connections.GetInputParams(); }
+    // The host's parameters given to Connect, or null. Read under the state's lock: a host may
+    // connect again while the editor saves.
+    IPluginInputParams* GetHostInputParams() const
+    {
+        const Core::CAutoLock guard(&stateLock);
+        return connections.GetInputParams();
+    }
 
 private:
     typedef TCaptureFactoryPublisher<const Math::IFunction&, DataModel::Objects::IConstCurveInfo> CCurvePublisher;

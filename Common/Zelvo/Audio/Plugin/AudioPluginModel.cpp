@@ -117,6 +117,16 @@ void CAudioPluginModel::RunOnThread(F function) const
     thread.Acquire()->InvokeSync(&command, false);
 }
 
+template <class F>
+void CAudioPluginModel::RunOnHeldThread(F function) const
+{
+    System::CMessageLoopThread* loop = thread.GetInstance();
+    if (loop == nullptr)
+        return;
+    TLambdaCommand<F> command(function);
+    loop->InvokeSync(&command, false);
+}
+
 SkinEngine::CSkinModel* CAudioPluginModel::CreateSkinModel() const
 {
     System::CMessageLoopThread* loop = thread.GetInstance();
@@ -283,20 +293,24 @@ const char* CAudioPluginModel::StateKey() const
     return name != nullptr && *name != 0 && Serialization::XmlValueText::IsXmlName(name) ? name : kDefaultStateKey;
 }
 
+// The model is replaced on its thread while a host's Connect waits there, so a save or restore
+// from any other thread looks at it on that thread too. Without the thread no model was loaded.
 bool CAudioPluginModel::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    if (model == nullptr)
-        return true;
-    bool result = false;
-    RunOnThread([this, &stream, &result] { result = stream.WriteObject(StateKey(), *model); });
+    bool result = true;
+    RunOnHeldThread([this, &stream, &result] {
+        if (model != nullptr)
+            result = stream.WriteObject(StateKey(), *model);
+    });
     return result;
 }
 
 bool CAudioPluginModel::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    if (model == nullptr)
-        return true;
-    RunOnThread([this, &stream] { stream.ReadObject(StateKey(), *model); });
+    RunOnHeldThread([this, &stream] {
+        if (model != nullptr)
+            stream.ReadObject(StateKey(), *model);
+    });
     return true;
 }
 

@@ -118,6 +118,9 @@ private:
     // Runs function on the loop thread, acquiring it first, and waits.
     template <class F>
     void RunOnThread(F function) const;
+    // The same while this model holds the thread; nothing otherwise.
+    template <class F>
+    void RunOnHeldThread(F function) const;
 
     void LoadModelOnThread();
     void LoadSharedModelOnThread();
