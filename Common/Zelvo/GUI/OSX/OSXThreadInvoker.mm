@@ -8,6 +8,11 @@
 #import <Foundation/NSRunLoop.h>
 #import <Foundation/NSThread.h>
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+#endif
+
 namespace Zelvo {
 namespace GUI {
 
@@ -62,9 +67,17 @@ void PrepareFoundationForOtherThreads()
     // information, holds those Foundation locks while it meets classes used for the first time, so
     // a set-up running at the same moment here waits for it while it waits for the set-up, for
     // ever. So the switch, and the main run loop, are made here while no other thread uses Foundation.
+#if defined(__SANITIZE_THREAD__)
+    // The thread started here hands memory back to this one through synchronisation of GNUstep's
+    // that ThreadSanitizer cannot see (the library is not instrumented); none of it is ours.
+    __tsan_ignore_thread_begin();
+#endif
     if (![NSThread isMultiThreaded])
         [NSThread detachNewThreadSelector:@selector(class) toTarget:[NSObject class] withObject:nil];
     [NSRunLoop currentRunLoop];
+#if defined(__SANITIZE_THREAD__)
+    __tsan_ignore_thread_end();
+#endif
     foundationPrepared.store(true);
 }
 
