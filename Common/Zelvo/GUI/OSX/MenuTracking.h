@@ -10,8 +10,9 @@
 //     (and closes any other one);
 //   - a click (a press and a release inside the menus) on an enabled item of an action or a text
 //     chooses it; a click on a disabled item, a separator or an item of a sub-menu does not;
-//   - a press outside every window of the menu, Escape, End, or the menu's window closed by other
-//     code dismiss it with nothing chosen.
+//   - a press outside every window of the menu, Escape, End() from code, or the menu's window
+//     closed by other code dismiss it with nothing chosen (input that arrives with such an end is
+//     not taken).
 // The pointer is grabbed while the menu is up, so that a click on another application's window
 // or on the desktop also reaches the loop; for that reason the menu does not close when the
 // application loses the keyboard, nor when the pointer leaves it (GNUstep's own menus do both).

@@ -100,7 +100,9 @@ NSMenuItem* CMenuTracking::Run(NSPoint topLeft)
                                             untilDate:[NSDate dateWithTimeIntervalSinceNow:kLookSeconds]
                                                inMode:NSEventTrackingRunLoopMode
                                               dequeue:YES];
-        if (event != nil)
+        // Work that ran while the loop waited (a host's call) may have ended the menu: the event
+        // that came with it is not the user's choice any more.
+        if (event != nil && !ended && [[menu window] isVisible])
             Handle(event);
         Show();
     }
