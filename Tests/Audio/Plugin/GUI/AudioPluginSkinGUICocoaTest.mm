@@ -343,6 +343,25 @@ TEST_F(AudioPluginSkinGUIWindows, ARestoreWhileOpenReloadsOnlyAnotherSkinAndOnly
     EXPECT_FALSE(gui->UsesGlobalSkin());
 }
 
+// A host restores a session whose preset skin is gone, or does not load, while the editor is open:
+// the editor says it could not load a skin, each time, rather than going blank.
+TEST_F(AudioPluginSkinGUIWindows, ARestoredSkinThatDoesNotLoadLeavesTheEditorSayingSo)
+{
+    Connect();
+    ASSERT_TRUE(gui->Open([first contentView]));
+    for (const std::string& skin : std::vector<std::string>{folder / "missing.xml", broken})
+    {
+        SCOPED_TRACE(skin);
+        RestorePresetSkin(skin);
+        EXPECT_TRUE(CocoaTest::RunUntil([&] { return gui->GetSkinWindow().IsShowingMessage(); }));
+        EXPECT_NE(nullptr, SkinView()) << "the message is on the screen";
+        EXPECT_FALSE(gui->UsesGlobalSkin());
+        TakeBoxes();
+        RestorePresetSkin(good);
+        EXPECT_TRUE(CocoaTest::RunUntil([&] { return !gui->GetSkinWindow().IsShowingMessage() && SkinView() != nullptr; }));
+    }
+}
+
 TEST_F(AudioPluginSkinGUIWindows, ARestorePendingAtCloseIsKeptForTheNextOpen)
 {
     Connect();

@@ -3,7 +3,6 @@
 #include "Zelvo/Audio/Plugin/AudioPluginDataPath.h"
 #include "Zelvo/Audio/Plugin/AudioPluginModel.h"
 #include "Zelvo/Core/Lock.h"
-#include "Zelvo/GUI/OSX/Menu.h"
 #include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/PlatformOperations.h"
 #include "Zelvo/Serialization/UndoHistory.h"
@@ -133,11 +132,15 @@ void CAudioPluginSkinGUI::ResumeAfterNestedLoops()
 {
     if (IsInNestedLoop())
         return;
+    // A close put off needs no skin loaded first (what was restored is kept for the next open).
+    if (closePutOff)
+    {
+        Close();
+        return;
+    }
     ApplyPendingRestore();
     if (modelReloadPending)
         ReloadSkinForPluginModel();
-    if (closePutOff)
-        Close();
 }
 
 bool CAudioPluginSkinGUI::OnViewsThread() const
@@ -309,14 +312,14 @@ CAudioPluginSkinGUI::EStep CAudioPluginSkinGUI::TryClose(bool posted)
     return eStepDone;
 }
 
+// A tracked pop-up menu counts among the nested loops (it registers while it runs).
 bool CAudioPluginSkinGUI::IsInNestedLoop()
 {
-    return GUI::CPopupMenu::IsAnyTracking() || GUI::IsInNestedLoop();
+    return GUI::IsInNestedLoop();
 }
 
 void CAudioPluginSkinGUI::EndNestedLoops()
 {
-    GUI::CPopupMenu::EndAllTracking();
     GUI::EndAllNestedLoops();
 }
 

@@ -222,10 +222,12 @@ void CAudioPluginSkinGUI::ApplyPendingRestore()
         const Core::CAutoLock guard(&lock);
         if (!restorePending)
             return;
+        // A restored skin that is gone or does not load leaves the editor saying so, not blank.
         if (reloadPending && editorOpen)
         {
             reloadPending = false;
-            LoadSkinFile();
+            if (!LoadSkinFile())
+                ShowLoadFailure(kCouldNotLoadSkin, {skinFile});
         }
         FlushPendingWindowState();
     }
