@@ -27,6 +27,7 @@
 #import <GNUstepGUI/GSDisplayServer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <utility>
 #include <memory>
@@ -900,6 +901,56 @@ TEST_F(NativeControlsByHand, RestingOnAWidgetShowsItsCurrentTextEachTime)
         ASSERT_TRUE(Handled());
         ASSERT_TRUE(CocoaTest::RunUntil([&] { return ShownTooltip() == nil; })) << rest.step << ": leaving hides it";
     }
+}
+
+// Two readouts often read alike ("+0.0 dB"): the tooltip shown is the one of the widget under the
+// pointer, and follows only that widget's text.
+TEST_F(NativeControlsByHand, AShownTooltipFollowsOnlyItsOwnWidgetWhenAnotherReadsTheSame)
+{
+    CPatchDrawer patch(C2DRectangle(0, 0, 100, 60), CColor(0, 0, 200));
+    CTestWidget& first = AddWidget(C2DRectangle(20, 40, 100, 60));
+    CTestWidget& second = AddWidget(C2DRectangle(180, 40, 100, 60));
+    first.graphics = &patch;
+    second.graphics = &patch;
+    CTooltip firstTooltip;
+    CTooltip secondTooltip;
+    ASSERT_TRUE(firstTooltip.CreateInNativeView(first));
+    ASSERT_TRUE(secondTooltip.CreateInNativeView(second));
+    firstTooltip.SetText("+0.0 dB");
+    secondTooltip.SetText("+0.0 dB");
+
+    // The first widget's tooltip shown and gone, then the second's shown.
+    MoveOnto(first.View(), [first.View() bounds]);
+    ASSERT_TRUE(Handled());
+    ASSERT_TRUE(CocoaTest::RunUntil([&] { return ShownTooltip() != nil; })) << "the first tooltip";
+    input.MoveTo(0, 0);
+    ASSERT_TRUE(Handled());
+    ASSERT_TRUE(CocoaTest::RunUntil([&] { return ShownTooltip() == nil; }));
+    MoveOnto(second.View(), [second.View() bounds]);
+    ASSERT_TRUE(Handled());
+    NSWindow* shown = nil;
+    ASSERT_TRUE(CocoaTest::RunUntil([&] { return (shown = ShownTooltip()) != nil; })) << "the second tooltip";
+    // Which widget the panel lies nearer, across the screen.
+    const auto nearSecond = [&] {
+        const auto middle = [](NSView* view) {
+            const NSRect inWindow = [view convertRect:[view bounds] toView:nil];
+            return NSMidX(inWindow) + NSMinX([[view window] frame]);
+        };
+        const CGFloat x = NSMidX([shown frame]);
+        return std::abs(x - middle(second.View())) < std::abs(x - middle(first.View()));
+    };
+    ASSERT_TRUE(nearSecond());
+
+    firstTooltip.SetText("+1.0 dB");
+    ASSERT_TRUE(Handled());
+    EXPECT_STREQ("+0.0 dB", [TooltipText(shown) UTF8String]) << "the other widget's change is not shown";
+    EXPECT_TRUE(nearSecond()) << "nor does it move the tooltip to the other widget";
+    secondTooltip.SetText("+2.0 dB");
+    EXPECT_TRUE(CocoaTest::RunUntil([&] { return [@"+2.0 dB" isEqualToString:TooltipText(shown)]; }))
+        << "the widget's own change is shown: " << [TooltipText(shown) UTF8String];
+    Picture(shown, "3-own-change");
+    input.MoveTo(0, 0);
+    ASSERT_TRUE(Handled());
 }
 
 TEST_F(NativeControlsByHand, AnOpenPanelGivesTheFileClickedAndASavePanelTheNameTyped)

@@ -56,6 +56,9 @@ Core::C2DRectangle RectFromView(void* view, NSRect rectangle);
 Core::C2DRectangle RectFromScreen(void* screen, NSRect rectangle);
 // The first screen, or null.
 void* GetMainScreen();
+// The first screen's bounds in the toolkit's screen coordinates (its top-left corner at the
+// origin), where floating panels are kept; empty without a screen.
+Core::C2DRectangle GetMainScreenBounds();
 
 // Windows.
 bool IsWindowKey(void* window);

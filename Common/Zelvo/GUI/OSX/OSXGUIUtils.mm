@@ -197,6 +197,15 @@ void* GetMainScreen()
     return [screens count] > 0 ? [screens objectAtIndex:0] : nil;
 }
 
+Core::C2DRectangle GetMainScreenBounds()
+{
+    NSScreen* screen = static_cast<NSScreen*>(GetMainScreen());
+    if (screen == nil)
+        return Core::C2DRectangle();
+    const NSRect frame = [screen frame];
+    return Core::C2DRectangle(0, 0, static_cast<int>(NSWidth(frame)), static_cast<int>(NSHeight(frame)));
+}
+
 bool IsWindowKey(void* window)
 {
     NSWindow* w = AsWindow(window);

@@ -98,11 +98,9 @@ bool ReadPlacementData(id object, STooltipPlacement& placement, std::vector<Core
 // A panel frame of that size beside the area, clear of the kept areas, in Cocoa's coordinates.
 NSRect PlaceBeside(NSSize size, const Core::C2DRectangle& area, const std::vector<Core::C2DRectangle>& kept)
 {
-    void* screen = OSXGUIUtils::GetMainScreen();
-    const NSRect screenFrame = screen != nullptr ? [static_cast<NSScreen*>(screen) frame] : NSZeroRect;
-    const Core::C2DRectangle bounds(0, 0, static_cast<int>(NSWidth(screenFrame)), static_cast<int>(NSHeight(screenFrame)));
     const Core::C2DPoint boxSize(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
-    return OSXGUIUtils::RectToScreen(screen, PlaceClearOf(area, boxSize, kept, bounds, TooltipAreaGap));
+    return OSXGUIUtils::RectToScreen(OSXGUIUtils::GetMainScreen(),
+                                     PlaceClearOf(area, boxSize, kept, OSXGUIUtils::GetMainScreenBounds(), TooltipAreaGap));
 }
 
 void SchedulePlacement(id owner, const STooltipPlacement& placement, const std::vector<Core::C2DRectangle>& kept)
@@ -171,6 +169,10 @@ void AddOwnerMembers(Class cls)
     AddObjCMethod(cls, @selector(placeShownTooltip:), &PlaceShownTooltip);
     AddObjCPointerVariable(cls, TooltipVariable, "^{CTooltipBase=}");
 }
+
+// The tooltip whose text the platform asked for last, the one its single panel shows (main thread
+// only): another tooltip that answered the same text earlier must not take the panel over.
+const CTooltipBase* lastAnswered = nullptr;
 
 } // namespace
 
@@ -246,6 +248,8 @@ void CTooltipBase::Detach()
     if (NSWindow* panel = static_cast<NSWindow*>(FindShownPanel()))
         [panel orderOut:nil];
     m_answered.clear();
+    if (lastAnswered == this)
+        lastAnswered = nullptr;
     RemoveArea();
     if (m_widget != nullptr)
         m_widget->GetSizeChangedEvent().RemoveListener(&m_sizeListener);
@@ -300,7 +304,7 @@ std::vector<Core::C2DRectangle> CTooltipBase::GetKeptAreas()
 void* CTooltipBase::FindShownPanel() const
 {
     // Only the panel that shows this tooltip's text, as it was answered.
-    if (m_answered.empty())
+    if (lastAnswered != this || m_answered.empty())
         return nil;
     NSWindow* panel = FindShownPlatformTooltipPanel();
     NSAttributedString* shown = panel != nil ? ShownText(panel) : nil;
@@ -359,6 +363,8 @@ void* CTooltipBase::GetTextAt(void* view, double x, double y)
     // Bytes that are not UTF-8 give no string, and so no tooltip.
     NSString* string = [[NSString alloc] initWithUTF8String:(text != nullptr ? text : "")];
     m_answered = string != nil && text != nullptr ? text : "";
+    if (string != nil)
+        lastAnswered = this;
     return [string autorelease];
 }
 

@@ -2,6 +2,7 @@
 
 #include "Zelvo/DataModel/Objects/ParamInfo.h"
 #include "Zelvo/GUI/FloatingPlacement.h"
+#include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
 
 #import <AppKit/AppKit.h>
@@ -17,16 +18,6 @@ namespace {
 const int kLabelSpacing = 2;
 // Between the panel and the widget it edits.
 const int kPanelGap = 4;
-
-// The main screen in the toolkit's screen coordinates (top-left origin).
-Core::C2DRectangle MainScreen()
-{
-    NSScreen* screen = [NSScreen mainScreen];
-    if (screen == nil)
-        return Core::C2DRectangle();
-    const NSRect frame = [screen frame];
-    return Core::C2DRectangle(0, 0, static_cast<int>(NSWidth(frame)), static_cast<int>(NSHeight(frame)));
-}
 
 // Destroys a dialog's panel when the window's invoker runs it.
 class CClosePanel : public Core::ICommand
@@ -77,7 +68,7 @@ bool CGUISysFineEditDialogBase::Open(void* hostWindow, const SFineEditPlace& pla
     SetTitle(GetTitleText());
     if (!CreateWindow(hostWindow))
         return false;
-    const Core::C2DRectangle placed = GUI::PlaceClearOf(place.area, GetSize(), place.keepVisible, MainScreen(), kPanelGap);
+    const Core::C2DRectangle placed = GUI::PlaceClearOf(place.area, GetSize(), place.keepVisible, GUI::OSXGUIUtils::GetMainScreenBounds(), kPanelGap);
     SetPosition(Core::C2DPoint(placed.x, placed.y));
     BringToFront();
     SetVisible(true);
