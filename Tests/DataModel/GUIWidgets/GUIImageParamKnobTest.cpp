@@ -250,6 +250,15 @@ TEST_F(KnobTest, KeyGesturesEndWithTheFocusAndLeaveTheDialogsGestureAlone)
     EXPECT_TRUE(param.IsCaptured()) << "the E key's release ended the dialog's gesture";
     knob.GetControl().EndCapture();
     SetFineEditDialogOpener(nullptr);
+
+    // An arrow key pressed and released during a drag steps the value inside the drag's gesture.
+    knob.GetControl().BeginCapture(); // as a drag does
+    const int touches = param.beginCalls;
+    hosted.Key(CKeyEvent(eKeyUp));
+    EXPECT_TRUE(param.IsCaptured()) << "the key's release ended the drag's gesture";
+    EXPECT_EQ(touches, param.beginCalls);
+    knob.GetControl().EndCapture();
+    EXPECT_TRUE(GesturesClosed(param));
 }
 
 TEST_F(KnobTest, ADoubleClickReplacesTheDialogAndLeavesNoGestureOpen)

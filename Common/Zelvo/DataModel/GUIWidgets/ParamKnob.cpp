@@ -128,10 +128,14 @@ CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::IKeyboardTarget* targe
 
 void CParamKnobKeyboardControl::MoveTo(float position)
 {
-    // Begun at every step: the control ignores a begin while captured, and a gesture ended
-    // meanwhile (a click on the knob with the key held) starts again.
-    m_keyGesture = true;
-    m_control.BeginCapture();
+    // Begun at every step that finds no gesture open (one ended meanwhile by a click on the knob
+    // with the key held starts again); a gesture open for another reason (a drag, the value
+    // dialog) is not the keys' to end.
+    if (!m_control.IsCaptured())
+    {
+        m_control.BeginCapture();
+        m_keyGesture = true;
+    }
     m_control.SetPosition(position);
 }
 
