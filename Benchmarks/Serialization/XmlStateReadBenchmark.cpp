@@ -71,6 +71,26 @@ std::string MostAttributes()
     return text + "</Preset>";
 }
 
+// The most nodes besides elements: one text and one comment between each two elements, with
+// comments up to the bound.
+std::string MostOtherNodes()
+{
+    std::string text = std::string(kDeclaration) + "<Preset>";
+    for (int i = 0; i < kMaxXmlOtherNodes / 2; ++i)
+        text += "<e/>1<!-- -->";
+    return text + "</Preset>";
+}
+
+// A text of empty comments up to the size bound: refused once it holds more than the bound.
+std::string CommentsRefused()
+{
+    const std::string head = std::string(kDeclaration) + "<Preset>";
+    std::string text = head;
+    while (text.size() + 7 + 9 <= kMaxXmlTextSize)
+        text += "<!---->";
+    return text + "</Preset>";
+}
+
 std::string LongestText()
 {
     const std::string head = std::string(kDeclaration) + "<Preset><progName>";
@@ -147,7 +167,9 @@ void XmlStateRead(benchmark::State& state, std::string (*make)(), bool taken)
 BENCHMARK_CAPTURE(XmlStateRead, Largest, LargestState, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(XmlStateRead, MostElements, MostElements, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(XmlStateRead, MostAttributes, MostAttributes, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(XmlStateRead, MostOtherNodes, MostOtherNodes, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(XmlStateRead, LongestText, LongestText, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(XmlStateRead, CommentsRefused, CommentsRefused, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(XmlStateRead, MillionAttributesRefused, MillionAttributes, false)->Unit(benchmark::kMillisecond);
 
 } // namespace XmlStateReadBenchmarks

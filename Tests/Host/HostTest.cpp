@@ -191,10 +191,10 @@ TEST_F(HostProgramTest, ARefusedChunkIsReportedWithThePluginsReason)
         const char* reason;
     } cases[] = {
         {"the state's XML declaration", "<?xml version=", "<?xml versiOn=",
-         "the plug-in refused chunk 'hvrd' (0x68767264): \"the state text is not well-formed XML: the XML declaration "
+         "the plug-in refused chunk 'hvrd' (0x68767264): \"the state text cannot be read: the XML declaration "
          "gives no version of XML 1\", result -20109"},
         {"the state's text ending inside a value", "</Preset>", "<a>123456",
-         "the plug-in refused chunk 'hvrd' (0x68767264): \"the state text is not well-formed XML: Error reading Element "
+         "the plug-in refused chunk 'hvrd' (0x68767264): \"the state text cannot be read: Error reading Element "
          "value. (line 1, column "},
         {"a line of the parameter chunk", "P1\t", "P1 ",
          "the plug-in refused chunk 'elck' (0x656C636B): \"the parameter chunk's text is damaged: a line is not an "
@@ -286,7 +286,7 @@ TEST_F(HostProgramTest, AStateOfAMillionAttributesIsRefusedAtOnceByEveryBundle)
         state.SetText(text);
         const SRun run = state.Restore("attributes.state");
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find("the plug-in refused chunk 'hvrd' (0x68767264): \"the state text is not well-formed XML: "
+        EXPECT_NE(run.err.find("the plug-in refused chunk 'hvrd' (0x68767264): \"the state text cannot be read: "
                                "an element holds more than 256 attributes (line 1, column 40)\""),
                   std::string::npos)
             << run.err.substr(0, 1000);

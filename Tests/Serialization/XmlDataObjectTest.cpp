@@ -568,6 +568,13 @@ TEST(XmlDataObjectTest, TextsBeyondTheBoundsAreRefusedWhereTheyGoBeyondThem)
         {"one element more", "<R>" + Repeat("<a/>", 65536) + "</R>", "the text holds more than 65536 elements (line 1, column 262144)"},
         {"the most attributes in all", "<R>" + Repeat(fullElement, 256) + "</R>", nullptr},
         {"one attribute more in all", "<R b=\"\">" + Repeat(fullElement, 256) + "</R>", "the text holds more than 65536 attributes (line 1, column"},
+        {"the most other nodes", "<R>" + Repeat("<a/>x", 32768) + Repeat("<!---->", 32767) + "</R>", nullptr},
+        {"one comment more", "<R>" + Repeat("<!---->", 65537) + "</R>",
+         "the text holds more than 65536 nodes besides its elements (texts, comments, CDATA sections, declarations) (line 1, column 458756)"},
+        {"one text more", "<R>" + Repeat("x<!---->", 32768) + "x</R>", "the text holds more than 65536 nodes besides its elements"},
+        {"CDATA sections", "<R>" + Repeat("<![CDATA[]]>", 70000) + "</R>", "the text holds more than 65536 nodes besides"},
+        {"unknown nodes", "<R>" + Repeat("<!>", 70000) + "</R>", "the text holds more than 65536 nodes besides"},
+        {"white space is no node", "<R>" + Repeat("<a/> \n\t", 65535) + "</R>", nullptr},
         {"the longest text", "<R>" + std::string(kMaxXmlTextSize - 7, 'x') + "</R>", nullptr},
         {"one byte more", "<R>" + std::string(kMaxXmlTextSize - 6, 'x') + "</R>", "the text holds more than 16777216 bytes"},
     };
@@ -608,6 +615,9 @@ TEST(XmlDataObjectTest, ParseErrorsTellTheirLineAndColumn)
         {"<Preset>\n\t<!-- not closed", "Error reading Element value. (line 2, column 17)"},
         {"<Preset>\n<a>1</b></Preset>", "Error reading end tag. (line 2, column 5)"},
         {"<a>\n\n  <b c='1' c='2'/></a>", "Error parsing Element. (line 3, column"},
+        // A tab is one column and a byte-order mark none, whoever tells the place.
+        {"\xEF\xBB\xBF<Preset>\n\t<a>1</b></Preset>", "Error reading end tag. (line 2, column 6)"},
+        {"\xEF\xBB\xBF<Preset>\t<a>", "Error reading Element value. (line 1, column 13)"},
     };
     for (const auto& c : cases)
     {

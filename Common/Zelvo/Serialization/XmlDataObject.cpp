@@ -558,6 +558,8 @@ bool CXmlDataObject::ParseText(std::string& content, SXmlTextWalk& walk)
         parseError = walk.excess + Position(content.c_str(), walk.excessOffset);
         return false;
     }
+    // A tab is one column, as the walk's positions count it.
+    document->SetTabSize(1);
     document->Parse(content.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     TiXmlElement* root = document->RootElement();
     if (document->Error() && document->ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY)

@@ -38,7 +38,9 @@ enum EXmlLayout
 // attribute name where it becomes one, and names or texts that are not
 // well-formed UTF-8. The write fails and adds nothing, so one bad entry
 // cannot make the whole document unreadable. A stream expects to be the only
-// one that changes the children of its element while it is used.
+// one that changes the children of its element while it is used. Reads are
+// not safe from two threads at once either: a level read often builds an
+// index of its entries on the way.
 class CXmlBaseDataObject : public IReadWriteDataStream
 {
 public:
@@ -100,12 +102,15 @@ private:
 };
 
 // Where two levels differ: the names of the entries from the level down to the entry, and what
-// each level holds there (an entry's own value text, empty for an entry of entries).
+// each level holds there (an entry's own value text, empty for an entry of entries). An entry both
+// levels hold, but at another place among its neighbours, is told with inAnotherPlace set (its
+// texts may then be the same).
 struct SXmlEntryDifference
 {
     std::vector<std::string> path;
     bool thisHas = false;
     bool otherHas = false;
+    bool inAnotherPlace = false;
     std::string thisText;
     std::string otherText;
 };

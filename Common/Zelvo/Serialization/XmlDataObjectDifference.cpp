@@ -42,6 +42,7 @@ public:
                 return Found(Name(*a), a, nullptr);
             if (b != nullptr && FindFrom(a, Name(*b)) == nullptr)
                 return Found(Name(*b), nullptr, b);
+            difference.inAnotherPlace = true;
             return Found(Name(*a), a, FindFrom(b, Name(*a)));
         }
         return false;

@@ -70,6 +70,12 @@ SXmlTextWalk CTinyXmlWalk::Walk(const char* const begin)
 
     std::vector<TIXML_STRING> endTags;
     int elements = 0;
+    int otherNodes = 0;
+    const auto countOtherNode = [&otherNodes] { return ++otherNodes <= kMaxXmlOtherNodes; };
+    const auto exceedOtherNodes = [&exceed](const char* node) {
+        return exceed(node, "the text holds more than " + std::to_string(kMaxXmlOtherNodes)
+                                + " nodes besides its elements (texts, comments, CDATA sections, declarations)");
+    };
     int attributes = 0;
     bool rootRead = false;
     const char* withWhiteSpace = p;
@@ -86,6 +92,8 @@ SXmlTextWalk CTinyXmlWalk::Walk(const char* const begin)
                 note(result.outsideTextOffset, p);
                 return result;
             }
+            if (!countOtherNode())
+                return exceedOtherNodes(node);
             TiXmlText text("");
             p = text.Parse(IsWhiteSpaceCondensed() ? p : withWhiteSpace, nullptr, encoding);
         }
@@ -127,6 +135,8 @@ SXmlTextWalk CTinyXmlWalk::Walk(const char* const begin)
             }
             else
             {
+                if (!countOtherNode())
+                    return exceedOtherNodes(node);
                 if (kind == kDeclarationNode && node != textStart)
                     note(result.misplacedDeclarationOffset, node);
                 p = ReadNode(kind, p, encoding, atTopLevel);
@@ -247,7 +257,10 @@ void FindXmlTextPosition(const char* text, std::size_t offset, int& line, int& c
 {
     line = 1;
     column = 1;
-    for (std::size_t i = 0; i < offset && text[i] != '\0'; ++i)
+    // A byte-order mark takes no column.
+    const unsigned char* lead = reinterpret_cast<const unsigned char*>(text);
+    const std::size_t start = lead[0] == 0xEF && lead[1] == 0xBB && lead[2] == 0xBF ? 3 : 0;
+    for (std::size_t i = start; i < offset && text[i] != '\0'; ++i)
     {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '\n' || (c == '\r' && text[i + 1] != '\n'))

@@ -4,7 +4,8 @@
 // text against those bounds. TinyXML parses, prints and destroys element trees recursively, so a
 // document nested a few ten thousand levels deep overflows the stack; it checks each attribute of
 // an element against all those before it, so one element of a million attributes holds the reader
-// for an hour; and every element and attribute costs memory. Texts from outside (host chunks,
+// for an hour; and every node and attribute costs memory (a 16 MB text of empty comments would
+// hold half a gigabyte). Texts from outside (host chunks,
 // preset files) are walked with this before TinyXML sees them, and refused at once when they go
 // beyond a bound.
 //
@@ -25,6 +26,9 @@ const std::size_t kMaxXmlTextSize = 16u << 20;
 const int kMaxXmlNesting = 256;
 // Elements of one text.
 const int kMaxXmlElements = 1 << 16;
+// Nodes of one text that are not elements: texts inside elements, comments, CDATA sections,
+// declarations and unknown nodes (text that is only white space is no node).
+const int kMaxXmlOtherNodes = 1 << 16;
 // Attributes of one element: the writer puts one on an element of the typed layout and one per
 // value on a level of the attribute layout.
 const int kMaxXmlElementAttributes = 256;
@@ -58,7 +62,7 @@ struct SXmlTextWalk
 SXmlTextWalk WalkXmlText(const char* text);
 
 // The line and column (from 1) of a byte offset, as an editor shows them: "\n", "\r\n" and a lone
-// "\r" end a line, and a UTF-8 character is one column.
+// "\r" end a line, a UTF-8 character and a tab are one column, and a byte-order mark none.
 void FindXmlTextPosition(const char* text, std::size_t offset, int& line, int& column);
 
 } // namespace Serialization

@@ -167,7 +167,7 @@ AAX_Result CAAXPluginParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugIn
         return RefuseStateChunk("the state text is cut short: it does not end where the record's size says");
     Zelvo::Serialization::CXmlDataObject document("Preset", Zelvo::Serialization::kXmlElements);
     if (!document.ParseWellFormed(chunk->data, static_cast<int>(length)))
-        return RefuseStateChunk("the state text is not well-formed XML: " + document.GetParseError());
+        return RefuseStateChunk("the state text cannot be read: " + document.GetParseError());
     if (std::strcmp(document.GetRootName(), "Preset") != 0)
         return RefuseStateChunk(std::string("the state text is no preset: its root element is <")
                                 + document.GetRootName() + ">");
@@ -218,7 +218,7 @@ std::string CAAXPluginParameters::DescribeStateDifference(const char* chunkText,
     using namespace Zelvo::Serialization;
     CXmlDataObject chunk("Preset", kXmlElements);
     if (!chunk.ParseWellFormed(chunkText, static_cast<int>(length)))
-        return "the state text is not well-formed XML: " + chunk.GetParseError();
+        return "the state text cannot be read: " + chunk.GetParseError();
     CXmlDataObject state("Preset", kXmlElements);
     SXmlEntryDifference difference;
     if (!state.Parse(stateText.c_str(), static_cast<int>(stateText.size())) || !state.FindFirstDifference(chunk, difference))
@@ -242,6 +242,8 @@ std::string CAAXPluginParameters::DescribeStateDifference(const char* chunkText,
             entry += (entry.empty() ? "" : "/") + name;
 
     const auto held = [](bool has, const std::string& text) { return !has ? "nothing" : text.empty() ? "it" : ShownText(text); };
+    if (difference.inAnotherPlace && difference.thisText == difference.otherText)
+        return entry + ": the chunk holds it in another place than the state";
     if (difference.thisHas)
         return entry + ": the state holds " + held(true, difference.thisText) + ", the chunk "
                + held(difference.otherHas, difference.otherText);

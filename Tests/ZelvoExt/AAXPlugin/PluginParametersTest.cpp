@@ -390,6 +390,9 @@ TEST(PluginParametersTest, ACompareThatDiffersTellsTheFirstEntryWithBothValues)
          "extra: the chunk holds 1, the state nothing"},
         {"a long text", Replaced(text, "<MIDIInputDefault>", "<extra>" + longName + "</extra><MIDIInputDefault>"),
          "extra: the chunk holds nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn..., the state nothing"},
+        {"an entry in another place",
+         Replaced(Replaced(text, "<bypass>1</bypass>", ""), "<MIDIInputDefault>", "<bypass>1</bypass><MIDIInputDefault>"),
+         "MasterBypass (Bypass): the chunk holds it in another place than the state"},
     };
     for (const auto& c : cases)
     {
