@@ -514,6 +514,14 @@ bool CHostInstance::SaveChunks(std::vector<SChunkRecord>& chunks, std::string& e
     return true;
 }
 
+std::string CHostInstance::ReportedReasons() const
+{
+    std::string reasons;
+    for (const std::string& reason : reported)
+        reasons += reason + ", ";
+    return reasons;
+}
+
 bool CHostInstance::RestoreChunks(const std::vector<SChunkRecord>& chunks, std::string& error)
 {
     std::string refused;
@@ -524,10 +532,7 @@ bool CHostInstance::RestoreChunks(const std::vector<SChunkRecord>& chunks, std::
         const AAX_Result result = effect->SetChunk(chunk.id, AsChunk(bytes));
         if (result == AAX_SUCCESS)
             continue;
-        std::string reasons;
-        for (const std::string& reason : reported)
-            reasons += reason + ", ";
-        refused += (refused.empty() ? "" : "; ") + ChunkName(chunk.id) + ": " + reasons + ResultText(result);
+        refused += (refused.empty() ? "" : "; ") + ChunkName(chunk.id) + ": " + ReportedReasons() + ResultText(result);
     }
     reported.clear();
     GrantAutomationRequests();
@@ -551,8 +556,8 @@ bool CHostInstance::CompareChunks(const std::vector<SChunkRecord>& chunks, std::
         const AAX_Result result = effect->CompareActiveChunk(AsChunk(bytes), &equal);
         if (result != AAX_SUCCESS)
         {
+            error = "could not compare " + ChunkName(chunk.id) + ": " + ReportedReasons() + ResultText(result);
             reported.clear();
-            error = "could not compare " + ChunkName(chunk.id) + ": " + ResultText(result);
             return false;
         }
         if (equal)

@@ -134,6 +134,8 @@ public:
     bool GetChunkInto(AAX_CTypeID id, uint32_t capacity, SChunkRecord& chunk, AAX_Result& result, std::string& error);
 
 private:
+    // What the plug-in reported since the host's current call began, each followed by ", ".
+    std::string ReportedReasons() const;
     // Guard samples before and after each channel's block, and guard bytes after a chunk record.
     static const int32_t GuardSamples = 16;
     static const size_t GuardBytes = 64;

@@ -25,6 +25,12 @@ TEST(PluginModelAutomationTest, AModelWriteReachesTheHostAsAutomation)
     const std::string path = ModelFile();
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path) << "<MODEL id=\"tessel\"><PARAM_LINK from=\"dsp.input1\" to=\"dsp.input2\"/></MODEL>";
+    // The program's other suites run without a model: the file goes however this test ends.
+    struct CRemoved
+    {
+        ~CRemoved() { std::filesystem::remove(path); }
+        const std::string& path;
+    } removed{path};
 
     CProbeFilter* probe = nullptr;
     AdapterTest::CInstance instance(AdapterTest::ProbeProduct(probe, 1, 1, 2));
@@ -45,7 +51,6 @@ TEST(PluginModelAutomationTest, AModelWriteReachesTheHostAsAutomation)
         requested = requested || call.rfind("request P2", 0) == 0;
     EXPECT_TRUE(requested) << ::testing::PrintToString(instance.automation.calls);
     model.GetChangeEvent().RemoveListener(&changes);
-    std::filesystem::remove(path);
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 // being tracked, a modal window, panel or alert, or a control tracking the mouse, each of which
 // runs a loop of its own in another mode. An invoker made for the top level runs its posts only
 // where the run loop turns in its default mode: not inside a modal run nor a tracking loop, for
-// work that takes apart what one of those loops is using. (GNUstep turns the default mode for a
-// moment while it opens a pop-up menu: such work also asks NestedLoops.h.)
+// work that takes apart what one of those loops is using. (Such work also asks NestedLoops.h
+// whether a loop is on the stack, rather than rely on the run loop's mode alone.)
 
 #include "Zelvo/GUI/OSX/PostedCommands.h"
 
