@@ -71,12 +71,12 @@ std::string MostAttributes()
     return text + "</Preset>";
 }
 
-// The most nodes besides elements: one text and one comment between each two elements, with
-// comments up to the bound.
+// Nearly the most nodes besides elements (the declaration is one): a text and a comment after each
+// element.
 std::string MostOtherNodes()
 {
     std::string text = std::string(kDeclaration) + "<Preset>";
-    for (int i = 0; i < kMaxXmlOtherNodes / 2; ++i)
+    for (int i = 0; i < (kMaxXmlOtherNodes - 1) / 2; ++i)
         text += "<e/>1<!-- -->";
     return text + "</Preset>";
 }
