@@ -13,7 +13,9 @@
 //   - DISPLAY names a private Xvfb that the program starts with -displayfd (the server picks a
 //     free display and reports it when it accepts clients), whatever DISPLAY the program
 //     inherited, so single runs, parallel ctest runs and runs on a desktop behave alike. The server
-//     ends with the program (parent-death signal), even when the program crashes;
+//     ends with the program (parent-death signal), even when the program crashes. Its keys do not
+//     repeat: a test's key release that comes late (the test descheduled on a busy machine) would
+//     otherwise type the key again;
 //   - Mesa's software renderer draws on the thread that calls it and keeps no shader cache in the
 //     real home (unless the caller asked otherwise): no rasterizer threads per context while
 //     several programs run side by side, and none for LeakSanitizer to stop at exit (its tracer
@@ -204,7 +206,7 @@ int StartXvfb()
         dup2(null, STDERR_FILENO);
         const std::string fd = std::to_string(writeFd);
         execlp(XvfbProgram, XvfbProgram, "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+               "tcp", "-r", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);

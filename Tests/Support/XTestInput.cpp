@@ -251,6 +251,15 @@ unsigned long CXTestInput::TopmostShownWindow() const
     return found;
 }
 
+bool CXTestInput::RepeatsKeys() const
+{
+    if (display == nullptr)
+        return false;
+    XKeyboardState state;
+    XGetKeyboardControl(display, &state);
+    return state.global_auto_repeat == AutoRepeatModeOn;
+}
+
 bool CXTestInput::IsShown(unsigned long window) const
 {
     if (display == nullptr || window == 0)

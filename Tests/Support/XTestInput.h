@@ -88,6 +88,9 @@ public:
 
     // Every event injected so far has been processed by the server.
     void Sync();
+    // Whether the server repeats a key held down (a test's display must not: a release that comes
+    // late would type the key again).
+    bool RepeatsKeys() const;
 
     // The topmost window (depth-first below the root) whose name begins with title, 0 for none.
     unsigned long FindWindow(const std::string& title) const;

@@ -284,6 +284,12 @@ protected:
     XTest::CXTestInput input;
 };
 
+// A key the test holds a moment too long on a busy machine must not type twice.
+TEST_F(NativeControlsByHand, TheTestDisplayRepeatsNoKey)
+{
+    EXPECT_FALSE(input.RepeatsKeys());
+}
+
 TEST_F(NativeControlsByHand, AButtonRunsItsActionOnEachClickAndIsDrawnPressedWhileHeld)
 {
     const C2DRectangle area(20, 20, 80, 25);
