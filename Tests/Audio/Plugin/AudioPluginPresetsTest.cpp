@@ -3,6 +3,7 @@
 #include "Zelvo/CoreUtilities/RandomNumbers.h"
 
 #include "Audio/Plugin/PluginInstanceSupport.h"
+#include "Support/UnwrittenFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,26 @@ TEST_F(CPresetsTest, WithoutAUsableBankFileTheDSPsOwnPresetsAreListed)
         EXPECT_NE(nullptr, dynamic_cast<CAudioPluginLegacyPresets*>(&instance->GetPresets()));
         EXPECT_EQ(0, instance->GetPresets().GetCount());
     }
+}
+
+// A named pipe where the bank belongs is refused at once, with the reason on the standard error
+// stream, and the DSP's own presets stand in; nobody ever writes to the pipe.
+TEST_F(CPresetsTest, ABankFileThatIsNoRegularFileIsRefusedAtOnceWithItsReason)
+{
+    const Support::CUnwrittenFifo pipe(folders.FactoryBank());
+    ASSERT_TRUE(pipe.IsMade());
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(pipe.EndsUnaided([&] {
+        Make();
+        Make();
+    })) << "waited for a writer";
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string note = "\"" + pipe.Path() + "\": the factory presets were not read: the file is a named pipe, "
+                             "not a regular file; the DSP's own presets stand in\n";
+    EXPECT_NE(std::string::npos, said.find(note)) << said;
+    EXPECT_EQ(said.find(note), said.rfind(note)) << "said once per process";
+    EXPECT_NE(nullptr, dynamic_cast<CAudioPluginLegacyPresets*>(&instance->GetPresets()));
+    EXPECT_EQ(0, instance->GetPresets().GetCount());
 }
 
 class CCodePresetsTest : public CPresetsTest
