@@ -200,12 +200,20 @@ bool CXmlBaseDataObject::ReadDouble(const char* name, double& value) const
     return ParseFoundText(FindValueText(name), value, XmlValueText::ParseDouble);
 }
 
-bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const
+const char* CXmlBaseDataObject::PeekString(const char* name) const
 {
     if (!HasEntry(name))
-        return false;
+        return nullptr;
     const char* value = FindValueText(name);
-    text = CoreUtilities::DuplicateText(value != nullptr ? value : "");
+    return value != nullptr ? value : "";
+}
+
+bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const
+{
+    const char* value = PeekString(name);
+    if (value == nullptr)
+        return false;
+    text = CoreUtilities::DuplicateText(value);
     return true;
 }
 

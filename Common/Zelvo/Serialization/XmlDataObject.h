@@ -58,6 +58,10 @@ public:
     bool ReadObject(const char* name, IDeSerialize& object) const override;
 
     bool HasEntry(const char* name) const;
+    // The text ReadString would copy, where the document holds it (valid until the document
+    // changes), or null when there is no such entry: for a reader that keeps only a part of a
+    // text that may be long.
+    const char* PeekString(const char* name) const;
 
     bool WriteBool(const char* name, const bool& value) override;
     bool WriteInt(const char* name, const int& value) override;

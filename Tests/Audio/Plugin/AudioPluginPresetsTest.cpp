@@ -152,6 +152,36 @@ TEST_F(CPresetsTest, ABankFileThatIsNoRegularFileIsRefusedAtOnceWithItsReason)
     EXPECT_EQ(0, instance->GetPresets().GetCount());
 }
 
+// A name of sixteen megabytes, within every bound of the bank file, is kept as its first
+// characters; a name within the bound is kept whole, however its characters are encoded.
+TEST_F(CPresetsTest, APresetKeepsAtMostTheBoundOfItsNameCutBetweenCharacters)
+{
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::string euros = [] {
+        std::string text;
+        for (int i = 0; i < kMaxPresetNameLength; ++i)
+            text += "\xE2\x82\xAC";
+        return text;
+    }();
+    const std::string huge(16000000, 'n');
+    MakeWithBank("<Presets><PresetCount>4</PresetCount>"
+                 "<Preset0><progName>" + huge + "</progName></Preset0>"
+                 "<Preset1><progName>" + euros + "</progName></Preset1>"
+                 "<Preset2><progName>" + euros + "x</progName></Preset2>"
+                 "<Preset3><progName>Soft</progName><inputParams><param0>2</param0></inputParams></Preset3>"
+                 "</Presets>");
+    const std::vector<std::string> names = Names(instance->GetPresets());
+    ASSERT_EQ(4u, names.size());
+    EXPECT_EQ(std::string(kMaxPresetNameLength - 1, 'n') + ellipsis, names[0]);
+    EXPECT_EQ(euros, names[1]);
+    EXPECT_EQ(euros.substr(0, euros.size() - 3) + ellipsis, names[2]);
+    EXPECT_EQ("Soft", names[3]);
+
+    // Only the list is shortened: applying the preset names the program as the bank does.
+    Preset(0).Apply();
+    EXPECT_EQ(huge, instance->GetProgramName());
+}
+
 class CCodePresetsTest : public CPresetsTest
 {
 protected:
