@@ -192,6 +192,43 @@ TEST(TextHelpers, TextHashTakesBytesAsSigned)
     EXPECT_TRUE(CCharStringEquals()(CCharString(), CCharString("")));
 }
 
+// Names shown to a person are cut between characters, never inside a UTF-8 sequence, and only
+// when they are longer than the bound; the ellipsis takes the last place.
+TEST(TextHelpers, ShortenedTextCutsBetweenCharactersWithAnEllipsis)
+{
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::string fourBytes = "\xF0\x9F\x8E\xB5"; // U+1F3B5
+    const struct
+    {
+        std::string text;
+        std::size_t bound;
+        std::string shortened;
+    } cases[] = {
+        {"Vocal clarity", 64, "Vocal clarity"},
+        {"Vocal clarity", 13, "Vocal clarity"},
+        {"Vocal clarity", 12, "Vocal clari" + ellipsis},
+        {"", 5, ""},
+        {"abc", 1, ellipsis},
+        {"abc", 0, ""},
+        // Two-, three- and four-byte characters count once each.
+        {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC" + fourBytes + "x", 7, "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC" + fourBytes + "x"},
+        {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC" + fourBytes + "x", 6, "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC" + ellipsis},
+        {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC" + fourBytes + "x", 5, "\xC3\xA9t\xC3\xA9 " + ellipsis},
+        {fourBytes + fourBytes + fourBytes, 2, fourBytes + ellipsis},
+        // A byte that is no UTF-8 counts as a character, also each byte of a sequence cut short.
+        {"\xFF\xFE" "abc", 3, "\xFF\xFE" + ellipsis},
+        {"ab\xE2\x82", 4, "ab\xE2\x82"},
+        {"ab\xE2\x82", 3, "ab" + ellipsis},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shortened, std::string(ShortenedText(c.text.c_str(), c.bound).GetString())) << c.text << " / " << c.bound;
+    EXPECT_STREQ("", ShortenedText(nullptr, 5).GetString());
+
+    // Sixteen megabytes cost no more than the characters kept.
+    const std::string huge(16u << 20, 'n');
+    EXPECT_EQ(std::string(63, 'n') + ellipsis, ShortenedText(huge.c_str(), 64).GetString());
+}
+
 TEST(Base64, DecodesGroupsAndPadding)
 {
     struct Case

@@ -5,6 +5,9 @@
 #include "Zelvo/Graphics/FontManager.h"
 #include "Zelvo/Graphics/NativeFont.h"
 
+#include "Support/TemporaryFolder.h"
+#include "Support/UnwrittenFifo.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -258,6 +261,29 @@ TEST(FontFiles, OnlyFilesHoldingAFontLoad)
     EXPECT_FALSE(LoadFontFile("/etc/hostname"));
     EXPECT_FALSE(LoadFontFile(""));
     EXPECT_FALSE(LoadFontFile(nullptr));
+
+    // Each refusal says why; a named pipe is refused at once, nobody ever writing to it.
+    const Support::CTemporaryFolder folder("font-files");
+    const Support::CUnwrittenFifo pipe(folder / "pipe.ttf");
+    ASSERT_TRUE(pipe.IsMade());
+    const struct
+    {
+        std::string path;
+        const char* reason;
+    } refused[] = {
+        {pipe.Path(), "the file is a named pipe, not a regular file"},
+        {"/dev/zero", "the file is a device, not a regular file"},
+        {"/etc/hostname", "the file holds no font"},
+        {"/nonexistent/font.ttf", "the file cannot be opened: No such file or directory"},
+    };
+    for (const auto& c : refused)
+    {
+        std::string reason;
+        bool loaded = true;
+        EXPECT_TRUE(pipe.EndsUnaided([&] { loaded = LoadFontFile(c.path.c_str(), &reason); })) << c.path;
+        EXPECT_FALSE(loaded) << c.path;
+        EXPECT_EQ(c.reason, reason);
+    }
 }
 
 } // namespace FontTests

@@ -3,6 +3,7 @@
 #include "Zelvo/Graphics/QuartzUtilities.h"
 
 #include "Graphics/GraphicsTestSupport.h"
+#include "Support/UnwrittenFifo.h"
 
 #include <zlib.h>
 
@@ -171,6 +172,38 @@ TEST(ImageLoadingTest, HostileFilesFailCleanlyWithAMessage)
     EXPECT_EQ(1, log.GetCount(Zelvo::Core::IMessageLog::eError));
     EXPECT_EQ(nullptr, LoadImageFile("", nullptr));
     EXPECT_EQ(nullptr, LoadImageFile(nullptr, nullptr));
+}
+
+// A named pipe or a device where a skin names an image is refused at once by both loaders, with
+// what it is; nobody ever writes to the pipe.
+TEST(ImageLoadingTest, AnythingButARegularFileIsRefusedByEitherLoaderWithoutWaiting)
+{
+    const Support::CUnwrittenFifo pngPipe(TemporaryFolder() + "/pipe.png");
+    const Support::CUnwrittenFifo otherPipe(TemporaryFolder() + "/pipe.gif");
+    ASSERT_TRUE(pngPipe.IsMade() && otherPipe.IsMade());
+    const struct
+    {
+        std::string path;
+        const Support::CUnwrittenFifo* pipe;
+        const char* reason;
+    } cases[] = {
+        {pngPipe.Path(), &pngPipe, "the file is a named pipe, not a regular file"},
+        {otherPipe.Path(), &otherPipe, "the file is a named pipe, not a regular file"},
+        {"/dev/zero", &pngPipe, "the file is a device, not a regular file"},
+        {TemporaryFolder(), &pngPipe, "the file is a folder, not a regular file"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        CMemMessageLog log;
+        CGImageRef image = nullptr;
+        EXPECT_TRUE(c.pipe->EndsUnaided([&] { image = LoadImageFile(c.path.c_str(), nullptr, &log); }))
+            << "waited for a writer";
+        EXPECT_EQ(nullptr, image);
+        ASSERT_EQ(1, log.GetCount(Zelvo::Core::IMessageLog::eError));
+        EXPECT_EQ("The image file \"" + c.path + "\" could not be loaded: " + c.reason,
+                  log.GetMessages()[0].text.GetString());
+    }
 }
 
 TEST(ImageLoadingTest, TheExtensionChoosesTheLoader)

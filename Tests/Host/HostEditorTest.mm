@@ -573,20 +573,11 @@ protected:
     // other data folders linked, "Skins/default.xml" a link to the case's skin file.
     std::string FactoryBundle(const HostileSkinTest::SHostileCase& c, const std::string& folder) const
     {
-        const fs::path binary(TESSEL_MONO_BUNDLE);
-        const fs::path data = binary.parent_path() / (binary.filename().string() + " data");
-        const fs::path binaryFolder = fs::path(folder) / "TesselMixerMono.aaxplugin/Contents/Linux";
-        const fs::path ownData = binaryFolder / data.filename();
-        fs::create_directories(ownData);
-        std::error_code linked;
-        fs::create_hard_link(binary, binaryFolder / binary.filename(), linked);
-        if (linked)
-            fs::copy_file(binary, binaryFolder / binary.filename());
-        for (const char* part : {"Model", "Presets", "Legal"})
-            fs::create_directory_symlink(data / part, ownData / part);
-        const std::string skin = HostileSkinTest::InstallHostileCase(c, (ownData / "Skins").string() + "/");
-        fs::create_symlink(skin, ownData / "Skins/default.xml");
-        return (binaryFolder / binary.filename()).string();
+        const std::string binary = OwnMonoBundle(folder, {"Model", "Presets", "Legal"});
+        const fs::path skins = fs::path(binary).parent_path() / "TesselMixerMono data/Skins";
+        const std::string skin = HostileSkinTest::InstallHostileCase(c, skins.string() + "/");
+        fs::create_symlink(skin, skins / "default.xml");
+        return binary;
     }
 
     void Run(SHostileRun& entry, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,

@@ -178,6 +178,25 @@ private:
     std::thread watchdog;
 };
 
+// A Mono bundle of the test's own below folder, for a test that puts files of its own into its data
+// folder: the binary linked (or copied), the named parts of the data folder linked, the others
+// left for the test to make. Returns the binary's path.
+inline std::string OwnMonoBundle(const fs::path& folder, const std::vector<std::string>& linkedParts)
+{
+    const fs::path binary(TESSEL_MONO_BUNDLE);
+    const fs::path data = binary.parent_path() / (binary.filename().string() + " data");
+    const fs::path binaryFolder = folder / "TesselMixerMono.aaxplugin/Contents/Linux";
+    const fs::path ownData = binaryFolder / data.filename();
+    fs::create_directories(ownData);
+    std::error_code linked;
+    fs::create_hard_link(binary, binaryFolder / binary.filename(), linked);
+    if (linked)
+        fs::copy_file(binary, binaryFolder / binary.filename());
+    for (const std::string& part : linkedParts)
+        fs::create_directory_symlink(data / part, ownData / part);
+    return (binaryFolder / binary.filename()).string();
+}
+
 inline SRun RunHost(const std::vector<std::string>& arguments, const CScratchFolder& scratch, const std::string& folder = std::string())
 {
     return CHostProcess(arguments, scratch, "run", folder).Wait();

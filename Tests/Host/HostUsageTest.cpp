@@ -374,6 +374,51 @@ TEST_F(HostUsageTest, AnInterruptedRenderLeavesNoTemporaryFileAndTheOldOutput)
     }
 }
 
+// --- files the plug-in reads ---------------------------------------------------------------------
+
+// A named pipe where the global settings or the factory bank belong would hold an instance for
+// ever: both are refused at once, with their reason, and the commands go on with the defaults.
+// Nobody ever opens the pipes' other ends; a host that waits anyway is killed at the deadline.
+TEST_F(HostUsageTest, NamedPipesWhereThePlugInsOwnFilesBelongAreRefusedAtOnceWithTheirReason)
+{
+    const std::string preferences = scratch / "Library/Preferences/Halvard Audio/TesselMixerMono";
+    fs::create_directories(preferences);
+    const std::string settings = preferences + "/global.pref";
+    ASSERT_EQ(0, mkfifo(settings.c_str(), 0644));
+    WriteText(scratch / "GNUstep.conf", "GNUSTEP_USER_DIR_LIBRARY=" + (scratch / "Library") + "\nGNUSTEP_USER_DEFAULTS_DIR="
+                                             + (scratch / "Defaults") + "\n");
+    const std::vector<std::string> environment = {"GNUSTEP_CONFIG_FILE=" + (scratch / "GNUstep.conf")};
+    const std::string bundle = OwnMonoBundle(scratch / "bundle", {"Model", "Skins", "Legal"});
+    const fs::path presets = fs::path(bundle).parent_path() / "TesselMixerMono data/Presets";
+    const std::string bank = presets / "factory.presets";
+    fs::create_directories(presets);
+    ASSERT_EQ(0, mkfifo(bank.c_str(), 0644));
+
+    const std::vector<std::vector<std::string>> commands = {
+        {"state", "save", bundle, scratch / "saved.state"},
+        {"render", bundle, Input(), scratch / "out.wav"},
+    };
+    for (const std::vector<std::string>& command : commands)
+    {
+        SCOPED_TRACE(command[0]);
+        CHostProcess process(command, scratch, command[0], std::string(), environment);
+        const CDeadline deadline(process.Id(), 300);
+        const SRun run = process.Wait();
+        EXPECT_EQ(run.status, 0) << "(137: killed at the deadline) " << run.err;
+        EXPECT_NE(run.err.find("\"" + settings + "\": the global settings were not read: the file is a named pipe, not a "
+                               "regular file; the defaults stand"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("\"" + bank + "\": the factory presets were not read: the file is a named pipe, not a "
+                               "regular file; the DSP's own presets stand in"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_EQ(KindOf(settings), Fifo);
+    EXPECT_EQ(KindOf(bank), Fifo);
+    EXPECT_EQ(KindOf(scratch / "out.wav"), RegularFile);
+}
+
 // --- messages and conventions --------------------------------------------------------------------
 
 TEST_F(HostUsageTest, ParameterNamesAndValuesAreReadAsTheParameterShowsThem)

@@ -2,11 +2,14 @@
 #include "Zelvo/Serialization/XmlTextWalk.h"
 
 #include "Serialization/SampleState.h"
+#include "Support/TemporaryFolder.h"
+#include "Support/UnwrittenFifo.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -447,6 +450,52 @@ TEST(XmlDataObjectTest, LoadAddressesWhateverRootTheFileHas)
     EXPECT_STREQ("", xml.GetRootName());
     EXPECT_FALSE(xml.Load("/tmp"));
     EXPECT_FALSE(xml.HasEntry("count"));
+}
+
+// A preset, a bank or the settings where a named pipe, a device or a folder stands are refused at
+// once with what stands there: a pipe nobody writes to is neither waited on for reading nor for
+// writing, and stays as it was.
+TEST(XmlDataObjectTest, OnlyRegularFilesAreLoadedOrSavedAndAnyOtherKindIsRefusedAtOnce)
+{
+    Support::CTemporaryFolder folder("xml-kinds");
+    const Support::CUnwrittenFifo pipe(folder / "pipe.preset");
+    ASSERT_TRUE(pipe.IsMade());
+    std::filesystem::create_directory(folder / "folder.preset");
+    const struct
+    {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {pipe.Path(), "the file is a named pipe, not a regular file"},
+        {"/dev/zero", "the file is a device, not a regular file"},
+        {folder / "folder.preset", "the file is a folder, not a regular file"},
+        {folder / "missing.preset", "the file cannot be opened: No such file or directory"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        CXmlDataObject xml("Preset", kXmlElements);
+        bool loaded = true;
+        EXPECT_TRUE(pipe.EndsUnaided([&] { loaded = xml.Load(c.path.c_str()); })) << "waited for a writer";
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(c.reason, xml.GetParseError());
+        EXPECT_STREQ("", xml.GetRootName());
+    }
+
+    CXmlDataObject document("Preset", kXmlElements);
+    ASSERT_TRUE(document.WriteInt("version", 7));
+    bool saved = true;
+    EXPECT_TRUE(pipe.EndsUnaided([&] { saved = document.Save(pipe.Path().c_str()); })) << "waited for a reader";
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe.Path()));
+    EXPECT_FALSE(document.Save("/dev/null"));
+    EXPECT_FALSE(document.Save((folder / "folder.preset").c_str()));
+    ASSERT_TRUE(document.Save((folder / "saved.preset").c_str()));
+    CXmlDataObject loaded("placeholder", kXmlElements);
+    ASSERT_TRUE(loaded.Load((folder / "saved.preset").c_str()));
+    int version = 0;
+    EXPECT_TRUE(loaded.ReadInt("version", version));
+    EXPECT_EQ(7, version);
 }
 
 // After a failed parse there is no current element: everything fails.

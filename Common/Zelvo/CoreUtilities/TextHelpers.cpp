@@ -213,6 +213,35 @@ std::size_t Utf8SequenceLength(const unsigned char* text, std::size_t left)
     return length;
 }
 
+Core::CCharString ShortenedText(const char* text, std::size_t maxCharacters)
+{
+    static const char kEllipsis[] = "\xE2\x80\xA6";
+    if (text == nullptr || maxCharacters == 0)
+        return Core::CCharString("");
+    // Where the last character that stays when the text is cut ends, and where the text's
+    // character after the bound would begin; nothing beyond that is looked at.
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t cut = 0;
+    std::size_t end = 0;
+    for (std::size_t count = 0; bytes[end] != 0; ++count)
+    {
+        if (count == maxCharacters)
+        {
+            Core::CCharString shortened;
+            shortened.Append(text, static_cast<int>(cut), false);
+            shortened.Append(kEllipsis);
+            return shortened;
+        }
+        if (count + 1 == maxCharacters)
+            cut = end;
+        // A byte that does not begin a well-formed sequence counts as one character; no sequence
+        // reaches past the terminator, which is not a continuation byte.
+        const std::size_t length = Utf8SequenceLength(bytes + end, 4);
+        end += length != 0 ? length : 1;
+    }
+    return Core::CCharString(text);
+}
+
 namespace {
 
 const char Base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

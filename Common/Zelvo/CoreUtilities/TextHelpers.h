@@ -90,6 +90,12 @@ void IntToString(const int& value, Core::CCharString& out, bool allowShrink);
 // form, a surrogate, a code point above U+10FFFF or a sequence cut short.
 std::size_t Utf8SequenceLength(const unsigned char* text, std::size_t left);
 
+// The text as it stands when it holds at most maxCharacters characters; otherwise its first
+// maxCharacters - 1 characters followed by an ellipsis ("\xE2\x80\xA6", U+2026), cut between two
+// UTF-8 sequences. A byte that does not begin a well-formed sequence counts as a character of its
+// own. However long the text, no more than its first maxCharacters + 1 characters are looked at.
+Core::CCharString ShortenedText(const char* text, std::size_t maxCharacters);
+
 // Standard Base64 (A-Z, a-z, 0-9, "+", "/", padded with "="), no line
 // breaks. The result is a new[] array the caller frees with delete[].
 char* Base64Encode(const void* bytes, std::uint64_t count);

@@ -1,5 +1,6 @@
 #include "Zelvo/Graphics/Font.h"
 
+#include "Zelvo/CoreUtilities/RegularFile.h"
 #include "Zelvo/Graphics/FontManager.h"
 #include "Zelvo/Graphics/NativeFont.h"
 
@@ -211,9 +212,21 @@ bool ChangeFontFile(const char* path, bool (*change)(CFURLRef, CTFontManagerScop
 
 } // namespace
 
-bool LoadFontFile(const char* path)
+bool LoadFontFile(const char* path, std::string* reason)
 {
-    return ChangeFontFile(path, &CTFontManagerRegisterFontsForURL);
+    // The font library opens the file by name: what it would wait on or read for ever is refused
+    // here first.
+    std::string refusal;
+    bool loaded = CoreUtilities::IsReadableRegularFile(path, refusal);
+    if (loaded)
+    {
+        loaded = ChangeFontFile(path, &CTFontManagerRegisterFontsForURL);
+        if (!loaded)
+            refusal = "the file holds no font";
+    }
+    if (!loaded && reason != nullptr)
+        *reason = refusal;
+    return loaded;
 }
 
 void UnloadFontFile(const char* path)

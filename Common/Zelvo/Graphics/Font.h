@@ -11,6 +11,8 @@
 
 #include <ApplicationServices/ApplicationServices.h>
 
+#include <string>
+
 namespace Zelvo {
 namespace Graphics {
 
@@ -94,8 +96,9 @@ const IFont& GetDefaultFont();
 const IFontDescription& GetDefaultFontDescription();
 
 // The families of a font file, available by name to the fonts made afterwards, for this process;
-// false when the file holds no font. Each load is undone by one unload of the same path.
-bool LoadFontFile(const char* path);
+// false, with the reason when one is asked for, when the file is not a regular file or holds no
+// font. Each load is undone by one unload of the same path.
+bool LoadFontFile(const char* path, std::string* reason = nullptr);
 void UnloadFontFile(const char* path);
 
 } // namespace Graphics

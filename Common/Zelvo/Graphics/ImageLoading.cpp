@@ -1,5 +1,6 @@
 #include "Zelvo/Graphics/ImageLoading.h"
 
+#include "Zelvo/CoreUtilities/RegularFile.h"
 #include "Zelvo/Graphics/QuartzUtilities.h"
 
 #include <png.h>
@@ -195,15 +196,13 @@ CGContextRef LoadPNG(const char* path, bool* hasAlpha, Core::IMessageLog* log)
 {
     if (hasAlpha != nullptr)
         *hasAlpha = false;
-    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr)
+    CoreUtilities::CRegularFile file;
+    if (!file.OpenForReading(path) || file.GetStream() == nullptr)
     {
-        ReportFailure(log, path, "the file cannot be opened");
+        ReportFailure(log, path, file.GetReason().c_str());
         return nullptr;
     }
-    CGContextRef context = ReadPNG(file, path, hasAlpha, log);
-    std::fclose(file);
-    return context;
+    return ReadPNG(file.GetStream(), path, hasAlpha, log);
 }
 
 CGImageRef LoadImageWithSystem(const char* path, bool* hasAlpha, Core::IMessageLog* log)
@@ -212,6 +211,14 @@ CGImageRef LoadImageWithSystem(const char* path, bool* hasAlpha, Core::IMessageL
         *hasAlpha = false;
     if (path == nullptr || path[0] == 0)
         return nullptr;
+    // The system loader opens the file by name: what it would wait on or read for ever is refused
+    // here first.
+    std::string reason;
+    if (!CoreUtilities::IsReadableRegularFile(path, reason))
+    {
+        ReportFailure(log, path, reason.c_str());
+        return nullptr;
+    }
     CFStringRef string = CFStringCreateWithCString(kCFAllocatorDefault, path, kCFStringEncodingUTF8);
     CFURLRef url = string != nullptr ? CFURLCreateWithFileSystemPath(kCFAllocatorDefault, string,
                                                                      kCFURLPOSIXPathStyle, false)

@@ -2,12 +2,12 @@
 
 // Loading of image files: PNG files through libpng into premultiplied 32-bit pixels, every other
 // format through the system image loader. Images come from skin folders that users install, so
-// every failure (missing, truncated or corrupt file, unsupported format, more than
-// kMaxImagePixels pixels, a PNG file too short to hold the pixels its header claims) gives null
-// and, when a log is given, one error message naming the file; nothing is allocated for an image
-// that is refused for its size. hasAlpha, when given, is set
-// on every path: true only when the loaded image has a pixel that is not fully opaque (PNG) or
-// comes with 32 bits per pixel (system loader).
+// every failure (missing, truncated or corrupt file, anything but a regular file, unsupported
+// format, more than kMaxImagePixels pixels, a PNG file too short to hold the pixels its header
+// claims) gives null and, when a log is given, one error message naming the file; nothing is
+// allocated for an image that is refused for its size. hasAlpha, when given, is set on every path:
+// true only when the loaded image has a pixel that is not fully opaque (PNG) or comes with 32 bits
+// per pixel (system loader).
 
 #include "Zelvo/Core/IMessageLog.h"
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
-#include <sys/stat.h>
 
 #include <tinyxml.h>
 
+#include "Zelvo/CoreUtilities/RegularFile.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/Serialization/XmlTextCheck.h"
 #include "Zelvo/Serialization/XmlTextWalk.h"
@@ -49,42 +49,6 @@ bool ParseFoundText(const char* text, T& value, void (*parse)(const char*, T&))
     if (text == nullptr)
         return false;
     parse(text, value);
-    return true;
-}
-
-// The whole content of a regular file, refused once it is longer than a document may be; false
-// with the reason for anything else.
-bool ReadRegularFile(FILE* file, std::string& content, std::string& error)
-{
-    struct stat status;
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
-    {
-        error = "the file cannot be read";
-        return false;
-    }
-    const std::string tooLong = "the file holds more than " + std::to_string(kMaxXmlTextSize) + " bytes";
-    if (static_cast<std::uintmax_t>(status.st_size) > kMaxXmlTextSize)
-    {
-        error = tooLong;
-        return false;
-    }
-    char chunk[4096];
-    size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    {
-        // The file may have grown since it was measured.
-        if (content.size() + count > kMaxXmlTextSize)
-        {
-            error = tooLong;
-            return false;
-        }
-        content.append(chunk, count);
-    }
-    if (std::ferror(file) != 0)
-    {
-        error = "the file cannot be read";
-        return false;
-    }
     return true;
 }
 
@@ -236,12 +200,20 @@ bool CXmlBaseDataObject::ReadDouble(const char* name, double& value) const
     return ParseFoundText(FindValueText(name), value, XmlValueText::ParseDouble);
 }
 
-bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const
+const char* CXmlBaseDataObject::PeekString(const char* name) const
 {
     if (!HasEntry(name))
-        return false;
+        return nullptr;
     const char* value = FindValueText(name);
-    text = CoreUtilities::DuplicateText(value != nullptr ? value : "");
+    return value != nullptr ? value : "";
+}
+
+bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const
+{
+    const char* value = PeekString(name);
+    if (value == nullptr)
+        return false;
+    text = CoreUtilities::DuplicateText(value);
     return true;
 }
 
@@ -430,18 +402,15 @@ bool CXmlDataObject::Load(const char* path)
     Reset();
     if (path == nullptr)
         return false;
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-    {
-        parseError = "the file cannot be opened";
-        return false;
-    }
     bool parsed = false;
     try
     {
+        CoreUtilities::CRegularFile file;
         std::string content;
         SXmlTextWalk walk;
-        if (ReadRegularFile(file, content, parseError))
+        if (!file.OpenForReading(path) || file.ReadAll(content, kMaxXmlTextSize) != CoreUtilities::CRegularFile::eRead)
+            parseError = file.GetReason();
+        else
         {
             NormalizeLineEnds(content);
             parsed = ParseText(content, walk);
@@ -452,7 +421,6 @@ bool CXmlDataObject::Load(const char* path)
         parseError = "there is no memory to read the file";
         parsed = false;
     }
-    std::fclose(file);
     return parsed || Refuse(parseError);
 }
 
@@ -602,7 +570,12 @@ bool CXmlDataObject::GetText(char*& text) const
 
 bool CXmlDataObject::Save(const char* path) const
 {
-    return path != nullptr && document->SaveFile(path);
+    // A pipe or a device where the document belongs is left alone rather than waited on.
+    CoreUtilities::CRegularFile file;
+    if (!file.OpenForWriting(path) || file.GetStream() == nullptr)
+        return false;
+    const bool printed = document->SaveFile(file.GetStream());
+    return file.Close() && printed;
 }
 
 const char* CXmlDataObject::GetRootName() const

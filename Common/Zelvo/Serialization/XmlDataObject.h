@@ -58,6 +58,10 @@ public:
     bool ReadObject(const char* name, IDeSerialize& object) const override;
 
     bool HasEntry(const char* name) const;
+    // The text ReadString would copy, where the document holds it (valid until the document
+    // changes), or null when there is no such entry: for a reader that keeps only a part of a
+    // text that may be long.
+    const char* PeekString(const char* name) const;
 
     bool WriteBool(const char* name, const bool& value) override;
     bool WriteInt(const char* name, const int& value) override;
@@ -137,7 +141,8 @@ public:
     CXmlDataObject& operator=(const CXmlDataObject&) = delete;
 
     // The root becomes the file's first element, whatever its tag. A file is read as Parse reads
-    // a text, after its line ends are made "\n"; one larger than a text may be is not read.
+    // a text, after its line ends are made "\n"; one larger than a text may be, and anything but a
+    // regular file (a named pipe, a device, a folder), is not read (RegularFile.h).
     bool Load(const char* path);
     // The document made of the given bytes; text TinyXML cannot parse fails, and so does text
     // beyond the bounds of XmlTextWalk.h (size, elements, attributes, nesting), before TinyXML
@@ -154,7 +159,8 @@ public:
     const std::string& GetParseError() const { return parseError; }
     // The whole document without indentation or line breaks, in a new[] array.
     bool GetText(char*& text) const;
-    // Indented by four spaces per level; false when the file cannot be written.
+    // Indented by four spaces per level; false when the file cannot be written, and when the path
+    // names anything but a regular file or nothing.
     bool Save(const char* path) const;
     // The tag of the root element, for readers that accept one kind of document only; "" while
     // the document is empty.

@@ -3,6 +3,7 @@
 #include "Zelvo/Core/IMessageLog.h"
 #include "Zelvo/CoreUtilities/ClassicLocale.h"
 #include "Zelvo/CoreUtilities/FilePath.h"
+#include "Zelvo/CoreUtilities/RegularFile.h"
 #include "Zelvo/SkinEngine/SkinLimits.h"
 #include "Zelvo/SkinEngine/XMLNamedAttributes.h"
 #include "Zelvo/SkinEngine/XercesSupport.h"
@@ -23,52 +24,10 @@
 #include <cstdio>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace Zelvo {
 namespace SkinEngine {
 
 namespace {
-
-enum EReadOutcome
-{
-    eRead,
-    eTooLarge,
-    eUnreadable
-};
-
-// Only regular files are read: a device or a pipe named by a skin could stall or feed the reader
-// for ever.
-EReadOutcome ReadWholeFile(const char* path, std::string& content)
-{
-    const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0)
-        return eUnreadable;
-    EReadOutcome outcome = eRead;
-    struct stat info;
-    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode))
-        outcome = eUnreadable;
-    else if (info.st_size > SkinLimits::kMaxFileSize)
-        outcome = eTooLarge;
-    else
-    {
-        content.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < content.size())
-        {
-            const ssize_t got = read(file, &content[done], content.size() - done);
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        // A file that shrank meanwhile is read as far as it goes.
-        content.resize(done);
-    }
-    close(file);
-    return outcome;
-}
 
 // Whether a document is to be read as UTF-8: no byte-order mark of UTF-16 or UTF-32, and no
 // encoding declared other than UTF-8.
@@ -293,17 +252,25 @@ bool CSkinParser::ParseFile(const char* path)
         Log(Core::IMessageLog::eError, Concat(Shown(path).GetString(), ": file does not exist"));
         return false;
     }
+    // Only a regular file is read: a device or a pipe named by a skin could stall or feed the
+    // reader for ever.
+    CoreUtilities::CRegularFile file;
     std::string content;
-    switch (ReadWholeFile(path, content))
+    if (!file.OpenForReading(path))
     {
-    case eTooLarge:
+        Log(Core::IMessageLog::eError, Concat(Shown(path).GetString(), ": ", file.GetReason().c_str()));
+        return false;
+    }
+    switch (file.ReadAll(content, SkinLimits::kMaxFileSize))
+    {
+    case CoreUtilities::CRegularFile::eTooLarge:
         Log(Core::IMessageLog::eError,
             BoundMessage(Shown(path).GetString(), ": file is larger than ", SkinLimits::kMaxFileSize, " bytes"));
         return false;
-    case eUnreadable:
-        Log(Core::IMessageLog::eError, Concat(Shown(path).GetString(), ": file cannot be read"));
+    case CoreUtilities::CRegularFile::eUnreadable:
+        Log(Core::IMessageLog::eError, Concat(Shown(path).GetString(), ": ", file.GetReason().c_str()));
         return false;
-    case eRead:
+    case CoreUtilities::CRegularFile::eRead:
         break;
     }
     return ParseDocument(path, content.data(), content.size());

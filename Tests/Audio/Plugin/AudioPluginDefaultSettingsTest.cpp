@@ -4,6 +4,7 @@
 #include "Audio/Plugin/PluginTestSupport.h"
 #include "Support/EventRecorder.h"
 #include "Support/TakenText.h"
+#include "Support/UnwrittenFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +285,36 @@ TEST_F(CDefaultSettings, MissingItemsAndUnreadableFilesKeepTheResetDefaults)
     char* skin = nullptr;
     Loaded()->GetSkinFile(skin);
     EXPECT_EQ(data + "/Skins/default.xml", Taken(skin));
+}
+
+// A named pipe where the global settings belong: the defaults stand, the reason goes to the
+// standard error stream once per process, and a save leaves the pipe alone; nothing waits for a
+// writer or a reader that never comes.
+TEST_F(CDefaultSettings, AGlobalSettingsFileThatIsNoRegularFileIsRefusedAtOnceWithItsReason)
+{
+    const Support::CUnwrittenFifo pipe(paths.GetGlobalSettingsFile());
+    ASSERT_TRUE(pipe.IsMade());
+    std::unique_ptr<CAudioPluginDefaultSettings> loaded;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(pipe.EndsUnaided([&] {
+        loaded = Loaded();
+        loaded->Load();
+        loaded->SetSkinFile("/elsewhere/skin.xml");
+        loaded->Save();
+    })) << "waited for another process";
+    EXPECT_EQ("\"" + pipe.Path() + "\": the global settings were not read: the file is a named pipe, not a regular "
+              "file; the defaults stand\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe.Path()));
+    CMIDICCSettings input(48);
+    loaded->GetInputCCSettings(input);
+    EXPECT_EQ("0:0", Mapping(input.GetAt(0)));
+
+    // A file that is not there is no fault and is not spoken of.
+    std::filesystem::remove(pipe.Path());
+    testing::internal::CaptureStderr();
+    Loaded();
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
 }
 
 TEST_F(CDefaultSettings, LoadStartsFromTheDefaultRateTheProductGave)

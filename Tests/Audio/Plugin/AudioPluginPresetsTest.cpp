@@ -3,6 +3,7 @@
 #include "Zelvo/CoreUtilities/RandomNumbers.h"
 
 #include "Audio/Plugin/PluginInstanceSupport.h"
+#include "Support/UnwrittenFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,56 @@ TEST_F(CPresetsTest, WithoutAUsableBankFileTheDSPsOwnPresetsAreListed)
         EXPECT_NE(nullptr, dynamic_cast<CAudioPluginLegacyPresets*>(&instance->GetPresets()));
         EXPECT_EQ(0, instance->GetPresets().GetCount());
     }
+}
+
+// A named pipe where the bank belongs is refused at once, with the reason on the standard error
+// stream, and the DSP's own presets stand in; nobody ever writes to the pipe.
+TEST_F(CPresetsTest, ABankFileThatIsNoRegularFileIsRefusedAtOnceWithItsReason)
+{
+    const Support::CUnwrittenFifo pipe(folders.FactoryBank());
+    ASSERT_TRUE(pipe.IsMade());
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(pipe.EndsUnaided([&] {
+        Make();
+        Make();
+    })) << "waited for a writer";
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string note = "\"" + pipe.Path() + "\": the factory presets were not read: the file is a named pipe, "
+                             "not a regular file; the DSP's own presets stand in\n";
+    EXPECT_NE(std::string::npos, said.find(note)) << said;
+    EXPECT_EQ(said.find(note), said.rfind(note)) << "said once per process";
+    EXPECT_NE(nullptr, dynamic_cast<CAudioPluginLegacyPresets*>(&instance->GetPresets()));
+    EXPECT_EQ(0, instance->GetPresets().GetCount());
+}
+
+// A name of sixteen megabytes, within every bound of the bank file, is kept as its first
+// characters; a name within the bound is kept whole, however its characters are encoded.
+TEST_F(CPresetsTest, APresetKeepsAtMostTheBoundOfItsNameCutBetweenCharacters)
+{
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::string euros = [] {
+        std::string text;
+        for (int i = 0; i < kMaxPresetNameLength; ++i)
+            text += "\xE2\x82\xAC";
+        return text;
+    }();
+    const std::string huge(16000000, 'n');
+    MakeWithBank("<Presets><PresetCount>4</PresetCount>"
+                 "<Preset0><progName>" + huge + "</progName></Preset0>"
+                 "<Preset1><progName>" + euros + "</progName></Preset1>"
+                 "<Preset2><progName>" + euros + "x</progName></Preset2>"
+                 "<Preset3><progName>Soft</progName><inputParams><param0>2</param0></inputParams></Preset3>"
+                 "</Presets>");
+    const std::vector<std::string> names = Names(instance->GetPresets());
+    ASSERT_EQ(4u, names.size());
+    EXPECT_EQ(std::string(kMaxPresetNameLength - 1, 'n') + ellipsis, names[0]);
+    EXPECT_EQ(euros, names[1]);
+    EXPECT_EQ(euros.substr(0, euros.size() - 3) + ellipsis, names[2]);
+    EXPECT_EQ("Soft", names[3]);
+
+    // Only the list is shortened: applying the preset names the program as the bank does.
+    Preset(0).Apply();
+    EXPECT_EQ(huge, instance->GetProgramName());
 }
 
 class CCodePresetsTest : public CPresetsTest

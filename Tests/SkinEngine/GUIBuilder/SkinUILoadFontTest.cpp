@@ -1,10 +1,11 @@
 // LOAD_FONT in a process whose fontconfig knows only DejaVu Sans (a configuration file of its
 // own while the test runs): a font file beside the skin makes its family available by name until
-// the skin goes; a file outside the skin's folder, a missing one or one that holds no font fails
-// the skin.
+// the skin goes; a file outside the skin's folder, a missing one, one that holds no font or a named
+// pipe fails the skin.
 
 #include "SkinEngine/GUIBuilder/SkinUITestSupport.h"
 #include "Support/PrivateFontConfiguration.h"
+#include "Support/UnwrittenFifo.h"
 
 #include <ApplicationServices/ApplicationServices.h>
 
@@ -68,10 +69,13 @@ TEST(CSkinUILoadFont, AFontBesideTheSkinIsAvailableWhileTheSkinIsLoaded)
         const char* element;
         const char* message;
     };
+    // A named pipe is refused at once, nobody ever writing to it.
     const CCase refused[] = {
         {"<LOAD_FONT file=\"../FreeSans.ttf\"/>", nullptr},
         {"<LOAD_FONT file=\"missing.ttf\"/>", "Could not load font "},
         {"<LOAD_FONT file=\"a.xml\"/>", "Could not load font "},
+        {"<LOAD_FONT file=\"a.xml\"/>", "the file holds no font"},
+        {"<LOAD_FONT file=\"pipe.ttf\"/>", "the file is a named pipe, not a regular file"},
         {"<LOAD_FONT/>", "Cannot load font. \"file\" attribute missing."},
     };
     for (const CCase& test : refused)
@@ -80,11 +84,16 @@ TEST(CSkinUILoadFont, AFontBesideTheSkinIsAvailableWhileTheSkinIsLoaded)
         std::filesystem::copy_file("/usr/share/fonts/truetype/freefont/FreeSans.ttf",
                                    fixture.folder.Path("FreeSans.ttf"));
         const std::string path = fixture.WriteSkin(std::string("<SKIN>") + test.element + "</SKIN>", "skin/a.xml");
-        EXPECT_FALSE(fixture.factory.Parse(path.c_str())) << test.element;
+        const Support::CUnwrittenFifo pipe(fixture.folder.Path("skin/pipe.ttf"));
+        ASSERT_TRUE(pipe.IsMade());
+        bool parsed = true;
+        EXPECT_TRUE(pipe.EndsUnaided([&] { parsed = fixture.factory.Parse(path.c_str()); })) << "waited for a writer";
+        EXPECT_FALSE(parsed) << test.element;
         EXPECT_EQ("DejaVu Sans", FamilyFor("FreeSans")) << test.element;
         bool logged = test.message == nullptr;
         for (const std::string& message : fixture.Messages())
-            logged = logged || message.find(std::string("E: ") + test.message) == 0;
+            logged = logged || ((message.rfind("E: Could not load font ", 0) == 0 || message.rfind("E: Cannot", 0) == 0)
+                                && message.find(test.message) != std::string::npos);
         EXPECT_TRUE(logged) << test.element;
     }
 }

@@ -1,5 +1,6 @@
 #include "Zelvo/Audio/Plugin/AudioPluginDefaultSettings.h"
 
+#include "Zelvo/Audio/Plugin/PluginFileNotes.h"
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/Serialization/Serializers.h"
@@ -107,6 +108,8 @@ void CAudioPluginDefaultSettings::Load()
     Serialization::CXmlDataObject document(kRootElement, Serialization::kXmlElements);
     if (document.Load(path))
         DeSerialize(document);
+    else
+        NoteUnreadFile(path, "the global settings", document.GetParseError(), "the defaults stand");
 }
 
 void CAudioPluginDefaultSettings::Save()

@@ -1,5 +1,6 @@
 #include "Zelvo/Audio/Plugin/AudioPluginInternals.h"
 
+#include "Zelvo/Audio/Plugin/PluginFileNotes.h"
 #include "Zelvo/DataModel/Objects/EnumToText.h"
 
 namespace Zelvo {
@@ -111,10 +112,14 @@ void CAudioPluginInternalsBase::StopListeningToDefaults()
 void CAudioPluginInternalsBase::LoadFactoryBank()
 {
     // A bank file that is missing or does not parse is no error: the DSP's own presets stand in.
-    if (factoryBank.Load(staticSettings->GetDataPath().GetFactoryPresetsFile()))
+    const char* path = staticSettings->GetDataPath().GetFactoryPresetsFile();
+    if (factoryBank.Load(path))
         presets.reset(new CAudioPluginXMLPresets(this));
     else
+    {
+        NoteUnreadFile(path, "the factory presets", factoryBank.GetParseError(), "the DSP's own presets stand in");
         presets.reset(new CAudioPluginLegacyPresets(this));
+    }
 }
 
 void CAudioPluginInternalsBase::Initialize(const DSP::CInitOptions& options, double sampleRate)

@@ -1,6 +1,7 @@
 #include "Zelvo/Audio/Plugin/AudioPluginModel.h"
 
 #include "Zelvo/Audio/Plugin/AudioPluginDataPath.h"
+#include "Zelvo/Audio/Plugin/PluginFileNotes.h"
 #include "Zelvo/Audio/Plugin/PluginModelObjects.h"
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/CoreUtilities/MemMessageLog.h"
@@ -10,11 +11,8 @@
 #include "Zelvo/SkinEngine/SkinModel.h"
 #include "Zelvo/SkinEngine/SkinModelFactory.h"
 
-#include <cstdio>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <set>
 
 namespace Zelvo {
 namespace Audio {
@@ -326,11 +324,7 @@ void CAudioPluginModel::GetSharedModelFilePath(char*& path) const
 
 void CAudioPluginModel::Report(const std::string& path, const std::string& text)
 {
-    static std::mutex lock;
-    static std::set<std::string> reported;
-    std::lock_guard<std::mutex> guard(lock);
-    if (reported.insert(path).second)
-        std::fputs(text.c_str(), stderr);
+    NoteFileOnce(path, text);
 }
 
 } // namespace Plugin

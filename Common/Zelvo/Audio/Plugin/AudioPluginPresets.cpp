@@ -2,7 +2,11 @@
 
 #include "Zelvo/Audio/Plugin/AudioPluginInternals.h"
 #include "Zelvo/CoreUtilities/RandomNumbers.h"
+#include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/Serialization/EntryNames.h"
+#include "Zelvo/Serialization/XmlDataObject.h"
+
+#include <memory>
 
 namespace Zelvo {
 namespace Audio {
@@ -28,10 +32,19 @@ int BankPresetCount(const Serialization::IReadDataStream& bank)
 
 bool CProgramNameDeSerializer::DeSerialize(const Serialization::IReadDataStream& stream)
 {
+    if (const auto* document = dynamic_cast<const Serialization::CXmlBaseDataObject*>(&stream))
+    {
+        const char* text = document->PeekString("progName");
+        if (text == nullptr)
+            return false;
+        name = CoreUtilities::ShortenedText(text, kMaxPresetNameLength);
+        return true;
+    }
     char* text = nullptr;
     if (!stream.ReadString("progName", text))
         return false;
-    name.Attach(text);
+    const std::unique_ptr<char[]> read(text);
+    name = CoreUtilities::ShortenedText(text, kMaxPresetNameLength);
     return true;
 }
 

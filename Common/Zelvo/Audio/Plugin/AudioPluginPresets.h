@@ -27,6 +27,8 @@ class CAudioPluginInternalsBase;
 
 // The most entries a bank file can list.
 const int kMaxPresetCount = 4096;
+// The most characters of a name a bank-file preset keeps: a longer one ends in an ellipsis.
+const int kMaxPresetNameLength = 256;
 
 class IPreset
 {
@@ -37,7 +39,9 @@ public:
     virtual ~IPreset() {}
 };
 
-// Reads nothing of a preset but its name, the text entry "progName".
+// Reads nothing of a preset but its name, the text entry "progName", of which it keeps at most
+// kMaxPresetNameLength characters (ShortenedText, TextHelpers.h). From an XML document it copies
+// only those: a bank may hold a name of many megabytes.
 class CProgramNameDeSerializer : public Serialization::IDeSerialize
 {
 public:

@@ -189,11 +189,12 @@ bool CSkinUIElementsHandler::OnLoadFont(const Containers::IConstNamedAttributes&
             messageLog->AddMessage(Core::IMessageLog::eError, "Cannot load font. \"file\" attribute missing.", 0);
         return false;
     }
-    const bool loaded = Graphics::LoadFontFile(path.get());
+    std::string reason;
+    const bool loaded = Graphics::LoadFontFile(path.get(), &reason);
     skinUI->AddFontFile(path.get());
     if (!loaded && messageLog != nullptr)
-        messageLog->AddMessage(Core::IMessageLog::eError, (std::string("Could not load font ") + path.get()).c_str(),
-                               0);
+        messageLog->AddMessage(Core::IMessageLog::eError,
+                               (std::string("Could not load font ") + path.get() + ": " + reason).c_str(), 0);
     return loaded;
 }
 

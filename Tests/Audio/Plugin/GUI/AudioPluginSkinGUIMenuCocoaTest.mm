@@ -66,6 +66,36 @@ TEST_F(MainMenu, ListsItsItemsInOrderWithTheGlobalSkinChecked)
     }
 }
 
+// A bank within every bound of its reader may name a preset with sixteen megabytes: the native
+// menu is handed only the start of such a name, cut between characters and ending in an ellipsis,
+// and a name of a sane length as it stands. What the menu holds is read back from its native items.
+TEST_F(MainMenu, TheMenuShowsTheStartOfAVeryLongPresetNameAndASaneNameWhole)
+{
+    const std::string ellipsis = "\xE2\x80\xA6";
+    std::string accents;
+    for (int i = 0; i < 70; ++i)
+        accents += "\xC3\xA9";
+    const std::string bank = "<Presets><PresetCount>5</PresetCount>"
+                             "<Preset0><progName>" + std::string(16000000, 'n') + "</progName></Preset0>"
+                             "<Preset1><progName>Vocal clarity</progName></Preset1>"
+                             "<Preset2><progName>" + std::string(64, 'b') + "</progName></Preset2>"
+                             "<Preset3><progName>" + std::string(65, 'c') + "</progName></Preset3>"
+                             "<Preset4><progName>" + accents + "</progName></Preset4></Presets>";
+    CEditorInstance editor(bank.c_str());
+    editor.gui->OpenMenu();
+    const CLines lines = recorder.LastMenu();
+    ASSERT_GE(lines.size(), 7u);
+    const CLines presets(lines.begin(), lines.begin() + 6);
+    EXPECT_EQ((CLines{"Factory Presets", "  " + std::string(63, 'n') + ellipsis, "  Vocal clarity",
+                      "  " + std::string(64, 'b'), "  " + std::string(63, 'c') + ellipsis,
+                      "  " + accents.substr(0, 2 * 63) + ellipsis}),
+              presets);
+    std::size_t shown = 0;
+    for (const std::string& line : lines)
+        shown += line.size();
+    EXPECT_LT(shown, 1000u);
+}
+
 TEST_F(MainMenu, AMenuWithoutPluginStateOffersNoPresetFiles)
 {
     CLooseEditor editor(Zelvo::Audio::Plugin::CGUIConnections::CEntries{});

@@ -2,11 +2,13 @@
 // box and the documents and web pages the desktop opens.
 
 #include "Audio/Plugin/GUI/MenuTestSupport.h"
+#include "Support/UnwrittenFifo.h"
 
 #include "Zelvo/Serialization/XmlDataObject.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,25 @@ TEST_F(PresetFiles, WhatIsNotAPresetIsRefusedAndChangesNothing)
         EXPECT_EQ(before, editor.StateText());
         EXPECT_EQ(0, editor.UndoSteps());
     }
+}
+
+// A named pipe chosen in the dialogs is refused at once, for loading and for saving, and stays as
+// it was; nobody ever opens its other end.
+TEST_F(PresetFiles, ANamedPipeIsRefusedAtOnceForLoadingAndForSaving)
+{
+    const std::string before = editor.StateText();
+    const Support::CUnwrittenFifo pipe(Path("pipe.preset"));
+    ASSERT_TRUE(pipe.IsMade());
+    user.Answer(pipe.Path().c_str());
+    EXPECT_TRUE(pipe.EndsUnaided([&] { editor.gui->LoadPresetFile(); })) << "waited for a writer";
+    EXPECT_EQ(CLines{kInvalidPresetBox}, user.Boxes());
+    EXPECT_EQ(before, editor.StateText());
+    EXPECT_EQ(0, editor.UndoSteps());
+
+    user.Answer(pipe.Path().c_str());
+    EXPECT_TRUE(pipe.EndsUnaided([&] { editor.gui->SavePresetFile(); })) << "waited for a reader";
+    EXPECT_EQ(CLines{"error: Save Preset Error|Could not save preset file."}, user.Boxes());
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe.Path()));
 }
 
 TEST_F(PresetFiles, CancelledDialogsDoNothingAndAFailedSaveIsReported)

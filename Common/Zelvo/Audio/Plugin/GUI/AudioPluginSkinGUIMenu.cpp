@@ -9,6 +9,7 @@
 #include "Zelvo/Audio/Plugin/AudioPluginPresets.h"
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/CoreUtilities/SystemOpen.h"
+#include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/DataModel/Objects/ProductTexts.h"
 #include "Zelvo/GUI/MessageBoxes.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
@@ -32,6 +33,9 @@ const char* const kPresetRoot = "Preset";
 const char* const kPresetExtension = "preset";
 const char* const kPresetFileType = "Presets Files (*.preset)";
 const char* const kMaker = "Halvard Audio";
+// The most characters of a preset's name the menu shows: a bank within every bound of the reader
+// may still name a preset with megabytes, which a native menu would lay out whole.
+const std::size_t kMaxShownPresetName = 64;
 
 const char* TextOf(const char* text)
 {
@@ -125,7 +129,8 @@ void CAudioPluginSkinGUI::OpenMenu()
                 new Core::TArgCommandWrapper<CPresetCommand>(
                     CPresetCommand(this, &CAudioPluginSkinGUI::LoadFactoryPreset), index),
                 1);
-            item->GetActionInfo().SetName(presets->GetAt(index).GetName());
+            item->GetActionInfo().SetName(
+                CoreUtilities::ShortenedText(presets->GetAt(index).GetName(), kMaxShownPresetName).GetString());
             factoryMenu->AddActionItem(item, 1);
         }
         menu.AddSubMenu(factoryMenu.get(), 0);
