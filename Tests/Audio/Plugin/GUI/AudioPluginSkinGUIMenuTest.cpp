@@ -25,6 +25,22 @@ typedef std::vector<std::string> CLines;
 
 const char* const kInvalidPresetBox = "error: Load Preset Error|Could not load preset file. Invalid preset file.";
 
+// The one box of a refused preset file: the message, then the file and why it was refused (the
+// reason holds reasonPart; none when reasonPart is null).
+void ExpectInvalidPresetBox(const CLines& boxes, const std::string& path, const char* reasonPart)
+{
+    ASSERT_EQ(1u, boxes.size());
+    const std::string& box = boxes[0];
+    if (reasonPart == nullptr)
+    {
+        EXPECT_EQ(kInvalidPresetBox, box);
+        return;
+    }
+    const std::string head = std::string(kInvalidPresetBox) + "\n\n\"" + path + "\": ";
+    EXPECT_EQ(head, box.substr(0, head.size())) << box;
+    EXPECT_NE(std::string::npos, box.find(reasonPart, head.size())) << box.substr(head.size());
+}
+
 class PresetFiles : public ::testing::Test
 {
 protected:
@@ -78,14 +94,17 @@ TEST_F(PresetFiles, WhatIsNotAPresetIsRefusedAndChangesNothing)
     {
         const char* name;
         const char* content; // null: no such file
+        const char* reason;  // a part of what the box says of the file
     } cases[] = {
-        {"text.preset", "this is not XML"},
-        {"empty.preset", ""},
-        {"cut.preset", "<Preset><progName>Cut</progName><inputParams><param1>9"},
-        {"bank.preset", "<FactoryBank><progName>Bank</progName><inputParams><param1>9</param1></inputParams>"
-                        "</FactoryBank>"},
-        {"lower.preset", "<preset><progName>Lower</progName></preset>"},
-        {"missing.preset", nullptr},
+        {"text.preset", "this is not XML", "holds no element"},
+        {"empty.preset", "", "holds no element"},
+        {"cut.preset", "<Preset><progName>Cut</progName><inputParams><param1>9", "line 1"},
+        {"bank.preset",
+         "<FactoryBank><progName>Bank</progName><inputParams><param1>9</param1></inputParams>"
+         "</FactoryBank>",
+         "holds a \"FactoryBank\" document, not a preset"},
+        {"lower.preset", "<preset><progName>Lower</progName></preset>", "holds a \"preset\" document"},
+        {"missing.preset", nullptr, "No such file"},
     };
     for (const auto& c : cases)
     {
@@ -94,7 +113,7 @@ TEST_F(PresetFiles, WhatIsNotAPresetIsRefusedAndChangesNothing)
             PluginTest::WriteFile(Path(c.name), c.content);
         user.Answer(Path(c.name).c_str());
         editor.gui->LoadPresetFile();
-        EXPECT_EQ(CLines{kInvalidPresetBox}, user.Boxes());
+        ExpectInvalidPresetBox(user.Boxes(), Path(c.name), c.reason);
         EXPECT_EQ(before, editor.StateText());
         EXPECT_EQ(0, editor.UndoSteps());
     }
@@ -109,7 +128,7 @@ TEST_F(PresetFiles, ANamedPipeIsRefusedAtOnceForLoadingAndForSaving)
     ASSERT_TRUE(pipe.IsMade());
     user.Answer(pipe.Path().c_str());
     EXPECT_TRUE(pipe.EndsUnaided([&] { editor.gui->LoadPresetFile(); })) << "waited for a writer";
-    EXPECT_EQ(CLines{kInvalidPresetBox}, user.Boxes());
+    ExpectInvalidPresetBox(user.Boxes(), pipe.Path(), "the file is a named pipe, not a regular file");
     EXPECT_EQ(before, editor.StateText());
     EXPECT_EQ(0, editor.UndoSteps());
 
@@ -163,7 +182,7 @@ TEST(PresetFileReader, AStateThatFailsHalfWayIsPutBack)
     user.Answer((folder / "half.preset").c_str());
     editor.gui.LoadPresetFile();
     EXPECT_EQ(1, state.value);
-    EXPECT_EQ(CLines{kInvalidPresetBox}, user.Boxes());
+    ExpectInvalidPresetBox(user.Boxes(), folder / "half.preset", nullptr);
 }
 
 TEST(FactoryPresets, APresetOfTheBankAppliesAsOneUndoStep)

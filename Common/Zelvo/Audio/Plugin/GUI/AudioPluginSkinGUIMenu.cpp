@@ -301,7 +301,15 @@ void CAudioPluginSkinGUI::LoadPresetFile()
     // The whole file is read and checked before anything of the instance changes: a file that
     // is not a preset leaves the state as it was and adds nothing to the history.
     Serialization::CXmlDataObject document(kPresetRoot, Serialization::kXmlElements);
-    bool loaded = document.Load(path.get()) && std::strcmp(document.GetRootName(), kPresetRoot) == 0;
+    bool loaded = document.Load(path.get());
+    // Why the file was refused, for the user: what the reader found ("the file is a named pipe,
+    // not a regular file", "line 3, column 7: ...") or what the file holds instead of a preset.
+    std::string reason = document.GetParseError();
+    if (loaded && std::strcmp(document.GetRootName(), kPresetRoot) != 0)
+    {
+        loaded = false;
+        reason = std::string("the file holds a \"") + document.GetRootName() + "\" document, not a preset";
+    }
     if (loaded)
     {
         Serialization::CMemDataObject previous;
@@ -313,9 +321,11 @@ void CAudioPluginSkinGUI::LoadPresetFile()
     }
     if (!loaded)
     {
+        std::string text = "Could not load preset file. Invalid preset file.";
+        if (!reason.empty())
+            text += std::string("\n\n\"") + path.get() + "\": " + reason + ".";
         const auto quiet = QuietWhileLeaving();
-        GUI::ShowErrorBox(skinWindow.GetNativeHandle(), "Could not load preset file. Invalid preset file.",
-                          "Load Preset Error");
+        GUI::ShowErrorBox(skinWindow.GetNativeHandle(), text.c_str(), "Load Preset Error");
         return;
     }
     SaveHistorySnapshot(connections);
