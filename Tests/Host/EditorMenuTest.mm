@@ -465,24 +465,9 @@ TEST_F(EditorMenu, TheItemsThatOpenAWindowOpenItOnceTheMenuIsOffTheScreen)
     }
 }
 
-// Where a top-level window of the screen is.
-struct SPlace
-{
-    unsigned long window = 0;
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
 class HostEditorMenu : public CHostEditorTest
 {
 protected:
-    bool Find(unsigned long window, SPlace& place)
-    {
-        place.window = window;
-        return window != 0 && input.GetGeometry(window, place.left, place.top, place.width, place.height);
-    }
     // Waits for a window over every other but those given: what the host shows over them.
     bool WaitForWindowOver(const std::vector<unsigned long>& below, SPlace& place)
     {

@@ -443,11 +443,28 @@ protected:
 // A test of each deliverable's editor in a user's hands, one run per variant.
 using CEditorVariantTest = TInProcessEditorTest<::testing::TestWithParam<SVariant>>;
 
+// Where a top-level window of the screen is.
+struct SPlace
+{
+    unsigned long window = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // A test of tessel-host editor runs: a display with the test extension, GNUstep's servers that the
 // runs share with the program, a scratch folder for their output.
 class CHostEditorTest : public ::testing::Test
 {
 protected:
+    // Where the window is; false when it is gone.
+    bool Find(unsigned long window, SPlace& place) const
+    {
+        place.window = window;
+        return window != 0 && input.GetGeometry(window, place.left, place.top, place.width, place.height);
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(CocoaTest::HasDisplay()) << "no display";

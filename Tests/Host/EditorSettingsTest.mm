@@ -1,20 +1,28 @@
 // The settings dialogs in a user's hands: real mouse and keyboard input through the X server
 // (XTest) on a display of the program's own. The Mono bundle's editor is opened in this process as
-// a host opens it; its menu (a right click on the editor's background) opens "Preset Settings..."
-// and "Global Settings...", and everything inside the dialog is the user's input. In each dialog:
+// a host opens it; its menu button opens the menu (through work posted to the main thread, as in a
+// host) and the menu "Preset Settings..." and "Global Settings...". Everything inside the dialog is
+// the user's input, given from steps while the dialog runs modally (XTest::CHand), and every
+// picture is read from the X server as the editor drew it: the test draws nothing for it, and
+// expects what a click shows within a second. In each dialog:
 //   - every page is reached by a click on its tab; after each click the window is read from the
 //     screen, written to EditorSettings/<Dialog>-<index>-<page>.png in the build folder, and checked:
-//     the tab row shows above the page, and wherever the page's content does not reach, the page
-//     shows its own background (neither the window's grey behind it nor the tab view's frame);
+//     the tab row shows above the page, the page is not the one shown before (and alike each time
+//     it shows), and wherever the page's content does not reach, the page shows its own background
+//     (neither the window's grey behind it nor the tab view's frame);
 //   - a controller number typed on the MIDI Input page (and, in the preset's dialog, "Use global
-//     setting" cleared) is dropped by Cancel and kept by Ok: the dialog opens again on the page it
-//     was closed on and shows what was confirmed (EditorSettings/<Dialog>-confirmed.png). The
-//     first opening of each dialog shows its first page: each remembers its own.
+//     setting" cleared, which shows at once) is dropped by Cancel and kept by Ok: the dialog opens
+//     again on the page it was closed on and shows what was confirmed
+//     (EditorSettings/<Dialog>-confirmed.png). The first opening of each dialog shows its first
+//     page: each remembers its own.
 
 #include "EditorSession.h"
+#include "Support/XTestHand.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,10 +31,18 @@ namespace EditorSettingsTests {
 namespace {
 
 using namespace HostTest;
+using XTest::CHand;
 using XTest::SImage;
 
 const char* const kPages[] = {"General", "MIDI Input", "MIDI Output", "Automation Output"};
 const int kMIDIInputPage = 1;
+// The longest a change may take to show once the user's input reached the server.
+const double kShownWithinSeconds = 1.0;
+
+double Now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // Pixels of the window's content, from its top left.
 struct SArea
@@ -97,13 +113,13 @@ std::string Without(std::string text, char c)
     return text;
 }
 
-// The settings dialog on the screen and the user at it: each gesture is handled by the
-// application before the next one starts.
+// The settings dialog on the screen and the user at it. The user's input is only injected: the
+// dialog's own modal run takes it, while the test's steps wait for what it should show.
 class CDialogUser
 {
 public:
     CDialogUser(XTest::CXTestInput& input, NSWindow* window)
-        : input(input), window(window), title([[window title] UTF8String]), xWindow(input.FindWindow(title))
+        : input(input), window(window), title([[window title] UTF8String]), xWindow(input.FindWindow(title)), acted(Now())
     {
     }
 
@@ -200,26 +216,34 @@ public:
     void Type(const std::string& text)
     {
         ASSERT_TRUE(input.Type(text)) << text;
-        ASSERT_TRUE(XTest::HandleInjectedInput(input));
+        Acted();
     }
 
     void Key(const std::string& name)
     {
         ASSERT_TRUE(input.Key(name)) << name;
-        ASSERT_TRUE(XTest::HandleInjectedInput(input));
+        Acted();
     }
 
-    // The window as the screen shows it, once drawn. Read where the server put the window: one
-    // centred on a half pixel lies where the server rounded it to, not where Cocoa's frame says.
-    bool Look(SImage& picture)
+    // The window as the screen shows it now, read where the server put the window: one centred
+    // on a half pixel lies where the server rounded it to, not where Cocoa's frame says.
+    bool Look(SImage& picture) const
     {
         int left = 0;
         int top = 0;
         int width = 0;
         int height = 0;
-        return XTest::CaptureContent(input, window, picture) && input.GetGeometry(xWindow, left, top, width, height)
-               && input.Capture(left, top, width, height, picture);
+        return input.GetGeometry(xWindow, left, top, width, height) && input.Capture(left, top, width, height, picture);
     }
+
+    // For a step's condition: whether the screen shows what the last input should show (check
+    // passes on the picture), or a second has passed since it reached the server. The step then
+    // looks at the picture it read last.
+    bool ShowsOrLate(SImage& picture, const std::function<bool(const SImage&)>& check) const
+    {
+        return (Look(picture) && check(picture)) || Now() - acted > kShownWithinSeconds;
+    }
+    double SinceInput() const { return Now() - acted; }
 
     // Ok or Cancel, below the pages.
     void ClickButton(const std::string& text)
@@ -238,11 +262,7 @@ public:
     }
 
     // What a window manager does when the user closes the window.
-    void Close()
-    {
-        input.RequestClose(xWindow);
-        XTest::HandleInjectedInput(input);
-    }
+    void Close() { input.RequestClose(xWindow); }
 
 private:
     // Press and release go together: a native control follows the button in a loop of its own
@@ -250,90 +270,59 @@ private:
     void Click(int rootX, int rootY)
     {
         input.MoveTo(rootX, rootY);
-        ASSERT_TRUE(XTest::HandleInjectedInput(input));
         input.Press(XTest::eLeftButton);
         input.Release(XTest::eLeftButton);
-        ASSERT_TRUE(XTest::HandleInjectedInput(input));
+        Acted();
+    }
+    void Acted()
+    {
+        input.Sync();
+        acted = Now();
     }
 
     XTest::CXTestInput& input;
     NSWindow* window;
     std::string title;
     unsigned long xWindow;
+    double acted; // when the last input reached the server
 };
 
-// Opens the editor's menu as a user does and chooses the item: a right click on the editor's
-// background, then a click on the item where the menu shows it. The user's click on the item is
-// made from a timer while the application tracks the menu, and returns once what the item opened
-// has closed again.
-void ChooseFromEditorMenu(XTest::CXTestInput& input, CUser& user, const std::string& item)
-{
-    XTest::CAttemptWhileBusy choose([&] {
-        return ClickShownMenuItem(input, [&](NSMenuItem* shown) { return item == [[shown title] UTF8String]; });
-    });
-    // The strip of background left of the crossover and band panels: the menu opens there, clear of
-    // the dialog in the middle of the screen.
-    user.Click(4, 400, XTest::eRightButton);
-    EXPECT_TRUE(choose.Succeeded()) << "no \"" << item << "\" in the editor's menu";
-}
-
-// Opens a settings dialog from the editor's menu and runs the steps in it while it runs modally;
-// the steps end by closing it. A dialog that the steps leave open is closed as a window manager
-// closes it, so that its modal run ends. False when no dialog appeared.
-bool InSettingsDialog(XTest::CXTestInput& input, CUser& user, const std::string& item,
-                      const std::function<void(CDialogUser&)>& steps)
-{
-    bool started = false;
-    XTest::CAttemptWhileBusy inDialog([&] {
-        // The timer fires again in the loops the steps run: the first time the dialog is on the
-        // screen is the one.
-        NSWindow* window = [NSApp modalWindow];
-        if (started || window == nil || !XTest::IsMapped(input, window))
-            return false;
-        started = true;
-        CDialogUser dialog(input, window);
-        steps(dialog);
-        if (dialog.IsShown())
-        {
-            ADD_FAILURE() << "the steps left the dialog open";
-            dialog.Close();
-        }
-        return true;
-    });
-    ChooseFromEditorMenu(input, user, item);
-    return started;
-}
-
-// The page shown looks right on the picture of the window: the tab row above it shows the tabs'
-// labels, and every pixel of the page outside its content and its scrollers is the page's own
-// background, the colour its content is drawn on.
-void ExpectPageLooksRight(const SImage& picture, CDialogUser& dialog)
+// What is wrong with the page shown on the picture of the window, "" for nothing: the tab row
+// above it shows the tabs' labels, and every pixel of the page outside its content and its
+// scrollers is the page's own background, the colour its content is drawn on.
+std::string PageProblem(const SImage& picture, CDialogUser& dialog)
 {
     NSScrollView* page = dialog.Page();
-    ASSERT_NE(nil, page) << "no page shown";
+    if (page == nil)
+        return "no page shown";
     const SArea pageArea = AreaOf(page);
     const SArea tabsArea = AreaOf(dialog.Tabs());
-    ASSERT_GE(pageArea.left, tabsArea.left);
-    ASSERT_LE(pageArea.right, std::min(tabsArea.right, picture.width));
-    ASSERT_LE(pageArea.bottom, std::min(tabsArea.bottom, picture.height));
+    if (pageArea.left < tabsArea.left || pageArea.right > std::min(tabsArea.right, picture.width)
+        || pageArea.bottom > std::min(tabsArea.bottom, picture.height))
+        return "the page lies outside the tab view";
 
     int tabX = 0;
     int tabY = 0;
-    ASSERT_TRUE(dialog.FindTab(dialog.SelectedPage(), tabX, tabY));
-    EXPECT_LT(tabsArea.top + tabY, pageArea.top) << "the page covers its tab";
+    if (!dialog.FindTab(dialog.SelectedPage(), tabX, tabY))
+        return "no tab for the page";
+    if (tabsArea.top + tabY >= pageArea.top)
+        return "the page covers its tab";
     int labelPixels = 0;
     for (int y = tabsArea.top; y < pageArea.top; ++y)
         for (int x = tabsArea.left; x < tabsArea.right; ++x)
             labelPixels += picture.At(x, y)[0] < 64;
-    EXPECT_GT(labelPixels, 200) << "no tab labels above the page";
+    if (labelPixels <= 200)
+        return "no tab labels above the page";
 
     NSClipView* clip = [page contentView];
     NSView* document = [page documentView];
-    ASSERT_NE(nil, document);
+    if (document == nil)
+        return "the page has no content";
     const SArea documentArea = AreaOf(document, [document visibleRect]);
     // The page's background: the content's own, beside its first row.
     const unsigned char* background = picture.At(documentArea.left + 2, documentArea.top + 2);
-    EXPECT_FALSE(SameColour(background, picture.At(1, picture.height - 1))) << "the page is the window's grey";
+    if (SameColour(background, picture.At(1, picture.height - 1)))
+        return "the page is the window's grey";
     std::vector<SArea> scrollers;
     NSView* const pageScrollers[] = {[page verticalScroller], [page horizontalScroller]};
     for (NSView* scroller : pageScrollers)
@@ -349,17 +338,48 @@ void ExpectPageLooksRight(const SImage& picture, CDialogUser& dialog)
                 continue;
             if (std::any_of(scrollers.begin(), scrollers.end(), [&](const SArea& s) { return s.Contains(x, y); }))
                 continue;
-            if (!SameColour(picture.At(x, y), background))
+            if (!SameColour(picture.At(x, y), background) && stray++ == 0)
             {
-                if (stray++ == 0)
-                {
-                    firstX = x;
-                    firstY = y;
-                }
+                firstX = x;
+                firstY = y;
             }
         }
-    EXPECT_EQ(0, stray) << "pixels of the page that are not its background, the first at " << firstX << ", " << firstY
-                        << " (the clip view at " << AreaOf(clip).left << ", " << AreaOf(clip).top << ")";
+    if (stray == 0)
+        return "";
+    return std::to_string(stray) + " pixels of the page that are not its background, the first at " + std::to_string(firstX)
+           + ", " + std::to_string(firstY) + " (the clip view at " + std::to_string(AreaOf(clip).left) + ", "
+           + std::to_string(AreaOf(clip).top) + ")";
+}
+
+// The pixels of a view's rectangle on the picture of its window.
+SImage PartOf(const SImage& picture, const SArea& area)
+{
+    SImage part;
+    if (area.left < 0 || area.top < 0 || area.right > picture.width || area.bottom > picture.height || area.right <= area.left
+        || area.bottom <= area.top)
+        return part;
+    part.width = area.right - area.left;
+    part.height = area.bottom - area.top;
+    for (int y = area.top; y < area.bottom; ++y)
+        part.rgba.insert(part.rgba.end(), picture.At(area.left, y), picture.At(area.left, y) + part.width * 4);
+    return part;
+}
+
+bool Alike(const SImage& a, const SImage& b)
+{
+    return a.width > 0 && a.width == b.width && a.height == b.height && AreAlike(a, b, 0, 0, a.width, a.height);
+}
+
+// Whether the text field is being edited: the window's field editor works for it.
+bool IsEdited(NSTextField* field)
+{
+    id responder = [[field window] firstResponder];
+    return [responder isKindOfClass:[NSTextView class]] && [static_cast<NSTextView*>(responder) delegate] == field;
+}
+
+std::string EditedText(NSTextField* field)
+{
+    return IsEdited(field) ? [[static_cast<NSTextView*>([[field window] firstResponder]) string] UTF8String] : "";
 }
 
 class EditorSettingsTest : public TInProcessEditorTest<::testing::Test>
@@ -370,51 +390,158 @@ protected:
         TInProcessEditorTest::SetUp();
         std::error_code ignored;
         fs::create_directories(pictures, ignored);
+        std::string error;
+        ASSERT_TRUE(editor.Open(TESSEL_MONO_BUNDLE, error)) << error;
+        user.reset(new CUser(input, editor));
+        ASSERT_TRUE(user->Handled());
+        SStrip button;
+        ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "action_menu.png", 1, button));
+        SImage picture;
+        ASSERT_TRUE(user->Until([&] {
+            return XTest::CaptureContent(input, editor.Window(), picture) && Locate(picture, button, 0, menuButtonX, menuButtonY);
+        })) << "no menu button";
+        menuButtonX += button.image.width / 2;
+        menuButtonY += button.FrameHeight() / 2;
+    }
+
+    // Opens a settings dialog as a user does, with the editor's menu button and a click on the
+    // item, and plays the steps in it while it runs modally; the last step closes it. The steps
+    // find the dialog in dialog. False when a step did not come.
+    bool InSettingsDialog(const std::string& item, std::vector<CHand::SStep> inDialog)
+    {
+        std::vector<CHand::SStep> steps = {
+            {"the menu shown", [] { return XTest::ShownMenu() != nil; },
+             [&] {
+                 EXPECT_TRUE(ClickShownMenuItem(input, [&](NSMenuItem* shown) { return item == [[shown title] UTF8String]; }))
+                     << "no \"" << item << "\" in the editor's menu";
+             }},
+            {"the dialog shown", [&] { return [NSApp modalWindow] != nil && XTest::IsMapped(input, [NSApp modalWindow]); },
+             [&] { dialog.reset(new CDialogUser(input, [NSApp modalWindow])); }},
+        };
+        steps = XTest::Join(steps, inDialog);
+        steps.push_back({"the dialog closed", [] { return [NSApp modalWindow] == nil; }, [] {}});
+        CHand hand(std::move(steps));
+        user->Click(menuButtonX, menuButtonY);
+        const bool finished = user->Until([&] { return hand.Finished(); });
+        EXPECT_TRUE(hand.Done()) << "waited for " << hand.Waiting();
+        if (dialog != nullptr && dialog->IsShown())
+        {
+            ADD_FAILURE() << "the steps left the dialog open";
+            dialog->Close();
+        }
+        dialog.reset();
+        return finished && hand.Done();
     }
 
     // Clicks each tab in turn, from the last to the first so that each click changes the page,
-    // then the MIDI Input tab; each page is looked at after its click.
-    void VisitEveryPage(CDialogUser& dialog, const std::string& name)
+    // then the MIDI Input tab; each page is looked at once the screen shows it after its click.
+    std::vector<CHand::SStep> VisitEveryPage(const std::string& name)
     {
-        SImage picture;
-        for (int index : {3, 2, 1, 0, kMIDIInputPage})
+        const int order[] = {3, 2, 1, 0, kMIDIInputPage};
+        std::vector<CHand::SStep> steps = {{"the first tab clicked", [] { return true; }, [this] { dialog->ClickTab(kPages[3]); }}};
+        for (size_t i = 0; i < std::size(order); ++i)
         {
-            const std::string page = kPages[index];
-            SCOPED_TRACE(name + ": " + page);
-            dialog.ClickTab(page);
-            EXPECT_EQ(page, dialog.SelectedPage());
-            ASSERT_TRUE(dialog.Look(picture));
-            const std::string file = name + "-" + std::to_string(index) + "-" + Without(page, ' ') + ".png";
-            EXPECT_TRUE(XTest::WritePNG(picture, pictures + "/" + file));
-            ExpectPageLooksRight(picture, dialog);
+            const int index = order[i];
+            const int next = i + 1 < std::size(order) ? order[i + 1] : -1;
+            steps.push_back({kPages[index],
+                             [this, index] {
+                                 return dialog->SelectedPage() == kPages[index]
+                                        && dialog->ShowsOrLate(picture, [&](const SImage& shown) { return PageShows(shown, index); });
+                             },
+                             [this, index, next, name] {
+                                 const std::string page = kPages[index];
+                                 SCOPED_TRACE(name + ": " + page);
+                                 const std::string file = name + "-" + std::to_string(index) + "-" + Without(page, ' ') + ".png";
+                                 EXPECT_TRUE(XTest::WritePNG(picture, pictures + "/" + file));
+                                 EXPECT_TRUE(PageShows(picture, index)) << "not shown " << dialog->SinceInput() << " s after the click";
+                                 EXPECT_EQ("", PageProblem(picture, *dialog));
+                                 shownPages[index] = PartOf(picture, AreaOf(dialog->Page()));
+                                 shownLast = index;
+                                 if (next >= 0)
+                                     dialog->ClickTab(kPages[next]);
+                             }});
         }
+        return steps;
     }
 
-    // Types over the number in the edit box, as a user selects it with a double click, and
-    // presses Return after it or not.
-    static void TypeNumber(CDialogUser& dialog, NSTextField* box, const std::string& number, bool pressReturn)
+    // The screen shows the page: it looks right, it is not the page shown before, and it is the
+    // same as the last time it showed.
+    bool PageShows(const SImage& shown, int index)
     {
-        dialog.DoubleClick(box);
-        dialog.TakeKeyboard();
-        dialog.Type(number);
-        if (pressReturn)
-        {
-            dialog.Key("Return");
-            EXPECT_EQ(number, std::string([[box stringValue] UTF8String]));
-        }
+        if (!PageProblem(shown, *dialog).empty())
+            return false;
+        const SImage page = PartOf(shown, AreaOf(dialog->Page()));
+        if (shownLast >= 0 && shownLast != index && Alike(page, shownPages[shownLast]))
+            return false;
+        return shownPages[index].width == 0 || Alike(page, shownPages[index]);
     }
 
+    // The use-global switch clicked, once it shows cleared: the number box greyed out no more.
+    std::vector<CHand::SStep> ClearUseGlobal()
+    {
+        return {{"the use-global switch clicked", [] { return true; },
+                 [this] {
+                     NSButton* useGlobal = dialog->UseGlobalSwitch();
+                     ASSERT_NE(nil, useGlobal);
+                     EXPECT_EQ(NSOnState, [useGlobal state]);
+                     EXPECT_FALSE([dialog->FirstNumberBox() isEnabled]);
+                     ASSERT_TRUE(dialog->Look(picture));
+                     switchShown = PartOf(picture, AreaOf(useGlobal));
+                     dialog->Click(useGlobal);
+                 }},
+                {"the switch shown cleared",
+                 [this] {
+                     return [dialog->UseGlobalSwitch() state] == NSOffState
+                            && dialog->ShowsOrLate(picture, [&](const SImage& shown) {
+                                   return !Alike(PartOf(shown, AreaOf(dialog->UseGlobalSwitch())), switchShown);
+                               });
+                 },
+                 [this] {
+                     EXPECT_FALSE(Alike(PartOf(picture, AreaOf(dialog->UseGlobalSwitch())), switchShown))
+                         << "the switch not shown cleared " << dialog->SinceInput() << " s after the click";
+                     EXPECT_TRUE([dialog->FirstNumberBox() isEnabled]);
+                 }}};
+    }
+
+    // The number typed over the one in the first number box, as a user selects it with a double
+    // click, then Return or not; the step after sees the box hold it.
+    std::vector<CHand::SStep> TypeNumber(const std::string& number, bool pressReturn)
+    {
+        return {{"the number box double-clicked", [] { return true; },
+                 [this] {
+                     ASSERT_NE(nil, dialog->FirstNumberBox());
+                     ASSERT_TRUE([dialog->FirstNumberBox() isEnabled]);
+                     dialog->DoubleClick(dialog->FirstNumberBox());
+                 }},
+                {"the number box edited", [this] { return IsEdited(dialog->FirstNumberBox()); },
+                 [this, number, pressReturn] {
+                     dialog->TakeKeyboard();
+                     dialog->Type(number);
+                     if (pressReturn)
+                         dialog->Key("Return");
+                 }},
+                {"the number typed",
+                 [this, number, pressReturn] {
+                     return pressReturn ? std::string([[dialog->FirstNumberBox() stringValue] UTF8String]) == number
+                                        : EditedText(dialog->FirstNumberBox()) == number;
+                 },
+                 [] {}}};
+    }
+
+    CHostedEditor editor;
+    std::unique_ptr<CUser> user;
+    int menuButtonX = 0;
+    int menuButtonY = 0;
+    std::unique_ptr<CDialogUser> dialog;
+    SImage picture;
+    std::vector<SImage> shownPages = std::vector<SImage>(std::size(kPages));
+    int shownLast = -1;
+    SImage switchShown;
     const std::string pictures = std::string(TESSEL_TEST_OUTPUT) + "/EditorSettings";
 };
 
 TEST_F(EditorSettingsTest, EachDialogShowsEveryPageByItsTabAndKeepsAMappingOnlyAfterOk)
 {
-    CHostedEditor editor;
-    std::string error;
-    ASSERT_TRUE(editor.Open(TESSEL_MONO_BUNDLE, error)) << error;
-    CUser user(input, editor);
-    ASSERT_TRUE(user.Handled());
-
     const struct
     {
         const char* item;
@@ -429,66 +556,70 @@ TEST_F(EditorSettingsTest, EachDialogShowsEveryPageByItsTabAndKeepsAMappingOnlyA
     for (const auto& d : dialogs)
     {
         SCOPED_TRACE(d.name);
+        shownPages = std::vector<SImage>(std::size(kPages));
+        shownLast = -1;
         std::string shownFirst;
         std::string original;
         // Every page by its tab; on the MIDI Input page the first parameter's controller number is
         // typed over and confirmed with Return, then Cancel drops it.
-        ASSERT_TRUE(InSettingsDialog(input, user, d.item, [&](CDialogUser& dialog) {
-            EXPECT_EQ(d.title, dialog.Title());
-            shownFirst = dialog.SelectedPage();
-            VisitEveryPage(dialog, d.name);
-            NSTextField* number = dialog.FirstNumberBox();
-            ASSERT_NE(nil, number);
-            NSButton* useGlobal = dialog.UseGlobalSwitch();
-            ASSERT_EQ(d.useGlobalSwitch, useGlobal != nil);
-            if (useGlobal != nil)
-            {
-                // A new preset follows the global mapping: the table is greyed out until the
-                // switch is cleared.
-                EXPECT_EQ(NSOnState, [useGlobal state]);
-                EXPECT_FALSE([number isEnabled]);
-                dialog.Click(useGlobal);
-                EXPECT_EQ(NSOffState, [useGlobal state]);
-            }
-            ASSERT_TRUE([number isEnabled]);
-            original = [[number stringValue] UTF8String];
-            TypeNumber(dialog, number, "99", true);
-            dialog.ClickButton("Cancel");
-        }));
+        std::vector<CHand::SStep> steps = {{"the first page", [] { return true; },
+                                            [&] {
+                                                EXPECT_EQ(d.title, dialog->Title());
+                                                shownFirst = dialog->SelectedPage();
+                                            }}};
+        steps = XTest::Join(steps, VisitEveryPage(d.name));
+        steps.push_back({"the MIDI page's rows", [] { return true; },
+                         [&] {
+                             ASSERT_EQ(d.useGlobalSwitch, dialog->UseGlobalSwitch() != nil);
+                             ASSERT_NE(nil, dialog->FirstNumberBox());
+                             original = [[dialog->FirstNumberBox() stringValue] UTF8String];
+                         }});
+        // A new preset follows the global mapping: the table is greyed out until the switch is
+        // cleared.
+        if (d.useGlobalSwitch)
+            steps = XTest::Join(steps, ClearUseGlobal());
+        steps = XTest::Join(steps, TypeNumber("99", true));
+        steps.push_back({"Cancel", [] { return true; }, [&] { dialog->ClickButton("Cancel"); }});
+        ASSERT_TRUE(InSettingsDialog(d.item, steps));
         EXPECT_EQ("General", shownFirst) << "the first opening shows the first page";
 
         // Cancel kept nothing: the dialog opens on the page it was closed on, as it was; this time
         // Ok confirms a new number, straight after typing it (no Return).
-        ASSERT_TRUE(InSettingsDialog(input, user, d.item, [&](CDialogUser& dialog) {
-            EXPECT_EQ("MIDI Input", dialog.SelectedPage()) << "not the page the dialog was closed on";
-            NSTextField* number = dialog.FirstNumberBox();
-            ASSERT_NE(nil, number);
-            EXPECT_EQ(original, [[number stringValue] UTF8String]) << "Cancel kept the typed number";
-            if (NSButton* useGlobal = dialog.UseGlobalSwitch())
-            {
-                EXPECT_EQ(NSOnState, [useGlobal state]) << "Cancel kept the cleared switch";
-                dialog.Click(useGlobal);
-            }
-            TypeNumber(dialog, number, d.confirmed, false);
-            dialog.ClickButton("Ok");
-        }));
+        steps = {{"as it was", [] { return true; },
+                  [&] {
+                      EXPECT_EQ("MIDI Input", dialog->SelectedPage()) << "not the page the dialog was closed on";
+                      ASSERT_NE(nil, dialog->FirstNumberBox());
+                      EXPECT_EQ(original, [[dialog->FirstNumberBox() stringValue] UTF8String]) << "Cancel kept the typed number";
+                      if (NSButton* useGlobal = dialog->UseGlobalSwitch())
+                      {
+                          EXPECT_EQ(NSOnState, [useGlobal state]) << "Cancel kept the cleared switch";
+                      }
+                  }}};
+        if (d.useGlobalSwitch)
+            steps = XTest::Join(steps, ClearUseGlobal());
+        steps = XTest::Join(steps, TypeNumber(d.confirmed, false));
+        steps.push_back({"Ok", [] { return true; }, [&] { dialog->ClickButton("Ok"); }});
+        ASSERT_TRUE(InSettingsDialog(d.item, steps));
 
         // Ok kept both.
-        ASSERT_TRUE(InSettingsDialog(input, user, d.item, [&](CDialogUser& dialog) {
-            SImage picture;
-            ASSERT_TRUE(dialog.Look(picture));
-            EXPECT_TRUE(XTest::WritePNG(picture, pictures + "/" + d.name + "-confirmed.png"));
-            EXPECT_EQ("MIDI Input", dialog.SelectedPage());
-            ExpectPageLooksRight(picture, dialog);
-            NSTextField* number = dialog.FirstNumberBox();
-            ASSERT_NE(nil, number);
-            EXPECT_EQ(d.confirmed, std::string([[number stringValue] UTF8String])) << "Ok dropped the typed number";
-            if (NSButton* useGlobal = dialog.UseGlobalSwitch())
-            {
-                EXPECT_EQ(NSOffState, [useGlobal state]) << "Ok dropped the cleared switch";
-            }
-            dialog.ClickButton("Cancel");
-        }));
+        steps = {{"as confirmed",
+                  [&] {
+                      return dialog->ShowsOrLate(picture, [&](const SImage& shown) { return PageProblem(shown, *dialog).empty(); });
+                  },
+                  [&] {
+                      EXPECT_TRUE(XTest::WritePNG(picture, pictures + "/" + d.name + "-confirmed.png"));
+                      EXPECT_EQ("MIDI Input", dialog->SelectedPage());
+                      EXPECT_EQ("", PageProblem(picture, *dialog));
+                      ASSERT_NE(nil, dialog->FirstNumberBox());
+                      EXPECT_EQ(d.confirmed, std::string([[dialog->FirstNumberBox() stringValue] UTF8String]))
+                          << "Ok dropped the typed number";
+                      if (NSButton* useGlobal = dialog->UseGlobalSwitch())
+                      {
+                          EXPECT_EQ(NSOffState, [useGlobal state]) << "Ok dropped the cleared switch";
+                      }
+                      dialog->ClickButton("Cancel");
+                  }}};
+        ASSERT_TRUE(InSettingsDialog(d.item, steps));
     }
 }
 

@@ -4,13 +4,19 @@
 // the wait until the application in this process has handled the input injected through the X
 // server, and the items of a menu it shows.
 //
-// HandleInjectedInput is how a test knows that its input arrived, without waiting for a time: the
-// server has processed every injected event (its reply to a request that follows them came back),
-// the application's own connection has received every event the server made of them (a round
-// trip on that connection: the server sends a client's events before its later replies), and
-// every event the application made of those has been sent to its window, with the work they
-// posted. Each handled event is followed by the caller's step (a host granting the values the
-// editor asked for). Main thread only.
+// HandleInjectedInput is how a test that plays the host's event loop knows that its input arrived,
+// without waiting for a time: the server has processed every injected event (its reply to a
+// request that follows them came back), the application's own connection has received every event
+// the server made of them (a round trip on that connection: the server sends a client's events
+// before its later replies), and the loop has sent each to its window as tessel-host's loop does,
+// with what the run loop runs meanwhile (the work they posted, the windows' drawing). Each handled
+// event is followed by the caller's step (a host granting the values the editor asked for). Main
+// thread only, and outside the application's own loops: while it tracks a menu or runs a modal
+// window, that loop handles the input, and the test waits for what it expects to see.
+//
+// Nothing here draws for the application: a picture is the screen as the X server holds it. A
+// test that expects a change reads until the change shows, with the application's loop running
+// in between.
 
 #include "Support/ObjCCallback.h"
 #include "Support/XTestInput.h"
@@ -49,17 +55,17 @@ bool MiddleToRoot(NSView* view, NSRect rectangle, int& rootX, int& rootY);
 bool IsMapped(const CXTestInput& input, NSWindow* window);
 
 // Handles what was injected through input (see above); false when the application was still
-// busy with it after a minute.
+// busy with it after a minute, or when called inside a loop of the application.
 bool HandleInjectedInput(CXTestInput& input, const std::function<void()>& afterEachEvent = std::function<void()>());
 
 // Whether an event of the mask that the server has sent to the application still waits to be
-// handled: the application's connection is read up to now and its queue looked through. For a
-// test that acts from a timer while the application runs a loop of its own (a modal panel, a
-// control tracking the mouse): once its press no longer waits, the application has taken it,
-// whatever came after it.
+// handled: the application's connection is read up to now and its queue looked through, without
+// running its loop. For a test that acts from a step while the application runs a loop of its own
+// (a modal panel, a control tracking the mouse): once its press no longer waits, the application
+// has taken it, whatever came after it.
 bool IsWaiting(unsigned long long eventMask);
 
-// The window's content as the screen shows it, once the window drew what it was asked to.
+// The window's content as the screen shows it now (whatever the application has drawn so far).
 bool CaptureContent(CXTestInput& input, NSWindow* window, SImage& image);
 
 // The menu the application shows on the screen (a pop-up it tracks), nil when it shows none.

@@ -3,6 +3,7 @@
 #import <AppKit/AppKit.h>
 #import <GNUstepGUI/GSDisplayServer.h>
 #include <X11/Xlib.h>
+#include <objc/runtime.h>
 
 #include <algorithm>
 
@@ -85,10 +86,16 @@ bool IsMapped(const CXTestInput& input, NSWindow* window)
 
 bool HandleInjectedInput(CXTestInput& input, const std::function<void()>& afterEachEvent)
 {
+    // Inside a loop of the application (a step given while it tracks a menu or runs a modal
+    // window) that loop handles the input: events taken here would be handled, and their windows
+    // drawn, by the test instead.
+    if ([[NSRunLoop currentRunLoop] currentMode] != nil)
+        return false;
     input.Sync();
     Display* application = ApplicationDisplay();
     if (application == nullptr)
         return false;
+    // Every event the server made of the input has come on the application's connection.
     XSync(application, False);
     NSDate* limit = [NSDate dateWithTimeIntervalSinceNow:HandlingTimeoutSeconds];
     for (;;)
@@ -103,41 +110,33 @@ bool HandleInjectedInput(CXTestInput& input, const std::function<void()>& afterE
             [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode beforeDate:[NSDate dateWithTimeIntervalSinceNow:0.01]];
         [pool release];
         if (!sent && !pending)
-            break;
+            return true;
         if ([limit timeIntervalSinceNow] <= 0)
             return false;
     }
-    // The work the events posted for later (a deferred close, a menu's action).
-    NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-    [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode beforeDate:[NSDate distantPast]];
-    while (SendQueuedEvent())
-        if (afterEachEvent)
-            afterEachEvent();
-    [pool release];
-    // What the application asked of the server meanwhile (windows shown, named, drawn) is done.
-    XSync(application, False);
-    return true;
 }
 
 bool IsWaiting(unsigned long long eventMask)
 {
-    if (Display* application = ApplicationDisplay())
-        XSync(application, False);
-    NSString* mode = [[NSRunLoop currentRunLoop] currentMode];
-    return [NSApp nextEventMatchingMask:static_cast<NSUInteger>(eventMask)
-                              untilDate:[NSDate distantPast]
-                                 inMode:(mode != nil ? mode : static_cast<NSString*>(NSDefaultRunLoopMode))
-                                dequeue:NO]
-           != nil;
+    Display* application = ApplicationDisplay();
+    if (application == nullptr)
+        return false;
+    // Read from the connection, but not yet made into the application's events: the loop will.
+    XSync(application, False);
+    if (XEventsQueued(application, QueuedAlready) > 0)
+        return true;
+    // The events made and not yet handled, looked at without running the application's loop.
+    static const Ivar queueVariable = class_getInstanceVariable([GSDisplayServer class], "event_queue");
+    NSArray* queue = queueVariable != nullptr ? object_getIvar(GSCurrentServer(), queueVariable) : nil;
+    for (NSUInteger i = 0; i < [queue count]; ++i)
+        if ((NSEventMaskFromType([static_cast<NSEvent*>([queue objectAtIndex:i]) type]) & eventMask) != 0)
+            return true;
+    return false;
 }
 
 bool CaptureContent(CXTestInput& input, NSWindow* window, SImage& image)
 {
     NSView* content = [window contentView];
-    [window displayIfNeeded];
-    [window flushWindow];
-    if (Display* application = ApplicationDisplay())
-        XSync(application, False);
     int left = 0;
     int top = 0;
     const NSRect bounds = [content bounds];

@@ -314,6 +314,16 @@ void CXTestInput::Focus(unsigned long window)
     SendProtocolMessage(window, "WM_TAKE_FOCUS");
 }
 
+unsigned long CXTestInput::FocusedWindow() const
+{
+    if (display == nullptr)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+}
+
 bool CXTestInput::Capture(int rootX, int rootY, int width, int height, SImage& image) const
 {
     if (display == nullptr || width <= 0 || height <= 0)

@@ -105,6 +105,8 @@ public:
     // What a window manager does when a window is to get the keyboard (the user clicked it, or the
     // window above it closed): the server's input focus goes to it.
     void Focus(unsigned long window);
+    // The window that has the server's input focus (where keys go now); 0 for none.
+    unsigned long FocusedWindow() const;
     // The pixels of a rectangle of the screen as the server holds them now.
     bool Capture(int rootX, int rootY, int width, int height, SImage& image) const;
 

@@ -2,9 +2,12 @@
 // on the test display, cancelled from a timer.
 
 #include "Support/CocoaTestSupport.h"
+#include "Support/TemporaryFolder.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace FileDialogsCocoaTests {
 
@@ -13,16 +16,20 @@ namespace {
 using namespace Zelvo::GUI::Dialogs;
 using Zelvo::Core::CCharString;
 
-// Answers as the user would have, and records where the panel would have opened.
+// Answers as the user would have, and records where the panel would have opened. Each run takes
+// the next of the answers (the last one stays).
 template <class Dialog>
 class CFakePanelDialog : public Dialog
 {
 public:
     bool confirm = true;
-    std::string chosen;
+    std::vector<std::string> answers;
     std::string folder;
     std::string file;
+    // "folder|file" of each run.
+    std::vector<std::string> runs;
     using Dialog::GetFileTypes;
+    using Dialog::GetPanel;
 
 protected:
     bool RunPanel() override
@@ -32,9 +39,12 @@ protected:
         this->GetStartFolderAndFile(startFolder, startFile);
         folder = startFolder.GetString();
         file = startFile.GetString();
+        runs.push_back(folder + "|" + file);
+        if (answers.size() > 1 && runs.size() > 1)
+            answers.erase(answers.begin());
         return confirm;
     }
-    CCharString GetChosenPath() override { return CCharString(chosen.c_str()); }
+    CCharString GetChosenPath() override { return CCharString(answers.empty() ? "" : answers.front().c_str()); }
 };
 
 class FileDialogs : public ::testing::Test
@@ -63,7 +73,7 @@ TEST_F(FileDialogs, ANameWithoutExtensionGainsTheDefaultOne)
 
     CFakePanelDialog<CFileSaveDialog> dialog;
     dialog.SetDefaultExtension("preset");
-    dialog.chosen = "/Users/x/bright";
+    dialog.answers = {"/Users/x/bright"};
     char* path = nullptr;
     ASSERT_TRUE(dialog.DoModal(nullptr, &path));
     EXPECT_STREQ("/Users/x/bright.preset", path);
@@ -99,6 +109,92 @@ TEST_F(FileDialogs, TheInitialPathGivesTheFolderAndTheProposedName)
         delete[] path;
         EXPECT_EQ(c.folder, dialog.folder) << (c.initial != nullptr ? c.initial : "null");
         EXPECT_EQ(c.file, dialog.file) << (c.initial != nullptr ? c.initial : "null");
+    }
+}
+
+TEST_F(FileDialogs, WithoutAnInitialPathThePanelOpensInTheInitialFolderOrAtTheNearestPlaceThatIsThere)
+{
+    Support::CTemporaryFolder scratch;
+    const std::string skins = scratch.Path() + "/Skins";
+    std::filesystem::create_directories(skins);
+    const std::string skin = skins + "/Blue.xml";
+    std::fclose(std::fopen(skin.c_str(), "w"));
+    const std::string fallback = scratch.Path() + "/Fallback";
+    const struct
+    {
+        const char* name;
+        std::string path; // given to StartAt
+        std::string run;  // "folder|file"
+    } cases[] = {
+        {"an existing file", skin, skins + "/|Blue.xml"},
+        {"a missing file in an existing folder", skins + "/Gone.xml", skins + "/|"},
+        {"a missing folder", scratch.Path() + "/Gone/Red.xml", fallback + "|"},
+        {"no path", "", fallback + "|"},
+    };
+    for (const auto& c : cases)
+    {
+        CFakePanelDialog<CFileOpenDialog> dialog;
+        dialog.answers = {skin};
+        dialog.SetInitialPath("/somewhere/else.xml");
+        dialog.StartAt(c.path.c_str(), fallback.c_str());
+        char* path = nullptr;
+        ASSERT_TRUE(dialog.DoModal(nullptr, &path)) << c.name;
+        delete[] path;
+        EXPECT_EQ(std::vector<std::string>{c.run}, dialog.runs) << c.name;
+    }
+    CFakePanelDialog<CFileOpenDialog> dialog;
+    dialog.answers = {skin};
+    dialog.SetInitialFolder("/a//b");
+    char* path = nullptr;
+    ASSERT_TRUE(dialog.DoModal(nullptr, &path));
+    delete[] path;
+    EXPECT_EQ(std::vector<std::string>{"/a/b|"}, dialog.runs) << "normalised";
+}
+
+// GNUstep's open panel chooses folders unless told, and both panels hand back a folder they were
+// confirmed with (Return on a folder's name): neither is a file to read or to write.
+TEST_F(FileDialogs, APanelConfirmedWithAFolderOpensItAndAnOpenPanelChoosesFilesOnly)
+{
+    CFakePanelDialog<CFileOpenDialog> real;
+    NSOpenPanel* panel = static_cast<NSOpenPanel*>(real.GetPanel());
+    EXPECT_TRUE([panel canChooseFiles]);
+    EXPECT_FALSE([panel canChooseDirectories]);
+
+    Support::CTemporaryFolder scratch;
+    const std::string folder = scratch.Path() + "/Presets";
+    std::filesystem::create_directories(folder);
+    {
+        CFakePanelDialog<CFileOpenDialog> open;
+        open.answers = {folder, folder + "/warm.preset"};
+        open.SetInitialPath("/start/old.preset");
+        char* path = nullptr;
+        ASSERT_TRUE(open.DoModal(nullptr, &path));
+        EXPECT_STREQ((folder + "/warm.preset").c_str(), path);
+        delete[] path;
+        EXPECT_EQ(std::vector<std::string>({"/start/|old.preset", folder + "|"}), open.runs);
+    }
+    {
+        // A folder's name has no "." either: it would have become "Presets.preset".
+        CFakePanelDialog<CFileSaveDialog> save;
+        save.SetDefaultExtension("preset");
+        save.answers = {folder, folder + "/warm"};
+        char* path = nullptr;
+        ASSERT_TRUE(save.DoModal(nullptr, &path));
+        EXPECT_STREQ((folder + "/warm.preset").c_str(), path);
+        delete[] path;
+        EXPECT_EQ(std::vector<std::string>({"|", folder + "|"}), save.runs);
+    }
+    {
+        // Cancelled once it showed the folder: no path at all.
+        struct CCancelledInTheFolder : CFakePanelDialog<CFileOpenDialog>
+        {
+            bool RunPanel() override { return CFakePanelDialog<CFileOpenDialog>::RunPanel() && runs.size() < 2; }
+        } open;
+        open.answers = {folder};
+        char* path = reinterpret_cast<char*>(1);
+        EXPECT_FALSE(open.DoModal(nullptr, &path));
+        EXPECT_EQ(nullptr, path);
+        EXPECT_EQ(std::vector<std::string>({"|", folder + "|"}), open.runs);
     }
 }
 
@@ -176,11 +272,17 @@ TEST_F(FileDialogs, ARealOpenPanelCancelledGivesNoPath)
         EXPECT_EQ(1, stopper.GetStoppedCount());
         EXPECT_FALSE(stopper.WatchdogFired());
     }
+    // Without an initial path a panel opens in the home folder, not at the root of the disk.
     CFileSaveDialog save;
     save.SetTitle(nullptr);
-    CocoaTest::CModalStopper stopper(nullptr);
+    std::string opened;
+    CocoaTest::CModalStopper stopper([&](NSWindow* window) {
+        if ([window isKindOfClass:[NSSavePanel class]])
+            opened = [[static_cast<NSSavePanel*>(window) directory] UTF8String];
+    });
     EXPECT_FALSE(save.DoModal(nullptr, &path));
     EXPECT_EQ(1, stopper.GetStoppedCount());
+    EXPECT_EQ(std::string([NSHomeDirectory() UTF8String]), opened);
 }
 
 } // namespace

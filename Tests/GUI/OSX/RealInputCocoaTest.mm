@@ -175,7 +175,7 @@ protected:
         ASSERT_TRUE(Handled());
     }
 
-    // The window's content as the screen shows it, also written for a person to look at.
+    // The window's content as the screen shows it now, also written for a person to look at.
     SImage Picture(const std::string& step)
     {
         SImage image;
@@ -183,10 +183,28 @@ protected:
         Save(image, step);
         return image;
     }
-    // Any window's pixels on the screen.
+    // The window's content once the screen shows what the check expects (or after a minute): the
+    // window draws in its own time, the application's loop running meanwhile.
+    SImage PictureOnceShown(const std::string& step, const std::function<bool(const SImage&)>& check)
+    {
+        SImage image;
+        CocoaTest::RunUntil([&] { return XTest::CaptureContent(input, window, image) && check(image); });
+        Save(image, step);
+        return image;
+    }
+    // The window's content once it has drawn what it was asked to, by itself.
+    SImage PictureOnceDrawn(const std::string& step)
+    {
+        EXPECT_TRUE(DrawnByItself());
+        return Picture(step);
+    }
+    bool DrawnByItself()
+    {
+        return CocoaTest::RunUntil([&] { return ![window viewsNeedDisplay]; });
+    }
+    // Any window's pixels on the screen now.
     SImage Picture(NSWindow* shown, const std::string& step)
     {
-        [shown displayIfNeeded];
         input.Sync();
         SImage image;
         int x = 0;
@@ -257,6 +275,8 @@ protected:
     }
     // The panel's OK button: its default button (Return presses it).
     static NSView* OkButton() { return [[[NSApp modalWindow] defaultButtonCell] controlView]; }
+    // The modal panel has drawn what it was asked to, by itself.
+    static bool DrawnModal() { return ![[NSApp modalWindow] viewsNeedDisplay]; }
     bool Shown(const char* title) const { return [NSApp modalWindow] != nil && input.IsShown(input.FindWindow(title)); }
 
     // The browser's cell that shows the name in its last column, with its matrix; false when
@@ -297,7 +317,8 @@ TEST_F(NativeControlsByHand, AButtonRunsItsActionOnEachClickAndIsDrawnPressedWhi
     button.SetText("Ok");
     NSView* view = static_cast<NSView*>(button.GetNativeHandle());
     CCounter clicks(button.GetClickedEvent());
-    const SImage released = Crop(Picture("0-shown"), area);
+    const SImage released = Crop(PictureOnceDrawn("0-shown"), area);
+    const auto showsReleased = [&](const SImage& picture) { return released == Crop(picture, area); };
 
     // Two clicks a few pixels apart are two clicks, not a double click.
     const NSRect places[] = {NSMakeRect(10, 5, 10, 15), NSMakeRect(50, 5, 10, 15)};
@@ -305,16 +326,24 @@ TEST_F(NativeControlsByHand, AButtonRunsItsActionOnEachClickAndIsDrawnPressedWhi
     {
         Click(view, places[click - 1]);
         EXPECT_EQ(click, clicks.count);
-        EXPECT_TRUE(released == Crop(Picture(std::to_string(click) + "-clicked"), area)) << "drawn released again";
+        EXPECT_TRUE(showsReleased(PictureOnceShown(std::to_string(click) + "-clicked", showsReleased))) << "drawn released again";
     }
 
-    // While the mouse is held on it, the button is drawn pressed.
+    // While the mouse is held on it, the button is drawn pressed: the release waits until the
+    // screen shows it so (the button's own loop runs meanwhile).
     SImage pressed;
-    Perform(ClickSteps("the press held", [] { return true; }, [=] { return view; }, [=] { return NSMakeRect(30, 5, 10, 15); },
-                       [&] { pressed = Crop(Picture("3-pressed"), area); }));
+    std::vector<CHand::SStep> held = ClickSteps("the press held", [] { return true; }, [=] { return view; },
+                                                [=] { return NSMakeRect(30, 5, 10, 15); });
+    held[1].ready = [&] {
+        SImage picture;
+        return !XTest::IsWaiting(NSLeftMouseDownMask) && XTest::CaptureContent(input, window, picture)
+               && !((pressed = Crop(picture, area)) == released);
+    };
+    Perform(held);
+    Save(pressed, "3-pressed");
     EXPECT_EQ(3, clicks.count);
     EXPECT_FALSE(released == pressed) << "drawn pressed while held";
-    EXPECT_TRUE(released == Crop(Picture("4-released"), area));
+    EXPECT_TRUE(showsReleased(PictureOnceShown("4-released", showsReleased)));
 
     // Two clicks at once on one spot, a double click to Cocoa, are two clicks.
     Perform({{"the double click", [] { return true; },
@@ -329,7 +358,7 @@ TEST_F(NativeControlsByHand, AButtonRunsItsActionOnEachClickAndIsDrawnPressedWhi
               }},
              {"the double click taken", [] { return !XTest::IsWaiting(NSLeftMouseDownMask | NSLeftMouseUpMask); }, [] {}}});
     EXPECT_EQ(5, clicks.count);
-    EXPECT_TRUE(released == Crop(Picture("5-double-clicked"), area));
+    EXPECT_TRUE(showsReleased(PictureOnceShown("5-double-clicked", showsReleased)));
 }
 
 TEST_F(NativeControlsByHand, ACheckBoxTurnsOnThenOffWhereverItIsClicked)
@@ -340,7 +369,7 @@ TEST_F(NativeControlsByHand, ACheckBoxTurnsOnThenOffWhereverItIsClicked)
     box.SetText("Bypass");
     CLogger listener(box.GetClickedEvent(), log, "listener");
     NSView* view = static_cast<NSView*>(box.GetNativeHandle());
-    const SImage off = Crop(Picture("0-off"), area);
+    const SImage off = Crop(PictureOnceDrawn("0-off"), area);
 
     const struct
     {
@@ -357,7 +386,8 @@ TEST_F(NativeControlsByHand, ACheckBoxTurnsOnThenOffWhereverItIsClicked)
         Click(view, click.where);
         EXPECT_EQ(click.checked, box.IsChecked()) << click.step;
         EXPECT_EQ((CLog{click.checked ? "handler checked" : "handler unchecked", "listener"}), log) << click.step;
-        EXPECT_EQ(!click.checked, off == Crop(Picture(click.step), area)) << click.step << ": the mark drawn as the state says";
+        const auto showsState = [&](const SImage& picture) { return click.checked != (off == Crop(picture, area)); };
+        EXPECT_TRUE(showsState(PictureOnceShown(click.step, showsState))) << click.step << ": the mark drawn as the state says";
     }
 }
 
@@ -371,7 +401,7 @@ TEST_F(NativeControlsByHand, ADropDownListReportsEachItemChosenWithTheMouse)
     for (const char* item : {"Low", "Mid", "High"})
         list.AddItem(item);
     NSPopUpButton* button = static_cast<NSPopUpButton*>(list.GetNativeHandle());
-    SImage previous = Crop(Picture("0-shown"), area);
+    SImage previous = Crop(PictureOnceDrawn("0-shown"), area);
 
     for (int item : {2, 0})
     {
@@ -402,7 +432,8 @@ TEST_F(NativeControlsByHand, ADropDownListReportsEachItemChosenWithTheMouse)
 
         EXPECT_EQ((CLog{"begin", "select " + std::to_string(item), "end"}), list.log);
         EXPECT_EQ(item, static_cast<int>([button indexOfSelectedItem]));
-        const SImage shown = Crop(Picture(std::to_string(item) + "-chosen"), area);
+        const auto showsChoice = [&](const SImage& picture) { return !(previous == Crop(picture, area)); };
+        const SImage shown = Crop(PictureOnceShown(std::to_string(item) + "-chosen", showsChoice), area);
         EXPECT_FALSE(previous == shown) << "the button shows the item chosen";
         previous = shown;
     }
@@ -467,7 +498,7 @@ TEST_F(NativeControlsByHand, ClickingEachTabShowsItsPage)
         pages.emplace_back(new CDrawnWidget<CPatchDrawer>(C2DRectangle(0, 0, 1000, 1000), colors[pages.size()]));
         tabs.AddPage(*pages.back(), label);
     }
-    [window display]; // lays the tabs out
+    ASSERT_TRUE(DrawnByItself()); // GNUstep lays the tabs out as it draws them
     const auto shownPage = [&](const SImage& picture) {
         int shown = -1;
         for (int page = 0; page < 3; ++page)
@@ -478,7 +509,8 @@ TEST_F(NativeControlsByHand, ClickingEachTabShowsItsPage)
             }
         return shown;
     };
-    EXPECT_EQ(0, shownPage(Picture("0-shown"))) << "the first page";
+    EXPECT_EQ(0, shownPage(PictureOnceShown("0-shown", [&](const SImage& picture) { return shownPage(picture) == 0; })))
+        << "the first page";
 
     // Each tab clicked shows its page; a second click on the tab shown keeps it.
     const struct
@@ -492,7 +524,8 @@ TEST_F(NativeControlsByHand, ClickingEachTabShowsItsPage)
         ASSERT_GT(NSWidth(tab), 4.0) << click.step << ": the tab is on the view";
         Click(view, tab);
         EXPECT_EQ(click.tab, static_cast<int>([view indexOfTabViewItem:[view selectedTabViewItem]])) << click.step;
-        EXPECT_EQ(click.tab, shownPage(Picture(click.step))) << click.step;
+        const auto showsTab = [&](const SImage& picture) { return shownPage(picture) == click.tab; };
+        EXPECT_EQ(click.tab, shownPage(PictureOnceShown(click.step, showsTab))) << click.step;
     }
     // The last choice reached the widget when it was made: without a tab left it still knows it.
     tabs.RemoveAllPages();
@@ -597,8 +630,9 @@ TEST_F(NativeControlsByHand, APaneScrollsByWheelAndArrowAndShowsItsScrollerOnlyW
     for (const auto& step : steps)
     {
         step.act();
-        [window display];
-        const SImage picture = Picture(step.step);
+        const SImage picture = PictureOnceShown(step.step, [&](const SImage& shown) {
+            return topRow(shown) == step.top && scrollerShown(shown) == step.scroller;
+        });
         EXPECT_EQ(step.top, topRow(picture)) << step.step;
         EXPECT_EQ(step.scroller, scrollerShown(picture)) << step.step;
     }
@@ -851,16 +885,20 @@ TEST_F(NativeControlsByHand, CommandXCAndVMoveTextBetweenBoxesThroughThePasteboa
         EXPECT_STREQ(step.sourceText, source.GetTextValue()->GetValue()) << step.step;
         EXPECT_STREQ(step.targetText, target.GetTextValue()->GetValue()) << step.step;
         EXPECT_EQ(step.pasteboard, Pasteboard()) << step.step;
-        const SImage picture = Picture(step.step);
-        for (const auto& box : {std::make_pair(sourceArea, step.sourceText), std::make_pair(targetArea, step.targetText)})
-        {
-            // Inside the border: the text, or at most the caret of an empty box.
-            const int dark = DarkPixels(Crop(picture, C2DRectangle(box.first.x + 3, box.first.y + 3, box.first.width - 6, box.first.height - 6)));
-            if (*box.second == '\0')
-                EXPECT_GT(25, dark) << step.step << ": an empty box";
-            else
-                EXPECT_LT(35, dark) << step.step << ": " << box.second << " drawn";
-        }
+        const std::pair<C2DRectangle, const char*> boxes[] = {{sourceArea, step.sourceText}, {targetArea, step.targetText}};
+        // Inside the border: the text, or at most the caret of an empty box.
+        const auto darkIn = [](const SImage& picture, const C2DRectangle& area) {
+            return DarkPixels(Crop(picture, C2DRectangle(area.x + 3, area.y + 3, area.width - 6, area.height - 6)));
+        };
+        const auto drawn = [&](const SImage& picture, const std::pair<C2DRectangle, const char*>& box) {
+            return *box.second == '\0' ? darkIn(picture, box.first) < 25 : darkIn(picture, box.first) > 35;
+        };
+        const SImage picture = PictureOnceShown(step.step, [&](const SImage& shown) {
+            return std::all_of(std::begin(boxes), std::end(boxes), [&](const auto& box) { return drawn(shown, box); });
+        });
+        for (const auto& box : boxes)
+            EXPECT_TRUE(drawn(picture, box)) << step.step << ": \"" << box.second << "\" drawn, " << darkIn(picture, box.first)
+                                             << " dark pixels";
     }
 }
 
@@ -973,14 +1011,17 @@ TEST_F(NativeControlsByHand, AnOpenPanelGivesTheFileClickedAndASavePanelTheNameT
         bool notesListed = true;
         const auto always = [] { return true; };
         CHand hand(Join(Join({{"the open panel listing the presets",
-                               [&] { return Shown("Load Preset") && FindFile("bright.preset", files, bright); },
+                               [&] { return Shown("Load Preset") && FindFile("bright.preset", files, bright) && DrawnModal(); },
                                [&] {
                                    notesListed = FindFile("notes.txt", files, notes);
                                    Picture([NSApp modalWindow], "1-open-panel");
                                }}},
                              ClickSteps("the click on the preset", always, [&] { return files; }, [&] { return bright; })),
                         Join({{"the preset chosen",
-                               [] { return [[[FirstInPanel<NSBrowser>() selectedCell] stringValue] isEqualToString:@"bright.preset"] == YES; },
+                               [] {
+                                   return [[[FirstInPanel<NSBrowser>() selectedCell] stringValue] isEqualToString:@"bright.preset"] == YES
+                                          && DrawnModal();
+                               },
                                [&] { Picture([NSApp modalWindow], "2-preset-chosen"); }}},
                              ClickSteps("the click on OK", always, &OkButton, [] { return [OkButton() bounds]; }))));
         char* path = nullptr;
@@ -1011,7 +1052,7 @@ TEST_F(NativeControlsByHand, AnOpenPanelGivesTheFileClickedAndASavePanelTheNameT
                                input.Type("warm");
                                input.Sync();
                            }},
-                          {"the name typed", [] { return Typed() == "warm"; }, [&] { Picture([NSApp modalWindow], "3-name-typed"); }}},
+                          {"the name typed", [] { return Typed() == "warm" && DrawnModal(); }, [&] { Picture([NSApp modalWindow], "3-name-typed"); }}},
                          ClickSteps("the click on OK", always, &OkButton, [] { return [OkButton() bounds]; }))));
     char* path = nullptr;
     EXPECT_TRUE(save.DoModal(nullptr, &path));

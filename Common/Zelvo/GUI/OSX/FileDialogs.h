@@ -6,9 +6,12 @@
 // delete[]s.
 //
 // The initial path is normalised (backslashes become "/", repeated "/" collapse) and split at its
-// last "/" into the folder the panel opens in and the file name it proposes. A chosen name whose
-// last path component has no "." gains the default extension; a name with one keeps what the user
-// typed. Main thread only; DoModal blocks until the panel closes. The header is plain C++.
+// last "/" into the folder the panel opens in and the file name it proposes; without one the panel
+// opens in the initial folder, else in the user's home folder. An open panel chooses files only,
+// and a folder a panel is confirmed with is opened in the panel rather than given back. A chosen
+// name whose last path component has no "." gains the default extension; a name with one keeps
+// what the user typed. Main thread only; DoModal blocks until the panel closes. The header is
+// plain C++.
 
 #include "Zelvo/Core/CharString.h"
 
@@ -37,6 +40,11 @@ public:
     void SetDefaultExtension(const char* extension);
     // Null forgets the initial path.
     void SetInitialPath(const char* path);
+    // Where the panel opens when no initial path is given; null or "" for the home folder.
+    void SetInitialFolder(const char* folder);
+    // The path as initial path when it names something on disk, else its folder as initial folder
+    // when that exists, else the fallback folder.
+    void StartAt(const char* path, const char* fallbackFolder);
     // The parent is not used on this platform. True when the user confirmed; path then holds the
     // chosen path (new[]), else null.
     bool DoModal(IWidget* parent, char** path);
@@ -52,7 +60,7 @@ protected:
     virtual bool RunPanel() = 0;
     // What the confirmed panel holds.
     virtual Core::CCharString GetChosenPath();
-    // The folder to start in and the file name to propose.
+    // The folder to start in ("" for the home folder) and the file name to propose.
     void GetStartFolderAndFile(Core::CCharString& folder, Core::CCharString& file) const;
 
     void* GetPanel() const { return m_panel; }
@@ -66,6 +74,8 @@ private:
     Core::CCharString m_initialFolder;
     Core::CCharString m_initialPath;
     Core::CCharString m_defaultExtension;
+    // The folder the panel was confirmed with, opened in it again.
+    Core::CCharString m_openedFolder;
 };
 
 class CFileOpenDialog : public CFileDialog
@@ -95,6 +105,7 @@ struct CFileDialogRun
 {
     Core::CCharString title;
     Core::CCharString initialPath;
+    Core::CCharString initialFolder;
 };
 // Turning it off forgets the queued answers and the recorded runs.
 void SetFileDialogsScripted(bool scripted);

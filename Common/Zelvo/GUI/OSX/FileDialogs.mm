@@ -7,6 +7,8 @@
 
 #import <AppKit/AppKit.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -27,6 +29,19 @@ NSString* String(const Core::CCharString& text)
 {
     NSString* string = [NSString stringWithUTF8String:text.GetString() != nullptr ? text.GetString() : ""];
     return string != nil ? string : @"";
+}
+
+// The folder a panel opens in: the user's home folder when none is given (GNUstep's panel would
+// open at the root of the disk).
+NSString* FolderString(const Core::CCharString& folder)
+{
+    return folder.GetLength() > 0 ? String(folder) : NSHomeDirectory();
+}
+
+bool IsFolder(const Core::CCharString& path)
+{
+    struct stat status;
+    return path.GetLength() > 0 && stat(path.GetString(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 // Taking a new[] text over.
@@ -107,8 +122,39 @@ void CFileDialog::SetInitialPath(const char* path)
     m_initialPath.Attach(normalized.Detach());
 }
 
+void CFileDialog::SetInitialFolder(const char* folder)
+{
+    CoreUtilities::CFilePath normalized(folder != nullptr ? folder : "");
+    normalized.Normalize();
+    m_initialFolder.Attach(normalized.Detach());
+}
+
+void CFileDialog::StartAt(const char* path, const char* fallbackFolder)
+{
+    SetInitialPath(nullptr);
+    SetInitialFolder(fallbackFolder);
+    if (path == nullptr || path[0] == '\0')
+        return;
+    if (CoreUtilities::CFilePath::Exists(path))
+    {
+        // A folder as well would take the whole path for the proposed name.
+        SetInitialFolder(nullptr);
+        SetInitialPath(path);
+        return;
+    }
+    const Core::CCharString folder = Take(CoreUtilities::CFilePath(path).GetFolder());
+    if (folder.GetLength() > 0 && CoreUtilities::CFilePath::Exists(folder.GetString()))
+        SetInitialFolder(folder.GetString());
+}
+
 void CFileDialog::GetStartFolderAndFile(Core::CCharString& folder, Core::CCharString& file) const
 {
+    if (m_openedFolder.GetLength() > 0)
+    {
+        folder.Assign(m_openedFolder);
+        file = Core::CCharString();
+        return;
+    }
     folder.Assign(m_initialFolder);
     file.Assign(m_initialPath);
     if (folder.GetLength() == 0 && m_initialPath.GetLength() > 0)
@@ -150,7 +196,7 @@ bool CFileDialog::DoModal(IWidget*, char** path)
     Core::CCharString chosen;
     if (script.scripted)
     {
-        script.runs.push_back(CFileDialogRun{m_title, m_initialPath});
+        script.runs.push_back(CFileDialogRun{m_title, m_initialPath, m_initialFolder});
         if (script.answers.empty())
             return false;
         const std::pair<bool, Core::CCharString> answer = script.answers.front();
@@ -164,7 +210,17 @@ bool CFileDialog::DoModal(IWidget*, char** path)
         const System::CAutoreleasePool pool;
         [AsPanel(m_panel) setTreatsFilePackagesAsDirectories:YES];
         const CNestedLoopRecord record;
-        const bool confirmed = RunPanel();
+        bool confirmed = RunPanel();
+        while (confirmed && !record.IsEnded())
+        {
+            chosen = GetChosenPath();
+            if (!IsFolder(chosen))
+                break;
+            // A folder is no file to open or to write: the panel opens it, as a double click would.
+            m_openedFolder = chosen;
+            confirmed = RunPanel();
+        }
+        m_openedFolder = Core::CCharString();
         if (record.IsEnded())
         {
             // Ended from outside, the panel answers a cancel and closes as a cancel would have.
@@ -173,7 +229,6 @@ bool CFileDialog::DoModal(IWidget*, char** path)
         }
         if (!confirmed)
             return false;
-        chosen = GetChosenPath();
     }
     chosen = CompletePath(chosen.GetString(), m_defaultExtension.GetString());
     *path = chosen.Detach();
@@ -205,6 +260,10 @@ std::vector<CFileDialogRun> TakeFileDialogRuns()
 
 CFileOpenDialog::CFileOpenDialog() : CFileDialog(CreatePanel([NSOpenPanel class]))
 {
+    // A file is chosen, never a folder: GNUstep's panel chooses folders too unless told.
+    NSOpenPanel* panel = static_cast<NSOpenPanel*>(GetPanel());
+    [panel setCanChooseFiles:YES];
+    [panel setCanChooseDirectories:NO];
 }
 
 CFileOpenDialog::~CFileOpenDialog()
@@ -220,7 +279,7 @@ bool CFileOpenDialog::RunPanel()
     Core::CCharString folder;
     Core::CCharString file;
     GetStartFolderAndFile(folder, file);
-    return [panel runModalForDirectory:String(folder)
+    return [panel runModalForDirectory:FolderString(folder)
                                   file:String(file)
                                  types:static_cast<NSArray*>(GetFileTypes())] == NSOKButton;
 }
@@ -243,7 +302,7 @@ bool CFileSaveDialog::RunPanel()
     Core::CCharString file;
     GetStartFolderAndFile(folder, file);
     [panel setAllowedFileTypes:static_cast<NSArray*>(GetFileTypes())];
-    return [panel runModalForDirectory:String(folder) file:String(file)] == NSOKButton;
+    return [panel runModalForDirectory:FolderString(folder) file:String(file)] == NSOKButton;
 }
 
 } // namespace Dialogs

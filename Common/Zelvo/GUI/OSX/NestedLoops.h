@@ -6,7 +6,9 @@
 // runs inside one (a post or a timer of the main thread runs there too) and put its work off until
 // the last one has returned; and so that code which must not wait for the user (a host call that
 // needs the main thread) can end them all as the user's cancel would: a menu chooses nothing, a
-// window answers no Ok, a panel no path, an alert nothing.
+// window answers no Ok, a panel no path, an alert nothing. While one is on the stack the
+// application's windows are drawn after each turn of the loop, whatever work the loop was
+// started from.
 //
 // Main thread only, but for the ended event, which any thread may listen to. The header is plain
 // C++.

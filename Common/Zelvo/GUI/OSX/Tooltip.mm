@@ -103,6 +103,10 @@ NSRect PlaceBeside(NSSize size, const Core::C2DRectangle& area, const std::vecto
                                      PlaceClearOf(area, boxSize, kept, OSXGUIUtils::GetMainScreenBounds(), TooltipAreaGap));
 }
 
+// The tooltip whose text the platform asked for last, the one its single panel shows (main thread
+// only): another tooltip that answered the same text earlier must not take the panel over.
+const CTooltipBase* lastAnswered = nullptr;
+
 void SchedulePlacement(id owner, const STooltipPlacement& placement, const std::vector<Core::C2DRectangle>& kept)
 {
     [owner performSelector:@selector(placeShownTooltip:) withObject:PlacementData(placement, kept) afterDelay:PlacementInterval];
@@ -110,6 +114,10 @@ void SchedulePlacement(id owner, const STooltipPlacement& placement, const std::
 
 void PlaceShownTooltip(id self, SEL, id data)
 {
+    // The panel shows the tooltip the platform asked last: the placement of one asked before it
+    // (still looking for a panel that came and went unseen) would take the new one over.
+    if (static_cast<const void*>(lastAnswered) != GetObjCPointerVariable(self, TooltipVariable))
+        return;
     STooltipPlacement placement = {};
     std::vector<Core::C2DRectangle> kept;
     if (!ReadPlacementData(data, placement, kept))
@@ -169,10 +177,6 @@ void AddOwnerMembers(Class cls)
     AddObjCMethod(cls, @selector(placeShownTooltip:), &PlaceShownTooltip);
     AddObjCPointerVariable(cls, TooltipVariable, "^{CTooltipBase=}");
 }
-
-// The tooltip whose text the platform asked for last, the one its single panel shows (main thread
-// only): another tooltip that answered the same text earlier must not take the panel over.
-const CTooltipBase* lastAnswered = nullptr;
 
 } // namespace
 

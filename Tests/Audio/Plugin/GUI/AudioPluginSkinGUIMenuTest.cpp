@@ -85,6 +85,50 @@ TEST_F(PresetFiles, ASavedPresetLoadsBackAsOneUndoStep)
     EXPECT_EQ(before, editor.StateText());
 }
 
+// Where the preset panels open: where the last preset was taken from or put, else the presets
+// folder beside the user's global settings, made for the purpose.
+TEST_F(PresetFiles, ThePanelsOpenWhereTheLastPresetWasElseInTheUsersPresetsFolder)
+{
+    const std::string presets = editor.folders.user + "/Presets";
+    const std::string mine = Path("mine") + "/";
+    std::filesystem::create_directories(mine);
+    PluginTest::WriteFile(mine + "warm.preset", editor.StateText());
+    const struct
+    {
+        const char* step;
+        bool save;
+        std::string answer; // "" cancels
+        std::string folder; // where the panel opened
+    } steps[] = {
+        {"nothing taken yet", false, "", presets},
+        {"a save", true, Path("bright"), presets},
+        {"a load after it", false, "", Path("")},
+        {"a load of another folder's preset", false, mine + "warm.preset", Path("")},
+        {"a save after it", true, "", mine},
+    };
+    const auto run = [&](bool save, const std::string& answer, const std::string& folder) {
+        user.Answer(answer.empty() ? nullptr : answer.c_str());
+        if (save)
+            editor.gui->SavePresetFile();
+        else
+            editor.gui->LoadPresetFile();
+        const std::vector<Zelvo::GUI::Dialogs::CFileDialogRun> runs = Zelvo::GUI::Dialogs::TakeFileDialogRuns();
+        ASSERT_EQ(1u, runs.size());
+        EXPECT_EQ(folder, runs[0].initialFolder.GetString()) << runs[0].title.GetString();
+        EXPECT_STREQ("", runs[0].initialPath.GetString()) << "no name proposed";
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.step);
+        run(step.save, step.answer, step.folder);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(presets));
+    // A folder that is gone leads back to the presets folder.
+    std::filesystem::remove_all(mine);
+    run(false, "", presets);
+    EXPECT_EQ(CLines{}, user.Boxes());
+}
+
 TEST_F(PresetFiles, WhatIsNotAPresetIsRefusedAndChangesNothing)
 {
     editor.SetValue(1, 4.0f);

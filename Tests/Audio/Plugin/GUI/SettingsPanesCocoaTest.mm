@@ -152,27 +152,34 @@ TEST_F(SettingsPanes, GeneralPageOfAPresetGreysThePathWhileItUsesTheGlobalSkin)
     EXPECT_STREQ("/skins/Blue.xml", path.GetValue()) << "the switch never touches the path";
 }
 
-TEST_F(SettingsPanes, BrowseStartsAtAnExistingPathAndAChoiceReplacesIt)
+// Browse names its panel after the flow and starts where the path leads, else among the skins.
+TEST_F(SettingsPanes, BrowseStartsAtTheNearestPlaceOfThePathAndAChoiceReplacesIt)
 {
     char folder[] = "/tmp/SettingsPanesXXXXXX";
     ASSERT_NE(nullptr, mkdtemp(folder));
     const std::string existing = std::string(folder) + "/Red.xml";
     std::fclose(std::fopen(existing.c_str(), "w"));
+    const std::string skins = "/plug-in data/Skins/";
 
     Zelvo::DataModel::CCaptureText path;
     CGeneralSettingsPane pane(path, nullptr, nullptr);
+    pane.SetSkinsFolder(skins.c_str());
     Open(pane);
     Zelvo::GUI::Dialogs::SetFileDialogsScripted(true);
+    const std::string missingInFolder = std::string(folder) + "/Gone.xml";
+    const std::string folderOfIt = std::string(folder) + "/";
     const struct
     {
         const char* current;
         const char* answer;
         const char* initialPath;
+        const char* initialFolder;
         const char* after;
     } cases[] = {
-        {"", "/skins/Chosen.xml", "", "/skins/Chosen.xml"},
-        {"/no/such/Skin.xml", "/skins/Other.xml", "", "/skins/Other.xml"},
-        {existing.c_str(), nullptr, existing.c_str(), existing.c_str()},
+        {"", "/skins/Chosen.xml", "", skins.c_str(), "/skins/Chosen.xml"},
+        {"/no/such/Skin.xml", "/skins/Other.xml", "", skins.c_str(), "/skins/Other.xml"},
+        {missingInFolder.c_str(), nullptr, "", folderOfIt.c_str(), missingInFolder.c_str()},
+        {existing.c_str(), nullptr, existing.c_str(), "", existing.c_str()},
     };
     for (const auto& c : cases)
     {
@@ -181,10 +188,21 @@ TEST_F(SettingsPanes, BrowseStartsAtAnExistingPathAndAChoiceReplacesIt)
         [static_cast<NSButton*>(pane.GetBrowseButton().GetNativeHandle()) performClick:nil];
         const auto runs = Zelvo::GUI::Dialogs::TakeFileDialogRuns();
         ASSERT_EQ(1u, runs.size()) << c.current;
+        EXPECT_STREQ("Choose global skin", runs[0].title.GetString());
         EXPECT_STREQ(c.initialPath, runs[0].initialPath.GetString()) << c.current;
+        EXPECT_STREQ(c.initialFolder, runs[0].initialFolder.GetString()) << c.current;
         EXPECT_STREQ(c.after, path.GetValue()) << c.current;
         EXPECT_EQ(c.after, FieldText(pane.GetSkinPathBox())) << "the box follows";
     }
+
+    TSettingSwitchValue useGlobal(false);
+    CGeneralSettingsPane presetPane(path, &useGlobal, nullptr);
+    Open(presetPane);
+    Zelvo::GUI::Dialogs::QueueFileDialogAnswer(nullptr);
+    [static_cast<NSButton*>(presetPane.GetBrowseButton().GetNativeHandle()) performClick:nil];
+    const auto runs = Zelvo::GUI::Dialogs::TakeFileDialogRuns();
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_STREQ("Choose skin for current preset", runs[0].title.GetString());
     std::remove(existing.c_str());
     rmdir(folder);
 }

@@ -32,6 +32,7 @@ namespace {
 const char* const kPresetRoot = "Preset";
 const char* const kPresetExtension = "preset";
 const char* const kPresetFileType = "Presets Files (*.preset)";
+const char* const kPresetsFolderName = "Presets";
 const char* const kMaker = "Halvard Audio";
 // The most characters of a preset's name the menu shows: a bank within every bound of the reader
 // may still name a preset with megabytes, which a native menu would lay out whole.
@@ -70,13 +71,45 @@ bool IsPresentOnDisk(const char* path)
     return path != nullptr && path[0] != '\0' && CoreUtilities::CFilePath::Exists(path);
 }
 
+// The folder of the preset file that this plug-in's editors loaded or saved last: the preset
+// panels open there again. GUI thread only.
+Core::CCharString& LastPresetFolder()
+{
+    static Core::CCharString folder;
+    return folder;
+}
+
+// Where the preset panels open: where the user took or put a preset last, else the "Presets"
+// folder beside the user's global settings, made when missing so that presets saved and presets
+// looked for meet there; "" (the home folder) when neither can be had.
+Core::CCharString PresetFolder(const IAudioPluginDataPath* paths)
+{
+    const Core::CCharString& last = LastPresetFolder();
+    if (last.GetLength() > 0 && CoreUtilities::CFilePath::Exists(last.GetString()))
+        return last;
+    const char* settingsFile = paths != nullptr ? paths->GetGlobalSettingsFile() : "";
+    if (settingsFile[0] == '\0')
+        return Core::CCharString();
+    Core::CCharString folder;
+    folder.Attach(CoreUtilities::CFilePath(settingsFile).GetFolder());
+    CoreUtilities::CFilePath presets(folder.GetString());
+    presets.Append(kPresetsFolderName);
+    if (!CoreUtilities::CFilePath::CreateFolder(presets.GetString()))
+        return Core::CCharString();
+    folder.Attach(presets.Detach());
+    return folder;
+}
+
 // The path the user chose in the dialog, or null when it was cancelled.
-std::unique_ptr<char[]> ChoosePresetFile(GUI::Dialogs::CFileDialog& dialog, const char* title, GUI::IWidget& parent)
+std::unique_ptr<char[]> ChoosePresetFile(GUI::Dialogs::CFileDialog& dialog, const char* title, GUI::IWidget& parent,
+                                         const IAudioPluginDataPath* paths)
 {
     dialog.SetTitle(title);
     dialog.AddFileType(kPresetFileType, kPresetExtension);
+    dialog.SetInitialFolder(PresetFolder(paths).GetString());
     char* chosen = nullptr;
-    dialog.DoModal(&parent, &chosen);
+    if (dialog.DoModal(&parent, &chosen))
+        LastPresetFolder().Attach(CoreUtilities::CFilePath(chosen).GetFolder());
     return std::unique_ptr<char[]>(chosen);
 }
 
@@ -272,7 +305,7 @@ void CAudioPluginSkinGUI::SavePresetFile()
     const unsigned started = GetSession();
     GUI::Dialogs::CFileSaveDialog dialog;
     dialog.SetDefaultExtension(kPresetExtension);
-    const std::unique_ptr<char[]> path = ChoosePresetFile(dialog, "Save Preset As", skinWindow);
+    const std::unique_ptr<char[]> path = ChoosePresetFile(dialog, "Save Preset As", skinWindow, connections.GetDataPath());
     // The plug-in state is borrowed from the connections, which a reconnection may have replaced.
     if (!path || GetSession() != started)
         return;
@@ -294,7 +327,7 @@ void CAudioPluginSkinGUI::LoadPresetFile()
         return;
     const unsigned started = GetSession();
     GUI::Dialogs::CFileOpenDialog dialog;
-    const std::unique_ptr<char[]> path = ChoosePresetFile(dialog, "Load Preset", skinWindow);
+    const std::unique_ptr<char[]> path = ChoosePresetFile(dialog, "Load Preset", skinWindow, connections.GetDataPath());
     if (!path || GetSession() != started)
         return;
 

@@ -11,6 +11,7 @@
 #include "Zelvo/Audio/Plugin/SettingCollections.h"
 #include "Zelvo/Containers/VectorViews.h"
 #include "Zelvo/Core/Lock.h"
+#include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/Serialization/UndoHistory.h"
 
 #include <memory>
@@ -48,10 +49,14 @@ void Store(Core::TIValue<bool>* destination, bool value)
 }
 
 // Shows the dialog over the editor's window with the flow's title and remembered page, runs it
-// and remembers its page again, whatever closed it. True when Ok closed it.
+// and remembers its page again, whatever closed it. True when Ok closed it. Browse... starts in
+// the folder of the factory default skin when the path shown names nothing.
 bool RunDialog(CPluginSettingsDialog& dialog, void* parentWindow, const DataModel::Objects::IConstProductInfo* product,
-               const char* title, Serialization::CMemDataObject& state)
+               const char* title, Serialization::CMemDataObject& state, const Core::CCharString& defaultSkinFile)
 {
+    Core::CCharString skinsFolder;
+    skinsFolder.Attach(CoreUtilities::CFilePath(defaultSkinFile.GetString()).GetFolder());
+    dialog.GetGeneralPane().SetSkinsFolder(skinsFolder.GetString());
     std::string fullTitle = title;
     if (product != nullptr && product->GetName() != nullptr && product->GetName()[0] != '\0')
         fullTitle = std::string(product->GetName()) + " " + title;
@@ -101,7 +106,7 @@ void CAudioPluginSkinGUI::EditPresetSettings()
                                      automationSettings, nullptr, &globalSkin, &inputDefault, &outputDefault,
                                      &automationDefault);
         ok = RunDialog(dialog, skinWindow.GetNativeWindow(), connections.GetProductInfo(), "Current Preset Settings",
-                       presetSettingsDialogState);
+                       presetSettingsDialogState, GetFactoryDefaultSkinFile());
     }
     // The settings are borrowed from the connections, which a reconnection may have replaced
     // while the dialog was up.
@@ -175,7 +180,7 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
         CPluginSettingsDialog dialog(lastMessage, skinPath, inputView, inputSettings, *outputParams, outputSettings,
                                      automationSettings, &refreshRate, nullptr, nullptr, nullptr, nullptr);
         ok = RunDialog(dialog, skinWindow.GetNativeWindow(), connections.GetProductInfo(), "Global Settings",
-                       globalSettingsDialogState);
+                       globalSettingsDialogState, GetFactoryDefaultSkinFile());
     }
     if (!ok || GetSession() != started)
         return;

@@ -339,6 +339,7 @@ bool CAudioPluginSkinGUI::ChooseSkin(bool global, CSkinChoice& left)
     const unsigned started = GetSession();
     left = GetSkinChoice();
     const Core::CCharString initialPath(left.file);
+    const Core::CCharString skinsFolder = Take(CoreUtilities::CFilePath(GetFactoryDefaultSkinFile().GetString()).GetFolder());
     for (;;)
     {
         if (!MayAskUser())
@@ -346,8 +347,7 @@ bool CAudioPluginSkinGUI::ChooseSkin(bool global, CSkinChoice& left)
         GUI::Dialogs::CFileOpenDialog dialog;
         dialog.SetTitle(global ? "Choose global skin" : "Choose skin for current preset");
         dialog.AddFileType("Skin Files (*.xml)", "xml");
-        if (!IsEmpty(initialPath) && CoreUtilities::CFilePath::Exists(initialPath.GetString()))
-            dialog.SetInitialPath(initialPath.GetString());
+        dialog.StartAt(initialPath.GetString(), skinsFolder.GetString());
         char* chosen = nullptr;
         const bool picked = dialog.DoModal(&container, &chosen);
         const Core::CCharString path = Take(chosen);

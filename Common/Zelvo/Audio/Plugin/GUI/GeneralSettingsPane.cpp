@@ -1,7 +1,6 @@
 #include "Zelvo/Audio/Plugin/GUI/GeneralSettingsPane.h"
 
 #include "Zelvo/Core/Align.h"
-#include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 
 namespace Zelvo {
@@ -123,10 +122,10 @@ void CGeneralSettingsPane::ClearContent()
 void CGeneralSettingsPane::Browse()
 {
     GUI::Dialogs::CFileOpenDialog dialog;
+    // As the editor's own skin chooser names its panel in the same flow.
+    dialog.SetTitle(GetSwitch().Exists() ? "Choose skin for current preset" : "Choose global skin");
     dialog.AddFileType("Skin Files (*.xml)", "xml");
-    const char* current = m_skinPath.GetValue();
-    if (current != nullptr && current[0] != '\0' && CoreUtilities::CFilePath::Exists(current))
-        dialog.SetInitialPath(current);
+    dialog.StartAt(m_skinPath.GetValue(), m_skinsFolder.GetString());
     char* chosen = nullptr;
     if (!dialog.DoModal(this, &chosen))
         return;

@@ -42,8 +42,12 @@ public:
     // Null without a refresh rate.
     DataModel::GUIWidgets::CGUISysParamTextEditBox* GetRefreshRateBox() { return m_refreshRateBox.get(); }
 
+    // Where Browse starts when the current path names nothing on disk (the plug-in's skins).
+    void SetSkinsFolder(const char* folder) { m_skinsFolder.Assign(folder != nullptr ? folder : ""); }
+
     // Lets the user choose a skin file ("Skin Files (*.xml)"), starting at the current path when
-    // it exists; a confirmed choice replaces the path.
+    // it exists, else in its folder, else in the skins folder; a confirmed choice replaces the
+    // path.
     void Browse();
 
 private:
@@ -59,6 +63,7 @@ private:
     std::unique_ptr<DataModel::GUIWidgets::CGUISysParamTextEditBox> m_refreshRateBox;
     GUI::LightWidgets::CTextLightWidget m_refreshRateLabel;
     GUI::LightWidgets::CTextLightWidget m_unitLabel;
+    Core::CCharString m_skinsFolder;
 };
 
 } // namespace Plugin

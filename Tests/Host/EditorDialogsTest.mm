@@ -1,0 +1,526 @@
+// The windows the editor opens, as the screen shows them: tessel-host editor on the Mono bundle
+// runs in a process of its own, the user's input comes through the X server (XTest) and every
+// picture is read from the server, so the program draws by itself whatever the screen shows.
+// Each change a click or a key makes must show within a second.
+//   - Both settings dialogs, opened from the menu button: a click on each tab shows that tab
+//     selected and its page (each page unlike the others, and alike each time it is shown again);
+//     a click on a check box shows it flipped.
+//   - The Load Preset panel opens in the user's presets folder: a click on a preset file shows it
+//     selected and Ok enabled; Ok loads it (the host hears of its values).
+//   - The About box shows its text; the value dialog (the E key on a knob) shows what is typed
+//     into it, and Return sets the value.
+// The pictures go to EditorDialogs/<test>-<step>.png in the build folder.
+
+#include "EditorSession.h"
+#include "Support/CocoaTestSupport.h"
+
+#import <AppKit/AppKit.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace EditorDialogsTests {
+
+namespace {
+
+using namespace HostTest;
+using XTest::SImage;
+
+const char* const kPictureFolder = "EditorDialogs";
+// The longest a change may take to show once the server has taken the input.
+const double kShownWithinSeconds = 1.0;
+
+// The editor's menu, top to bottom ("-" a separator); each row is as high as the others.
+const char* const kMenuRows[] = {"Factory Presets", "-", "Set Preset Skin...", "Use Global Skin", "-", "Undo",
+                                 "Redo", "-", "Load Preset...", "Save Preset...", "Preset Settings...",
+                                 "Global Settings...", "-", "Check for Updates", "Get More Skins", "-",
+                                 "Legal Information", "About"};
+const char* const kPages[] = {"General", "MIDI Input", "MIDI Output", "Automation Output"};
+// Where the settings dialog puts its tabs and pages: the tab widget at the window's margin, the
+// pages inside it below the tabs.
+const int kDialogMargin = 4;
+const int kTabWidgetWidth = 680;
+const int kTabWidgetHeight = 540;
+const int kPageLeft = kDialogMargin + 5;
+const int kPageTop = kDialogMargin + 24;
+const int kPageWidth = 665;
+const int kPageHeight = 510;
+
+double Now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Whether the condition comes true within the time, looked at every few milliseconds.
+bool WaitWithin(double seconds, const std::function<bool()>& condition)
+{
+    const double end = Now() + seconds;
+    while (!condition())
+    {
+        if (Now() > end)
+            return condition();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+bool SameColour(const unsigned char* a, const unsigned char* b, int tolerance = 3)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(a[c] - b[c]) > tolerance)
+            return false;
+    return true;
+}
+
+bool IsLight(const unsigned char* pixel)
+{
+    return pixel[0] >= 235 && pixel[1] >= 235 && pixel[2] >= 235;
+}
+
+bool IsDark(const unsigned char* pixel)
+{
+    return pixel[0] < 80 && pixel[1] < 80 && pixel[2] < 80;
+}
+
+// The rectangle of the picture (or "" when it lies outside).
+SImage Crop(const SImage& picture, int left, int top, int width, int height)
+{
+    SImage part;
+    if (left < 0 || top < 0 || left + width > picture.width || top + height > picture.height)
+        return part;
+    part.width = width;
+    part.height = height;
+    part.rgba.resize(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        std::copy(picture.At(left, top + y), picture.At(left, top + y) + width * 4, &part.rgba[static_cast<size_t>(y) * width * 4]);
+    return part;
+}
+
+bool Alike(const SImage& a, const SImage& b)
+{
+    return a.width == b.width && a.height == b.height && AreAlike(a, b, 0, 0, a.width, a.height);
+}
+
+int CountPixels(const SImage& picture, int left, int top, int width, int height, bool (*kind)(const unsigned char*))
+{
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(top + height, picture.height); ++y)
+        for (int x = std::max(left, 0); x < std::min(left + width, picture.width); ++x)
+            count += kind(picture.At(x, y));
+    return count;
+}
+
+// A check of a picture: more dark pixels (text) than the minimum.
+std::function<bool(const SImage&)> WithText(int minimum)
+{
+    return [minimum](const SImage& shown) { return CountPixels(shown, 0, 0, shown.width, shown.height, IsDark) > minimum; };
+}
+
+// An image of GNUstep's as RGBA (a strip of one frame, to be found on the screen as the bundle's
+// strips are).
+bool ImageOf(NSString* name, SStrip& strip)
+{
+    NSImage* image = [NSImage imageNamed:name];
+    NSData* data = [image TIFFRepresentation];
+    NSBitmapImageRep* bitmap = data != nil ? [NSBitmapImageRep imageRepWithData:data] : nil;
+    if (bitmap == nil || [bitmap bitsPerSample] != 8 || [bitmap isPlanar] || [bitmap samplesPerPixel] != 4)
+        return false;
+    strip.frames = 1;
+    strip.image.width = static_cast<int>([bitmap pixelsWide]);
+    strip.image.height = static_cast<int>([bitmap pixelsHigh]);
+    strip.image.rgba.assign([bitmap bitmapData], [bitmap bitmapData] + strip.image.width * strip.image.height * 4);
+    // As drawn on a page: over white, every pixel of it compared.
+    for (size_t i = 0; i < strip.image.rgba.size(); i += 4)
+    {
+        unsigned char* pixel = &strip.image.rgba[i];
+        for (int c = 0; c < 3; ++c)
+            pixel[c] = static_cast<unsigned char>((pixel[c] * pixel[3] + 255 * (255 - pixel[3]) + 127) / 255);
+        pixel[3] = 255;
+    }
+    return true;
+}
+
+// The rectangle of each tab of a tab view of the settings dialog's size with those labels (from the
+// tab view's top left), as GNUstep lays them out: the same font and layout as the program's.
+std::vector<NSRect> TabRectangles(const std::vector<std::string>& labels)
+{
+    NSTabView* tabs = [[NSTabView alloc] initWithFrame:NSMakeRect(0, 0, kTabWidgetWidth, kTabWidgetHeight)];
+    for (const std::string& label : labels)
+    {
+        NSTabViewItem* item = [[NSTabViewItem alloc] initWithIdentifier:nil];
+        [item setLabel:[NSString stringWithUTF8String:label.c_str()]];
+        [tabs addTabViewItem:item];
+        [item release];
+    }
+    // GNUstep places the tabs as it draws them in a window on the screen (off its visible part).
+    NSWindow* window = [[NSWindow alloc] initWithContentRect:NSMakeRect(-4000, -4000, kTabWidgetWidth, kTabWidgetHeight)
+                                                   styleMask:NSBorderlessWindowMask
+                                                     backing:NSBackingStoreBuffered
+                                                       defer:NO];
+    [window setReleasedWhenClosed:NO];
+    [[window contentView] addSubview:tabs];
+    [window orderFront:nil];
+    [window display];
+    std::vector<NSRect> rectangles(labels.size(), NSZeroRect);
+    const NSRect bounds = [tabs bounds];
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < kTabWidgetWidth; ++x)
+        {
+            const double fromTop = [tabs isFlipped] ? NSMinY(bounds) + y + 0.5 : NSMaxY(bounds) - y - 0.5;
+            NSTabViewItem* item = [tabs tabViewItemAtPoint:NSMakePoint(NSMinX(bounds) + x + 0.5, fromTop)];
+            const NSInteger index = item != nil ? [tabs indexOfTabViewItem:item] : NSNotFound;
+            if (index == NSNotFound)
+                continue;
+            rectangles[index] = NSUnionRect(rectangles[index], NSMakeRect(x, y, 1, 1));
+        }
+    [window close];
+    [tabs release];
+    [window release];
+    return rectangles;
+}
+
+class HostEditorDialogs : public CHostEditorTest
+{
+protected:
+    void Start()
+    {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        host.reset(new CRunningHost(input, scratch, name));
+        ASSERT_TRUE(host->WaitForWindow()) << host->Output();
+        ASSERT_TRUE(Find(host->window, editor));
+        SStrip button;
+        ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "action_menu.png", 1, button));
+        ASSERT_TRUE(host->WaitForStrip(button, 0, menuButtonX, menuButtonY)) << "no menu button";
+    }
+
+    // The program closes as the window manager closes it, and ends well.
+    void Finish()
+    {
+        input.RequestClose(host->window);
+        const SRun run = host->process.Wait();
+        EXPECT_EQ(0, run.status) << run.err;
+        last = run;
+    }
+
+    // The window whose name begins with the title, once the screen shows it.
+    bool WaitForWindow(const std::string& title, SPlace& place)
+    {
+        return WaitFor([&] {
+            const unsigned long window = input.FindWindow(title);
+            return input.IsShown(window) && Find(window, place);
+        });
+    }
+
+    // The program gave the window the keyboard (as it does for the window it makes key): keys
+    // typed now reach it.
+    bool WaitForKeyboard(const SPlace& place)
+    {
+        return WaitFor([&] { return input.FocusedWindow() == place.window; });
+    }
+    // A key struck once the window has the keyboard; false when it never gets it.
+    bool KeyTo(const SPlace& place, const std::string& key)
+    {
+        if (!WaitForKeyboard(place) || !input.Key(key))
+            return false;
+        input.Sync();
+        return true;
+    }
+    // The key closes the window.
+    void CloseWithKey(const SPlace& place, const std::string& key)
+    {
+        ASSERT_TRUE(KeyTo(place, key)) << "the window does not take the keyboard";
+        EXPECT_TRUE(WaitFor([&] { return !input.IsShown(place.window); })) << key << " left the window open";
+    }
+
+    bool Look(const SPlace& place, SImage& picture) const
+    {
+        return input.Capture(place.left, place.top, place.width, place.height, picture);
+    }
+
+    // Reads the window until the picture passes the check, within a second.
+    bool LookUntil(const SPlace& place, SImage& picture, const std::function<bool(const SImage&)>& check) const
+    {
+        return WaitWithin(kShownWithinSeconds, [&] { return Look(place, picture) && check(picture); });
+    }
+
+    void Click(int rootX, int rootY)
+    {
+        input.MoveTo(rootX, rootY);
+        input.Press(XTest::eLeftButton);
+        input.Release(XTest::eLeftButton);
+        input.Sync();
+    }
+
+    void Save(const SImage& picture, const std::string& step) const
+    {
+        const std::string folder = std::string(TESSEL_TEST_OUTPUT) + "/" + kPictureFolder;
+        std::error_code ignored;
+        fs::create_directories(folder, ignored);
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        EXPECT_TRUE(XTest::WritePNG(picture, folder + "/" + test + "-" + step + ".png"));
+    }
+
+    // Opens the editor's menu with its button and clicks the item once the menu shows.
+    void ChooseFromMenu(const std::string& item)
+    {
+        Click(menuButtonX, menuButtonY);
+        SPlace menu;
+        ASSERT_TRUE(WaitFor([&] {
+            const unsigned long top = input.TopmostShownWindow();
+            return top != host->window && Find(top, menu);
+        })) << "no menu";
+        const int rows = static_cast<int>(std::size(kMenuRows));
+        ASSERT_EQ(0, menu.height % rows) << "the menu is not the editor's: " << menu.height << " pixels high";
+        const int rowHeight = menu.height / rows;
+        int row = 0;
+        while (row < rows && item != kMenuRows[row])
+            ++row;
+        ASSERT_LT(row, rows) << item;
+        // Onto the item first, then the click: a menu follows the pointer.
+        input.MoveTo(menu.left + menu.width / 2, menu.top + row * rowHeight + rowHeight / 2);
+        input.Sync();
+        Click(menu.left + menu.width / 2, menu.top + row * rowHeight + rowHeight / 2);
+        ASSERT_TRUE(WaitFor([&] { return !input.IsShown(menu.window); })) << "the menu stays";
+    }
+
+    std::unique_ptr<CRunningHost> host;
+    SPlace editor;
+    int menuButtonX = 0; // root coordinates
+    int menuButtonY = 0;
+    SRun last;
+};
+
+// The check boxes of GNUstep, as the pages draw them.
+struct SCheckBoxes
+{
+    SStrip off;
+    SStrip on;
+};
+
+TEST_F(HostEditorDialogs, EachSettingsDialogShowsTheTabClickedAndACheckBoxFlipped)
+{
+    ASSERT_TRUE(CocoaTest::StartApplication());
+    SCheckBoxes boxes;
+    ASSERT_TRUE(ImageOf(@"NSSwitch", boxes.off));
+    ASSERT_TRUE(ImageOf(@"NSHighlightedSwitch", boxes.on));
+    const std::vector<NSRect> tabs = TabRectangles({std::begin(kPages), std::end(kPages)});
+    for (const NSRect& tab : tabs)
+        ASSERT_GT(NSWidth(tab), 20) << "a tab GNUstep does not place";
+    Start();
+
+    const struct
+    {
+        const char* item;
+        const char* title;
+        const char* name;
+        int checkBoxPage; // the page of the first check box clicked
+        bool checkBoxOn;  // as it shows before the click
+    } dialogs[] = {
+        // A new preset follows the global skin; the global mapping of every parameter is off.
+        {"Preset Settings...", "Halvard's Tessel Mixer (Mono) Current Preset Settings", "preset", 0, true},
+        {"Global Settings...", "Halvard's Tessel Mixer (Mono) Global Settings", "global", 1, false},
+    };
+    for (const auto& d : dialogs)
+    {
+        SCOPED_TRACE(d.name);
+        ChooseFromMenu(d.item);
+        SPlace dialog;
+        ASSERT_TRUE(WaitForWindow(d.title, dialog)) << "no dialog";
+        EXPECT_EQ(kTabWidgetWidth + 2 * kDialogMargin, dialog.width) << "not the layout the test knows";
+        // GNUstep draws a light line along the bottom of the tabs, where the page begins, but
+        // under the selected tab, which opens into its page.
+        const auto tabShows = [&](int index, const SImage& picture) {
+            const auto lightBelow = [&](int tabIndex, int y) {
+                const NSRect tab = tabs[tabIndex];
+                const int left = kDialogMargin + static_cast<int>(NSMinX(tab) + NSWidth(tab) / 4);
+                const int width = static_cast<int>(NSWidth(tab) / 2);
+                return CountPixels(picture, left, y, width, 1, IsLight) == width;
+            };
+            const int bottom = kDialogMargin + static_cast<int>(NSMaxY(tabs[index]));
+            for (int y = bottom - 4; y <= bottom + 4; ++y)
+            {
+                bool others = true;
+                for (int other = 0; other < static_cast<int>(tabs.size()); ++other)
+                    others = others && (other == index || lightBelow(other, y));
+                if (others && !lightBelow(index, y))
+                    return true;
+            }
+            return false;
+        };
+        SImage picture;
+        const bool firstShown = LookUntil(dialog, picture, [&](const SImage& shown) { return tabShows(0, shown); });
+        Save(picture, std::string(d.name) + "-opened");
+        ASSERT_TRUE(firstShown) << "the first opening shows the first tab";
+
+        // The last tab first, so that each click changes the page; then the MIDI Input tab again.
+        std::vector<SImage> pages(std::size(kPages));
+        for (int index : {3, 2, 1, 0, 1})
+        {
+            SCOPED_TRACE(kPages[index]);
+            const NSRect tab = tabs[index];
+            Click(dialog.left + kDialogMargin + static_cast<int>(NSMidX(tab)),
+                  dialog.top + kDialogMargin + static_cast<int>(NSMidY(tab)));
+            const double clicked = Now();
+            const bool shown = LookUntil(dialog, picture, [&](const SImage& shownPicture) {
+                if (!tabShows(index, shownPicture))
+                    return false;
+                const SImage page = Crop(shownPicture, kPageLeft, kPageTop, kPageWidth, kPageHeight);
+                // Shown again: as it was the first time.
+                return pages[index].width == 0 || Alike(page, pages[index]);
+            });
+            Save(picture, std::string(d.name) + "-" + std::to_string(index));
+            EXPECT_TRUE(shown) << "not shown " << Now() - clicked << " s after the click";
+            const SImage page = Crop(picture, kPageLeft, kPageTop, kPageWidth, kPageHeight);
+            for (size_t other = 0; other < pages.size(); ++other)
+            {
+                if (static_cast<int>(other) != index && pages[other].width > 0)
+                    EXPECT_FALSE(Alike(page, pages[other])) << "the page of " << kPages[other] << " still shows";
+            }
+            pages[index] = page;
+        }
+
+        // The first check box of its page, clicked, shows flipped.
+        const NSRect tab = tabs[d.checkBoxPage];
+        Click(dialog.left + kDialogMargin + static_cast<int>(NSMidX(tab)), dialog.top + kDialogMargin + static_cast<int>(NSMidY(tab)));
+        ASSERT_TRUE(LookUntil(dialog, picture, [&](const SImage& shown) { return tabShows(d.checkBoxPage, shown); }));
+        const SStrip& before = d.checkBoxOn ? boxes.on : boxes.off;
+        const SStrip& after = d.checkBoxOn ? boxes.off : boxes.on;
+        int boxX = 0;
+        int boxY = 0;
+        const SImage page = Crop(picture, kPageLeft, kPageTop, kPageWidth, kPageHeight);
+        ASSERT_TRUE(Locate(page, before, 0, boxX, boxY)) << "no check box " << (d.checkBoxOn ? "on" : "off");
+        // Locate gives the leftmost; the first row's box is the topmost of the leftmost column.
+        Click(dialog.left + kPageLeft + boxX + before.image.width / 2, dialog.top + kPageTop + boxY + before.image.height / 2);
+        const double clicked = Now();
+        EXPECT_TRUE(LookUntil(dialog, picture, [&](const SImage& shown) {
+            return IsDrawnAt(Crop(shown, kPageLeft, kPageTop, kPageWidth, kPageHeight), after, 0, boxX, boxY);
+        })) << "the check box not flipped " << Now() - clicked << " s after the click";
+        Save(picture, std::string(d.name) + "-check-box");
+
+        // Escape closes the dialog with nothing kept.
+        CloseWithKey(dialog, "Escape");
+    }
+    Finish();
+}
+
+TEST_F(HostEditorDialogs, TheLoadPresetPanelShowsAFileClickedSelectedAndOkLoadsIt)
+{
+    // A factory preset of the bundle as a preset file, in the user's presets folder where the
+    // panel opens.
+    std::ifstream bank(std::string(TESSEL_MONO_BUNDLE) + " data/Presets/factory.presets");
+    const std::string text((std::istreambuf_iterator<char>(bank)), std::istreambuf_iterator<char>());
+    const size_t begin = text.find("<Preset1>");
+    const size_t end = text.find("</Preset1>");
+    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos);
+    const std::string presets = CocoaTest::Library() + "/Preferences/Halvard Audio/TesselMixerMono/Presets";
+    fs::create_directories(presets);
+    const std::string file = presets + "/Three Bands.preset";
+    {
+        std::ofstream preset(file);
+        preset << "<Preset>" << text.substr(begin + 9, end - begin - 9) << "</Preset>";
+    }
+    Start();
+    ChooseFromMenu("Load Preset...");
+    SPlace panel;
+    ASSERT_TRUE(WaitForWindow("Load Preset", panel)) << "no panel";
+    SImage before;
+    ASSERT_TRUE(WaitWithin(kShownWithinSeconds * 5, [&] { return Look(panel, before); }));
+    Save(before, "opened");
+
+    // The browser shows the folder the panel opened in selected in its first column, and the
+    // folder's files on the same rows of the second: the first file's row is the selected one's.
+    const int firstColumn = panel.width / 4;
+    const int rowHeight = 10; // at least: a line of text
+    int row = -1;
+    for (int y = 0, run = 0; y < panel.height / 2 && row < 0; ++y)
+    {
+        run = IsLight(before.At(firstColumn, y)) ? run + 1 : 0;
+        if (run == rowHeight)
+            row = y - rowHeight / 2;
+    }
+    ASSERT_GE(row, 0) << "no folder selected in the panel";
+    const int secondColumn = panel.width * 3 / 4;
+    EXPECT_FALSE(IsLight(before.At(secondColumn, row))) << "a file selected at opening";
+    Click(panel.left + panel.width * 2 / 3, panel.top + row);
+    SImage selected;
+    const double clicked = Now();
+    EXPECT_TRUE(LookUntil(panel, selected, [&](const SImage& shown) { return IsLight(shown.At(secondColumn, row)); }))
+        << "the file not shown selected " << Now() - clicked << " s after the click";
+    Save(selected, "file-selected");
+
+    // The OK button, at the bottom right, is drawn anew as it is enabled; the only other change at
+    // the bottom is the file's name in the name field, left of the buttons.
+    int okLeft = panel.width;
+    int okRight = 0;
+    int okTop = panel.height;
+    int okBottom = 0;
+    for (int y = panel.height - 60; y < panel.height; ++y)
+        for (int x = panel.width * 3 / 4; x < panel.width; ++x)
+            if (!SameColour(before.At(x, y), selected.At(x, y)))
+            {
+                okLeft = std::min(okLeft, x);
+                okRight = std::max(okRight, x);
+                okTop = std::min(okTop, y);
+                okBottom = std::max(okBottom, y);
+            }
+    ASSERT_LT(okLeft, okRight) << "Ok not shown enabled";
+    Click(panel.left + (okLeft + okRight) / 2, panel.top + (okTop + okBottom) / 2);
+    EXPECT_TRUE(host->WaitForOutput("set P1 \"Bands\"")) << host->Output();
+    EXPECT_TRUE(WaitFor([&] { return !input.IsShown(panel.window); })) << "the panel stays";
+    Finish();
+    EXPECT_NE(std::string::npos, last.out.find("Now P1 \"Bands\" = 3")) << last.out;
+    EXPECT_EQ(std::string::npos, last.err.find("Could not load")) << last.err;
+}
+
+TEST_F(HostEditorDialogs, TheAboutBoxAndTheValueDialogShowWhatTheyHold)
+{
+    Start();
+    ChooseFromMenu("About");
+    // An alert of no title of its own, over the editor.
+    SPlace about;
+    ASSERT_TRUE(WaitFor([&] {
+        const unsigned long top = input.TopmostShownWindow();
+        return top != host->window && Find(top, about);
+    }));
+    SImage picture;
+    // Its title, the product's name and version, the maker, the skin, the copyright: lines of text.
+    EXPECT_TRUE(LookUntil(about, picture, WithText(1000))) << "the About box shows no text";
+    Save(picture, "about");
+    CloseWithKey(about, "Return");
+
+    // The E key with the pointer on band 1's gain knob at 0 dB: the value dialog, titled with the
+    // parameter.
+    SStrip knob;
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "knob_gain.png", 121, knob));
+    int knobX = 0;
+    int knobY = 0;
+    ASSERT_TRUE(host->WaitForStrip(knob, GainFrame(0.0), knobX, knobY));
+    // The editor takes the keys once the user clicked it (its background, where a click does
+    // nothing).
+    Click(editor.left + 4, editor.top + 300);
+    input.MoveTo(knobX, knobY);
+    ASSERT_TRUE(KeyTo(editor, "e")) << "the editor does not take the keyboard";
+    SPlace dialog;
+    ASSERT_TRUE(WaitForWindow("B1 Gain", dialog)) << "no value dialog";
+    SImage opened;
+    ASSERT_TRUE(LookUntil(dialog, opened, WithText(10))) << "the value dialog shows nothing";
+    Save(opened, "value-opened");
+    // The value is selected as the dialog opens: what is typed replaces it.
+    ASSERT_TRUE(KeyTo(dialog, "7")) << "the value dialog does not take the keyboard";
+    const double typed = Now();
+    EXPECT_TRUE(LookUntil(dialog, picture, [&](const SImage& shown) { return !Alike(shown, opened); }))
+        << "the typed value not shown " << Now() - typed << " s after it was typed";
+    Save(picture, "value-typed");
+    CloseWithKey(dialog, "Return");
+    EXPECT_TRUE(host->WaitForOutput("set P5 \"B1 Gain\"")) << host->Output();
+    Finish();
+    EXPECT_NE(std::string::npos, last.out.find("Now P5 \"B1 Gain\" = 7 ")) << last.out;
+}
+
+} // namespace
+
+} // namespace EditorDialogsTests
