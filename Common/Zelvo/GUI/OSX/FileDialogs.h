@@ -38,7 +38,8 @@ public:
     // Null forgets the initial path.
     void SetInitialPath(const char* path);
     // The parent is not used on this platform. True when the user confirmed; path then holds the
-    // chosen path (new[]), else null.
+    // chosen path (new[]), else null. While loops are refused (NestedLoops.h) the panel is not
+    // shown and answers a cancel.
     bool DoModal(IWidget* parent, char** path);
 
     // The path with the default extension added when its last component has no ".".

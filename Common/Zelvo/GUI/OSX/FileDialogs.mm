@@ -164,7 +164,8 @@ bool CFileDialog::DoModal(IWidget*, char** path)
         const System::CAutoreleasePool pool;
         [AsPanel(m_panel) setTreatsFilePackagesAsDirectories:YES];
         const CNestedLoopRecord record;
-        const bool confirmed = RunPanel();
+        // Refused, the panel is not shown and answers a cancel.
+        const bool confirmed = !record.IsEnded() && RunPanel();
         if (record.IsEnded())
         {
             // Ended from outside, the panel answers a cancel and closes as a cancel would have.
