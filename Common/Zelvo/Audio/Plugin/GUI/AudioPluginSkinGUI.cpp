@@ -219,7 +219,8 @@ CAudioPluginSkinGUI::EStep CAudioPluginSkinGUI::TryConnect(const IPluginGUIConne
         connections.Clear();
         skinWindow.history = nullptr;
     }
-    if (connections.GetDefaultSettings() != nullptr)
+    // A preset skin the state restored while the editor was closed stays the preset's.
+    if (useGlobalSkin && connections.GetDefaultSettings() != nullptr)
         skinFile = GetGlobalSkinFile();
     return eStepDone;
 }
