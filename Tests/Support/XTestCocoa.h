@@ -30,11 +30,13 @@
 // unnamed type, which GCC reports for a class whose first declaration is outside a system header.
 #import <Foundation/NSTimer.h>
 @class NSMenu;
+@class NSString;
 @class NSView;
 @class NSWindow;
 @class XTestAttemptTarget;
 #else
 typedef struct objc_object NSMenu;
+typedef struct objc_object NSString;
 typedef struct objc_object NSTimer;
 typedef struct objc_object NSView;
 typedef struct objc_object NSWindow;
@@ -72,6 +74,19 @@ bool CaptureContent(CXTestInput& input, NSWindow* window, SImage& image);
 NSMenu* ShownMenu();
 // The centre of the shown menu's item at index in root coordinates; false when it is not shown.
 bool MenuItemToRoot(NSMenu* menu, int index, int& rootX, int& rootY);
+// A user's click on the shown menu's item of a title, made one step per call (from a timer while
+// the application tracks the menu): the pointer onto the item, the press, then the release. Step
+// answers true once it released; false while the menu or the item is not on the screen.
+class CMenuItemClick
+{
+public:
+    explicit CMenuItemClick(CXTestInput& input) : input(input) {}
+    bool Step(NSMenu* menu, NSString* title);
+
+private:
+    CXTestInput& input;
+    int step = 0;
+};
 // The items a picture of the menu's window (CaptureContent) shows highlighted: GNUstep draws a
 // highlighted item white, the others grey.
 std::vector<int> HighlightedMenuItems(const SImage& picture, NSMenu* menu);

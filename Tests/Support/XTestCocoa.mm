@@ -175,6 +175,34 @@ bool MenuItemToRoot(NSMenu* menu, int index, int& rootX, int& rootY)
     return ViewToRoot(view, x, y, rootX, rootY);
 }
 
+bool CMenuItemClick::Step(NSMenu* menu, NSString* title)
+{
+    int index = -1;
+    for (NSInteger i = 0; menu != nil && i < [menu numberOfItems] && index < 0; ++i)
+        if ([[[menu itemAtIndex:i] title] isEqualToString:title])
+            index = static_cast<int>(i);
+    int x = 0;
+    int y = 0;
+    if (index < 0 || !IsMapped(input, [[menu menuRepresentation] window]) || !MenuItemToRoot(menu, index, x, y))
+        return false;
+    switch (step++)
+    {
+    case 0:
+        input.MoveTo(x, y);
+        break;
+    case 1:
+        input.Press(eLeftButton);
+        break;
+    default:
+        input.Release(eLeftButton);
+        step = 0;
+        input.Sync();
+        return true;
+    }
+    input.Sync();
+    return false;
+}
+
 std::vector<int> HighlightedMenuItems(const SImage& picture, NSMenu* menu)
 {
     const int white = 235;

@@ -7,7 +7,9 @@
 // hands out. A platform layer that links in registers a presenter at load, which shows the box to
 // the user: on the main thread as an application-modal alert that returns when the user closes
 // it; from any other thread posted to the main thread, returning at once. Without a presenter,
-// without a display, or when SetMessageBoxesRecordOnly says so (tests), boxes are only recorded.
+// without a display, or when SetMessageBoxesRecordOnly says so (tests), boxes are only recorded;
+// so are boxes of the main thread while the platform refuses loops (a caller waits for that
+// thread and no user may keep it waiting).
 // Any thread may call these.
 
 #include "Zelvo/Core/CharString.h"

@@ -15,8 +15,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace NestedLoopsCocoaTests {
 
@@ -73,6 +76,15 @@ private:
     bool ended = false;
     std::thread thread;
 };
+
+// Runs the window modally; true when the watchdog had to end the run.
+bool RunModalWatched(CFrameWindow& window)
+{
+    CWatchdog watchdog;
+    window.RunModal();
+    watchdog.End();
+    return watchdog.fired;
+}
 
 class NestedLoops : public ::testing::Test
 {
@@ -183,9 +195,7 @@ TEST_F(NestedLoops, EndingThemAllEndsTheLoopInsideAndThenTheRunAroundIt)
                 return true;
             },
             0.0, 0.01);
-        CWatchdog watchdog;
-        outer.RunModal();
-        watchdog.End();
+        const bool stopped = RunModalWatched(outer);
 
         EXPECT_TRUE(innerStarted);
         EXPECT_TRUE(innerReturned);
@@ -195,11 +205,129 @@ TEST_F(NestedLoops, EndingThemAllEndsTheLoopInsideAndThenTheRunAroundIt)
         EXPECT_FALSE(panelLeftShown) << "an ended panel closes as a cancelled one";
         EXPECT_FALSE(IsInNestedLoop());
         EXPECT_EQ(1, allEnded.count) << "announced once, when the window's run had returned too";
-        EXPECT_FALSE(watchdog.fired) << "a run went on after it was ended";
+        EXPECT_FALSE(stopped) << "a run went on after it was ended";
         EXPECT_TRUE(outer.HasNative()) << "the window around is left to its owner";
         outer.DestroyNative();
     }
     GetNestedLoopsEndedEvent().RemoveListener(&allEnded);
+}
+
+// Code that waits for the main thread refuses loops while it waits: none starts, whichever kind,
+// and each answers as its cancel would, at once; a refusal held on another thread counts alike.
+TEST_F(NestedLoops, WhileARefusalLivesNoLoopStarts)
+{
+    CFrameWindow window;
+    window.SetSize(Zelvo::Core::C2DPoint(240, 120));
+    ASSERT_TRUE(window.CreateWindow(nullptr));
+    for (const bool onAnotherThread : {false, true})
+    {
+        SCOPED_TRACE(onAnotherThread ? "refused on another thread" : "refused on the main thread");
+        std::unique_ptr<CNestedLoopsRefusal> refusal;
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool refused = false;
+        bool done = false;
+        std::thread holder;
+        if (onAnotherThread)
+        {
+            holder = std::thread([&] {
+                CNestedLoopsRefusal held;
+                std::unique_lock<std::mutex> lock(mutex);
+                refused = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return done; });
+            });
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return refused; });
+        }
+        else
+            refusal.reset(new CNestedLoopsRefusal);
+        CCounter allEnded;
+        GetNestedLoopsEndedEvent().AddListener(&allEnded);
+        CWatchdog watchdog;
+
+        window.RunModal();
+        EXPECT_FALSE(window.IsModal());
+        ShowInfoBox(nullptr, "Refused.", "Box");
+        const std::vector<CShownMessageBox> boxes = TakeShownMessageBoxes();
+        ASSERT_EQ(1u, boxes.size()) << "a refused box is still recorded";
+        Dialogs::CFileOpenDialog panel;
+        char* path = nullptr;
+        EXPECT_FALSE(panel.DoModal(nullptr, &path));
+        EXPECT_EQ(nullptr, path);
+        CPopupMenu menu;
+        menu.AddTextItem("Refused");
+        IWidget* content = window.GetContentWidget();
+        ASSERT_NE(nullptr, content);
+        EXPECT_EQ(-1, menu.TrackPopup(*content, content->GetScreenPosition()));
+
+        watchdog.End();
+        EXPECT_FALSE(watchdog.fired) << "a refused loop ran";
+        EXPECT_FALSE(IsInNestedLoop());
+        EXPECT_EQ(4, allEnded.count) << "each refused loop is announced as returned";
+        GetNestedLoopsEndedEvent().RemoveListener(&allEnded);
+        refusal.reset();
+        if (holder.joinable())
+        {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                done = true;
+            }
+            changed.notify_all();
+            holder.join();
+        }
+    }
+    // Without a refusal the loops run again.
+    bool ran = false;
+    CocoaTest::CTimedAction stop(
+        [&] {
+            if (!window.IsModal())
+                return false;
+            ran = IsInNestedLoop();
+            EndAllNestedLoops();
+            return true;
+        },
+        0.0, 0.01);
+    EXPECT_FALSE(RunModalWatched(window));
+    EXPECT_TRUE(ran);
+    window.DestroyNative();
+}
+
+// What must outlive its owner until the loops using it have unwound runs once no loop is on the
+// stack and what called the last one has returned too; without a loop, at the next turn of the
+// run loop's default mode.
+TEST_F(NestedLoops, WorkPutOffRunsOnceTheLoopsAndTheirCallersHaveReturned)
+{
+    struct CNoting : Zelvo::Core::ICommand
+    {
+        CNoting(std::vector<std::string>& log, const char* text) : log(log), text(text) {}
+        void Execute() override { log.push_back(text + std::string(IsInNestedLoop() ? " inside a loop" : "")); }
+        std::vector<std::string>& log;
+        const char* text;
+    };
+    std::vector<std::string> log;
+    RunAfterNestedLoops(new CNoting(log, "at the top level"));
+    EXPECT_TRUE(log.empty()) << "not inside the call";
+    EXPECT_TRUE(CocoaTest::RunUntil([&] { return !log.empty(); }));
+
+    log.clear();
+    CFrameWindow outer;
+    outer.SetSize(Zelvo::Core::C2DPoint(240, 120));
+    ASSERT_TRUE(outer.CreateWindow(nullptr));
+    CocoaTest::CTimedAction inside(
+        [&] {
+            if (!outer.IsModal())
+                return false;
+            RunAfterNestedLoops(new CNoting(log, "put off"));
+            EndAllNestedLoops();
+            return true;
+        },
+        0.0, 0.01);
+    EXPECT_FALSE(RunModalWatched(outer));
+    log.push_back("the caller of the loop");
+    EXPECT_TRUE(CocoaTest::RunUntil([&] { return log.size() == 2; }));
+    EXPECT_EQ((std::vector<std::string>{"the caller of the loop", "put off"}), log);
+    outer.DestroyNative();
 }
 
 } // namespace

@@ -25,13 +25,27 @@ CConstMIDICCMessageTimerProxy::CConstMIDICCMessageTimerProxy(IConstMIDICCMessage
 
 CConstMIDICCMessageTimerProxy::~CConstMIDICCMessageTimerProxy()
 {
+    Detach();
+}
+
+void CConstMIDICCMessageTimerProxy::Detach()
+{
+    if (source == nullptr)
+        return;
+    channel = source->GetChannel();
+    number = source->GetNumber();
+    value = source->GetValue();
     source->GetChangedEvent().RemoveOwnedListener(sourceListener, true);
     timerProvider->RemoveTimer(tick, true);
+    source = nullptr;
+    timerProvider = nullptr;
 }
 
 void CConstMIDICCMessageTimerProxy::SetRefreshTime(int milliseconds)
 {
     refreshTime = milliseconds;
+    if (timerProvider == nullptr)
+        return;
     timerProvider->RemoveTimer(tick, true);
     tick = new Core::TCommand<CConstMIDICCMessageTimerProxy>(this, &CConstMIDICCMessageTimerProxy::OnTimer);
     timerProvider->AddTimer(refreshTime, tick);

@@ -7,7 +7,9 @@
 // thread, once for however many changes arrived since the previous tick. The values are read
 // from the source itself.
 //
-// The source and the timer provider must outlive the proxy; the proxy leaves both when it dies.
+// The source and the timer provider must outlive the proxy, or the proxy is detached first: it
+// leaves both when it dies or is detached. A detached proxy keeps the values it read last and
+// changes no more.
 
 #include "Zelvo/Audio/Plugin/MIDICCMessage.h"
 #include "Zelvo/Core/StateFlags.h"
@@ -27,9 +29,9 @@ public:
     CConstMIDICCMessageTimerProxy& operator=(const CConstMIDICCMessageTimerProxy&) = delete;
     ~CConstMIDICCMessageTimerProxy() override;
 
-    int GetChannel() const override { return source->GetChannel(); }
-    int GetNumber() const override { return source->GetNumber(); }
-    int GetValue() const override { return source->GetValue(); }
+    int GetChannel() const override { return source != nullptr ? source->GetChannel() : channel; }
+    int GetNumber() const override { return source != nullptr ? source->GetNumber() : number; }
+    int GetValue() const override { return source != nullptr ? source->GetValue() : value; }
     Core::IEventProvider& GetChangedEvent() override { return changed; }
 
     // Registers the tick again at the new period.
@@ -37,6 +39,9 @@ public:
     int GetRefreshTime() override { return refreshTime; }
 
     virtual void OnTimer();
+    // Leaves the source and the timer provider now (their owner is about to destroy them); the
+    // thread of the timer provider.
+    void Detach();
 
 private:
     void OnSourceChanged();
@@ -49,6 +54,10 @@ private:
     Core::ICommand* sourceListener;
     Core::ICommand* tick;
     int refreshTime;
+    // What the source held when the proxy was detached.
+    int channel = 0;
+    int number = 0;
+    int value = 0;
 };
 
 } // namespace Plugin

@@ -46,7 +46,8 @@ public:
     // when that exists, else the fallback folder.
     void StartAt(const char* path, const char* fallbackFolder);
     // The parent is not used on this platform. True when the user confirmed; path then holds the
-    // chosen path (new[]), else null.
+    // chosen path (new[]), else null. While loops are refused (NestedLoops.h) the panel is not
+    // shown and answers a cancel.
     bool DoModal(IWidget* parent, char** path);
 
     // The path with the default extension added when its last component has no ".".

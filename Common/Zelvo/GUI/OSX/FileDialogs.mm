@@ -210,7 +210,8 @@ bool CFileDialog::DoModal(IWidget*, char** path)
         const System::CAutoreleasePool pool;
         [AsPanel(m_panel) setTreatsFilePackagesAsDirectories:YES];
         const CNestedLoopRecord record;
-        bool confirmed = RunPanel();
+        // Refused, the panel is not shown and answers a cancel.
+        bool confirmed = !record.IsEnded() && RunPanel();
         while (confirmed && !record.IsEnded())
         {
             chosen = GetChosenPath();

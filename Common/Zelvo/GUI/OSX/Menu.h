@@ -158,7 +158,7 @@ public:
     // Shows the menu with its top-left corner at a screen point (top-left origin; the menu opens
     // to the left or upwards where it would leave the screen) over the widget's view, and returns
     // when the menu closed: the chosen top-level item's index, or -1. -1 at once for a widget
-    // without a native view and for a menu without items.
+    // without a native view, for a menu without items and while loops are refused (NestedLoops.h).
     virtual int TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint);
     int GetSelectedIndex() const { return m_selected; }
 

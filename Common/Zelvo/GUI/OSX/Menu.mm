@@ -256,7 +256,9 @@ int CPopupMenu::TrackPopup(IWidget& widget, const Core::C2DPoint& screenPoint)
         // must not wait for the user ends it.
         Core::TCommand<CPopupMenu> ender(this, &CPopupMenu::EndTracking);
         const CNestedLoopRecord record(&ender);
-        chosen = menuTracking.Run(CornerOnScreen(screenPoint));
+        // Refused (code waits for this thread and no user may keep it waiting): not shown at all.
+        if (!record.IsEnded())
+            chosen = menuTracking.Run(CornerOnScreen(screenPoint));
     }
     // The menu is off the screen by now, and no longer tracked: what the item does (a dialog, a
     // new skin, another menu) comes up on its own.

@@ -44,10 +44,14 @@ void RunAlert(EMessageBoxStyle style, const char* text, const char* title)
     [alert setAlertStyle:AlertStyle(style)];
     {
         const CNestedLoopRecord record;
-        NS_DURING
-            [alert runModal];
-        NS_HANDLER
-        NS_ENDHANDLER
+        // Refused: the box stays recorded only.
+        if (!record.IsEnded())
+        {
+            NS_DURING
+                [alert runModal];
+            NS_HANDLER
+            NS_ENDHANDLER
+        }
     }
     [informative release];
     [message release];

@@ -10,8 +10,17 @@
 // application's windows are drawn after each turn of the loop, whatever work the loop was
 // started from.
 //
-// Main thread only, but for the ended event, which any thread may listen to. The header is plain
-// C++.
+// One rule holds for every loop of the module: while a refusal lives (CNestedLoopsRefusal, held by
+// code of any thread that waits for the main thread), no loop starts. A loop about to start finds
+// its record ended at once and does not run: a menu shows nothing and chooses nothing, a modal
+// window answers a cancel, a panel no path, an alert is not shown (the box stays recorded, see
+// MessageBoxes.h). Together with ending the loops already on the stack, this is how a waiting
+// caller can be sure that no user keeps it waiting, however the user's clicks and its own call
+// interleave: a loop either registered before the end reached the main thread, and is ended, or
+// finds the refusal when it registers.
+//
+// Main thread only, but for the refusals, IsInNestedLoop (false on other threads) and the ended
+// event, which any thread may listen to. The header is plain C++.
 
 #include "Zelvo/Core/EventProvider.h"
 
@@ -23,6 +32,7 @@ class ICommand;
 namespace GUI {
 
 // Made just before a loop starts and destroyed once it has returned; records nest as the loops do.
+// A loop whose record is ended when it is made must not run (see the rule above).
 class CNestedLoopRecord
 {
 public:
@@ -33,25 +43,44 @@ public:
     CNestedLoopRecord(const CNestedLoopRecord&) = delete;
     CNestedLoopRecord& operator=(const CNestedLoopRecord&) = delete;
 
-    // EndAllNestedLoops asked this loop to end.
+    // EndAllNestedLoops asked this loop to end, or loops were refused when it was made.
     bool IsEnded() const { return ended; }
 
 private:
     friend void EndAllNestedLoops();
 
     Core::ICommand* ender;
-    bool ended = false;
+    // Refused when made: the loop never ran, so there is nothing to stop.
+    const bool refused;
+    bool ended;
 };
 
-// A loop of this module is on the stack.
+// While one lives no loop of the module starts. Any thread; objects nest and may overlap across
+// threads. Whoever holds one and waits for the main thread also ends the loops already on the
+// stack there (EndAllNestedLoops, posted to run inside them).
+class CNestedLoopsRefusal
+{
+public:
+    CNestedLoopsRefusal();
+    ~CNestedLoopsRefusal();
+    CNestedLoopsRefusal(const CNestedLoopsRefusal&) = delete;
+    CNestedLoopsRefusal& operator=(const CNestedLoopsRefusal&) = delete;
+};
+
+// A loop of this module is on the stack; always false on other threads than the main one.
 bool IsInNestedLoop();
 // Ends every loop on the stack now: the menus at once, the innermost modal run at once and each
 // modal run around it as soon as the one inside has returned. A loop started afterwards is not
-// affected.
+// affected, unless a refusal lives.
 void EndAllNestedLoops();
 // Notified on the main thread whenever the last loop on the stack has returned (what called it
 // goes on after the notification: listeners post what they put off).
 Core::IEventProvider& GetNestedLoopsEndedEvent();
+// Runs the command (then deletes it) on the main thread at the top level, once no loop is on the
+// stack and what called the last one has returned too: for what a frame still inside a loop may
+// use, which must outlive its owner (views a destroyed editor leaves behind). Posted at once when
+// no loop is on the stack. Commands put off are deleted unrun when the module unloads.
+void RunAfterNestedLoops(Core::ICommand* command);
 
 } // namespace GUI
 } // namespace Zelvo

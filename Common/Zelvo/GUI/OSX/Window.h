@@ -27,7 +27,8 @@ public:
     // parentWindow: an NSWindow or null.
     bool CreateWindow(void* parentWindow) override { return DoCreateWindow(parentWindow); }
 
-    // Runs the window modally until it closes or the run is stopped; at once without window.
+    // Runs the window modally until it closes or the run is stopped; at once without window, and
+    // while loops are refused (NestedLoops.h).
     void RunModal();
     bool IsModal() const { return m_modal; }
 

@@ -164,7 +164,9 @@ void CWindow::RunModal()
     [window retain];
     {
         const CNestedLoopRecord record;
-        [NSApp runModalForWindow:window];
+        // Refused: the window answers as if closed at once.
+        if (!record.IsEnded())
+            [NSApp runModalForWindow:window];
     }
     m_modal = false;
     [window release];

@@ -120,7 +120,7 @@ void CGUISkinData::Unload()
     }
 }
 
-void CGUISkinData::Clear()
+void CGUISkinData::CutLoose()
 {
     // Removing a listener removes all its registrations, so an object listed twice is harmless.
     for (Core::IConstCapture* object : captureObjects)
@@ -129,6 +129,11 @@ void CGUISkinData::Clear()
     captureCount = 0;
     Unload();
     model.DestroyAll();
+}
+
+void CGUISkinData::Clear()
+{
+    CutLoose();
     for (auto cell = layoutCells.rbegin(); cell != layoutCells.rend(); ++cell)
         delete *cell;
     layoutCells.clear();

@@ -69,6 +69,10 @@ public:
     // destroys the model's objects, the layout cells, the table rows, the native widgets and the
     // light widgets, and releases the font files. The refresh priority stays.
     void Clear();
+    // The first part of Clear: no capture object is heard any more, Unload, and the model's
+    // objects are destroyed; what the skin built stays, bound to the model's placeholders and out
+    // of its parents, for code that still runs in it. Clear destroys it later.
+    void CutLoose();
     // Drops the deferred open steps the element handler queued for the native widgets, for a
     // collection item destroyed while its skin is still being built.
     void UnregisterWidgets(ISkinWidgetOpenList& openList);

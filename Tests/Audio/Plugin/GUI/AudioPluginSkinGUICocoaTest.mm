@@ -312,6 +312,20 @@ TEST_F(AudioPluginSkinGUIWindows, ASkinReferringToActionsTheEditorLacksGetsNone)
     EXPECT_EQ(nullptr, objects.Get("Redo"));
 }
 
+// An instance set up again restores its session and then connects its editor: the editor opens the
+// preset skin restored, not the global one under the preset's name.
+TEST_F(AudioPluginSkinGUIWindows, APresetSkinRestoredBeforeAReconnectionIsTheOneThatOpens)
+{
+    Connect();
+    RestorePresetSkin(other);
+    Connect();
+    ASSERT_TRUE(gui->Open([first contentView]));
+    EXPECT_EQ(C2DPoint(160, 90), gui->GetSize()) << "the global skin is 200 x 120";
+    EXPECT_FALSE(gui->UsesGlobalSkin());
+    EXPECT_EQ(other, gui->GetSkinFile());
+    EXPECT_TRUE(settings.calls.empty()) << "the global skin is left alone";
+}
+
 // A host restores the state of another preset while the editor is open: the same skin only takes
 // the restored model state, another skin is loaded, each on the GUI thread after the call.
 TEST_F(AudioPluginSkinGUIWindows, ARestoreWhileOpenReloadsOnlyAnotherSkinAndOnlyLater)

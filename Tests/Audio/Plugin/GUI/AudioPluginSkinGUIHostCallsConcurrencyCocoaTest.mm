@@ -11,14 +11,22 @@
 
 #include "Audio/Plugin/PluginTestSupport.h"
 #include "Support/CocoaTestSupport.h"
+#include "Support/LightWidgetPlaces.h"
 #include "Support/XTestCocoa.h"
+#include "Zelvo/DataModel/GUIWidgets/MenuButtons.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
+#include "Zelvo/GUI/OSX/NestedLoops.h"
+#include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
 #include "Zelvo/Serialization/MemDataObject.h"
+
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,15 +62,6 @@ std::string ColourSkin(const char* name, int width, int height, const char* colo
 {
     return std::string("<SKIN name=\"") + name + "\" width=\"" + std::to_string(width) + "\" height=\"" +
            std::to_string(height) + "\" background_color=\"" + colour + "\"/>";
-}
-
-// The index of the item of that title in the menu, or -1.
-int ItemIndex(NSMenu* menu, NSString* title)
-{
-    for (NSInteger i = 0; menu != nil && i < [menu numberOfItems]; ++i)
-        if ([[[menu itemAtIndex:i] title] isEqualToString:title])
-            return static_cast<int>(i);
-    return -1;
 }
 
 // The first button of the view's tree with that title, or nil.
@@ -115,6 +114,28 @@ XTest::SImage SideBySide(const XTest::SImage& left, const XTest::SImage& right)
             std::copy(part.first->At(0, y), part.first->At(0, y) + part.first->width * 4,
                       &both.rgba[(static_cast<size_t>(y) * both.width + part.second) * 4]);
     return both;
+}
+
+// Runs the application's event loop, as the host's runs it, until the condition holds: each event
+// handed to the application as it arrives, the run loop turning in the default mode in between;
+// false when the condition did not hold within the timeout.
+bool RunApplicationUntil(const std::function<bool()>& condition,
+                         double timeoutSeconds = CocoaTest::DefaultTimeoutSeconds)
+{
+    NSDate* limit = [NSDate dateWithTimeIntervalSinceNow:timeoutSeconds];
+    while (!condition())
+    {
+        if ([limit timeIntervalSinceNow] <= 0)
+            return false;
+        const Zelvo::System::CAutoreleasePool pool;
+        NSEvent* event = [NSApp nextEventMatchingMask:NSAnyEventMask
+                                            untilDate:[NSDate dateWithTimeIntervalSinceNow:0.02]
+                                               inMode:NSDefaultRunLoopMode
+                                              dequeue:YES];
+        if (event != nil)
+            [NSApp sendEvent:event];
+    }
+    return true;
 }
 
 class HostCallsInLoops : public SettingsFlowsTest::CSettingsFlowsFixture
@@ -206,34 +227,8 @@ protected:
         input.Release(XTest::eLeftButton);
         input.Sync();
     }
-    // One step of a click on the menu's item of that title, as a user makes it: once the menu is
-    // on the screen, the pointer onto the item, then the press, then the release. True once
-    // released.
-    bool ClickItem(NSMenu* menu, NSString* title)
-    {
-        NSMenuView* view = [menu menuRepresentation];
-        const int index = ItemIndex(menu, title);
-        int x = 0;
-        int y = 0;
-        if (index < 0 || !XTest::IsMapped(input, [view window]) || !XTest::MenuItemToRoot(menu, index, x, y))
-            return false;
-        switch (itemClickStep++)
-        {
-        case 0:
-            input.MoveTo(x, y);
-            break;
-        case 1:
-            input.Press(XTest::eLeftButton);
-            break;
-        default:
-            input.Release(XTest::eLeftButton);
-            itemClickStep = 0;
-            input.Sync();
-            return true;
-        }
-        input.Sync();
-        return false;
-    }
+    // One step of a click on the menu's item of that title, as a user makes it.
+    bool ClickItem(NSMenu* menu, NSString* title) { return itemClick.Step(menu, title); }
 
     // A click on the button once its window is on the screen; true once clicked.
     bool ClickButton(NSButton* button)
@@ -283,7 +278,7 @@ protected:
     // The settings dialog's window last run, only compared.
     NSWindow* dialogWindow = nil;
     std::vector<NSBitmapImageRep*> pictures;
-    int itemClickStep = 0;
+    XTest::CMenuItemClick itemClick{input};
 };
 
 // What the user did to end the loop, when the host's call returned with the loop still up.
@@ -311,6 +306,8 @@ TEST_F(HostCallsInLoops, ReconnectsAndClosesEndTheLoopAndRestoresWaitForIt)
         {eMenu, eDisconnect, eCancelled, eByTheEditor, ""},
         {eMenu, eClose, eItemChosen, eByTheEditor, ""},
         {eSettingsDialog, eRestore, eCancelled, eCancelled, "#993322"},
+        // Ok on a dialog the user left as it was keeps what the host restored meanwhile.
+        {eSettingsDialog, eRestore, eOk, eOk, "#993322"},
         {eSettingsDialog, eConnect, eOk, eByTheEditor, ""},
         {eSettingsDialog, eDisconnect, eOk, eByTheEditor, ""},
         {eSettingsDialog, eClose, eOk, eByTheEditor, ""},
@@ -480,9 +477,21 @@ TEST_F(HostCallsInLoops, ReconnectsAndClosesEndTheLoopAndRestoresWaitForIt)
         switch (c.call)
         {
         case eRestore:
+        {
             EXPECT_FALSE(gui.UsesGlobalSkin());
             EXPECT_STREQ("Preset", gui.GetSkinWindow().GetName());
+            // And the host's next save stores it.
+            Zelvo::Serialization::CMemDataObject saved;
+            EXPECT_TRUE(gui.Serialize(saved));
+            bool savedGlobal = true;
+            EXPECT_TRUE(saved.ReadBool("useDefault", savedGlobal));
+            EXPECT_FALSE(savedGlobal);
+            char* savedFile = nullptr;
+            EXPECT_TRUE(saved.ReadString("skinFile", savedFile));
+            EXPECT_STREQ(preset.c_str(), savedFile);
+            delete[] savedFile;
             break;
+        }
         case eConnect:
         case eClose:
             EXPECT_EQ(&defaults, gui.GetConnections().GetDefaultSettings());
@@ -504,6 +513,184 @@ TEST_F(HostCallsInLoops, ReconnectsAndClosesEndTheLoopAndRestoresWaitForIt)
     }
     for (NSBitmapImageRep* picture : pictures)
         [picture release];
+}
+
+// The editor on a skin of one menu field ("Bands": seven positions), whose value menu the user
+// opens while a host's call arrives from another thread.
+class HostCallsAsAValueMenuOpens : public HostCallsInLoops
+{
+protected:
+    void SetUp() override
+    {
+        HostCallsInLoops::SetUp();
+        SettingsFlowsTest::MakeBands(*this);
+        PluginTest::WriteFile(menuSkin, SettingsFlowsTest::kMenuFieldSkin);
+    }
+
+    // Opens the editor and presses the menu field, as the user does before the release that
+    // opens its menu.
+    void OpenAndPressTheMenuField()
+    {
+        ResetEditor(menuSkin);
+        ASSERT_TRUE(gui.Open(Content()));
+        gui.SetVisible(true);
+        NSView* skinView = static_cast<NSView*>(gui.GetSkinWindow().GetNativeHandle());
+        int x = -1;
+        int y = -1;
+        for (Zelvo::GUI::CLightWidget* widget : gui.GetSkinWindow().GetSkinData().GetLightWidgets())
+        {
+            NSRect frame;
+            if (dynamic_cast<Zelvo::DataModel::GUIWidgets::CGUIInvisibleParamDropDownList*>(widget) != nullptr &&
+                CocoaTest::LightWidgetFrame(*widget, skinView, frame))
+                XTest::ViewToRoot(skinView, static_cast<int>(NSMidX(frame)), static_cast<int>(NSMidY(frame)), x, y);
+        }
+        ASSERT_GE(x, 0) << "no menu field";
+        // The editor's window has the keyboard, as the one the user works in.
+        [window makeKeyAndOrderFront:nil];
+        ASSERT_TRUE(CocoaTest::RunUntil([&] { return [window isKeyWindow] == YES; }));
+        // Each click lies away from the one before, or the two would make a double click.
+        input.MoveTo(x + (clicks++ % 2 == 0 ? -30 : 30), y);
+        ASSERT_TRUE(XTest::HandleInjectedInput(input));
+        input.Press(XTest::eLeftButton);
+        ASSERT_TRUE(XTest::HandleInjectedInput(input));
+    }
+
+    // What the call left once it returned: no loop, the editor closed, connected as the call said.
+    void ExpectTheCallDone(ECall call)
+    {
+        ASSERT_TRUE(CocoaTest::RunUntilInvokerCaughtUp(gui.GetGUIThreadInvoker()));
+        EXPECT_EQ(nil, XTest::ShownMenu());
+        EXPECT_FALSE(Zelvo::GUI::IsInNestedLoop());
+        EXPECT_EQ(nullptr, gui.GetNativeHandle()) << "the call closed the editor";
+        EXPECT_EQ(call == eDisconnect ? nullptr : &defaults, gui.GetConnections().GetDefaultSettings());
+    }
+
+    const std::string menuSkin = folder / "menu.xml";
+    int clicks = 0;
+};
+
+// A menu still up when the watchdog fires would have kept the host waiting for the user.
+class CUserWatchdog
+{
+public:
+    CUserWatchdog()
+        : watchdog(
+              [] {
+                  ADD_FAILURE() << "the host's call waited for the user";
+                  Zelvo::GUI::EndAllNestedLoops();
+                  return false;
+              },
+              CocoaTest::DefaultTimeoutSeconds, 1.0)
+    {
+    }
+
+private:
+    CocoaTest::CTimedAction watchdog;
+};
+
+// The call comes a few milliseconds after the release, or after the menu came up, as the host's
+// work happens to come. Whichever way the two meet (the call ending the loops before the menu
+// comes up, or the menu coming up while the call waits for the GUI thread), the call returns
+// without the user doing anything more: the menu is ended, or never shown. The delays only vary
+// how the two meet; nothing is measured.
+TEST_F(HostCallsAsAValueMenuOpens, CallsArrivingAroundTheReleaseNeverWaitForTheUser)
+{
+    const ECall calls[] = {eConnect, eDisconnect, eClose};
+    const int delaysMs[] = {0, 1, 2, 5};
+    const int kRounds = 2;
+    for (int round = 0; round < kRounds; ++round)
+        for (const bool afterTheMenuCameUp : {false, true})
+            for (const ECall call : calls)
+                for (const int delay : delaysMs)
+                {
+                    SCOPED_TRACE(std::string(kCallNames[call]) + " " + std::to_string(delay) + " ms after " +
+                                 (afterTheMenuCameUp ? "the menu came up" : "the release"));
+                    OpenAndPressTheMenuField();
+                    std::atomic<bool> menuUp{false};
+                    std::atomic<bool> called{false};
+                    // Fires inside the menu's tracking too; the user only watches.
+                    CocoaTest::CTimedAction watch(
+                        [&] {
+                            if (Zelvo::GUI::IsInNestedLoop())
+                                menuUp = true;
+                            return called.load();
+                        },
+                        0.0, 0.002);
+                    const CUserWatchdog watchdog;
+                    // The release goes to the server, which hands it to the application when it
+                    // will, as a user's does; the host's call comes after it, however it is delivered.
+                    input.Release(XTest::eLeftButton);
+                    XFlush(input.GetDisplay());
+                    std::thread host([&] {
+                        if (afterTheMenuCameUp)
+                        {
+                            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                            while (!menuUp && std::chrono::steady_clock::now() < limit)
+                                std::this_thread::yield();
+                        }
+                        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                        Call(call);
+                        called = true;
+                    });
+                    // The application takes its events as a host's event loop hands them over: the
+                    // release opens the menu there, unless the call came first.
+                    EXPECT_TRUE(RunApplicationUntil([&] { return called.load(); })) << "the host's call never returned";
+                    host.join();
+                    EXPECT_TRUE(menuUp || !afterTheMenuCameUp) << "the release opened no menu";
+                    ExpectTheCallDone(call);
+                }
+}
+
+// The meeting the delays above can only provoke, made every time: the call has ended the loops
+// on the stack (there were none: the GUI thread turned its run loop in another mode than the
+// default one, as a control tracking the mouse does) and waits for the GUI thread's top level,
+// when the release that opens the value menu arrives. The menu does not come up.
+TEST_F(HostCallsAsAValueMenuOpens, AValueMenuOpenedWhileACallWaitsDoesNotComeUp)
+{
+    for (const ECall call : {eConnect, eDisconnect, eClose})
+    {
+        SCOPED_TRACE(kCallNames[call]);
+        OpenAndPressTheMenuField();
+        std::atomic<bool> called{false};
+        const CUserWatchdog watchdog;
+        std::thread host([&] {
+            Call(call);
+            called = true;
+        });
+        // Turns of the run loop outside its default mode, with the events they bring handed on.
+        bool released = false;
+        const auto turnOutsideTheTopLevel = [&released] {
+            const Zelvo::System::CAutoreleasePool pool;
+            NSEvent* event = [NSApp nextEventMatchingMask:NSAnyEventMask
+                                                untilDate:[NSDate dateWithTimeIntervalSinceNow:0.01]
+                                                   inMode:NSEventTrackingRunLoopMode
+                                                  dequeue:YES];
+            if (event == nil)
+                return;
+            released = released || [event type] == NSLeftMouseUp;
+            [NSApp sendEvent:event];
+        };
+        // The call waits for the top level: its step is posted there.
+        auto* topLevel = dynamic_cast<Zelvo::GUI::CPostingThreadInvoker*>(&gui.GetGUIThreadInvoker());
+        ASSERT_NE(nullptr, topLevel);
+        const auto limit = [NSDate dateWithTimeIntervalSinceNow:CocoaTest::DefaultTimeoutSeconds];
+        while (topLevel->GetPendingCount() == 0 && [limit timeIntervalSinceNow] > 0)
+            turnOutsideTheTopLevel();
+        // Its end of the loops, posted before, has run: posts from other threads run in order.
+        std::unique_ptr<CocoaTest::CPostMarker> marker;
+        std::thread([&] { marker.reset(new CocoaTest::CPostMarker(Zelvo::GUI::GetMainThreadInvoker())); }).join();
+        while (!marker->Ran() && [limit timeIntervalSinceNow] > 0)
+            turnOutsideTheTopLevel();
+        ASSERT_TRUE(marker->Ran());
+        input.Release(XTest::eLeftButton);
+        input.Sync();
+        while (!released && [limit timeIntervalSinceNow] > 0)
+            turnOutsideTheTopLevel();
+        EXPECT_TRUE(released);
+        EXPECT_TRUE(CocoaTest::RunUntil([&] { return called.load(); })) << "the host's call never returned";
+        host.join();
+        ExpectTheCallDone(call);
+    }
 }
 
 } // namespace

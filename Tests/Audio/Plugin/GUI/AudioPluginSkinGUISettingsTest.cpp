@@ -66,6 +66,134 @@ TEST_F(SettingsFlows, PresetOkWithoutChangesKeepsTheSkinAndStillSnapshotsOnce)
     EXPECT_EQ(1, stateChanges.count);
 }
 
+// A host restores a state while the preset dialog is up (the skin choice through the editor, the
+// mappings and switches as the plug-in's state does), then the user presses Ok: what the user
+// left as it was keeps what was restored, what the user changed wins, setting by setting; in a
+// group of mappings the user edited, the use-global switch the user saw governs.
+TEST_F(SettingsFlows, PresetOkWritesBackOnlyWhatTheUserChangedOverARestoreMadeMeanwhile)
+{
+    enum ERestore
+    {
+        eRestoreNothing,
+        eRestorePresetSkin,
+        eRestoreMappings,         // input on channel 3, output on 4, the second automation output off
+        eRestoreFollowingGlobals, // every group follows the global settings (channel 5, off)
+    };
+    enum EUserEdit
+    {
+        eEditNothing,
+        eEditSkin,            // a preset skin of the user's
+        eEditFirstInputRow,   // channel 7 on the first input row
+        eEditFirstAutomation, // the first automation output off
+        eSwitchInputToGlobal,
+    };
+    const struct
+    {
+        const char* name;
+        ERestore restore;
+        EUserEdit edit;
+        bool global;
+        const char* skinFile;
+        const char* input;
+        const char* output;
+        const char* automation;
+        bool inputFollowsGlobal;
+    } cases[] = {
+        {"nothing restored, nothing edited", eRestoreNothing, eEditNothing, true, "/skins/Global.xml", "111", "22",
+         "11", false},
+        {"a preset skin restored", eRestorePresetSkin, eEditNothing, false, "/skins/Restored.xml", "111", "22", "11",
+         false},
+        {"a preset skin restored, the user's skin", eRestorePresetSkin, eEditSkin, false, "/skins/Mine.xml", "111",
+         "22", "11", false},
+        {"a skin restored, a row edited", eRestorePresetSkin, eEditFirstInputRow, false, "/skins/Restored.xml", "711",
+         "22", "11", false},
+        {"mappings restored", eRestoreMappings, eEditNothing, true, "/skins/Global.xml", "333", "44", "10", false},
+        {"mappings restored, a row edited", eRestoreMappings, eEditFirstInputRow, true, "/skins/Global.xml", "733",
+         "44", "10", false},
+        {"mappings restored, the first output switched off", eRestoreMappings, eEditFirstAutomation, true,
+         "/skins/Global.xml", "333", "44", "00", false},
+        {"globals followed, nothing edited", eRestoreFollowingGlobals, eEditNothing, true, "/skins/Global.xml", "555",
+         "55", "00", true},
+        // The user edited the row with "use global setting" off, as the page showed it.
+        {"globals followed, a row edited", eRestoreFollowingGlobals, eEditFirstInputRow, true, "/skins/Global.xml",
+         "755", "55", "00", false},
+        {"mappings restored, the input switched to the global", eRestoreMappings, eSwitchInputToGlobal, true,
+         "/skins/Global.xml", "555", "44", "10", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // As SetUp left it: the global skin, own mappings on channels 1 and 2, outputs on.
+        Zelvo::Serialization::CMemDataObject global;
+        global.WriteBool("useDefault", true);
+        gui.DeSerialize(global);
+        for (int i = 0; i < controller.GetInputCCSettings().GetCount(); ++i)
+            controller.GetInputCCSettings().GetAt(i).SetChannel(1);
+        for (int i = 0; i < controller.GetOutputCCSettings().GetCount(); ++i)
+            controller.GetOutputCCSettings().GetAt(i).SetChannel(2);
+        for (int i = 0; i < controller.GetAutomationSettings().GetCount(); ++i)
+            controller.GetAutomationSettings().GetAt(i).SetEnabled(true);
+        for (Zelvo::Core::TValue<bool>* followsGlobal : {&inputDefault, &outputDefault, &automationDefault})
+            followsGlobal->SetValue(false);
+        history.saves = 0;
+        stateChanges.count = 0;
+        Answer(
+            [this, &c](CPluginSettingsDialog& dialog) {
+                // The host's restore.
+                if (c.restore == eRestorePresetSkin)
+                {
+                    Zelvo::Serialization::CMemDataObject state;
+                    state.WriteBool("useDefault", false);
+                    state.WriteString("skinFile", "/skins/Restored.xml");
+                    state.WriteInt("version", 2);
+                    gui.DeSerialize(state);
+                }
+                if (c.restore == eRestoreMappings || c.restore == eRestoreFollowingGlobals)
+                {
+                    const bool globals = c.restore == eRestoreFollowingGlobals;
+                    for (int i = 0; i < controller.GetInputCCSettings().GetCount(); ++i)
+                        controller.GetInputCCSettings().GetAt(i).SetChannel(globals ? 5 : 3);
+                    for (int i = 0; i < controller.GetOutputCCSettings().GetCount(); ++i)
+                        controller.GetOutputCCSettings().GetAt(i).SetChannel(globals ? 5 : 4);
+                    for (int i = 0; i < controller.GetAutomationSettings().GetCount(); ++i)
+                        controller.GetAutomationSettings().GetAt(i).SetEnabled(!globals && i == 0);
+                    inputDefault.SetValue(globals);
+                    outputDefault.SetValue(globals);
+                    automationDefault.SetValue(globals);
+                }
+                // The user's edit.
+                switch (c.edit)
+                {
+                case eEditSkin:
+                    dialog.GetGeneralPane().GetSwitch().GetParameter()->SetValue(0.0f);
+                    dialog.GetGeneralPane().GetSkinPathBox().GetTextValue()->SetValue("/skins/Mine.xml");
+                    break;
+                case eEditFirstInputRow:
+                    dialog.GetMIDIInputPane().GetSettings().GetAt(0).SetChannel(7);
+                    break;
+                case eEditFirstAutomation:
+                    dialog.GetAutomationPane().GetSettings().GetAt(0).SetEnabled(false);
+                    break;
+                case eSwitchInputToGlobal:
+                    dialog.GetMIDIInputPane().GetSwitch().GetParameter()->SetValue(1.0f);
+                    break;
+                case eEditNothing:
+                    break;
+                }
+            },
+            true);
+        gui.EditPresetSettings();
+        EXPECT_EQ(c.global, gui.UsesGlobalSkin());
+        EXPECT_STREQ(c.skinFile, gui.GetSkinFile());
+        EXPECT_EQ(c.input, CRecordingDefaults::Channels(controller.GetInputCCSettings()));
+        EXPECT_EQ(c.output, CRecordingDefaults::Channels(controller.GetOutputCCSettings()));
+        EXPECT_EQ(c.automation, Automation());
+        EXPECT_EQ(c.inputFollowsGlobal, inputDefault.GetValue());
+        EXPECT_EQ(1, history.saves);
+        EXPECT_EQ(1, stateChanges.count);
+    }
+}
+
 TEST_F(SettingsFlows, CancelWritesNothingInEitherFlow)
 {
     auto editEverything = [](CPluginSettingsDialog& dialog) {

@@ -171,6 +171,41 @@ TEST_F(AudioPluginSkinGUI, TheGlobalSkinIgnoresAFileEntryAndAMissingFlagKeepsThe
     EXPECT_STREQ("/skins/preset.xml", gui.GetSkinFile());
 }
 
+// A host restores a session while the editor is closed and then (re)connects it, as an instance
+// does when it is set up again: the choice restored stays, a preset skin with its own file.
+TEST_F(AudioPluginSkinGUI, AReconnectionKeepsTheSkinChoiceRestoredBeforeIt)
+{
+    settings.skinFile = "/skins/global.xml";
+    const struct
+    {
+        bool global;
+        const char* expectedFile;
+        const char* writtenFile;
+    } cases[] = {
+        {false, "/skins/preset.xml", "/skins/preset.xml"},
+        {true, "/skins/global.xml", "(missing)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.global ? "global skin" : "preset skin");
+        Connect();
+        CMemDataObject state;
+        state.WriteBool("useDefault", c.global);
+        state.WriteString("skinFile", "/skins/preset.xml");
+        state.WriteInt("version", 2);
+        EXPECT_TRUE(gui.DeSerialize(state));
+        Connect();
+        EXPECT_EQ(c.global, gui.UsesGlobalSkin());
+        EXPECT_STREQ(c.expectedFile, gui.GetSkinFile());
+        CMemDataObject saved;
+        EXPECT_TRUE(gui.Serialize(saved));
+        bool savedGlobal = !c.global;
+        EXPECT_TRUE(saved.ReadBool("useDefault", savedGlobal));
+        EXPECT_EQ(c.global, savedGlobal);
+        EXPECT_EQ(c.writtenFile, ReadString(saved, "skinFile"));
+    }
+}
+
 // A plug-in loaded by a relative path has relative data folders: the editor makes every skin
 // file absolute, so that only the entries it refuses stay relative.
 TEST_F(AudioPluginSkinGUI, SkinFilesOfTheSettingsBecomeAbsolute)

@@ -2,7 +2,8 @@
 
 // A plug-in made of plain objects for the tests of the editor's settings flows: global settings
 // that log what the flows write (every mapping on channel 5, every automation output off), a MIDI
-// controller, parameters, the use-global values and a counting history, connected to an editor.
+// controller, parameters, the use-global values and a counting history, connected to an editor
+// (CPlainPlugin holds them, for a test that frees them as a host frees an instance).
 // Answer sets how the next dialogs are answered: its modal-start hook edits the dialog's
 // temporaries as the pages would, then presses Ok or Cancel.
 
@@ -130,12 +131,11 @@ public:
     int count = 0;
 };
 
-class CSettingsFlowsFixture : public ::testing::Test
+// The plug-in's objects an editor connects to, with the connections that name them all.
+struct CPlainPlugin
 {
-protected:
-    void SetUp() override
+    CPlainPlugin()
     {
-        Zelvo::GUI::SetMessageBoxesRecordOnly(true);
         CGUIConnections::CEntries entries;
         entries.productInfo = &product;
         entries.inputParams = &inputParams;
@@ -147,6 +147,43 @@ protected:
         entries.midiOutputDefault = &outputDefault;
         entries.automationOutputDefault = &automationDefault;
         connections.SetEntries(entries);
+    }
+    CPlainPlugin(const CPlainPlugin&) = delete;
+    CPlainPlugin& operator=(const CPlainPlugin&) = delete;
+
+    Zelvo::DataModel::Objects::CProductInfo product{"Tessel Mixer", "1.0", "", ""};
+    // Inputs count the master bypass.
+    CParams<IPluginInputParam> inputParams{3};
+    CParams<IPluginOutputParam> outputParams{2};
+    CMIDIController controller{3, 2};
+    CRecordingDefaults defaults;
+    CCountingHistory history;
+    Zelvo::Core::TValue<bool> inputDefault{false};
+    Zelvo::Core::TValue<bool> outputDefault{false};
+    Zelvo::Core::TValue<bool> automationDefault{false};
+    CGUIConnections connections;
+};
+
+// A skin of one menu field, on input 1, and that input described as the mixer's "Bands" (1 to 7):
+// a click on the field opens its value menu.
+const char* const kMenuFieldSkin = "<SKIN name=\"Menu\" width=\"200\" height=\"120\" background_color=\"#336699\">"
+                                   "<INVISIBLE_PARAM_MENU_BUTTON param_id=\"dsp.input1\" width=\"80\" height=\"30\"/>"
+                                   "</SKIN>";
+inline Zelvo::DataModel::Objects::CCaptureParam& MakeBands(CPlainPlugin& plugin)
+{
+    auto& bands = dynamic_cast<Zelvo::DataModel::Objects::CCaptureParam&>(plugin.inputParams.GetAt(1));
+    bands.GetParamInfo().SetType(Zelvo::DataModel::Objects::eParamTypeInteger);
+    bands.GetParamInfo().SetMin(1.0f);
+    bands.GetParamInfo().SetMax(7.0f);
+    return bands;
+}
+
+class CSettingsFlowsFixture : public ::testing::Test, protected CPlainPlugin
+{
+protected:
+    void SetUp() override
+    {
+        Zelvo::GUI::SetMessageBoxesRecordOnly(true);
         gui.Connect(&connections);
         gui.GetStateChangedEvent().AddListener(&stateChanges);
         for (int i = 0; i < controller.GetInputCCSettings().GetCount(); ++i)
@@ -187,17 +224,6 @@ protected:
         return states;
     }
 
-    Zelvo::DataModel::Objects::CProductInfo product{"Tessel Mixer", "1.0", "", ""};
-    // Inputs count the master bypass.
-    CParams<IPluginInputParam> inputParams{3};
-    CParams<IPluginOutputParam> outputParams{2};
-    CMIDIController controller{3, 2};
-    CRecordingDefaults defaults;
-    CCountingHistory history;
-    Zelvo::Core::TValue<bool> inputDefault{false};
-    Zelvo::Core::TValue<bool> outputDefault{false};
-    Zelvo::Core::TValue<bool> automationDefault{false};
-    CGUIConnections connections;
     CAudioPluginSkinGUI gui;
     CCounter stateChanges;
 };

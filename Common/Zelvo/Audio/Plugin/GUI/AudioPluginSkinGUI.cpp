@@ -7,6 +7,7 @@
 #include "Zelvo/GUI/PlatformOperations.h"
 #include "Zelvo/Serialization/UndoHistory.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace Zelvo {
@@ -19,7 +20,10 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
     : skinSizeListener(this, &CAudioPluginSkinGUI::OnSkinWindowSizeChanged),
       sizeNotifier(this, &CAudioPluginSkinGUI::NotifySizeChanged),
       stateForwarder(&stateChanged, &Core::INotify::Notify),
-      modelChangePoster(skinWindow.skinStateCommand, &skinWindow.GetThreadInvoker()),
+      views(new CViews),
+      skinWindow(views->skinWindow),
+      container(views->container),
+      modelChangePoster(skinWindow),
       modelReloadPoster(Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::ReloadSkinForPluginModel),
                         &guiThread),
       openMenuAction(&guiThread, this, &CAudioPluginSkinGUI::OpenMenu),
@@ -61,6 +65,56 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
     Connect(nullptr);
     GUI::GetNestedLoopsEndedEvent().RemoveListener(&loopsEndedListener);
     skinWindow.contextMenuCommand = nullptr;
+    // Whatever still runs in a loop of the editor's (its menu, a dialog) touches nothing of it
+    // from here on.
+    life->gone = true;
+    NewSession();
+    LetGoOfPlugin();
+    // Destroyed from inside a loop on the GUI thread (a host's work that runs there): the frames
+    // inside may be using the views, which Connect has cut loose from everything; they go once the
+    // loops have unwound.
+    struct CRetiredViews : Core::ICommand
+    {
+        explicit CRetiredViews(std::unique_ptr<CViews> views) : views(std::move(views)) {}
+        void Execute() override
+        {
+            // As the editor closes: the skin, then its parent view.
+            views->skinWindow.DestroyNative();
+            views->container.DestroyNative();
+            views.reset();
+        }
+        std::unique_ptr<CViews> views;
+    };
+    if (IsInNestedLoop() && (skinWindow.HasNative() || container.HasNative()))
+        GUI::RunAfterNestedLoops(new CRetiredViews(std::move(views)));
+}
+
+void CAudioPluginSkinGUI::CModelChangePoster::Execute()
+{
+    window.GetThreadInvoker().InvokeAsync(new Core::TCommand<SkinEngine::CGUISkinWindow>(window.skinStateCommand),
+                                          true);
+}
+
+CAudioPluginSkinGUI::CPluginHold::CPluginHold(CAudioPluginSkinGUI& editor, Core::ICommand& letGo)
+    : editor(editor), letGo(letGo), mark(editor.MarkSession())
+{
+    editor.pluginHolds.push_back(&letGo);
+}
+
+CAudioPluginSkinGUI::CPluginHold::~CPluginHold()
+{
+    if (mark.Gone())
+        return;
+    std::vector<Core::ICommand*>& holds = editor.pluginHolds;
+    holds.erase(std::remove(holds.begin(), holds.end(), &letGo), holds.end());
+}
+
+void CAudioPluginSkinGUI::LetGoOfPlugin()
+{
+    std::vector<Core::ICommand*> holds;
+    holds.swap(pluginHolds);
+    for (Core::ICommand* letGo : holds)
+        letGo->Execute();
 }
 
 void CAudioPluginSkinGUI::RunWhereViewsLive(const std::function<EStep(bool posted)>& step)
@@ -75,7 +129,9 @@ void CAudioPluginSkinGUI::RunWhereViewsLive(const std::function<EStep(bool poste
         // editor is closed by now.
         EStep result = eStepElsewhere;
     };
-    bool waiting = false;
+    // While this call waits no loop of the module starts (whatever opens it: a click on a value
+    // menu, the editor's own menu): one that started before the end ran is ended by it.
+    std::unique_ptr<GUI::CNestedLoopsRefusal> refusal;
     for (;;)
     {
         CStep here(step, false);
@@ -85,10 +141,10 @@ void CAudioPluginSkinGUI::RunWhereViewsLive(const std::function<EStep(bool poste
         // The editor is open on the GUI thread, where the step runs at the top level. A menu or a
         // dialog up there would keep it waiting for the user: the editor lets go of them first,
         // and opens no other until this call is done.
-        if (!waiting)
+        if (!refusal)
         {
             ++waitingHostCalls;
-            waiting = true;
+            refusal.reset(new GUI::CNestedLoopsRefusal);
         }
         loopEnder.InvokeAsync(&endLoopsCommand, false);
         const unsigned seen = GetLoopsEndedCount();
@@ -99,7 +155,7 @@ void CAudioPluginSkinGUI::RunWhereViewsLive(const std::function<EStep(bool poste
         if (!posted || there.result == eStepDone)
             break;
     }
-    if (waiting)
+    if (refusal)
         --waitingHostCalls;
 }
 
@@ -172,12 +228,7 @@ CAudioPluginSkinGUI::EStep CAudioPluginSkinGUI::TryConnect(const IPluginGUIConne
     const Core::CAutoLock guard(&lock);
     if (!OnViewsThread())
         return eStepElsewhere;
-    // A host's call made on the GUI thread from inside a menu or a dialog: they end, and what runs
-    // in them stops when it finds the editor reconnected.
-    if (guiThread.IsCurrentThread() && IsInNestedLoop())
-        EndNestedLoops();
-    ++session;
-    closePutOff = false;
+    NewSession();
     modelReloadPending = false;
     if (IAudioPluginModel* model = connections.GetPluginModel())
     {
@@ -185,7 +236,24 @@ CAudioPluginSkinGUI::EStep CAudioPluginSkinGUI::TryConnect(const IPluginGUIConne
         model->GetStateChangeEvent().RemoveListener(&skinWindow.editedCommand);
         model->GetReloadedEvent().RemoveListener(&modelReloadPoster);
     }
-    CloseEditor();
+    // A host's call made on the GUI thread from inside a menu or a dialog: they end, and what runs
+    // in them stops when it finds the editor reconnected. The frames inside may still be using the
+    // views (a value menu's widget): the skin lets go of the plug-in now, and the views go once
+    // the loops have unwound.
+    const bool inLoop = IsInNestedLoop();
+    if (inLoop)
+        EndNestedLoops();
+    if (inLoop && editorOpen)
+    {
+        CutSkin();
+        closePutOff = true;
+    }
+    else
+    {
+        closePutOff = false;
+        CloseEditor();
+    }
+    LetGoOfPlugin();
     skinWindow.undoCommand = nullptr;
     skinWindow.redoCommand = nullptr;
     redoAction.reset();
@@ -219,9 +287,19 @@ CAudioPluginSkinGUI::EStep CAudioPluginSkinGUI::TryConnect(const IPluginGUIConne
         connections.Clear();
         skinWindow.history = nullptr;
     }
-    if (connections.GetDefaultSettings() != nullptr)
+    // A preset skin the state restored while the editor was closed stays the preset's.
+    if (useGlobalSkin && connections.GetDefaultSettings() != nullptr)
         skinFile = GetGlobalSkinFile();
     return eStepDone;
+}
+
+void CAudioPluginSkinGUI::CutSkin()
+{
+    if (skinCut)
+        return;
+    skinCut = true;
+    skinWindow.GetSizeChangedEvent().RemoveListener(&skinSizeListener);
+    skinWindow.CutLoose();
 }
 
 void CAudioPluginSkinGUI::CloseEditor()
@@ -229,7 +307,8 @@ void CAudioPluginSkinGUI::CloseEditor()
     if (editorOpen)
     {
         editorOpen = false;
-        ++session;
+        skinCut = false;
+        NewSession();
         skinWindow.GetSizeChangedEvent().RemoveListener(&skinSizeListener);
         // The skin closes (and saves its state) before its parent view goes.
         skinWindow.DestroyNative();
@@ -242,11 +321,16 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
 {
     if (parentView == nullptr)
         return false;
+    const CSessionMark started = MarkSession();
     {
         const Core::CAutoLock guard(&lock);
+        // The views of the connection before still serve frames inside a loop, and go once it has
+        // unwound: nothing can be opened before.
+        if (skinCut && IsInNestedLoop())
+            return false;
         // The host wants the editor open: a Close it put off is dropped.
         closePutOff = false;
-        if (container.HasNative() && skinWindow.HasNative())
+        if (!skinCut && container.HasNative() && skinWindow.HasNative())
         {
             GUI::AttachView(container.GetNativeHandle(), parentView);
             container.SetSize(skinWindow.GetSize());
@@ -270,6 +354,9 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     }
     // Takes the lock step by step: its boxes and chooser wait for the user.
     LoadSkinWithFallback();
+    // Destroyed while a box waited: nothing of the editor is left to touch.
+    if (started.Gone())
+        return false;
     const Core::CAutoLock guard(&lock);
     // A Close that came while a box waited for the user has closed the editor already.
     if (!editorOpen || !container.HasNative())
@@ -386,7 +473,19 @@ void CAudioPluginSkinGUI::OnSkinWindowSizeChanged()
     if (!skinWindow.HasNative())
         return;
     container.SetSize(skinWindow.GetSize());
-    skinWindow.GetThreadInvoker().InvokeAsync(&sizeNotifier, false);
+    // The post may outlive the editor (a destroyed editor may leave its views behind for a while).
+    struct CNotifyIfAlive : Core::ICommand
+    {
+        CNotifyIfAlive(const CSessionMark& mark, Core::ICommand& notify) : mark(mark), notify(notify) {}
+        void Execute() override
+        {
+            if (!mark.Gone())
+                notify.Execute();
+        }
+        const CSessionMark mark;
+        Core::ICommand& notify;
+    };
+    skinWindow.GetThreadInvoker().InvokeAsync(new CNotifyIfAlive(MarkSession(), sizeNotifier), true);
 }
 
 void CAudioPluginSkinGUI::NotifySizeChanged()

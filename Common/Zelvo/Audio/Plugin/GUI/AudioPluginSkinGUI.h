@@ -55,8 +55,14 @@
 // for no user. A restore records at once and shows once the user has ended the loop; while the
 // editor opens, the fallback chain gives way to the choice restored. A Close made on the GUI thread
 // from inside such a loop ends the loops and closes once they have unwound; a Connect made there
-// ends them and runs at once, and what ran in them stops when it regains control (the menu holds
-// none of the actions a reconnection replaces).
+// ends them and lets go of the plug-in at once: the skin's gestures end, its objects go and every
+// hold the editor's own loops have on the plug-in is cut, the new connections are taken, and the
+// views (which frames still inside the loops may be using) go once the loops have unwound; until
+// then an Open made inside them fails. A destruction made there leaves the views to go the same
+// way, after the editor. Whatever ran in the loops finds the editor changed (or gone) when it
+// regains control and stops without touching it. While a host call from another thread waits for
+// the GUI thread, no loop of the module starts (NestedLoops.h): a menu, a value menu, a dialog, a
+// panel or a box the user would open meanwhile does not come up.
 
 #include "Zelvo/Audio/Plugin/PluginGUI.h"
 #include "Zelvo/Audio/Plugin/PluginGUIConnections.h"
@@ -154,7 +160,10 @@ public:
     void SavePresetFile();
     void LoadPresetFile();
 
-    // Settings flows (AudioPluginSkinGUISettings.cpp), GUI thread, modal.
+    // Settings flows (AudioPluginSkinGUISettings.cpp), GUI thread, modal. Ok in the preset flow
+    // writes back what the user changed in the dialog, each setting by itself (the skin choice as
+    // one); what the user left as it was keeps what the plug-in holds by then (a host may restore
+    // a state while the dialog is up).
     void EditPresetSettings();
     void EditGlobalSettings();
 
@@ -247,9 +256,51 @@ private:
     // quarter of a second at most, then it asks again).
     unsigned GetLoopsEndedCount();
     void WaitForLoopsEnded(unsigned seen);
-    // Counts the editor's closings and connections: what ran inside a loop stops when it finds
-    // another number once the loop has unwound.
-    unsigned GetSession() const { return session.load(); }
+    // The editor's closings, connections and its end, counted where a frame that outlives the
+    // editor can still read them.
+    struct CLife
+    {
+        std::atomic<unsigned> session{0};
+        std::atomic<bool> gone{false};
+    };
+    // What ran inside a loop (or asked its user) takes a mark first and stops when the mark says
+    // the editor changed once the loop has unwound: it was closed, reconnected or destroyed.
+    class CSessionMark
+    {
+    public:
+        explicit CSessionMark(const std::shared_ptr<const CLife>& life) : life(life), started(life->session.load()) {}
+        bool Changed() const { return life->session.load() != started; }
+        // Destroyed: not even the editor's members may be touched.
+        bool Gone() const { return life->gone.load(); }
+
+    private:
+        std::shared_ptr<const CLife> life;
+        unsigned started;
+    };
+    CSessionMark MarkSession() const { return CSessionMark(life); }
+    void NewSession() { ++life->session; }
+    // A hold that the editor's own loop has on the plug-in (the settings dialog's view of the last
+    // control change): let go of at once when the editor is reconnected or destroyed from inside
+    // the loop, since the plug-in's objects may go before the loop has unwound. Registered for the
+    // life of the scope.
+    class CPluginHold
+    {
+    public:
+        CPluginHold(CAudioPluginSkinGUI& editor, Core::ICommand& letGo);
+        ~CPluginHold();
+        CPluginHold(const CPluginHold&) = delete;
+        CPluginHold& operator=(const CPluginHold&) = delete;
+
+    private:
+        CAudioPluginSkinGUI& editor;
+        Core::ICommand& letGo;
+        CSessionMark mark;
+    };
+    // Runs and forgets every hold's let-go.
+    void LetGoOfPlugin();
+    // Under the lock, on the GUI thread inside a nested loop whose frames may use the views: the
+    // skin lets go of everything outside it now, and the views wait for CloseEditor.
+    void CutSkin();
 
     void OnSkinWindowSizeChanged();
     // Once per change of size: the skin window may announce one change more than once.
@@ -295,14 +346,33 @@ private:
     Core::CEventProvider stateChanged;
     // Notifies stateChanged; registered on the skin window's skin-state event.
     Core::TConstCommand<Core::INotify> stateForwarder;
-    SkinEngine::CGUISkinWindow skinWindow;
-    GUI::CIsolationWidget container;
+    // The views live apart from the editor, so that a destruction from inside a loop whose frames
+    // use them can leave them to go once the loops have unwound.
+    struct CViews
+    {
+        SkinEngine::CGUISkinWindow skinWindow;
+        GUI::CIsolationWidget container;
+    };
+    std::unique_ptr<CViews> views;
+    SkinEngine::CGUISkinWindow& skinWindow;
+    GUI::CIsolationWidget& container;
     CGUIConnections connections;
+    // Posts the skin window's model-state command to the skin window's thread, each post owning a
+    // copy of it (so a post in flight needs nothing of the editor).
+    class CModelChangePoster : public Core::ICommand
+    {
+    public:
+        explicit CModelChangePoster(SkinEngine::CGUISkinWindow& window) : window(window) {}
+        void Execute() override;
+
+    private:
+        SkinEngine::CGUISkinWindow& window;
+    };
     // On the plug-in model's events, which fire on its thread (the reload on Connect's): each
     // posts its command to the GUI thread: a change through the skin window's invoker (dropped
     // with its view), a reload through the editor's. The skin window's edit mark takes the
     // model's state changes on any thread.
-    System::TAsyncCommand<SkinEngine::CGUISkinWindow> modelChangePoster;
+    CModelChangePoster modelChangePoster;
     System::TAsyncCommand<CAudioPluginSkinGUI> modelReloadPoster;
 
     // The actions skins and the menu run.
@@ -337,11 +407,16 @@ private:
     Core::C2DPoint notifiedSize;
     // Between a successful open and the close; guarded by the lock.
     bool editorOpen = false;
+    // The skin was cut loose inside a loop (CutSkin); its views wait for CloseEditor. Guarded by
+    // the lock.
+    bool skinCut = false;
+    // The holds of the editor's own loops on the plug-in; GUI thread.
+    std::vector<Core::ICommand*> pluginHolds;
 
     // Host calls waiting for the GUI thread, and a Close put off until the loops have unwound.
     std::atomic<int> waitingHostCalls{0};
     std::atomic<bool> closePutOff{false};
-    std::atomic<unsigned> session{0};
+    const std::shared_ptr<CLife> life = std::make_shared<CLife>();
     // A reload for a new plug-in model put off until the loops have unwound.
     std::atomic<bool> modelReloadPending{false};
     // Counts the returns of the last nested loop, for the host calls that wait for the next one.

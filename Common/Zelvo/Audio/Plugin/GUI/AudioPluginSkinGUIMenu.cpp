@@ -146,6 +146,20 @@ void CAudioPluginSkinGUI::OpenMenu()
     CAction redoItem(this, &CAudioPluginSkinGUI::RedoFromMenu, &CAudioPluginSkinGUI::CanRedoFromMenu);
     undoItem.GetActionInfo().SetName("Undo");
     redoItem.GetActionInfo().SetName("Redo");
+    // Nor any of the editor's own actions: a host may destroy the editor while the menu is up,
+    // and the menu unregisters from every item's action when it goes.
+    const auto itemFor = [](DataModel::Objects::IConstAction& action) {
+        std::unique_ptr<DataModel::Objects::CAction> item(new DataModel::Objects::CAction(&action, 0));
+        item->GetActionInfo().SetName(action.GetInfo().GetName());
+        item->SetEnabled(action.IsEnabled());
+        return item;
+    };
+    const auto loadPresetItem = itemFor(loadPresetAction);
+    const auto savePresetItem = itemFor(savePresetAction);
+    const auto manualItem = itemFor(openManualAction);
+    const auto websiteItem = itemFor(openWebsiteAction);
+    const auto legalItem = itemFor(legalInformationAction);
+    const auto aboutItem = itemFor(displayAboutAction);
 
     std::unique_ptr<GUI::CMenu> factoryMenu;
     GUI::CPopupMenu menu;
@@ -182,8 +196,8 @@ void CAudioPluginSkinGUI::OpenMenu()
 
     if (connections.GetPluginState() != nullptr)
     {
-        menu.AddActionItem(&loadPresetAction, 0);
-        menu.AddActionItem(&savePresetAction, 0);
+        menu.AddActionItem(loadPresetItem.get(), 0);
+        menu.AddActionItem(savePresetItem.get(), 0);
     }
     menu.AddActionItem(&presetSettingsAction, 0);
     menu.AddActionItem(&globalSettingsAction, 0);
@@ -191,18 +205,20 @@ void CAudioPluginSkinGUI::OpenMenu()
 
     const IAudioPluginDataPath* paths = connections.GetDataPath();
     if (paths != nullptr && IsPresentOnDisk(paths->GetManualFile()))
-        menu.AddActionItem(&openManualAction, 0);
-    menu.AddActionItem(&openWebsiteAction, 0);
+        menu.AddActionItem(manualItem.get(), 0);
+    menu.AddActionItem(websiteItem.get(), 0);
     menu.AddActionItem(&skinsPageAction, 0);
     menu.AddSeparator();
 
     if (paths != nullptr && IsPresentOnDisk(paths->GetLegalFolder()))
-        menu.AddActionItem(&legalInformationAction, 0);
-    menu.AddActionItem(&displayAboutAction, 0);
+        menu.AddActionItem(legalItem.get(), 0);
+    menu.AddActionItem(aboutItem.get(), 0);
 
     menu.CheckItem(withFactoryPresets ? 3 : 1, globalSkin);
 
-    // The menu opens where the pointer is, which is inside the skin window that asked for it.
+    // The menu opens where the pointer is, which is inside the skin window that asked for it. The
+    // chosen item may run a loop of its own (a dialog, a panel) in which the editor may go: after
+    // this nothing of it is touched.
     menu.TrackPopup(skinWindow, GUI::GetMouseScreenPosition());
 }
 
@@ -230,18 +246,21 @@ bool CAudioPluginSkinGUI::CanRedoFromMenu() const
 
 void CAudioPluginSkinGUI::SetPresetSkin()
 {
-    const unsigned started = GetSession();
+    const CSessionMark started = MarkSession();
     const CSkinChoice kept = GetSkinChoice();
     const Core::C2DPoint position = skinWindow.GetPosition();
 
     CSkinChoice left;
-    if (ChooseSkin(false, left))
+    const bool chosen = ChooseSkin(false, left);
+    if (started.Changed())
+        return;
+    if (chosen)
     {
         skinWindow.SetPosition(position);
         SaveHistorySnapshot(connections);
         return;
     }
-    if (GetSession() != started || left == kept)
+    if (left == kept)
         return;
     // The chooser left the last file that failed as the choice: the previous skin shows again,
     // unless a restore chose another skin meanwhile.
@@ -255,7 +274,7 @@ void CAudioPluginSkinGUI::SetPresetSkin()
         loaded = LoadSkinFile();
     }
     ShowReports();
-    if (loaded)
+    if (loaded && !started.Changed())
     {
         skinWindow.SetPosition(position);
         SaveHistorySnapshot(connections);
@@ -264,6 +283,7 @@ void CAudioPluginSkinGUI::SetPresetSkin()
 
 void CAudioPluginSkinGUI::UseGlobalSkin()
 {
+    const CSessionMark started = MarkSession();
     bool load;
     {
         // The flag, the file and the load in one step: a state save sees the one choice or the
@@ -281,6 +301,8 @@ void CAudioPluginSkinGUI::UseGlobalSkin()
     }
     if (load)
         ShowReports();
+    if (started.Changed())
+        return;
     // The choice is part of the preset even when the file stays the same; the history keeps no
     // snapshot equal to the previous one.
     SaveHistorySnapshot(connections);
@@ -302,12 +324,12 @@ void CAudioPluginSkinGUI::SavePresetFile()
         return;
     if (!MayAskUser())
         return;
-    const unsigned started = GetSession();
+    const CSessionMark started = MarkSession();
     GUI::Dialogs::CFileSaveDialog dialog;
     dialog.SetDefaultExtension(kPresetExtension);
     const std::unique_ptr<char[]> path = ChoosePresetFile(dialog, "Save Preset As", skinWindow, connections.GetDataPath());
     // The plug-in state is borrowed from the connections, which a reconnection may have replaced.
-    if (!path || GetSession() != started)
+    if (!path || started.Changed())
         return;
 
     Serialization::CXmlDataObject document(kPresetRoot, Serialization::kXmlElements);
@@ -325,10 +347,10 @@ void CAudioPluginSkinGUI::LoadPresetFile()
         return;
     if (!MayAskUser())
         return;
-    const unsigned started = GetSession();
+    const CSessionMark started = MarkSession();
     GUI::Dialogs::CFileOpenDialog dialog;
     const std::unique_ptr<char[]> path = ChoosePresetFile(dialog, "Load Preset", skinWindow, connections.GetDataPath());
-    if (!path || GetSession() != started)
+    if (!path || started.Changed())
         return;
 
     // The whole file is read and checked before anything of the instance changes: a file that

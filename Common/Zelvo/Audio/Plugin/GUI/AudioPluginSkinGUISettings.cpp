@@ -1,7 +1,8 @@
 // The two settings flows of the plug-in editor: the current preset's settings and the global
 // settings. Each copies the live settings into temporaries, lets the settings dialog edit the
 // copies, and only after Ok copies them back, so Cancel (or closing the window) leaves everything
-// as it was. The dialog's selected page is remembered per flow for the editor's life.
+// as it was; the preset flow copies back only what the user changed. The dialog's selected page is
+// remembered per flow for the editor's life.
 
 #include "Zelvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
 
@@ -14,6 +15,7 @@
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/Serialization/UndoHistory.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -48,11 +50,73 @@ void Store(Core::TIValue<bool>* destination, bool value)
         destination->SetValue(value);
 }
 
+// What the user changed in the dialog's copy (edited) since it was opened (opened), field by
+// field, written over the plug-in's settings (live); every other field keeps what the plug-in
+// holds by now. The fields in CopyMIDICCSettings's order.
+void CopyEditedMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& opened,
+                              const Containers::IConstVector<IMIDICCSetting>& edited,
+                              Containers::IVector<IMIDICCSetting>& live)
+{
+    const int count = std::min({opened.GetCount(), edited.GetCount(), live.GetCount()});
+    for (int i = 0; i < count; ++i)
+    {
+        const IMIDICCSetting& before = opened.GetAt(i);
+        const IMIDICCSetting& after = edited.GetAt(i);
+        IMIDICCSetting& to = live.GetAt(i);
+        if (after.GetChannel() != before.GetChannel())
+            to.SetChannel(after.GetChannel());
+        if (after.IsEnabled() != before.IsEnabled())
+            to.SetEnabled(after.IsEnabled());
+        if (after.GetNumber() != before.GetNumber())
+            to.SetNumber(after.GetNumber());
+        if (after.GetCurve() != before.GetCurve())
+            to.SetCurve(after.GetCurve());
+        if (after.GetMax() != before.GetMax())
+            to.SetMax(after.GetMax());
+        if (after.GetMin() != before.GetMin())
+            to.SetMin(after.GetMin());
+    }
+}
+
+void CopyEditedAutomationSettings(const Containers::IConstVector<IAutomationSetting>& opened,
+                                  const Containers::IConstVector<IAutomationSetting>& edited,
+                                  Containers::IVector<IAutomationSetting>& live)
+{
+    const int count = std::min({opened.GetCount(), edited.GetCount(), live.GetCount()});
+    for (int i = 0; i < count; ++i)
+        if (edited.GetAt(i).IsEnabled() != opened.GetAt(i).IsEnabled())
+            live.GetAt(i).SetEnabled(edited.GetAt(i).IsEnabled());
+}
+
+bool AreEqual(const IMIDICCSetting& a, const IMIDICCSetting& b)
+{
+    return a.GetChannel() == b.GetChannel() && a.IsEnabled() == b.IsEnabled() && a.GetNumber() == b.GetNumber() &&
+           a.GetCurve() == b.GetCurve() && a.GetMax() == b.GetMax() && a.GetMin() == b.GetMin();
+}
+
+bool AreEqual(const IAutomationSetting& a, const IAutomationSetting& b)
+{
+    return a.IsEnabled() == b.IsEnabled();
+}
+
+template <class Setting>
+bool AnyEdited(const Containers::IConstVector<Setting>& opened, const Containers::IConstVector<Setting>& edited)
+{
+    const int count = std::min(opened.GetCount(), edited.GetCount());
+    for (int i = 0; i < count; ++i)
+        if (!AreEqual(opened.GetAt(i), edited.GetAt(i)))
+            return true;
+    return false;
+}
+
 // Shows the dialog over the editor's window with the flow's title and remembered page, runs it
 // and remembers its page again, whatever closed it. True when Ok closed it. Browse... starts in
-// the folder of the factory default skin when the path shown names nothing.
+// the folder of the factory default skin when the path shown names nothing. The editor may be
+// destroyed while the dialog runs (gone then answers true): its state is then left alone.
+template <class Gone>
 bool RunDialog(CPluginSettingsDialog& dialog, void* parentWindow, const DataModel::Objects::IConstProductInfo* product,
-               const char* title, Serialization::CMemDataObject& state, const Core::CCharString& defaultSkinFile)
+               const char* title, Serialization::CMemDataObject& state, const Core::CCharString& defaultSkinFile,
+               const Gone& gone)
 {
     Core::CCharString skinsFolder;
     skinsFolder.Attach(CoreUtilities::CFilePath(defaultSkinFile.GetString()).GetFolder());
@@ -68,6 +132,8 @@ bool RunDialog(CPluginSettingsDialog& dialog, void* parentWindow, const DataMode
     dialog.DeSerialize(state);
     dialog.SetVisible(true);
     const bool ok = dialog.DoModal();
+    if (gone())
+        return false;
     state.Clear();
     dialog.Serialize(state);
     return ok;
@@ -82,22 +148,37 @@ void CAudioPluginSkinGUI::EditPresetSettings()
     IPluginOutputParams* outputParams = connections.GetOutputParams();
     if (controller == nullptr || inputParams == nullptr || outputParams == nullptr || !MayAskUser())
         return;
-    const unsigned started = GetSession();
+    const CSessionMark started = MarkSession();
     const CSkinChoice choice = GetSkinChoice();
+
+    // The settings as the dialog opens on them, kept to tell what the user changed.
+    CMIDICCSettings inputOpened;
+    CMIDICCSettings outputOpened;
+    CAutomationSettings automationOpened;
+    CopyFrom(inputOpened, controller->GetInputCCSettings());
+    CopyFrom(outputOpened, controller->GetOutputCCSettings());
+    CopyFrom(automationOpened, controller->GetAutomationSettings());
+    const bool inputDefaultOpened = ValueOf(connections.GetMIDIInputDefault());
+    const bool outputDefaultOpened = ValueOf(connections.GetMIDIOutputDefault());
+    const bool automationDefaultOpened = ValueOf(connections.GetAutomationOutputDefault());
 
     CMIDICCSettings inputSettings;
     CMIDICCSettings outputSettings;
     CAutomationSettings automationSettings;
-    CopyFrom(inputSettings, controller->GetInputCCSettings());
-    CopyFrom(outputSettings, controller->GetOutputCCSettings());
-    CopyFrom(automationSettings, controller->GetAutomationSettings());
-    TSettingSwitchValue inputDefault(ValueOf(connections.GetMIDIInputDefault()));
-    TSettingSwitchValue outputDefault(ValueOf(connections.GetMIDIOutputDefault()));
-    TSettingSwitchValue automationDefault(ValueOf(connections.GetAutomationOutputDefault()));
+    CopyFrom(inputSettings, inputOpened);
+    CopyFrom(outputSettings, outputOpened);
+    CopyFrom(automationSettings, automationOpened);
+    TSettingSwitchValue inputDefault(inputDefaultOpened);
+    TSettingSwitchValue outputDefault(outputDefaultOpened);
+    TSettingSwitchValue automationDefault(automationDefaultOpened);
     TSettingSwitchValue globalSkin(choice.global);
     DataModel::CCaptureText skinPath;
     skinPath.SetValue(choice.file.GetString());
     CConstMIDICCMessageTimerProxy lastMessage(controller->GetLastMessage(), &skinWindow.GetTimerProvider());
+    // A host may reconnect or destroy the editor from inside the dialog and then the plug-in's
+    // objects: the dialog's view of the last control change lets go of them at once.
+    Core::TCommand<CConstMIDICCMessageTimerProxy> letGo(&lastMessage, &CConstMIDICCMessageTimerProxy::Detach);
+    const CPluginHold hold(*this, letGo);
     CInputParamsView inputView(inputParams);
 
     bool ok;
@@ -106,31 +187,52 @@ void CAudioPluginSkinGUI::EditPresetSettings()
                                      automationSettings, nullptr, &globalSkin, &inputDefault, &outputDefault,
                                      &automationDefault);
         ok = RunDialog(dialog, skinWindow.GetNativeWindow(), connections.GetProductInfo(), "Current Preset Settings",
-                       presetSettingsDialogState, GetFactoryDefaultSkinFile());
+                       presetSettingsDialogState, GetFactoryDefaultSkinFile(), [&started] { return started.Gone(); });
     }
     // The settings are borrowed from the connections, which a reconnection may have replaced
     // while the dialog was up.
-    if (!ok || GetSession() != started)
+    if (!ok || started.Changed())
         return;
 
+    // A host may have restored a state while the dialog was up: what the user left as it was
+    // keeps what was restored, and what the user changed wins, setting by setting. In each group
+    // the use-global switch the user saw governs the mappings they edited: a group the user
+    // touched takes the user's switch, the others keep the plug-in's.
     IAudioPluginDefaultSettings* defaults = connections.GetDefaultSettings();
-    if (inputDefault.GetValue() && defaults != nullptr)
+    const bool inputEdited =
+        inputDefault.GetValue() != inputDefaultOpened || AnyEdited<IMIDICCSetting>(inputOpened, inputSettings);
+    const bool outputEdited =
+        outputDefault.GetValue() != outputDefaultOpened || AnyEdited<IMIDICCSetting>(outputOpened, outputSettings);
+    const bool automationEdited = automationDefault.GetValue() != automationDefaultOpened ||
+                                  AnyEdited<IAutomationSetting>(automationOpened, automationSettings);
+    const bool inputFollows = inputEdited ? inputDefault.GetValue() : ValueOf(connections.GetMIDIInputDefault());
+    const bool outputFollows = outputEdited ? outputDefault.GetValue() : ValueOf(connections.GetMIDIOutputDefault());
+    const bool automationFollows =
+        automationEdited ? automationDefault.GetValue() : ValueOf(connections.GetAutomationOutputDefault());
+    if (inputFollows && defaults != nullptr)
         defaults->GetInputCCSettings(controller->GetInputCCSettings());
     else
-        CopyMIDICCSettings(inputSettings, controller->GetInputCCSettings());
-    if (outputDefault.GetValue() && defaults != nullptr)
+        CopyEditedMIDICCSettings(inputOpened, inputSettings, controller->GetInputCCSettings());
+    if (outputFollows && defaults != nullptr)
         defaults->GetOutputCCSettings(controller->GetOutputCCSettings());
     else
-        CopyMIDICCSettings(outputSettings, controller->GetOutputCCSettings());
-    if (automationDefault.GetValue() && defaults != nullptr)
+        CopyEditedMIDICCSettings(outputOpened, outputSettings, controller->GetOutputCCSettings());
+    if (automationFollows && defaults != nullptr)
         defaults->GetAutomationSettings(controller->GetAutomationSettings());
     else
-        CopyAutomationSettings(automationSettings, controller->GetAutomationSettings());
-    Store(connections.GetMIDIInputDefault(), inputDefault.GetValue());
-    Store(connections.GetMIDIOutputDefault(), outputDefault.GetValue());
-    Store(connections.GetAutomationOutputDefault(), automationDefault.GetValue());
+        CopyEditedAutomationSettings(automationOpened, automationSettings, controller->GetAutomationSettings());
+    if (inputEdited)
+        Store(connections.GetMIDIInputDefault(), inputDefault.GetValue());
+    if (outputEdited)
+        Store(connections.GetMIDIOutputDefault(), outputDefault.GetValue());
+    if (automationEdited)
+        Store(connections.GetAutomationOutputDefault(), automationDefault.GetValue());
 
-    bool reload;
+    // The skin choice is one setting: the flag with its file.
+    const bool skinEdited = globalSkin.GetValue() != choice.global ||
+                            (!globalSkin.GetValue() && Core::CCharString(skinPath.GetValue()) != choice.file);
+    bool reload = false;
+    if (skinEdited)
     {
         // The flag and the file in one step: a state save sees the one choice or the other. Kept
         // also while the editor is closed: the next opening loads it.
@@ -138,12 +240,14 @@ void CAudioPluginSkinGUI::EditPresetSettings()
         useGlobalSkin = globalSkin.GetValue();
         const Core::CCharString newSkinFile =
             useGlobalSkin ? GetGlobalSkinFile() : Core::CCharString(skinPath.GetValue());
-        reload = newSkinFile != skinFile;
+        reload = newSkinFile != skinFile && skinWindow.HasNative();
         skinFile = newSkinFile;
-        reload = reload && skinWindow.HasNative();
     }
     if (reload)
         LoadSkinWithFallback();
+    // The chain's boxes wait for the user: the editor may have changed meanwhile.
+    if (started.Changed())
+        return;
     if (Serialization::IHistoryManager* history = connections.GetHistory())
         history->SaveState();
     stateChanged.Notify();
@@ -158,7 +262,7 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     if (defaults == nullptr || controller == nullptr || inputParams == nullptr || outputParams == nullptr ||
         !MayAskUser())
         return;
-    const unsigned started = GetSession();
+    const CSessionMark started = MarkSession();
 
     CMIDICCSettings inputSettings(inputParams->GetCount());
     CMIDICCSettings outputSettings(outputParams->GetCount());
@@ -173,6 +277,8 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     skinPath.SetValue(globalSkinFile);
     delete[] globalSkinFile;
     CConstMIDICCMessageTimerProxy lastMessage(controller->GetLastMessage(), &skinWindow.GetTimerProvider());
+    Core::TCommand<CConstMIDICCMessageTimerProxy> letGo(&lastMessage, &CConstMIDICCMessageTimerProxy::Detach);
+    const CPluginHold hold(*this, letGo);
     CInputParamsView inputView(inputParams);
 
     bool ok;
@@ -180,9 +286,9 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
         CPluginSettingsDialog dialog(lastMessage, skinPath, inputView, inputSettings, *outputParams, outputSettings,
                                      automationSettings, &refreshRate, nullptr, nullptr, nullptr, nullptr);
         ok = RunDialog(dialog, skinWindow.GetNativeWindow(), connections.GetProductInfo(), "Global Settings",
-                       globalSettingsDialogState, GetFactoryDefaultSkinFile());
+                       globalSettingsDialogState, GetFactoryDefaultSkinFile(), [&started] { return started.Gone(); });
     }
-    if (!ok || GetSession() != started)
+    if (!ok || started.Changed())
         return;
 
     defaults->SetInputCCSettings(inputSettings);
@@ -205,6 +311,8 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     if (reload)
     {
         LoadSkinWithFallback();
+        if (started.Changed())
+            return;
         if (Serialization::IHistoryManager* history = connections.GetHistory())
             history->SaveState();
     }

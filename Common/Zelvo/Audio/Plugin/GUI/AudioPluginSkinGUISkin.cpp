@@ -220,7 +220,8 @@ void CAudioPluginSkinGUI::ApplyPendingRestore()
         return;
     {
         const Core::CAutoLock guard(&lock);
-        if (!restorePending)
+        // Views cut loose wait for their close, which hands the restore to the skin window.
+        if (!restorePending || skinCut)
             return;
         // A restored skin that is gone or does not load leaves the editor saying so, not blank.
         if (reloadPending && editorOpen)
@@ -239,16 +240,17 @@ void CAudioPluginSkinGUI::ReloadSkinForPluginModel()
     modelReloadPending = IsInNestedLoop();
     if (modelReloadPending)
         return;
+    const CSessionMark started = MarkSession();
     {
         const Core::CAutoLock guard(&lock);
-        if (!container.HasNative())
+        if (!container.HasNative() || skinCut)
             return;
     }
     // The proxies of the old model's objects were withdrawn, and the widgets bound to them went
     // quiet: the skin binds anew to what the new model offers, keeping its own state. (A skin
     // that did not open over the last model is tried again over this one.) The parse report is
     // modal: LoadSkin shows it without the lock.
-    if (LoadSkin())
+    if (LoadSkin() || started.Changed())
         return;
     const Core::CAutoLock guard(&lock);
     ShowLoadFailure(kCouldNotLoadSkin, {skinFile});
@@ -336,7 +338,7 @@ void CAudioPluginSkinGUI::ExposePluginToSkin(SkinEngine::ISkinModel& skinModel,
 
 bool CAudioPluginSkinGUI::ChooseSkin(bool global, CSkinChoice& left)
 {
-    const unsigned started = GetSession();
+    const CSessionMark started = MarkSession();
     left = GetSkinChoice();
     const Core::CCharString initialPath(left.file);
     const Core::CCharString skinsFolder = Take(CoreUtilities::CFilePath(GetFactoryDefaultSkinFile().GetString()).GetFolder());
@@ -352,17 +354,23 @@ bool CAudioPluginSkinGUI::ChooseSkin(bool global, CSkinChoice& left)
         const bool picked = dialog.DoModal(&container, &chosen);
         const Core::CCharString path = Take(chosen);
         // A reconnection or a close while the user chose leaves nothing to choose for.
-        if (!picked || GetSession() != started)
+        if (!picked || started.Changed())
             return false;
         CSkinChoice pick;
         pick.global = global;
         pick.file = MakeAbsolute(path.GetString());
-        if (ChooseAndLoad(pick))
+        // The parse report of a failed pick is a box: the editor may be gone when it returns.
+        const bool loaded = ChooseAndLoad(pick);
+        if (started.Changed())
+            return false;
+        if (loaded)
             return true;
         left = pick;
-        const auto quiet = QuietWhileLeaving();
-        GUI::ShowErrorBox(container.GetNativeHandle(), kCouldNotLoadSkin, "Error");
-        if (GetSession() != started)
+        {
+            const auto quiet = QuietWhileLeaving();
+            GUI::ShowErrorBox(container.GetNativeHandle(), kCouldNotLoadSkin, "Error");
+        }
+        if (started.Changed())
             return false;
     }
 }
@@ -377,7 +385,7 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback()
 {
     IAudioPluginDefaultSettings* settings = connections.GetDefaultSettings();
     void* parent = container.GetNativeHandle();
-    const unsigned started = GetSession();
+    const CSessionMark started = MarkSession();
     // The files refused in this run: each is parsed once, and so reported once.
     std::vector<Core::CCharString> refused;
     CSkinChoice expected;
@@ -405,16 +413,18 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback()
     };
     // Once the user was asked: a host call that waits for the editor to let go stops the run too,
     // before it loads anything more or changes the global skin without the user.
-    const auto stillOurs = [&] { return GetSession() == started && !IsLeaving() && GetSkinChoice() == expected; };
+    const auto stillOurs = [&] { return !started.Changed() && !IsLeaving() && GetSkinChoice() == expected; };
     const auto tell = [&](void (*show)(void*, const char*, const char*), const char* text, const char* title) {
-        const auto quiet = QuietWhileLeaving();
-        show(parent, text, title);
+        {
+            const auto quiet = QuietWhileLeaving();
+            show(parent, text, title);
+        }
         return stillOurs();
     };
     // After a reconnection or a close nothing is left to load; a restore's choice loads now, as a
     // restore does (without fallbacks).
     const auto giveWay = [&] {
-        if (GetSession() != started || IsLeaving())
+        if (started.Changed() || IsLeaving())
             return false;
         ApplyPendingRestore();
         return skinWindow.IsLoaded();
@@ -436,7 +446,7 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback()
             return giveWay();
         CSkinChoice left;
         loaded = ChooseSkin(expected.global, left);
-        if (GetSession() != started || (!loaded && GetSkinChoice() != left))
+        if (started.Changed() || (!loaded && GetSkinChoice() != left))
             return giveWay();
         expected = GetSkinChoice();
     }

@@ -76,6 +76,8 @@ public:
     bool OnCreate(const GUI::IWindowCreateEvent& event) override;
     void OnDestroy(const GUI::IEvent& event) override;
 
+    // The settings the page edits.
+    TSettings& GetSettings() { return m_settings; }
     const CRowWidgets& GetMasterRow() const { return m_master; }
     // Empty widgets outside the rows.
     CRowWidgets GetRow(int row) const;

@@ -212,6 +212,16 @@ bool CGUISkinWindow::LoadSkin()
 
 void CGUISkinWindow::CloseSkin()
 {
+    StopSkin();
+    skinData.Clear();
+    // The teardown may have queued updates of its own.
+    modelThread.Clear();
+    showingMessage = false;
+    SetLoaded(false);
+}
+
+void CGUISkinWindow::StopSkin()
+{
     // While the skin's objects are still connected: the host hears a release for every touch.
     skinData.EndGestures();
     stateLive = false;
@@ -219,10 +229,16 @@ void CGUISkinWindow::CloseSkin()
     modelThread.Stop();
     modelThread.Clear();
     skinData.GetSkinModel().GetPersistentChangedEvent().RemoveListener(&skinStateCommand);
-    skinData.Clear();
-    // The teardown may have queued updates of its own.
+}
+
+void CGUISkinWindow::CutLoose()
+{
+    if (!HasNative())
+        return;
+    SaveState();
+    StopSkin();
+    skinData.CutLoose();
     modelThread.Clear();
-    showingMessage = false;
     SetLoaded(false);
 }
 

@@ -82,6 +82,12 @@ public:
     bool IsShowingMessage() const { return showingMessage; }
     // After the view moved into another host window.
     void ReapplyOpacity() { SetOpacity(opacity); }
+    // Takes the open skin off everything outside it now, while its widgets and the view stay for
+    // code still running in them (a widget's menu that its owner's host ended): its gestures end
+    // while it is still connected, the state record takes its values, the model stops and its
+    // objects go, and the widgets fall back to their placeholders. The window no longer counts as
+    // loaded; destroying the view takes the rest apart. Nothing without a skin open.
+    void CutLoose();
     // Names and values the skin reads as variables in both passes (the owner's constants).
     Containers::CNamedAttributes& GetVariables() { return loader.GetHandler().GetModelBuilder().GetVariables(); }
 
@@ -203,6 +209,8 @@ private:
     // Loads the skin into the new view; false when it failed or logged an error.
     bool LoadSkin();
     void CloseSkin();
+    // Ends the gestures and stops the model and the state record from following it.
+    void StopSkin();
     // Counts the errors of the log and shows the report (or keeps it); the log keeps them.
     int ReportMessages();
     void SetLoaded(bool value);
