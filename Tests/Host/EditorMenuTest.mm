@@ -541,26 +541,6 @@ TEST_F(HostEditorMenu, TheEditorCommandTakesAFactoryPresetFromTheMenuOpenedByARi
     EXPECT_NE(std::string::npos, run.out.find("Now P1 \"Bands\" = 3")) << run.out;
 }
 
-// Whether a process has a child that has ended and was not collected (a zombie).
-bool HasZombieChild(pid_t parent)
-{
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error))
-    {
-        std::ifstream file(entry.path() / "stat");
-        std::string stat;
-        if (!std::getline(file, stat) || stat.rfind(')') == std::string::npos)
-            continue;
-        // "pid (name) state ppid ...": the name may hold anything, the rest follows its last ")".
-        std::istringstream rest(stat.substr(stat.rfind(')') + 1));
-        char state = 0;
-        long ppid = 0;
-        if (rest >> state >> ppid && ppid == parent && state == 'Z')
-            return true;
-    }
-    return false;
-}
-
 TEST_F(HostEditorMenu, TheWebItemsLeaveTheEditorAtOnceAndEachFailureIsToldOnceInABox)
 {
     // xdg-open as the host finds it through PATH: one that takes its time and complains, as one
@@ -606,6 +586,8 @@ TEST_F(HostEditorMenu, TheWebItemsLeaveTheEditorAtOnceAndEachFailureIsToldOnceIn
         input.MoveTo(menu.left + 20, menu.top + item.row * row + row / 2);
         input.Press(XTest::eLeftButton);
         input.Release(XTest::eLeftButton);
+        // Off the editor, where no tooltip comes up to be taken for a window the test waits for.
+        input.MoveTo(1270, 1010);
         input.Sync();
         const pid_t child = opener.WaitUntilStarted();
         ASSERT_LT(0, child) << "the opener did not start";
@@ -616,6 +598,7 @@ TEST_F(HostEditorMenu, TheWebItemsLeaveTheEditorAtOnceAndEachFailureIsToldOnceIn
         SPlace again;
         ASSERT_TRUE(openMenu(again)) << "the editor waits for the opener";
         input.MoveTo(1270, 1010);
+        input.Sync();
         input.Press(XTest::eLeftButton);
         input.Release(XTest::eLeftButton);
         input.Sync();
@@ -631,7 +614,7 @@ TEST_F(HostEditorMenu, TheWebItemsLeaveTheEditorAtOnceAndEachFailureIsToldOnceIn
         Save(shown, std::string("box-") + std::to_string(item.row));
         const std::string text = std::string("[error box] Error\nCould not open ") + item.what + " (" + item.target + ")" + noProgram;
         EXPECT_TRUE(WaitFor([&] { return host.Errors().find(text) != std::string::npos; })) << host.Errors();
-        EXPECT_FALSE(HasZombieChild(host.process.Id()));
+        EXPECT_FALSE(Support::HasZombieChild(host.process.Id()));
         // Its OK button, at the bottom right.
         input.MoveTo(box.left + box.width - 50, box.top + box.height - 20);
         input.Press(XTest::eLeftButton);

@@ -5,7 +5,8 @@
 // process id and the arguments it was given, writes a browser's worth of complaints to its
 // output (16 lines), and then waits until the test releases it with the exit status of its
 // choice. One opening at a time. The object releases an opener still waiting when it ends, so
-// that no test leaves one behind.
+// that no test leaves one behind. Beside it: what such a program recorded of its arguments, and
+// whether a process left a child uncollected.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -16,9 +17,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace Support {
@@ -33,6 +37,26 @@ inline std::vector<std::string> ReadRecordedArguments(const std::string& path)
     for (std::string::size_type end; (end = content.find('\0', start)) != std::string::npos; start = end + 1)
         arguments.push_back(content.substr(start, end - start));
     return arguments;
+}
+
+// Whether a process has a child that has ended and was not collected (a zombie).
+inline bool HasZombieChild(pid_t parent)
+{
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc", error))
+    {
+        std::ifstream file(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(file, stat) || stat.rfind(')') == std::string::npos)
+            continue;
+        // "pid (name) state ppid ...": the name may hold anything, the rest follows its last ")".
+        std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+        char state = 0;
+        long ppid = 0;
+        if (rest >> state >> ppid && ppid == parent && state == 'Z')
+            return true;
+    }
+    return false;
 }
 
 class CBlockingOpener
