@@ -9,6 +9,8 @@
 
 #include "Host/WindowManager.h"
 
+#include <X11/Xlib.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,17 +41,20 @@ public:
         if (display < 0)
             return;
         name = ":" + std::to_string(display);
+        // A server whose last client leaves starts over, which takes long on a busy machine and
+        // turns away whoever connects meanwhile: this connection stays as long as the desktop.
+        client = XOpenDisplay(name.c_str());
+        if (client == nullptr)
+            return;
         StartWindowManager(home);
         ready = manager > 0 && WaitFor([this] { return TesselHost::DisplayHasWindowManager(name.c_str()); });
     }
     ~CDesktop()
     {
-        for (pid_t child : {manager, server})
-            if (child > 0)
-            {
-                kill(child, SIGTERM);
-                waitpid(child, nullptr, 0);
-            }
+        End(manager);
+        if (client != nullptr)
+            XCloseDisplay(client);
+        End(server);
     }
     CDesktop(const CDesktop&) = delete;
     CDesktop& operator=(const CDesktop&) = delete;
@@ -59,6 +64,14 @@ public:
     const std::string& Name() const { return name; }
 
 private:
+    static void End(pid_t child)
+    {
+        if (child <= 0)
+            return;
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+    }
+
     void StartWindowManager(const std::string& home)
     {
         std::vector<std::string> variables = {"DISPLAY=" + name, "HOME=" + home};
@@ -84,6 +97,7 @@ private:
     }
 
     std::string name;
+    Display* client = nullptr;
     pid_t server = -1;
     pid_t manager = -1;
     bool ready = false;

@@ -541,6 +541,14 @@ TEST_F(HostEditorMenu, TheEditorCommandTakesAFactoryPresetFromTheMenuOpenedByARi
     EXPECT_NE(std::string::npos, run.out.find("Now P1 \"Bands\" = 3")) << run.out;
 }
 
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 TEST_F(HostEditorMenu, TheWebItemsLeaveTheEditorAtOnceAndEachFailureIsToldOnceInABox)
 {
     // xdg-open as the host finds it through PATH: one that takes its time and complains, as one
@@ -570,18 +578,21 @@ TEST_F(HostEditorMenu, TheWebItemsLeaveTheEditorAtOnceAndEachFailureIsToldOnceIn
         {"Get More Skins", 14, "https://www.halvard-audio.example/Skins/?plugin", "the web site"},
         {"Legal Information", 16, legal, "the legal information"},
     };
-    const auto openMenu = [&](SPlace& menu) {
+    SStrip mute;
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "button_mute.png", 2, mute));
+    int muteX = 0;
+    int muteY = 0;
+    ASSERT_TRUE(host.WaitForStrip(mute, 0, muteX, muteY));
+    size_t muteClicks = 0;
+    for (const auto& item : items)
+    {
+        SCOPED_TRACE(item.item);
         input.MoveTo(editor.left + kBackgroundX, editor.top + kBackgroundY);
         input.Press(XTest::eRightButton);
         input.Release(XTest::eRightButton);
         input.Sync();
-        return WaitForWindowOver({host.window}, menu);
-    };
-    for (const auto& item : items)
-    {
-        SCOPED_TRACE(item.item);
         SPlace menu;
-        ASSERT_TRUE(openMenu(menu)) << "no menu";
+        ASSERT_TRUE(WaitForWindowOver({host.window}, menu)) << "no menu";
         const int row = menu.height / kMenuRows;
         input.MoveTo(menu.left + 20, menu.top + item.row * row + row / 2);
         input.Press(XTest::eLeftButton);
@@ -593,16 +604,16 @@ TEST_F(HostEditorMenu, TheWebItemsLeaveTheEditorAtOnceAndEachFailureIsToldOnceIn
         ASSERT_LT(0, child) << "the opener did not start";
         EXPECT_EQ(std::vector<std::string>{item.target}, opener.Arguments());
 
-        // The editor is the user's again while the opener takes its time: its menu opens, and a
-        // click on the desktop closes it.
-        SPlace again;
-        ASSERT_TRUE(openMenu(again)) << "the editor waits for the opener";
-        input.MoveTo(1270, 1010);
-        input.Sync();
+        // The editor is the user's again while the opener takes its time: a click on Mute
+        // reaches the host.
+        ++muteClicks;
+        input.MoveTo(muteX, muteY);
         input.Press(XTest::eLeftButton);
         input.Release(XTest::eLeftButton);
+        input.MoveTo(1270, 1010);
         input.Sync();
-        EXPECT_TRUE(WaitFor([&] { return !input.IsShown(again.window); })) << "the menu stays";
+        EXPECT_TRUE(WaitFor([&] { return Count(host.Output(), "  release P3 \"B1 Mute\"\n") == muteClicks; }))
+            << "the editor waits for the opener\n" << host.Output();
         EXPECT_EQ(0, kill(child, 0)) << "the opener has ended before its release";
 
         // The opener gives up: one box says what and why, and nothing of the opener is left.
@@ -627,11 +638,7 @@ TEST_F(HostEditorMenu, TheWebItemsLeaveTheEditorAtOnceAndEachFailureIsToldOnceIn
     const SRun run = host.process.Wait();
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ(std::string::npos, (run.out + run.err).find("not found")) << "the opener's output reached the terminal";
-    size_t boxes = 0;
-    for (size_t at = run.err.find("[error box] Error\nCould not open "); at != std::string::npos;
-         at = run.err.find("[error box] Error\nCould not open ", at + 1))
-        ++boxes;
-    EXPECT_EQ(3u, boxes) << run.err;
+    EXPECT_EQ(3u, Count(run.err, "[error box] Error\nCould not open ")) << run.err;
 }
 
 } // namespace
