@@ -88,6 +88,11 @@ void FinishLaunching()
     // nobody.
     NSProcessInfo* process = [NSProcessInfo processInfo];
     [process setProcessName:[NSString stringWithFormat:@"%@-%d", [process processName], [process processIdentifier]]];
+    // GNUstep gives a launched application an icon window of its own, which stays on the screen
+    // while the application runs. The host stands for a host application whose icon is not ours to
+    // show, and the plug-in's editor has none: no icon window, unless the user's defaults ask for it.
+    [[NSUserDefaults standardUserDefaults] registerDefaults:[NSDictionary dictionaryWithObject:@"YES"
+                                                                                        forKey:@"GSSuppressAppIcon"]];
     {
         // The back end starts with the shared application. With a window manager its notes about
         // frames it could not measure tell of a real problem, and stay.

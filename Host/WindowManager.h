@@ -7,6 +7,7 @@
 
 namespace TesselHost {
 
-bool DisplayHasWindowManager();
+// displayName: ":N", or null for DISPLAY's.
+bool DisplayHasWindowManager(const char* displayName = nullptr);
 
 } // namespace TesselHost

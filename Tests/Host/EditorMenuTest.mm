@@ -10,17 +10,23 @@
 //     with nothing chosen.
 //   - "About", "Preset Settings..." and "Global Settings..." open their window once the menu is
 //     off the screen.
-//   - tessel-host editor, run until its window is closed, takes a factory preset from the menu.
+//   - tessel-host editor, run until its window is closed, takes a factory preset from the menu;
+//     its web items and the legal information hand their page to the desktop's opener (xdg-open
+//     found through PATH, here one that takes its time) and leave the editor to its user at once;
+//     an opener that fails is told once in a box, its own output kept off the terminal.
 // While the menu is up it holds the run loop: the user's steps come from work posted to the main
 // thread (XTest::CHand).
 // The pictures go to EditorMenu/<test>-<step>.png in the build folder.
 
 #include "EditorSession.h"
+#include "Support/BlockingOpener.h"
 #include "Support/XTestHand.h"
 
 #import <AppKit/NSMenuView.h>
 #import <GNUstepGUI/GSDisplayServer.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -518,6 +524,106 @@ TEST_F(HostEditorMenu, TheEditorCommandTakesAFactoryPresetFromTheMenuOpenedByARi
     const SRun run = host.process.Wait();
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_NE(std::string::npos, run.out.find("Now P1 \"Bands\" = 3")) << run.out;
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+TEST_F(HostEditorMenu, TheWebItemsLeaveTheEditorAtOnceAndEachFailureIsToldOnceInABox)
+{
+    // xdg-open as the host finds it through PATH: one that takes its time and complains, as one
+    // that finds no browser does.
+    const std::string bin = scratch / "bin";
+    fs::create_directories(bin);
+    Support::CBlockingOpener opener(bin, "xdg-open");
+    const char* path = std::getenv("PATH");
+    CRunningHost host(input, scratch, "web", TESSEL_MONO_BUNDLE, {"PATH=" + bin + ":" + (path != nullptr ? path : "")});
+    ASSERT_TRUE(host.WaitForWindow()) << host.Output();
+    SPlace editor;
+    ASSERT_TRUE(Find(host.window, editor));
+
+    // The Mono editor's menu: factory presets, no manual, legal information; 18 rows alike,
+    // separators included.
+    const int kMenuRows = 18;
+    const std::string noProgram = ": no program to open it was found (\"xdg-open\" ended with status 3).";
+    const std::string legal = std::string(TESSEL_MONO_BUNDLE) + " data/Legal";
+    const struct
+    {
+        const char* item;
+        int row;
+        std::string target;
+        const char* what;
+    } items[] = {
+        {"Check for Updates", 13, "https://www.halvard-audio.example/?plugin", "the web site"},
+        {"Get More Skins", 14, "https://www.halvard-audio.example/Skins/?plugin", "the web site"},
+        {"Legal Information", 16, legal, "the legal information"},
+    };
+    SStrip mute;
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "button_mute.png", 2, mute));
+    int muteX = 0;
+    int muteY = 0;
+    ASSERT_TRUE(host.WaitForStrip(mute, 0, muteX, muteY));
+    size_t muteClicks = 0;
+    for (const auto& item : items)
+    {
+        SCOPED_TRACE(item.item);
+        input.MoveTo(editor.left + kBackgroundX, editor.top + kBackgroundY);
+        input.Press(XTest::eRightButton);
+        input.Release(XTest::eRightButton);
+        input.Sync();
+        SPlace menu;
+        ASSERT_TRUE(WaitForWindowOver({host.window}, menu)) << "no menu";
+        const int row = menu.height / kMenuRows;
+        input.MoveTo(menu.left + 20, menu.top + item.row * row + row / 2);
+        input.Press(XTest::eLeftButton);
+        input.Release(XTest::eLeftButton);
+        // Off the editor, where no tooltip comes up to be taken for a window the test waits for.
+        input.MoveTo(1270, 1010);
+        input.Sync();
+        const pid_t child = opener.WaitUntilStarted();
+        ASSERT_LT(0, child) << "the opener did not start";
+        EXPECT_EQ(std::vector<std::string>{item.target}, opener.Arguments());
+
+        // The editor is the user's again while the opener takes its time: a click on Mute
+        // reaches the host.
+        ++muteClicks;
+        input.MoveTo(muteX, muteY);
+        input.Press(XTest::eLeftButton);
+        input.Release(XTest::eLeftButton);
+        input.MoveTo(1270, 1010);
+        input.Sync();
+        EXPECT_TRUE(WaitFor([&] { return Count(host.Output(), "  release P3 \"B1 Mute\"\n") == muteClicks; }))
+            << "the editor waits for the opener\n" << host.Output();
+        EXPECT_EQ(0, kill(child, 0)) << "the opener has ended before its release";
+
+        // The opener gives up: one box says what and why, and nothing of the opener is left.
+        ASSERT_TRUE(opener.Release(3));
+        SPlace box;
+        ASSERT_TRUE(WaitForWindowOver({host.window}, box)) << "no box";
+        SImage shown;
+        EXPECT_TRUE(input.Capture(box.left, box.top, box.width, box.height, shown));
+        Save(shown, std::string("box-") + std::to_string(item.row));
+        const std::string text = std::string("[error box] Error\nCould not open ") + item.what + " (" + item.target + ")" + noProgram;
+        EXPECT_TRUE(WaitFor([&] { return host.Errors().find(text) != std::string::npos; })) << host.Errors();
+        EXPECT_FALSE(Support::HasZombieChild(host.process.Id()));
+        // Its OK button, at the bottom right.
+        input.MoveTo(box.left + box.width - 50, box.top + box.height - 20);
+        input.Press(XTest::eLeftButton);
+        input.Release(XTest::eLeftButton);
+        input.Sync();
+        ASSERT_TRUE(WaitFor([&] { return !input.IsShown(box.window); })) << "the box stays";
+    }
+
+    input.RequestClose(host.window);
+    const SRun run = host.process.Wait();
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(std::string::npos, (run.out + run.err).find("not found")) << "the opener's output reached the terminal";
+    EXPECT_EQ(3u, Count(run.err, "[error box] Error\nCould not open ")) << run.err;
 }
 
 } // namespace

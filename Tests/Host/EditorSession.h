@@ -476,12 +476,15 @@ protected:
     CScratchFolder scratch;
 };
 
-// tessel-host editor on the Mono bundle, its window found on the display.
+// tessel-host editor on a bundle (the Mono one unless said), its window found on the display.
 class CRunningHost
 {
 public:
-    CRunningHost(XTest::CXTestInput& input, const CScratchFolder& scratch, const std::string& name)
-        : input(input), out(scratch / (name + ".out")), process({"editor", TESSEL_MONO_BUNDLE}, scratch, name)
+    // environment: "NAME=VALUE" entries that replace or add to this process's own.
+    CRunningHost(XTest::CXTestInput& input, const CScratchFolder& scratch, const std::string& name,
+                 const std::string& bundle = TESSEL_MONO_BUNDLE, const std::vector<std::string>& environment = {})
+        : input(input), out(scratch / (name + ".out")), err(scratch / (name + ".err")),
+          process({"editor", bundle}, scratch, name, std::string(), environment)
     {
     }
 
@@ -512,6 +515,9 @@ public:
         return true;
     }
     std::string Output() const { return ReadText(out); }
+    std::string Errors() const { return ReadText(err); }
+    // The name GNUstep gives the program's windows (their WM_CLASS instance).
+    std::string ProcessName() const { return "tessel-host-" + std::to_string(process.Id()); }
     bool WaitForOutput(const std::string& text)
     {
         return WaitFor([&] { return Output().find(text) != std::string::npos; });
@@ -519,6 +525,7 @@ public:
 
     XTest::CXTestInput& input;
     std::string out;
+    std::string err;
     CHostProcess process;
     unsigned long window = 0;
 };

@@ -178,14 +178,14 @@ int ReadDisplayNumber(int fd)
     return -1;
 }
 
-// Starts one server; its display number, or -1.
-int StartXvfb()
+// Starts one server; its display number (and its process id), or -1.
+int StartXvfb(pid_t& child)
 {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         return -1;
     const pid_t parent = getpid();
-    const pid_t child = fork();
+    child = fork();
     if (child < 0)
     {
         close(pipeFds[0]);
@@ -216,6 +216,7 @@ int StartXvfb()
     {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
+        child = -1;
     }
     return display;
 }
@@ -226,15 +227,10 @@ void PrepareDisplay(const std::vector<std::string>& arguments)
     const char* noDisplay = getenv(NoDisplayVariable);
     if ((noDisplay != nullptr && std::strcmp(noDisplay, "1") == 0) || IsListingTests(arguments))
         return;
-    for (int attempt = 0; attempt < XvfbStartAttempts; ++attempt)
-    {
-        const int display = StartXvfb();
-        if (display >= 0)
-        {
-            setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
-            return;
-        }
-    }
+    pid_t server = -1;
+    const int display = StartVirtualDisplay(server);
+    if (display >= 0)
+        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
 }
 
 __attribute__((constructor)) void RestartInPrivateEnvironment()
@@ -377,6 +373,17 @@ bool StartAndAwaitServers()
 }
 
 } // namespace
+
+int StartVirtualDisplay(pid_t& server)
+{
+    for (int attempt = 0; attempt < XvfbStartAttempts; ++attempt)
+    {
+        const int display = StartXvfb(server);
+        if (display >= 0)
+            return display;
+    }
+    return -1;
+}
 
 std::string Root()
 {

@@ -5,6 +5,7 @@
 // and GNUstep servers, and a virtual X display of the program's own.
 
 #include <string>
+#include <sys/types.h>
 
 namespace CocoaTest {
 
@@ -21,6 +22,11 @@ std::string Library();
 // Whether the program has its display (false when the server could not be started or the program
 // runs with ZELVO_TEST_NO_DISPLAY=1).
 bool HasDisplay();
+
+// Starts a virtual X server (Xvfb, without key repeat) on a display it finds free, for the program's
+// display or a further one a test needs; it ends with the thread that started it, or when killed.
+// Its display number and process id (server), or -1 when none would start.
+int StartVirtualDisplay(pid_t& server);
 
 // Runs the tests of this program that match testFilter in a child process with an environment of
 // its own (root, temporary folder and servers), with or without a display (disabled tests

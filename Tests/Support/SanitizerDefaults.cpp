@@ -2,7 +2,10 @@
 // run by hand, by CTest's test discovery or by tools/test.sh.
 //
 // The suppressions name system libraries only, never our own code: the Objective-C runtime,
-// GNUstep and fontconfig keep memory for the life of the process, and the Objective-C runtime
+// GNUstep and fontconfig keep memory for the life of the process (GNUstep's X11 back end, under a
+// window manager, now and then leaves the one-byte buffer XGetWindowProperty hands out for an
+// empty property; the back end is built without frame pointers, so the report ends in libX11 and
+// the suppression names the call), and the Objective-C runtime
 // takes its own lock and GNUstep's in both orders while it initialises classes, as GNUstep does
 // with two of its own while the application starts. The C library keeps
 // the search path it builds from LOCPATH when a test loads a locale made for it.
@@ -15,6 +18,7 @@ ZELVO_SANITIZER_HOOK const char* __lsan_default_suppressions()
            "leak:libgnustep-base.so\n"
            "leak:libgnustep-gui.so\n"
            "leak:libfontconfig.so\n"
+           "leak:XGetWindowProperty\n"
            "leak:__argz_add_sep\n";
 }
 

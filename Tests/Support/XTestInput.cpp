@@ -75,6 +75,38 @@ Window FindByName(Display* display, Window parent, const std::string& title)
     return found;
 }
 
+// The instance name of the window's WM_CLASS (GNUstep writes its process name there); "" for none.
+std::string ClassInstance(Display* display, Window window)
+{
+    XClassHint hint = {};
+    if (XGetClassHint(display, window, &hint) == 0)
+        return std::string();
+    const std::string instance = hint.res_name != nullptr ? hint.res_name : "";
+    if (hint.res_name != nullptr)
+        XFree(hint.res_name);
+    if (hint.res_class != nullptr)
+        XFree(hint.res_class);
+    return instance;
+}
+
+// Every window below parent, depth-first and topmost first, whose WM_CLASS names the instance.
+void CollectByInstance(Display* display, Window parent, const std::string& instance, std::vector<unsigned long>& found)
+{
+    Window root = 0;
+    Window parentOfParent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &parentOfParent, &children, &count) == 0)
+        return;
+    for (unsigned int i = count; i-- > 0;)
+        if (ClassInstance(display, children[i]) == instance)
+            found.push_back(children[i]);
+        else
+            CollectByInstance(display, children[i], instance, found);
+    if (children != nullptr)
+        XFree(children);
+}
+
 // Queries about windows that may be gone meanwhile: a BadWindow answer is an answer (the window
 // is gone), not an error for the process's error handler (GNUstep's, which reports it) to see.
 class CErrorsIgnored
@@ -228,6 +260,30 @@ unsigned long CXTestInput::FindWindow(const std::string& title) const
         return 0;
     const CErrorsIgnored ignored(display);
     return FindByName(display, DefaultRootWindow(display), title);
+}
+
+std::string CXTestInput::GetTitle(unsigned long window) const
+{
+    if (display == nullptr || window == 0)
+        return std::string();
+    const CErrorsIgnored ignored(display);
+    return WindowName(display, window);
+}
+
+std::vector<unsigned long> CXTestInput::ShownWindowsOf(const std::string& instance) const
+{
+    std::vector<unsigned long> shown;
+    if (display == nullptr)
+        return shown;
+    std::vector<unsigned long> windows;
+    {
+        const CErrorsIgnored ignored(display);
+        CollectByInstance(display, DefaultRootWindow(display), instance, windows);
+    }
+    for (unsigned long window : windows)
+        if (IsShown(window))
+            shown.push_back(window);
+    return shown;
 }
 
 unsigned long CXTestInput::TopmostShownWindow() const

@@ -94,6 +94,11 @@ public:
 
     // The topmost window (depth-first below the root) whose name begins with title, 0 for none.
     unsigned long FindWindow(const std::string& title) const;
+    // The window's title (WM_NAME); "" when it has none or is gone.
+    std::string GetTitle(unsigned long window) const;
+    // The windows a program shows, topmost first: those whose WM_CLASS instance name is instance
+    // (GNUstep writes the program's process name there). A window manager's frames are not counted.
+    std::vector<unsigned long> ShownWindowsOf(const std::string& instance) const;
     // Mapped and on the screen (not hidden, nor under a hidden parent).
     bool IsShown(unsigned long window) const;
     // The topmost top-level window the screen shows (a menu another program opened), 0 for none.

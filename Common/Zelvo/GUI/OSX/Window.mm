@@ -96,7 +96,12 @@ bool CWindow::CreateNativeWindow(void* parent, void* superclass, const char* nam
     if (cls == Nil)
         return false;
     const NSRect frame = OSXGUIUtils::RectToScreen(OSXGUIUtils::GetMainScreen(), Core::C2DRectangle(position, size));
-    const NSRect content = [NSWindow contentRectForFrameRect:frame styleMask:styleMask];
+    // A window manager's decorations take their part of the frame. A window made before its content
+    // has a size (a dialog, the bridge's hidden window) has a frame smaller than they are: it gets
+    // the smallest content instead, never a negative one.
+    NSRect content = [NSWindow contentRectForFrameRect:frame styleMask:styleMask];
+    content.size.width = std::max<CGFloat>(NSWidth(content), 1);
+    content.size.height = std::max<CGFloat>(NSHeight(content), 1);
     NSWindow* window = [CreateObjCInstance(cls) initWithContentRect:content
                                                           styleMask:styleMask
                                                             backing:NSBackingStoreBuffered

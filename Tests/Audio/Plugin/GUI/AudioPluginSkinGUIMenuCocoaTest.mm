@@ -2,10 +2,13 @@
 // place, what its items run, and the real menu shown on the test display and closed from a timer.
 
 #include "Audio/Plugin/GUI/MenuTestSupport.h"
+#include "Support/BlockingOpener.h"
 #include "Support/CocoaTestSupport.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,7 +149,7 @@ TEST_F(MainMenu, ChosenItemsRunTheirOperations)
         SCOPED_TRACE(c.path.empty() ? -1 : c.path[0]);
         recorder.answer = c.path;
         editor.gui->OpenMenu();
-        EXPECT_EQ(c.opened, opener.Take());
+        EXPECT_EQ(c.opened, opener.Take(c.opened.empty() ? 0 : 1));
         CLines styles;
         for (const std::string& box : user.Boxes())
             styles.push_back(box.substr(0, box.find(':')));
@@ -283,6 +286,82 @@ TEST_F(OpenEditor, ACancelledChoiceAfterAFailedPickShowsThePreviousSkinAgain)
                                      "error: Error|Could not load skin. Please choose a valid skin file."));
     EXPECT_EQ(before, editor.StateText());
     EXPECT_EQ(0, editor.UndoSteps());
+}
+
+// Puts an opener that waits for the test in the desktop's opener's place.
+class CWaitingOpener : public Support::CBlockingOpener
+{
+public:
+    explicit CWaitingOpener(const std::string& folder) : CBlockingOpener(folder)
+    {
+        Zelvo::CoreUtilities::SetSystemOpener(Program().c_str());
+    }
+    ~CWaitingOpener() { Zelvo::CoreUtilities::SetSystemOpener(nullptr); }
+
+    std::string NotFound(const char* what, const std::string& target) const
+    {
+        return std::string("error: Error|Could not open ") + what + " (" + target
+               + "): no program to open it was found (\"" + Program() + "\" ended with status 3).";
+    }
+};
+
+// Runs the run loop until count boxes were shown since the call (a minute at most).
+CLines BoxesShownOnThisThread(size_t count)
+{
+    CLines boxes;
+    CocoaTest::RunUntil([&] {
+        CScriptedUser::AppendBoxes(boxes);
+        return boxes.size() >= count;
+    });
+    return boxes;
+}
+
+TEST_F(OpenEditor, AWebPageIsLeftToTheOpenerAndItsFailureToldOnceInABoxOnTheEditorsThread)
+{
+    CWaitingOpener opener(editor.folders.folder.Path());
+    editor.gui->OpenWebsite(); // returns while the opener waits for the test
+    const pid_t child = opener.WaitUntilStarted();
+    ASSERT_LT(0, child);
+    EXPECT_EQ(CLines{"https://www.halvard-audio.example/?plugin"}, opener.Arguments());
+
+    ASSERT_TRUE(opener.Release(3));
+    // Collected at once, and no zombie left; the box waits for the editor's thread.
+    for (int waitedMs = 0; waitedMs < 60000 && kill(child, 0) == 0; waitedMs += 5)
+        poll(nullptr, 0, 5);
+    EXPECT_EQ(-1, kill(child, 0));
+    EXPECT_EQ(CLines{}, user.Boxes());
+    EXPECT_EQ(CLines{opener.NotFound("the web site", "https://www.halvard-audio.example/?plugin")},
+              BoxesShownOnThisThread(1));
+    EXPECT_TRUE(CocoaTest::RunUntilInvokerCaughtUp(editor.gui->GetGUIThreadInvoker()));
+    EXPECT_EQ(CLines{}, user.Boxes()) << "told more than once";
+}
+
+TEST(OpenerOutlivingTheEditor, AFailureAfterTheEditorClosedOrWentIsOnlyRecorded)
+{
+    ASSERT_TRUE(CocoaTest::StartApplication()) << "no display";
+    CScriptedUser user;
+    for (const bool destroyed : {false, true})
+    {
+        SCOPED_TRACE(destroyed ? "destroyed" : "closed");
+        PluginTest::CTemporaryFolder folder;
+        CWaitingOpener opener(folder.Path());
+        std::unique_ptr<CEditorInstance> editor(new CEditorInstance);
+        std::filesystem::create_directories(editor->folders.data + "/Skins");
+        PluginTest::WriteFile(editor->folders.data + "/Skins/default.xml", kSkin);
+        NSWindow* window = CocoaTest::OpenTestWindow(NSMakeRect(80, 80, 320, 240));
+        ASSERT_TRUE(editor->gui->Open([window contentView]));
+        const std::string legal = editor->folders.data + "/Legal";
+        editor->gui->OpenLegalInformation();
+        ASSERT_LT(0, opener.WaitUntilStarted());
+        editor->gui->Close();
+        if (destroyed)
+            editor.reset();
+        [window close];
+        [window release];
+
+        ASSERT_TRUE(opener.Release(3));
+        EXPECT_EQ(CLines{opener.NotFound("the legal information", legal)}, BoxesShownOnThisThread(1));
+    }
 }
 
 } // namespace

@@ -288,37 +288,58 @@ TEST(Openers, WebPagesAndDocumentsReachTheDesktopsOpener)
     CScriptedUser user;
     CRecordingOpener opener;
     CEditorInstance editor;
-    editor.gui->OpenWebsite();
-    editor.gui->OpenSkinsPage();
-    editor.gui->OpenManual();
-    editor.gui->OpenLegalInformation();
-    EXPECT_EQ("https://www.halvard-audio.example/?plugin\n"
-              "https://www.halvard-audio.example/Skins/?plugin\n"
-                  + editor.folders.data + "/manual.pdf\n" + editor.folders.data + "/Legal\n",
-              opener.Take());
+    const struct
+    {
+        void (CAudioPluginSkinGUI::*open)();
+        std::string target;
+    } cases[] = {
+        {&CAudioPluginSkinGUI::OpenWebsite, "https://www.halvard-audio.example/?plugin"},
+        {&CAudioPluginSkinGUI::OpenSkinsPage, "https://www.halvard-audio.example/Skins/?plugin"},
+        {&CAudioPluginSkinGUI::OpenManual, editor.folders.data + "/manual.pdf"},
+        {&CAudioPluginSkinGUI::OpenLegalInformation, editor.folders.data + "/Legal"},
+    };
+    for (const auto& c : cases)
+    {
+        (editor.gui->*c.open)();
+        EXPECT_EQ(c.target + "\n", opener.Take(1));
+    }
     EXPECT_EQ(CLines{}, user.Boxes());
 
-    // Without data paths there is nothing to open; the web site is the maker's all the same.
+    // Without data paths there is nothing to open, which is told at once; the web site is the
+    // maker's all the same.
     CAudioPluginSkinGUI bare;
     bare.OpenManual();
     bare.OpenLegalInformation();
-    bare.OpenWebsite();
-    EXPECT_EQ("https://www.halvard-audio.example/?plugin\n", opener.Take());
     EXPECT_EQ(CLines({"error: Error|Could not open the user manual.", "error: Error|Could not open the legal information."}),
               user.Boxes());
+    bare.OpenWebsite();
+    EXPECT_EQ("https://www.halvard-audio.example/?plugin\n", opener.Take(1));
+    EXPECT_EQ(CLines{}, user.Boxes());
 }
 
-TEST(Openers, AnOpenerThatFailsIsReported)
+TEST(Openers, EachFailureIsToldOnceWithWhatAndWhy)
 {
     CScriptedUser user;
-    CRecordingOpener opener(1);
+    CRecordingOpener opener(3);
     CEditorInstance editor;
+    const std::string why = ": no program to open it was found (\"" + opener.Program() + "\" ended with status 3).";
+    // An editor never opened has nobody to show a box to: the failures are recorded (and written to
+    // the standard error stream) as they come from the openers.
     editor.gui->OpenWebsite();
-    editor.gui->OpenSkinsPage();
+    EXPECT_EQ(CLines{"error: Error|Could not open the web site (https://www.halvard-audio.example/?plugin)" + why},
+              user.Boxes(1));
     editor.gui->OpenManual();
-    EXPECT_EQ(CLines({"error: Error|Could not open the web site.", "error: Error|Could not open the web site.",
-                      "error: Error|Could not open the user manual."}),
+    EXPECT_EQ(CLines{"error: Error|Could not open the user manual (" + editor.folders.data + "/manual.pdf)" + why},
+              user.Boxes(1));
+
+    // An opener that cannot even start is told at once.
+    const std::string missing = editor.folders.folder / "no-such-opener";
+    Zelvo::CoreUtilities::SetSystemOpener(missing.c_str());
+    editor.gui->OpenLegalInformation();
+    EXPECT_EQ(CLines{"error: Error|Could not open the legal information (" + editor.folders.data + "/Legal): \""
+                     + missing + "\" is not installed."},
               user.Boxes());
+    EXPECT_EQ("https://www.halvard-audio.example/?plugin\n" + editor.folders.data + "/manual.pdf\n", opener.Take(2));
 }
 
 } // namespace

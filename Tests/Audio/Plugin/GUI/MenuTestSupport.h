@@ -18,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -120,14 +122,31 @@ public:
     static std::vector<std::string> Boxes()
     {
         std::vector<std::string> boxes;
+        AppendBoxes(boxes);
+        return boxes;
+    }
+    // The boxes shown from now on, once there are count of them (a minute at most): for the
+    // boxes that come from other threads.
+    static std::vector<std::string> Boxes(size_t count)
+    {
+        std::vector<std::string> boxes;
+        for (int waitedMs = 0; waitedMs < 60000 && boxes.size() < count; waitedMs += 5)
+            if (AppendBoxes(boxes) == 0)
+                poll(nullptr, 0, 5);
+        return boxes;
+    }
+    static size_t AppendBoxes(std::vector<std::string>& boxes)
+    {
+        size_t added = 0;
         for (const Zelvo::GUI::CShownMessageBox& box : Zelvo::GUI::TakeShownMessageBoxes())
         {
+            ++added;
             const char* style = box.style == Zelvo::GUI::eErrorBoxStyle  ? "error: "
                                 : box.style == Zelvo::GUI::eInfoBoxStyle ? "info: "
                                                                          : "warning: ";
             boxes.push_back(style + std::string(box.title.GetString()) + "|" + box.text.GetString());
         }
-        return boxes;
+        return added;
     }
     // The titles of the dialogs run since the last call.
     static std::vector<std::string> DialogTitles()
@@ -147,7 +166,7 @@ public:
     explicit CRecordingOpener(int exitStatus = 0)
     {
         record = folder / "opened";
-        const std::string program = folder / "opener";
+        program = folder / "opener";
         PluginTest::WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record + "'\nexit "
                                            + std::to_string(exitStatus) + "\n");
         chmod(program.c_str(), 0700);
@@ -157,17 +176,29 @@ public:
     CRecordingOpener(const CRecordingOpener&) = delete;
     CRecordingOpener& operator=(const CRecordingOpener&) = delete;
 
-    // What was opened since the last call, one target a line.
-    std::string Take()
+    // What was opened since the last call, one target a line, once that many targets have come (a
+    // minute at most): the editor does not wait for its openers.
+    std::string Take(size_t count)
     {
+        for (int waitedMs = 0; waitedMs < 60000 && Lines() < count; waitedMs += 5)
+            poll(nullptr, 0, 5);
         const std::string opened = PluginTest::ReadFile(record);
         std::remove(record.c_str());
         return opened;
     }
 
+    const std::string& Program() const { return program; }
+
 private:
+    size_t Lines() const
+    {
+        const std::string opened = PluginTest::ReadFile(record);
+        return static_cast<size_t>(std::count(opened.begin(), opened.end(), '\n'));
+    }
+
     PluginTest::CTemporaryFolder folder;
     std::string record;
+    std::string program;
 };
 
 // Answers every pop-up menu with the path it holds (empty: dismissed) and keeps what it was shown.

@@ -39,7 +39,8 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
       restoreCommand(this, &CAudioPluginSkinGUI::ApplyPendingRestore),
       endLoopsCommand(this, &CAudioPluginSkinGUI::EndNestedLoops),
       loopsEndedListener(this, &CAudioPluginSkinGUI::OnNestedLoopsEnded),
-      resumeCommand(this, &CAudioPluginSkinGUI::ResumeAfterNestedLoops)
+      resumeCommand(this, &CAudioPluginSkinGUI::ResumeAfterNestedLoops),
+      openFailures(std::make_shared<COpenFailureReports>(this))
 {
     {
         char* folder = GetPluginDataFolder();
@@ -61,6 +62,7 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
 
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
 {
+    openFailures->Detach();
     skinWindow.GetSkinStateChangedEvent().RemoveListener(&stateForwarder);
     Connect(nullptr);
     GUI::GetNestedLoopsEndedEvent().RemoveListener(&loopsEndedListener);

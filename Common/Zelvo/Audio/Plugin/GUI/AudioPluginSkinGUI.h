@@ -233,8 +233,12 @@ private:
     void RedoFromMenu();
     bool CanUndoFromMenu() const;
     bool CanRedoFromMenu() const;
-    // Opens the target with the desktop's opener; what could not be opened is reported.
-    void OpenOrReport(const std::string& target, const char* failure);
+    // Hands the target to the desktop's opener and returns at once; what could not be opened (what:
+    // "the web site") is reported in a box, once the opener has told.
+    void OpenOrReport(const std::string& target, const char* what);
+    // On the GUI thread: the box for an opening that failed, unless the editor that asked for it
+    // has closed since (session) or is leaving: then it is only recorded.
+    void ShowOpenFailure(const std::string& text, unsigned askedInSession);
 
     // Nested loops (see above). A host call waits for the GUI thread, or a Close is put off until
     // the loops have unwound: the editor asks its user nothing more.
@@ -426,6 +430,24 @@ private:
     Core::TCommand<CAudioPluginSkinGUI> endLoopsCommand;
     Core::TCommand<CAudioPluginSkinGUI> loopsEndedListener;
     Core::TCommand<CAudioPluginSkinGUI> resumeCommand;
+
+    // Where the threads that wait for the openers report their failures: to the GUI thread while
+    // the editor lives. Shared with them, since they may outlive the editor.
+    class COpenFailureReports
+    {
+    public:
+        explicit COpenFailureReports(CAudioPluginSkinGUI* gui) : gui(gui) {}
+        // From a waiting thread: the box is posted to the editor's GUI thread; once the editor has
+        // gone, or before it was ever opened, it is only recorded.
+        void Report(const std::string& text, unsigned askedInSession);
+        // As the editor goes: nothing is posted to it any more.
+        void Detach();
+
+    private:
+        std::mutex lock;
+        CAudioPluginSkinGUI* gui;
+    };
+    const std::shared_ptr<COpenFailureReports> openFailures;
 
     // Posts to the GUI thread that are dropped on demand. The editor's own run at the top level
     // only, outside every nested loop; its pending posts go at each Connect and Close, and last of

@@ -113,10 +113,12 @@ std::unique_ptr<char[]> ChoosePresetFile(GUI::Dialogs::CFileDialog& dialog, cons
     return std::unique_ptr<char[]>(chosen);
 }
 
-// Opens the target with the desktop's opener; an empty target without trying. True when opened.
-bool OpenTarget(const std::string& target)
+const char* const kOpenErrorTitle = "Error";
+
+// "Could not open the web site (https://...): no program to open it was found (...)."
+std::string OpenFailureText(const char* what, const std::string& target, const std::string& reason)
 {
-    return !target.empty() && CoreUtilities::OpenWithSystemCommand(target.c_str());
+    return std::string("Could not open ") + what + " (" + target + "): " + reason + ".";
 }
 
 } // namespace
@@ -417,32 +419,100 @@ void CAudioPluginSkinGUI::BuildAboutText()
 
 void CAudioPluginSkinGUI::OpenWebsite()
 {
-    OpenOrReport(MakerWebSite(connections.GetProductInfo()) + "/?plugin", "Could not open the web site.");
+    OpenOrReport(MakerWebSite(connections.GetProductInfo()) + "/?plugin", "the web site");
 }
 
 void CAudioPluginSkinGUI::OpenSkinsPage()
 {
-    OpenOrReport(MakerWebSite(connections.GetProductInfo()) + "/Skins/?plugin", "Could not open the web site.");
+    OpenOrReport(MakerWebSite(connections.GetProductInfo()) + "/Skins/?plugin", "the web site");
 }
 
 void CAudioPluginSkinGUI::OpenManual()
 {
     const IAudioPluginDataPath* paths = connections.GetDataPath();
-    OpenOrReport(paths != nullptr ? paths->GetManualFile() : "", "Could not open the user manual.");
+    OpenOrReport(paths != nullptr ? paths->GetManualFile() : "", "the user manual");
 }
 
 void CAudioPluginSkinGUI::OpenLegalInformation()
 {
     const IAudioPluginDataPath* paths = connections.GetDataPath();
-    OpenOrReport(paths != nullptr ? paths->GetLegalFolder() : "", "Could not open the legal information.");
+    OpenOrReport(paths != nullptr ? paths->GetLegalFolder() : "", "the legal information");
 }
 
-void CAudioPluginSkinGUI::OpenOrReport(const std::string& target, const char* failure)
+void CAudioPluginSkinGUI::OpenOrReport(const std::string& target, const char* what)
 {
-    if (OpenTarget(target))
-        return;
+    std::string text;
+    if (target.empty())
+        text = std::string("Could not open ") + what + ".";
+    else
+    {
+        // The opener may take seconds to give up, and some only return once the browser they
+        // started has ended: the editor goes on at once, and hears of a failure later.
+        const std::shared_ptr<COpenFailureReports> reports = openFailures;
+        const unsigned askedInSession = GetSession();
+        const std::string name(what);
+        const auto finished = [reports, askedInSession, name, target](const CoreUtilities::COpenOutcome& outcome) {
+            if (!outcome.opened)
+                reports->Report(OpenFailureText(name.c_str(), target, outcome.reason), askedInSession);
+        };
+        std::string reason;
+        if (CoreUtilities::StartOpeningWithSystemCommand(target.c_str(), finished, reason))
+            return;
+        text = OpenFailureText(what, target, reason);
+    }
     const auto quiet = QuietWhileLeaving();
-    GUI::ShowErrorBox(skinWindow.GetNativeHandle(), failure, "Error");
+    GUI::ShowErrorBox(skinWindow.GetNativeHandle(), text.c_str(), kOpenErrorTitle);
+}
+
+void CAudioPluginSkinGUI::ShowOpenFailure(const std::string& text, unsigned askedInSession)
+{
+    // The editor that asked has closed since: nobody is there to tell.
+    std::unique_ptr<GUI::CUnpresentedMessageBoxes> quiet =
+        askedInSession != GetSession() ? std::make_unique<GUI::CUnpresentedMessageBoxes>() : QuietWhileLeaving();
+    GUI::ShowErrorBox(skinWindow.GetNativeHandle(), text.c_str(), kOpenErrorTitle);
+}
+
+namespace {
+
+// A failure on its way to the editor's GUI thread.
+class COpenFailureBox : public Core::ICommand
+{
+public:
+    COpenFailureBox(CAudioPluginSkinGUI& gui, const std::string& text, unsigned askedInSession,
+                    void (CAudioPluginSkinGUI::*show)(const std::string&, unsigned))
+        : gui(gui), text(text), askedInSession(askedInSession), show(show)
+    {
+    }
+    void Execute() override { (gui.*show)(text, askedInSession); }
+
+private:
+    CAudioPluginSkinGUI& gui;
+    const std::string text;
+    const unsigned askedInSession;
+    void (CAudioPluginSkinGUI::*const show)(const std::string&, unsigned);
+};
+
+} // namespace
+
+void CAudioPluginSkinGUI::COpenFailureReports::Report(const std::string& text, unsigned askedInSession)
+{
+    {
+        // Under the lock, so that the editor cannot go between the look and the post; its
+        // invoker drops the posts it has not run when it goes.
+        const std::lock_guard<std::mutex> guard(lock);
+        if (gui != nullptr
+            && gui->guiThread.InvokeAsync(
+                new COpenFailureBox(*gui, text, askedInSession, &CAudioPluginSkinGUI::ShowOpenFailure), true))
+            return;
+    }
+    const GUI::CUnpresentedMessageBoxes quiet;
+    GUI::ShowErrorBox(nullptr, text.c_str(), kOpenErrorTitle);
+}
+
+void CAudioPluginSkinGUI::COpenFailureReports::Detach()
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    gui = nullptr;
 }
 
 } // namespace Plugin
