@@ -1,7 +1,7 @@
 // tessel-host editor BUNDLE [--param NAME=VALUE]... [--screenshot FILE.png [--after MS]]
 //                    [--drag|--click|--right-click|--double-click|--key|--type VALUE]... [--seconds N]
 // Opens the effect's editor as a host does: an instance and its editor through the factories, the
-// editor's size, an X11 window of that size titled with the product name whose content view is the
+// editor's size, an X11 window of that size titled with the bundle's name whose content view is the
 // view container handed to the editor; the window follows the editor's size requests.
 //
 // The session's loop hands every queued event (the user's mouse and keys, the window manager's
@@ -485,6 +485,19 @@ private:
     Display* pointerDisplay = nullptr;
 };
 
+// The bundle's name, the last part of the effect's identifier ("com.halvardaudio.TesselMixerMono"):
+// the same form for every bundle. The effect's names are made for the fixed-width fields of hosts
+// and control surfaces and shorten each variant its own way ("... Mixer M", "... Mixer Dual").
+std::string WindowTitle(const SEffectDescription& effect)
+{
+    const std::string& identifier = effect.identifier;
+    const std::string::size_type dot = identifier.rfind('.');
+    std::string name = dot == std::string::npos ? identifier : identifier.substr(dot + 1);
+    if (name.empty())
+        name = effect.names.empty() ? std::string("Editor") : effect.names.front();
+    return name;
+}
+
 int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const SEditorOptions& options)
 {
     if (effect.guiFactory == nullptr)
@@ -517,7 +530,7 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
                                                      backing:NSBackingStoreBuffered
                                                        defer:NO];
     [window setReleasedWhenClosed:NO];
-    const std::string title = effect.names.empty() ? std::string("Editor") : effect.names.front();
+    const std::string title = WindowTitle(effect);
     [window setTitle:[NSString stringWithUTF8String:title.c_str()]];
     CViewContainer container(window);
     editor->SetViewContainer(&container);

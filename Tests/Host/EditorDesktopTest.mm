@@ -1,6 +1,6 @@
 // The editors on a desktop: tessel-host editor on a display of the test's own with a window
 // manager (openbox) running, driven through XTest there. For each deliverable: the editor's
-// window is titled with the product's name, in the same form for the three; the host shows no
+// window is titled with the bundle's name, in the same form for the three; the host shows no
 // other window beside it (no GNUstep application icon); a value dialog opens and closes; and
 // GNUstep writes no warning to the standard error stream on the way (no view made with a negative
 // size: the window manager's frames used to leave the hidden windows less than nothing inside).
@@ -148,9 +148,9 @@ TEST_F(HostEditorDesktopTest, UnderAWindowManagerEachEditorIsOneWindowTitledAlik
         const char* bundle;
         const char* title;
     } editors[] = {
-        {"mono", TESSEL_MONO_BUNDLE, "Halvard's Tessel Mixer (Mono)"},
-        {"dual", TESSEL_DUAL_BUNDLE, "Halvard's Tessel Mixer (Dual)"},
-        {"stereo", TESSEL_STEREO_BUNDLE, "Halvard's Tessel Mixer (Stereo)"},
+        {"mono", TESSEL_MONO_BUNDLE, "TesselMixerMono"},
+        {"dual", TESSEL_DUAL_BUNDLE, "TesselMixerDual"},
+        {"stereo", TESSEL_STEREO_BUNDLE, "TesselMixerStereo"},
     };
     // The first crossover's knob: the same place in the three editors.
     const int knobX = 88;

@@ -491,7 +491,7 @@ public:
     bool WaitForWindow()
     {
         return WaitFor([this] {
-            window = input.FindWindow("Halvard's Tessel Mixer");
+            window = input.FindWindow("TesselMixer");
             return window != 0 && input.IsShown(window) && Output().find("until its window is closed") != std::string::npos;
         });
     }

@@ -444,11 +444,11 @@ TEST_F(HostProgramTest, EachDeliverableDescribesItself)
         const char* parameters;
         const char* sample;
     } cases[] = {
-        {TESSEL_MONO_BUNDLE, "com.halvardaudio.TesselMixerMono", "Halvard's Tessel Mixer (Mono)", "'13tk' (0x3133746B)",
+        {TESSEL_MONO_BUNDLE, "com.halvardaudio.TesselMixerMono", "Halvard's Tessel Mixer M", "'13tk' (0x3133746B)",
          "mono (0x00000001, 1 channel)", "Parameters: 76", "P49 \"Gain\""},
-        {TESSEL_DUAL_BUNDLE, "com.halvardaudio.TesselMixerDual", "Halvard's Tessel Mixer (Dual)", "'k692' (0x6B363932)",
+        {TESSEL_DUAL_BUNDLE, "com.halvardaudio.TesselMixerDual", "Halvard's Tessel Mixer Dual", "'k692' (0x6B363932)",
          "stereo (0x00010002, 2 channels)", "Parameters: 141", "P1 \"M/S\": discrete, 2 steps"},
-        {TESSEL_STEREO_BUNDLE, "com.halvardaudio.TesselMixerStereo", "Halvard's Tessel Mixer (Stereo)", "'14c0' (0x31346330)",
+        {TESSEL_STEREO_BUNDLE, "com.halvardaudio.TesselMixerStereo", "Halvard's Tessel Mixer S", "'14c0' (0x31346330)",
          "stereo (0x00010002, 2 channels)", "Parameters: 115",
          "P64 \"Spread\": continuous, 1024 steps, automatable, range -100 (\"-100.0\") .. 0 (\"+0.0\")"},
     };

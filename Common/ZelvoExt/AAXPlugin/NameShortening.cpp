@@ -11,8 +11,6 @@ namespace {
 using Zelvo::Core::CCharString;
 
 const char kBlank = ' ';
-// The longest name hosts show; the control surfaces' are 16 and 8 characters.
-const int kLongNameLength = 31;
 
 bool IsLowercaseLetter(char c)
 {
@@ -148,21 +146,15 @@ CCharString ShortenPluginName(const CCharString& name, int maxLength)
 CCharString MakePluginNames(const Zelvo::DataModel::IConstObjectInfo& productInfo)
 {
     const CCharString name(productInfo.GetName());
-    // The long name is the one hosts title their windows and list their plug-ins with: the
-    // product's own while it fits, so that every variant reads alike ("... (Mono)", "... (Dual)",
-    // "... (Stereo)"); the variant is written short only to make room.
     CCharString longName(name);
-    if (longName.GetLength() > kLongNameLength)
-    {
-        longName.Replace(" (Stereo)", " S");
-        longName.Replace(" (Mono)", " M");
-        longName.Replace(" (Dual)", " Dual");
-        longName.Replace("(Stereo)", " S");
-        longName.Replace("(Mono)", " M");
-        longName.Replace("(Dual)", " Dual");
-    }
+    longName.Replace(" (Stereo)", " S");
+    longName.Replace(" (Mono)", " M");
+    longName.Replace(" (Dual)", " Dual");
+    longName.Replace("(Stereo)", " S");
+    longName.Replace("(Mono)", " M");
+    longName.Replace("(Dual)", " Dual");
 
-    CCharString lines(AbbreviateText(longName, kLongNameLength));
+    CCharString lines(AbbreviateText(longName, 31));
     lines.Append("\n");
     lines.Append(ShortenPluginName(name, 16));
     lines.Append("\n");

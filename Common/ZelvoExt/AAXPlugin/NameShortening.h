@@ -26,9 +26,8 @@ Zelvo::Core::CCharString AbbreviateText(const Zelvo::Core::CCharString& text, in
 // The maker's short forms first ("Halvard's" becomes "HV", "AAX" goes), then AbbreviateText.
 Zelvo::Core::CCharString ShortenPluginName(const Zelvo::Core::CCharString& name, int maxLength);
 
-// The three name lines of a product, separated by '\n': the name in at most 31 characters (as it
-// is when it fits; else with its variant written short, " M", " Dual", " S", and abbreviated),
-// then ShortenPluginName to 16 and to 8.
+// The three name lines of a product, separated by '\n': the name with its variant written short
+// (" M", " Dual", " S") in at most 31 characters, then ShortenPluginName to 16 and to 8.
 Zelvo::Core::CCharString MakePluginNames(const Zelvo::DataModel::IConstObjectInfo& productInfo);
 
 } // namespace AAXPlugin

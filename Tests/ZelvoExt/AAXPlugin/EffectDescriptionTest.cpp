@@ -52,7 +52,7 @@ TEST(EffectDescriptionTest, DescribesTheMonoDeliverable)
     AdapterTest::DescribeInProcess(collection, description);
 
     EXPECT_EQ("Halvard Audio", description.manufacturerName);
-    const std::vector<std::string> names = {"Halvard's Tessel Mixer (Mono)", "HVTesselMixr(Mn)", "HVTlM(M)"};
+    const std::vector<std::string> names = {"Halvard's Tessel Mixer M", "HVTesselMixr(Mn)", "HVTlM(M)"};
     EXPECT_EQ(names, description.packageNames);
     EXPECT_EQ(1u, description.packageVersion);
     const TesselHost::SEffectDescription& effect = description.effects[0];

@@ -64,15 +64,11 @@ TEST(NameShorteningTest, ThreeNameLinesOfEveryProduct)
         const char* name;
         const char* lines;
     } products[] = {
-        // The deliverables' names fit the long line as they are, every variant in the same form.
-        {"Halvard's Tessel Mixer (Mono)", "Halvard's Tessel Mixer (Mono)\nHVTesselMixr(Mn)\nHVTlM(M)"},
-        {"Halvard's Tessel Mixer (Dual)", "Halvard's Tessel Mixer (Dual)\nHVTesselMixr(Dl)\nHVTlM(D)"},
-        {"Halvard's Tessel Mixer (Stereo)", "Halvard's Tessel Mixer (Stereo)\nHVTesselMxr(Str)\nHVTlM(S)"},
-        {"Mixer(Mono)", "Mixer(Mono)\nMixer(Mono)\nMixr(Mn)"},
-        // One character more: the variant is written short, without the blank before it too.
-        {"Halvard's Tessel Mixer X(Stereo)", "Halvard's Tessel Mixer X S\nHVTesslMxrX(Str)\nHVTMX(S)"},
-        {"Halvard's Tessel Mixer Pro (Dual)", "Halvard's Tessel Mixer Pro Dual\nHVTesslMxrPr(Dl)\nHVTMP(D)"},
-        // Still too long once written short: abbreviated to 31.
+        {"Halvard's Tessel Mixer (Mono)", "Halvard's Tessel Mixer M\nHVTesselMixr(Mn)\nHVTlM(M)"},
+        {"Halvard's Tessel Mixer (Dual)", "Halvard's Tessel Mixer Dual\nHVTesselMixr(Dl)\nHVTlM(D)"},
+        {"Halvard's Tessel Mixer (Stereo)", "Halvard's Tessel Mixer S\nHVTesselMxr(Str)\nHVTlM(S)"},
+        // A variant written without the blank before it still gets one; a long name is cut to 31.
+        {"Mixer(Mono)", "Mixer M\nMixer(Mono)\nMixr(Mn)"},
         {"Halvard's Extraordinarily Long Product Name", "HalvardsExtraordinarlLngPrdctNm\nHVExtrdnrlLngPtN\nHVExlLPN"},
     };
     for (const auto& product : products)

@@ -282,6 +282,8 @@ private:
         unsigned started;
     };
     CSessionMark MarkSession() const { return CSessionMark(life); }
+    // The count a mark compares with, for work that carries it to another thread and back.
+    unsigned GetSession() const { return life->session.load(); }
     void NewSession() { ++life->session; }
     // A hold that the editor's own loop has on the plug-in (the settings dialog's view of the last
     // control change): let go of at once when the editor is reconnected or destroyed from inside
