@@ -459,12 +459,14 @@ protected:
     CScratchFolder scratch;
 };
 
-// tessel-host editor on the Mono bundle, its window found on the display.
+// tessel-host editor on the Mono bundle, its window found on the display; options follow the
+// bundle ("-p", "B2 Gain=18.7").
 class CRunningHost
 {
 public:
-    CRunningHost(XTest::CXTestInput& input, const CScratchFolder& scratch, const std::string& name)
-        : input(input), out(scratch / (name + ".out")), process({"editor", TESSEL_MONO_BUNDLE}, scratch, name)
+    CRunningHost(XTest::CXTestInput& input, const CScratchFolder& scratch, const std::string& name,
+                 const std::vector<std::string>& options = {})
+        : input(input), out(scratch / (name + ".out")), process(Arguments(options), scratch, name)
     {
     }
 
@@ -504,6 +506,14 @@ public:
     std::string out;
     CHostProcess process;
     unsigned long window = 0;
+
+private:
+    static std::vector<std::string> Arguments(const std::vector<std::string>& options)
+    {
+        std::vector<std::string> arguments = {"editor", TESSEL_MONO_BUNDLE};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return arguments;
+    }
 };
 
 } // namespace HostTest
