@@ -867,7 +867,7 @@ TEST_F(HostEditorGesturesTest, TheValueDialogAndTheValueMenusSendOnlyAValueThatC
     ASSERT_TRUE(input.Capture(0, 0, left + width, top + height, screen));
     EXPECT_TRUE(XTest::WritePNG(screen, Pictures() + "/" + session + "-" + std::to_string(step++) + "-abc.png"));
     Type("2,5");
-    EXPECT_EQ(0, MarkedPixels(dialog)) << "the mark outlived the change to the text";
+    EXPECT_TRUE(WaitFor([&] { return MarkedPixels(dialog) == 0; })) << "the mark outlived the change to the text";
     Key("Return");
     EXPECT_TRUE(WaitFor([&] { return Shown("B2 Gain") == 0; })) << "the dialog stays open";
     ExpectCalls(Change("B2 Gain", "+2.5"), "Escape, an empty field, \"abc\", then \"2,5\"");
