@@ -131,12 +131,6 @@ NSTextField* FindTextField(NSView* view)
     return nil;
 }
 
-// The host's calls on the parameter, counted.
-int CountOf(const std::vector<std::string>& kinds, const std::string& kind)
-{
-    return static_cast<int>(std::count(kinds.begin(), kinds.end(), kind));
-}
-
 class EditorKeysTest : public CEditorVariantTest
 {
 protected:
@@ -525,8 +519,10 @@ TEST_F(HostEditorClosingTest, TheEditorCommandReleasesAHeldKnobHoweverItEndsAndS
             input.Press(XTest::eLeftButton);
         input.Sync();
         if (!way.dialog)
+        {
             ASSERT_TRUE(WaitFor([&] { return PrintedCalls(host.Output()) == std::vector<std::string>{"touch B1 Gain"}; }))
                 << host.Output();
+        }
 
         if (way.signal == 0)
             input.RequestClose(host.window);
@@ -676,8 +672,10 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return KnobShows(GainFrame(decibels - 0.01)) || KnobShows(GainFrame(decibels + 0.01)); }))
             << "B2's knob at " << decibels << " dB";
         if (readoutAsBands != 0)
+        {
             EXPECT_TRUE(WaitFor([&] { return ReadoutsAlike(readoutAsBands); }))
                 << "B2 reads otherwise than the band " << readoutAsBands << " to its right";
+        }
         EXPECT_TRUE(CaptureEditor(picture));
         EXPECT_TRUE(XTest::WritePNG(picture, Pictures() + "/" + session + "-" + std::to_string(step++) + "-" + what + ".png"));
         PointAt(kB2X, kKnobY);
