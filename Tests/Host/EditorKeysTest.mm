@@ -839,25 +839,20 @@ TEST_F(HostEditorGesturesTest, TheValueDialogAndTheValueMenusSendOnlyAValueThatC
     ASSERT_NO_FATAL_FAILURE(Start("dialog", {"-p", "B4 Gain=2.5"}));
     Look("start", 0.0);
 
-    // Escape at once.
-    unsigned long dialog = OpenTheValueDialog();
+    // Escape at once. (The window gone, not only hidden: the editor then has the keyboard back.)
+    OpenTheValueDialog();
     Key("Escape");
-    EXPECT_TRUE(WaitFor([&] { return Shown("B2 Gain") == 0; })) << "Escape left the dialog open";
+    EXPECT_TRUE(WaitFor([&] { return input.FindWindow("B2 Gain") == 0; })) << "Escape left the dialog open";
 
-    // An empty field: Return keeps the dialog open, marked; Escape closes it.
+    // An empty field, then "abc": Return keeps the dialog open, the field marked (until the text
+    // changes) and the text selected, so that what is typed next replaces it; "2,5" sets +2.5 dB.
     GiveTheEditorTheKeyboard();
-    dialog = OpenTheValueDialog();
+    const unsigned long dialog = OpenTheValueDialog();
     Key("BackSpace");
     Key("Return");
     EXPECT_TRUE(WaitFor([&] { return MarkedPixels(dialog) > 100; })) << "the empty field is not marked";
-    EXPECT_NE(0u, Shown("B2 Gain")) << "Return with an empty field closed the dialog";
-    Key("Escape");
-    EXPECT_TRUE(WaitFor([&] { return Shown("B2 Gain") == 0; }));
-
-    // "abc": the same; the field shows it selected, so "2,5" replaces it, and Return sets +2.5 dB.
-    GiveTheEditorTheKeyboard();
-    dialog = OpenTheValueDialog();
     Type("abc");
+    EXPECT_TRUE(WaitFor([&] { return MarkedPixels(dialog) == 0; })) << "the mark outlived the change to the text";
     Key("Return");
     EXPECT_TRUE(WaitFor([&] { return MarkedPixels(dialog) > 100; })) << "\"abc\" is not marked";
     EXPECT_NE(0u, Shown("B2 Gain")) << "Return with \"abc\" closed the dialog";
@@ -867,7 +862,7 @@ TEST_F(HostEditorGesturesTest, TheValueDialogAndTheValueMenusSendOnlyAValueThatC
     Type("2,5");
     EXPECT_TRUE(WaitFor([&] { return MarkedPixels(dialog) == 0; })) << "the mark outlived the change to the text";
     Key("Return");
-    EXPECT_TRUE(WaitFor([&] { return Shown("B2 Gain") == 0; })) << "the dialog stays open";
+    EXPECT_TRUE(WaitFor([&] { return input.FindWindow("B2 Gain") == 0; })) << "the dialog stays open";
     ExpectCalls(Change("B2 Gain", "+2.5"), "Escape, an empty field, \"abc\", then \"2,5\"");
     Look("typed", 2.5, 2); // B4 at +2.5 dB
 
