@@ -9,9 +9,15 @@
 //     shows the value as the readouts do, covers none of them, and leaves the keyboard to the
 //     editor when it closes. Pictures after each step: EditorKeys/<Variant>-<step>.png in the
 //     build folder.
-//   - Closing the editor while the value dialog is open (the host's Close, a reconnection; for
-//     tessel-host editor the window manager's close request, SIGINT, SIGTERM) releases the
-//     dialog's touch: as many releases as touches, and nothing typed is written.
+//   - Closing the editor while a knob is held (the host's Close, a reconnection; for tessel-host
+//     editor the window manager's close request, SIGINT, SIGTERM) releases the press's touch;
+//     closing it while the value dialog is open sends nothing, and nothing typed is written.
+//   - tessel-host editor in sessions of a user's gestures on the Mono editor's B2 gain: keys and
+//     the wheel step from where the value is, and send nothing where they change nothing (at the
+//     top of the range, D at the default), D is one undo step; the value dialog takes "2,5",
+//     stays open and marks its field for "abc" or nothing, and sends nothing on Escape; the Bands
+//     menu closed with nothing chosen sends nothing. Read from the host's printed calls and from
+//     the screen (EditorKeys/keys-*.png and dialog-*.png).
 
 #include "EditorSession.h"
 
@@ -19,7 +25,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,12 +131,6 @@ NSTextField* FindTextField(NSView* view)
     return nil;
 }
 
-// The host's calls on the parameter, counted.
-int CountOf(const std::vector<std::string>& kinds, const std::string& kind)
-{
-    return static_cast<int>(std::count(kinds.begin(), kinds.end(), kind));
-}
-
 class EditorKeysTest : public CEditorVariantTest
 {
 protected:
@@ -197,7 +199,9 @@ protected:
 // End and Home go to the ends of the range, "+" and "-" step alike (a user types "+" with Shift on
 // most keyboards: that Shift asks for no fine step), Shift with the keypad's "+" steps finely. Keys
 // go to the knob under the pointer; over the graph the arrows do nothing, and Control-Z and
-// Shift-Control-Z undo and redo wherever the pointer is.
+// Shift-Control-Z undo and redo wherever the pointer is. At the bottom of the range the keys and the
+// wheel that go down send the host nothing; D resets; at the default neither D nor a right click
+// reaches the host.
 TEST_P(EditorKeysTest, KnobKeysReachTheEndsStepAlikeAndUndoFromAnywhere)
 {
     ASSERT_NO_FATAL_FAILURE(OpenAtTheGainKnob());
@@ -224,6 +228,14 @@ TEST_P(EditorKeysTest, KnobKeysReachTheEndsStepAlikeAndUndoFromAnywhere)
         ExpectOneGesture(Calls(), true);
         Look(stroke.what, stroke.decibels);
     }
+    // At the bottom the keys and the wheel that go down change nothing, and send nothing.
+    for (const char* key : {"Down", "Page_Down", "minus", "Home"})
+        user.Key(key);
+    input.Press(static_cast<XTest::EButton>(5));
+    input.Release(static_cast<XTest::EButton>(5));
+    ASSERT_TRUE(user.Handled());
+    EXPECT_EQ(std::vector<std::string>{}, Calls()) << "a key or the wheel at the bottom reached the host";
+    Look("down-at-the-bottom", -60.0);
 
     // Undo takes Home back, redo does it again.
     user.Key("z", XTest::eControl);
@@ -246,6 +258,15 @@ TEST_P(EditorKeysTest, KnobKeysReachTheEndsStepAlikeAndUndoFromAnywhere)
     user.Key("Down");
     ExpectOneGesture(Calls(), true);
     Look("down-on-the-knob", 59.0);
+
+    // D resets in one gesture; at the default D and a right click send nothing.
+    user.Key("d");
+    ExpectOneGesture(Calls(), true);
+    Look("d", 0.0);
+    user.Key("d");
+    user.Click(x, y, XTest::eRightButton);
+    EXPECT_EQ(std::vector<std::string>{}, Calls()) << "D or a right click at the default reached the host";
+    Look("d-and-right-click-at-the-default", 0.0);
 }
 
 // While the tooltip shows, the wheel and the keys change the value under it: it shows each new
@@ -358,14 +379,15 @@ TEST_P(EditorKeysTest, TheValueDialogShowsTheReadoutsTextAndGivesTheKeyboardBack
 INSTANTIATE_TEST_SUITE_P(Variants, EditorKeysTest, ::testing::ValuesIn(kVariants),
                          [](const ::testing::TestParamInfo<SVariant>& info) { return std::string(info.param.name); });
 
-// The gesture the value dialog holds open ends when the editor does, in this process: the host's
-// Close, and a reconnection of the plug-in's editor object (which its destruction also makes
-// first). What was typed and not confirmed is not written.
+// The gesture a user holds open ends when the editor does, in this process: the host's Close, and a
+// reconnection of the plug-in's editor object (which its destruction also makes first). A knob held
+// down is released; the value dialog, with a value typed and not confirmed, has sent nothing and
+// sends nothing (it reaches the host only with a value that changes the parameter).
 class EditorClosingTest : public TInProcessEditorTest<::testing::Test>
 {
 };
 
-TEST_F(EditorClosingTest, TheHostsCloseAndAReconnectionReleaseTheValueDialogsTouch)
+TEST_F(EditorClosingTest, TheHostsCloseAndAReconnectionReleaseAHeldKnobAndSetNothingTyped)
 {
     const struct
     {
@@ -378,105 +400,504 @@ TEST_F(EditorClosingTest, TheHostsCloseAndAReconnectionReleaseTheValueDialogsTou
              editor.PluginGUI()->Connect(nullptr);
          }},
     };
+    SStrip knob;
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "knob_gain.png", 121, knob));
     for (const auto& way : ways)
-    {
-        SCOPED_TRACE(way.way);
-        CHostedEditor editor;
-        std::string error;
-        ASSERT_TRUE(editor.Open(TESSEL_MONO_BUNDLE, error)) << error;
-        CUser user(input, editor);
-        ASSERT_TRUE(user.Handled());
-        SStrip knob;
-        ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "knob_gain.png", 121, knob));
-        SImage picture;
-        ASSERT_TRUE(XTest::CaptureContent(input, editor.Window(), picture));
-        int knobX = 0;
-        int knobY = 0;
-        ASSERT_TRUE(Locate(picture, knob, GainFrame(0.0), knobX, knobY));
-        const std::string gain = editor.Identifier("B1 Gain");
-        editor.TakeCalls();
-        user.DoubleClick(knobX + knob.image.width / 2, knobY + knob.FrameHeight() / 2);
-        ASSERT_TRUE(user.Until([] { return ShownWindowTitled("B1 Gain") != nil; })) << "no value dialog";
-        input.Focus(input.FindWindow("B1 Gain"));
-        user.Type("7");
-        std::vector<std::string> kinds = Kinds(editor.TakeCalls(), gain);
-        ASSERT_FALSE(kinds.empty());
-        ASSERT_EQ("touch", kinds.back()) << "the dialog holds its gesture open";
+        for (const bool dialog : {false, true})
+        {
+            SCOPED_TRACE(std::string(way.way) + (dialog ? ", the value dialog open" : ", the knob held"));
+            CHostedEditor editor;
+            std::string error;
+            ASSERT_TRUE(editor.Open(TESSEL_MONO_BUNDLE, error)) << error;
+            CUser user(input, editor);
+            ASSERT_TRUE(user.Handled());
+            SImage picture;
+            ASSERT_TRUE(XTest::CaptureContent(input, editor.Window(), picture));
+            int knobX = 0;
+            int knobY = 0;
+            ASSERT_TRUE(Locate(picture, knob, GainFrame(0.0), knobX, knobY));
+            const std::string gain = editor.Identifier("B1 Gain");
+            const int x = knobX + knob.image.width / 2;
+            const int y = knobY + knob.FrameHeight() / 2;
+            if (dialog)
+            {
+                user.DoubleClick(x, y);
+                ASSERT_TRUE(user.Until([] { return ShownWindowTitled("B1 Gain") != nil; })) << "no value dialog";
+                editor.TakeCalls(); // the double click's presses
+                input.Focus(input.FindWindow("B1 Gain"));
+                user.Type("7");
+                EXPECT_EQ(std::vector<std::string>{}, Kinds(editor.TakeCalls(), gain)) << "the dialog sent a gesture";
+            }
+            else
+            {
+                user.MoveTo(x, y);
+                editor.TakeCalls();
+                input.Press(XTest::eLeftButton);
+                ASSERT_TRUE(user.Handled());
+                ASSERT_EQ(std::vector<std::string>{"touch"}, Kinds(editor.TakeCalls(), gain)) << "the press touches the knob";
+            }
 
-        way.close(editor);
-        const std::vector<std::string> closing = Kinds(editor.TakeCalls(), gain);
-        EXPECT_EQ(std::vector<std::string>{"release"}, closing) << "one release, nothing typed written";
-        kinds.insert(kinds.end(), closing.begin(), closing.end());
-        EXPECT_EQ(CountOf(kinds, "touch"), CountOf(kinds, "release"));
-        EXPECT_EQ(nil, ShownWindowTitled("B1 Gain")) << "the dialog outlives the editor";
-        EXPECT_NEAR(0.0, editor.Value(gain), 1e-3);
-    }
+            way.close(editor);
+            const std::vector<std::string> closing = Kinds(editor.TakeCalls(), gain);
+            EXPECT_EQ(dialog ? std::vector<std::string>{} : std::vector<std::string>{"release"}, closing)
+                << "one release for the knob held, nothing for the dialog, nothing typed written";
+            EXPECT_EQ(nil, ShownWindowTitled("B1 Gain")) << "the dialog outlives the editor";
+            EXPECT_NEAR(0.0, editor.Value(gain), 1e-3);
+            if (!dialog)
+            {
+                input.Release(XTest::eLeftButton);
+                ASSERT_TRUE(user.Handled());
+            }
+        }
 }
 
-// tessel-host editor, until closed: the value dialog open with a value typed in it, the window
-// manager closes the window or a signal comes; the host has printed as many releases as touches,
-// the last call a release, and nothing typed was set.
+// The automation calls tessel-host printed, each as "touch B2 Gain", "set B2 Gain +19.7" (the
+// value's text) or "release B2 Gain".
+std::vector<std::string> PrintedCalls(const std::string& out)
+{
+    std::vector<std::string> calls;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        for (const std::string kind : {"touch", "set", "release"})
+        {
+            if (line.rfind("  " + kind + " P", 0) != 0)
+                continue;
+            const size_t open = line.find('"');
+            const size_t close = line.find('"', open + 1);
+            if (close == std::string::npos)
+                continue;
+            std::string call = kind + " " + line.substr(open + 1, close - open - 1);
+            const size_t text = line.find("(\"", close);
+            if (kind == "set" && text != std::string::npos)
+                call += " " + line.substr(text + 2, line.find("\")", text) - text - 2);
+            calls.push_back(call);
+        }
+    return calls;
+}
+
+// tessel-host editor, until closed: a knob held down, then the window manager closes the window or
+// a signal comes; the host has printed one release for the press's touch, the last call. With the
+// value dialog open and a value typed in it, closing the window prints no call at all.
 class HostEditorClosingTest : public CHostEditorTest
 {
 };
 
-TEST_F(HostEditorClosingTest, TheEditorCommandReleasesTheValueDialogsTouchHoweverItEnds)
+TEST_F(HostEditorClosingTest, TheEditorCommandReleasesAHeldKnobHoweverItEndsAndSetsNothingTyped)
 {
     SStrip knob;
     ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "knob_gain.png", 121, knob));
-    for (const int way : {0, SIGINT, SIGTERM})
+    const struct
     {
-        const std::string name = way == 0 ? "closed" : way == SIGINT ? "sigint" : "sigterm";
+        int signal; // 0: the window manager's close
+        bool dialog;
+    } ways[] = {{0, false}, {SIGINT, false}, {SIGTERM, false}, {0, true}};
+    for (const auto& way : ways)
+    {
+        const std::string name = std::string(way.dialog ? "dialog-" : "held-") +
+                                 (way.signal == 0 ? "closed" : way.signal == SIGINT ? "sigint" : "sigterm");
         SCOPED_TRACE(name);
-        CRunningHost host(input, scratch, "dialog-" + name);
+        CRunningHost host(input, scratch, name);
         ASSERT_TRUE(host.WaitForWindow()) << host.Output();
         int x = 0;
         int y = 0;
         ASSERT_TRUE(host.WaitForStrip(knob, GainFrame(0.0), x, y));
-        // The window has the keyboard (the window manager's part), the pointer rests on the knob,
-        // E opens its value dialog.
+        // The window has the keyboard (the window manager's part), the pointer rests on the knob.
         input.Focus(host.window);
         for (int move = 1; move >= 0; --move)
             input.MoveTo(x + move, y);
-        ASSERT_TRUE(input.Key("e"));
+        if (way.dialog)
+        {
+            ASSERT_TRUE(input.Key("e"));
+            input.Sync();
+            unsigned long dialog = 0;
+            ASSERT_TRUE(WaitFor([&] { return (dialog = input.FindWindow("B1 Gain")) != 0 && input.IsShown(dialog); }))
+                << host.Output();
+            input.Focus(dialog);
+            ASSERT_TRUE(input.Type("7"));
+        }
+        else
+            input.Press(XTest::eLeftButton);
         input.Sync();
-        unsigned long dialog = 0;
-        ASSERT_TRUE(WaitFor([&] { return (dialog = input.FindWindow("B1 Gain")) != 0 && input.IsShown(dialog); }))
-            << host.Output();
-        input.Focus(dialog);
-        ASSERT_TRUE(input.Type("7"));
-        input.Sync();
-        // The dialog's touch printed: the last line the host has.
-        ASSERT_TRUE(WaitFor([&] {
-            const std::string out = host.Output();
-            const size_t last = out.rfind("  touch P");
-            return last != std::string::npos && out.find("  release P", last) == std::string::npos;
-        })) << host.Output();
+        if (!way.dialog)
+        {
+            ASSERT_TRUE(WaitFor([&] { return PrintedCalls(host.Output()) == std::vector<std::string>{"touch B1 Gain"}; }))
+                << host.Output();
+        }
 
-        if (way == 0)
+        if (way.signal == 0)
             input.RequestClose(host.window);
         else
-            kill(host.process.Id(), way);
+            kill(host.process.Id(), way.signal);
         const SRun run = host.process.Wait();
-        EXPECT_EQ(way == 0 ? 0 : 128 + way, run.status) << run.err;
-        std::istringstream lines(run.out);
-        int touches = 0;
-        int releases = 0;
-        std::string lastCall;
-        for (std::string line; std::getline(lines, line);)
+        if (!way.dialog)
         {
-            const bool touch = line.rfind("  touch P", 0) == 0;
-            const bool release = line.rfind("  release P", 0) == 0;
-            touches += touch;
-            releases += release;
-            if (touch || release || line.rfind("  set P", 0) == 0)
-                lastCall = line;
+            input.Release(XTest::eLeftButton);
+            input.Sync();
         }
-        EXPECT_GE(touches, 1) << run.out;
-        EXPECT_EQ(touches, releases) << run.out;
-        EXPECT_EQ("  release P5 \"B1 Gain\"", lastCall) << run.out;
-        EXPECT_EQ(std::string::npos, run.out.find("set P5 \"B1 Gain\" to")) << "what was typed was set:\n" << run.out;
+        EXPECT_EQ(way.signal == 0 ? 0 : 128 + way.signal, run.status) << run.err;
+        const std::vector<std::string> expected =
+            way.dialog ? std::vector<std::string>{} : std::vector<std::string>{"touch B1 Gain", "release B1 Gain"};
+        EXPECT_EQ(expected, PrintedCalls(run.out)) << run.out;
     }
+}
+
+// B2's gain of the Mono editor, from its top left: the knob's centre; the other bands lie 110
+// pixels apart, each value readout under its knob.
+constexpr int kBandSpacing = 110;
+constexpr int kB2X = 152;
+constexpr int kKnobY = 541;
+constexpr int kReadoutTop = 558;
+constexpr int kReadoutHeight = 20;
+constexpr int kReadoutWidth = 60;
+// A place on the editor's background.
+constexpr int kBackgroundX = 4;
+constexpr int kBackgroundY = 300;
+
+// tessel-host editor on the Mono bundle in a session of a user's gestures on B2's gain, with real
+// input: what the host heard after each (its printed calls) and what the screen shows.
+class HostEditorGesturesTest : public CHostEditorTest
+{
+protected:
+    static std::string Pictures() { return std::string(TESSEL_TEST_OUTPUT) + "/EditorKeys"; }
+
+    // The editor with the options, the window holding the keyboard (a window manager's part), the
+    // pointer resting on B2's gain.
+    void Start(const std::string& name, const std::vector<std::string>& options)
+    {
+        session = name;
+        std::error_code ignored;
+        fs::create_directories(Pictures(), ignored);
+        ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "knob_gain.png", 121, knob));
+        host = std::make_unique<CRunningHost>(input, scratch, name, TESSEL_MONO_BUNDLE, std::vector<std::string>(), options);
+        ASSERT_TRUE(host->WaitForWindow()) << host->Output();
+        ASSERT_TRUE(input.GetGeometry(host->window, left, top, width, height));
+        GiveTheEditorTheKeyboard();
+    }
+
+    // As a window manager does when the window above closes, and the pointer back on B2's gain
+    // (in two moves, as a hand makes several: GNUstep takes the first move after a tooltip came up
+    // to put the tooltip away).
+    void GiveTheEditorTheKeyboard()
+    {
+        input.Focus(host->window);
+        PointAt(kB2X, kKnobY);
+    }
+
+    void PointAt(int x, int y)
+    {
+        input.MoveTo(left + x + 1, top + y);
+        input.MoveTo(left + x, top + y);
+        input.Sync();
+    }
+
+    void Click(int x, int y)
+    {
+        PointAt(x, y);
+        input.Press(XTest::eLeftButton);
+        input.Release(XTest::eLeftButton);
+        input.Sync();
+    }
+
+    // A key struck, and typed text, sent to the server at once (XTest requests wait in the
+    // connection's buffer until something flushes it).
+    void Key(const std::string& name, int modifiers = XTest::eNoModifier)
+    {
+        EXPECT_TRUE(input.Key(name, modifiers)) << name;
+        input.Sync();
+    }
+
+    void Type(const std::string& text)
+    {
+        EXPECT_TRUE(input.Type(text)) << text;
+        input.Sync();
+    }
+
+    void Wheel(int notches)
+    {
+        const auto button = static_cast<XTest::EButton>(notches > 0 ? 4 : 5);
+        for (int i = 0; i < std::abs(notches); ++i)
+        {
+            input.Press(button);
+            input.Release(button);
+        }
+        input.Sync();
+    }
+
+    // The calls the host printed since the last ones expected, once there are as many as expected:
+    // exactly those. A gesture that sent nothing before the expected one shows here as calls too
+    // many (the X server delivers input in order).
+    void ExpectCalls(const std::vector<std::string>& expected, const std::string& what)
+    {
+        std::vector<std::string> calls;
+        EXPECT_TRUE(WaitFor([&] {
+            const std::vector<std::string> all = PrintedCalls(host->Output());
+            calls.assign(all.begin() + std::min(seen, all.size()), all.end());
+            return calls.size() >= expected.size();
+        })) << what << ": " << host->Output();
+        EXPECT_EQ(expected, calls) << what;
+        seen += calls.size();
+    }
+
+    // One change of a parameter as the host hears it.
+    static std::vector<std::string> Change(const std::string& parameter, const std::string& text)
+    {
+        return {"touch " + parameter, "set " + parameter + " " + text, "release " + parameter};
+    }
+
+    bool CaptureEditor(SImage& picture) const { return input.Capture(left, top, width, height, picture); }
+
+    // Whether B2's knob shows the frame, its centre where it should be within a few pixels (a
+    // small capture: the waits below look many times).
+    bool KnobShows(int frame) const
+    {
+        const int reach = knob.image.width / 2 + 8;
+        SImage area;
+        if (!input.Capture(left + kB2X - reach, top + kKnobY - reach, 2 * reach, 2 * reach, area))
+            return false;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (IsDrawnAt(area, knob, frame, reach - knob.image.width / 2 + dx, reach - knob.FrameHeight() / 2 + dy))
+                    return true;
+        return false;
+    }
+
+    // The editor as the screen shows it once B2's knob shows the value, and its readout reads as
+    // that of the band so many bands to the right (0: none), kept as a picture. A value half way
+    // between two frames (+2.5 dB) may show either. The pointer rests on the background meanwhile,
+    // so that no tooltip lies over what is read, and comes back to B2's gain.
+    void Look(const std::string& what, double decibels, int readoutAsBands = 0)
+    {
+        SCOPED_TRACE(what);
+        PointAt(kBackgroundX, kBackgroundY);
+        EXPECT_TRUE(WaitFor([&] { return KnobShows(GainFrame(decibels - 0.01)) || KnobShows(GainFrame(decibels + 0.01)); }))
+            << "B2's knob at " << decibels << " dB";
+        if (readoutAsBands != 0)
+        {
+            EXPECT_TRUE(WaitFor([&] { return ReadoutsAlike(readoutAsBands); }))
+                << "B2 reads otherwise than the band " << readoutAsBands << " to its right";
+        }
+        EXPECT_TRUE(CaptureEditor(picture));
+        EXPECT_TRUE(XTest::WritePNG(picture, Pictures() + "/" + session + "-" + std::to_string(step++) + "-" + what + ".png"));
+        PointAt(kB2X, kKnobY);
+    }
+
+    // Whether the screen shows the same text in the value readouts of B2 and of the band so many
+    // bands to the right, and some text there at all.
+    bool ReadoutsAlike(int bands) const
+    {
+        const int otherX = kB2X + bands * kBandSpacing;
+        SImage area;
+        if (!input.Capture(left + kB2X - kReadoutWidth / 2, top + kReadoutTop, otherX - kB2X + kReadoutWidth, kReadoutHeight, area))
+            return false;
+        int lit = 0;
+        for (int dy = 0; dy < kReadoutHeight; ++dy)
+            for (int dx = 0; dx < kReadoutWidth; ++dx)
+            {
+                const unsigned char* one = area.At(dx, dy);
+                const unsigned char* other = area.At(otherX - kB2X + dx, dy);
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(one[c] - other[c]) > 3)
+                        return false;
+                lit += one[0] > 150;
+            }
+        return lit > 20;
+    }
+
+    // The shown window titled so, 0 while there is none.
+    unsigned long Shown(const std::string& title) const
+    {
+        const unsigned long window = input.FindWindow(title);
+        return window != 0 && input.IsShown(window) ? window : 0;
+    }
+
+    // The pixels of a window in the field's error colours.
+    int MarkedPixels(unsigned long window) const
+    {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        SImage shown;
+        if (!input.GetGeometry(window, x, y, w, h) || !input.Capture(x, y, w, h, shown))
+            return 0;
+        int count = 0;
+        for (int row = 0; row < shown.height; ++row)
+            for (int column = 0; column < shown.width; ++column)
+            {
+                const unsigned char* pixel = shown.At(column, row);
+                count += std::abs(pixel[0] - 255) <= 4 && std::abs(pixel[1] - 214) <= 4 && std::abs(pixel[2] - 214) <= 4;
+            }
+        return count;
+    }
+
+    // The editor's value dialog for B2, opened by E, once it shows; it gets the keyboard as a
+    // window manager gives a new window the keyboard.
+    unsigned long OpenTheValueDialog()
+    {
+        Key("e");
+        unsigned long dialog = 0;
+        EXPECT_TRUE(WaitFor([&] { return (dialog = Shown("B2 Gain")) != 0; })) << "no value dialog";
+        input.Focus(dialog);
+        return dialog;
+    }
+
+    void Close()
+    {
+        input.RequestClose(host->window);
+        const SRun run = host->process.Wait();
+        EXPECT_EQ(0, run.status) << run.err;
+    }
+
+    std::unique_ptr<CRunningHost> host;
+    std::string session;
+    SStrip knob;
+    SImage picture;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    size_t seen = 0;
+    int step = 0;
+};
+
+// Keys and the wheel step from where the value is (+18.7 dB, set by the host, steps to +19.7 dB:
+// B2's readout reads as B3's, set to +19.7 dB); at the top of the range Up, Page Up, "+" and End
+// change nothing and send nothing, nor does D at the default; D resets as one undo step.
+// Control-Z takes the edits back one by one to +18.7 dB, and Shift-Control-Z brings them back,
+// +60 dB among them. Each key that sends nothing is followed by one whose calls alone must reach
+// the host. (GNUstep may take the wheel and the clicks out of order with input given as quickly as
+// this: the wheel and a right click where nothing changes are shown in this process, above.)
+TEST_F(HostEditorGesturesTest, KeysStepFromTheValueSendOnlyChangesAndEachIsOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("keys", {"-p", "B2 Gain=18.7", "-p", "B3 Gain=19.7"}));
+    Look("start", 18.7);
+
+    Key("Up");
+    ExpectCalls(Change("B2 Gain", "+19.7"), "Up from +18.7");
+    Look("up", 19.7, 1); // B3 at +19.7 dB
+
+    Key("End");
+    ExpectCalls(Change("B2 Gain", "+60.0"), "End");
+    Look("end", 60.0);
+
+    // Nothing to change at the top.
+    for (const char* key : {"Up", "Page_Up", "plus", "End"})
+        Key(key);
+    Key("Down");
+    ExpectCalls(Change("B2 Gain", "+59.0"), "the keys at the top, then Down");
+    Look("down", 59.0);
+
+    // D resets; at the default it changes nothing.
+    Key("d");
+    ExpectCalls(Change("B2 Gain", "+0.0"), "D");
+    Look("d", 0.0);
+    Key("d");
+    Key("Up");
+    ExpectCalls(Change("B2 Gain", "+1.0"), "D at the default, then Up");
+    Key("d");
+    ExpectCalls(Change("B2 Gain", "+0.0"), "D");
+
+    // Each edit is one undo step, D too.
+    const struct
+    {
+        int modifiers;
+        const char* text;
+        double decibels;
+        const char* what;
+    } history[] = {
+        {XTest::eControl, "+1.0", 1.0, "undo-d"},
+        {XTest::eControl, "+0.0", 0.0, "undo-up"},
+        {XTest::eControl, "+59.0", 59.0, "undo-first-d"},
+        {XTest::eControl, "+60.0", 60.0, "undo-down"},
+        {XTest::eControl, "+19.7", 19.7, "undo-end"},
+        {XTest::eControl, "+18.7", 18.7, "undo-first-up"},
+        {XTest::eControl | XTest::eShift, "+19.7", 19.7, "redo-up"},
+        {XTest::eControl | XTest::eShift, "+60.0", 60.0, "redo-end"},
+    };
+    for (const auto& h : history)
+    {
+        Key("z", h.modifiers);
+        ExpectCalls(Change("B2 Gain", h.text), h.what);
+        Look(h.what, h.decibels);
+    }
+
+    // The wheel steps from where the value is, as the keys do.
+    Key("z", XTest::eControl);
+    ExpectCalls(Change("B2 Gain", "+19.7"), "undo-end-again");
+    Wheel(-1);
+    ExpectCalls(Change("B2 Gain", "+18.7"), "the wheel down from +19.7");
+    Look("wheel", 18.7);
+    Close();
+}
+
+// The value dialog and the value menus send the host a gesture only with a value that changes the
+// parameter: Escape, an empty field and "abc" send nothing; Return with "abc" (or nothing) keeps
+// the dialog open, its field marked; "2,5" sets +2.5 dB (B2's readout reads as B4's, set to
+// +2.5 dB). The Bands menu closed by Escape or by a click beside it sends nothing.
+TEST_F(HostEditorGesturesTest, TheValueDialogAndTheValueMenusSendOnlyAValueThatChanges)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("dialog", {"-p", "B4 Gain=2.5"}));
+    Look("start", 0.0);
+
+    // Escape at once. (The window gone, not only hidden: the editor then has the keyboard back.)
+    OpenTheValueDialog();
+    Key("Escape");
+    EXPECT_TRUE(WaitFor([&] { return input.FindWindow("B2 Gain") == 0; })) << "Escape left the dialog open";
+
+    // An empty field, then "abc": Return keeps the dialog open, the field marked (until the text
+    // changes) and the text selected, so that what is typed next replaces it; "2,5" sets +2.5 dB.
+    GiveTheEditorTheKeyboard();
+    const unsigned long dialog = OpenTheValueDialog();
+    Key("BackSpace");
+    Key("Return");
+    EXPECT_TRUE(WaitFor([&] { return MarkedPixels(dialog) > 100; })) << "the empty field is not marked";
+    Type("abc");
+    EXPECT_TRUE(WaitFor([&] { return MarkedPixels(dialog) == 0; })) << "the mark outlived the change to the text";
+    Key("Return");
+    EXPECT_TRUE(WaitFor([&] { return MarkedPixels(dialog) > 100; })) << "\"abc\" is not marked";
+    EXPECT_NE(0u, Shown("B2 Gain")) << "Return with \"abc\" closed the dialog";
+    SImage screen;
+    ASSERT_TRUE(input.Capture(0, 0, left + width, top + height, screen));
+    EXPECT_TRUE(XTest::WritePNG(screen, Pictures() + "/" + session + "-" + std::to_string(step++) + "-abc.png"));
+    Type("2,5");
+    EXPECT_TRUE(WaitFor([&] { return MarkedPixels(dialog) == 0; })) << "the mark outlived the change to the text";
+    Key("Return");
+    EXPECT_TRUE(WaitFor([&] { return input.FindWindow("B2 Gain") == 0; })) << "the dialog stays open";
+    ExpectCalls(Change("B2 Gain", "+2.5"), "Escape, an empty field, \"abc\", then \"2,5\"");
+    Look("typed", 2.5, 2); // B4 at +2.5 dB
+
+    // The Bands menu, closed by Escape and by a click beside it.
+    SStrip field;
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "menu_field.png", 1, field));
+    int fieldX = 0;
+    int fieldY = 0;
+    ASSERT_TRUE(CaptureEditor(picture));
+    ASSERT_TRUE(LocateBandsField(picture, field, fieldX, fieldY)) << "the Bands field";
+    for (const bool escape : {true, false})
+    {
+        SCOPED_TRACE(escape ? "Escape" : "a click beside the menu");
+        GiveTheEditorTheKeyboard();
+        Click(fieldX + field.image.width / 2, fieldY + field.FrameHeight() / 2);
+        unsigned long menu = 0;
+        // Taller than a tooltip: the menu of the band counts.
+        ASSERT_TRUE(WaitFor([&] {
+            menu = input.TopmostShownWindow();
+            int x = 0, y = 0, w = 0, h = 0;
+            return menu != 0 && menu != host->window && input.GetGeometry(menu, x, y, w, h) && h > 60;
+        })) << "no menu";
+        if (escape)
+            Key("Escape");
+        else
+            Click(kBackgroundX, kBackgroundY);
+        EXPECT_TRUE(WaitFor([&] { return !input.IsShown(menu); })) << "the menu stays";
+    }
+
+    // Back on the knob: its step is all the host has heard since.
+    GiveTheEditorTheKeyboard();
+    Key("Up");
+    ExpectCalls(Change("B2 Gain", "+3.5"), "the menus, then Up");
+    Look("up", 3.5);
+    Close();
 }
 
 } // namespace

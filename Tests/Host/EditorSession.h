@@ -480,11 +480,13 @@ protected:
 class CRunningHost
 {
 public:
-    // environment: "NAME=VALUE" entries that replace or add to this process's own.
+    // environment: "NAME=VALUE" entries that replace or add to this process's own; options follow
+    // the bundle on the command line ("-p", "B2 Gain=18.7").
     CRunningHost(XTest::CXTestInput& input, const CScratchFolder& scratch, const std::string& name,
-                 const std::string& bundle = TESSEL_MONO_BUNDLE, const std::vector<std::string>& environment = {})
+                 const std::string& bundle = TESSEL_MONO_BUNDLE, const std::vector<std::string>& environment = {},
+                 const std::vector<std::string>& options = {})
         : input(input), out(scratch / (name + ".out")), err(scratch / (name + ".err")),
-          process({"editor", bundle}, scratch, name, std::string(), environment)
+          process(Arguments(bundle, options), scratch, name, std::string(), environment)
     {
     }
 
@@ -528,6 +530,14 @@ public:
     std::string err;
     CHostProcess process;
     unsigned long window = 0;
+
+private:
+    static std::vector<std::string> Arguments(const std::string& bundle, const std::vector<std::string>& options)
+    {
+        std::vector<std::string> arguments = {"editor", bundle};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return arguments;
+    }
 };
 
 } // namespace HostTest

@@ -100,15 +100,15 @@ TEST_F(EditorUnattended, MenusTheGesturesOpenAreDismissedAndTheNextGestureStillR
     EXPECT_EQ("the menu \"1\", \"2\", \"3\", ... with nothing chosen", notes[1]);
     EXPECT_EQ(std::string::npos, run.err.find("answered")) << run.err;
 
-    // Nothing chosen: the editor's menu made no call; the value menu holds its parameter touched
-    // while it is up, and set nothing.
+    // Nothing chosen: neither the editor's menu nor the value menu, which changed nothing, made a
+    // call.
     const std::string rightClick = Between(run.out, "Right-click at ", "Click at ");
     EXPECT_EQ("Right-click at " + std::to_string(kBackgroundX) + "," + std::to_string(kBackgroundY)
                   + "\nThe host received no automation calls.",
               rightClick)
         << run.out;
     const std::string bandsClick = Between(run.out, "Click at ", "Drag from ");
-    EXPECT_EQ((std::vector<std::string>{"touch P1 \"Bands\"", "release P1 \"Bands\""}), Lines(bandsClick, "  ")) << run.out;
+    EXPECT_EQ(std::vector<std::string>{}, Lines(bandsClick, "  ")) << run.out;
 
     // The drag after the menus is one gesture on the knob.
     const std::string drag = Between(run.out, "Drag from ", "Wrote the editor");

@@ -8,6 +8,7 @@
 
 #include <clocale>
 #include <string>
+#include <vector>
 
 namespace ParamTextViewerTests {
 
@@ -154,20 +155,86 @@ TEST_F(ParamTextControl, ReadsNumbersTheSameUnderADecimalCommaLocale)
     EXPECT_EQ("12.50 dB", reverted);
 }
 
-TEST_F(ParamTextControl, TheGestureReachesTheParameterAndTheEventsFollowIt)
+// The typing is a gesture on the parameter (a host's touch) only around a write that changes it:
+// text refused, the value the parameter has, or an edit abandoned reach it not at all.
+TEST_F(ParamTextControl, TheTypingsGestureReachesTheParameterOnlyWithAChange)
 {
     CEventRecorder gestures;
     gestures.Listen(control.GetBeginCaptureEvent(), "begin");
     gestures.Listen(control.GetEndCaptureEvent(), "end");
-    control.BeginCapture();
-    control.BeginCapture();
-    EXPECT_EQ("begin ", gestures.Take());
+    param.SetValue(2.0f);
+    const struct
+    {
+        std::vector<const char*> typed; // one edit: each a commit
+        float value;
+        std::string events;
+    } edits[] = {
+        {{}, 2.0f, ""},                      // abandoned
+        {{"abc"}, 2.0f, ""},                 // refused
+        {{"2"}, 2.0f, ""},                   // the value it has
+        {{"2.00 dB"}, 2.0f, ""},             // given back as shown
+        {{"abc", "7"}, 7.0f, "begin end "},  // refused, then taken
+        {{"3", "4", "4"}, 4.0f, "begin end "}, // typed on: one gesture
+    };
+    for (const auto& edit : edits)
+    {
+        control.BeginCapture();
+        for (const char* typed : edit.typed)
+            control.SetValue(typed);
+        EXPECT_EQ(!edit.events.empty(), control.IsCaptured());
+        control.EndCapture();
+        const std::string what = edit.typed.empty() ? "nothing" : edit.typed.back();
+        EXPECT_EQ(edit.value, param.GetValue()) << what;
+        EXPECT_EQ(edit.events, gestures.Take()) << what;
+        EXPECT_EQ(param.beginCalls, param.endCalls) << what;
+        EXPECT_FALSE(param.IsCaptured()) << what;
+    }
     EXPECT_EQ(2, param.beginCalls);
-    EXPECT_TRUE(control.IsCaptured());
+
+    // Another editor may end the parameter's gesture: the events follow it, and the typing's end
+    // ends nothing more.
+    control.BeginCapture();
+    control.SetValue("5");
     param.EndCapture();
-    EXPECT_EQ("end ", gestures.Take()) << "another editor ended it";
+    EXPECT_EQ("begin end ", gestures.Take()) << "another editor ended it";
     EXPECT_FALSE(control.IsCaptured());
+    control.EndCapture();
+    EXPECT_EQ("", gestures.Take());
     EXPECT_EQ(&param, control.GetTargetParam());
+}
+
+// A comma right after a whole number is its decimal mark where it can mean nothing else; where it
+// might group thousands, or stands without digits after it, the text names no value and is
+// refused, as text without a number is.
+TEST_F(ParamTextControl, ACommaIsTheDecimalMarkWhereItCanMeanNothingElse)
+{
+    const struct
+    {
+        const char* typed;
+        float value; // the value stays at 1 when the text is refused
+        bool refused;
+    } cases[] = {
+        {"2,5", 2.5f, false},       {"-2,5 dB", -2.5f, false}, {"+0,75", 0.75f, false},
+        {"1,25dB", 1.25f, false},   {"12,3456", 12.3456f, false}, {"0,125", 0.125f, false},
+        {"1234,5", 60.0f, false},   {" 3,5", 3.5f, false},      {"2.5", 2.5f, false},
+        {"7 dB", 7.0f, false},
+        // Thousands, perhaps: not taken for a value they may not mean.
+        {"1,000", 1.0f, true},      {"12,500", 1.0f, true},     {"-1,250", 1.0f, true},
+        {"1,234,567", 1.0f, true},  {"1,234.5", 1.0f, true},
+        // No digits after the comma, or not after a whole number.
+        {"2,", 1.0f, true},         {"2, 5", 1.0f, true},       {"2.5,3", 1.0f, true},
+        {"1e1,5", 1.0f, true},      {"0x1,5", 1.0f, true},      {",5", 1.0f, true},
+        // No number.
+        {"abc", 1.0f, true},        {"", 1.0f, true},           {"nan", 1.0f, true},
+    };
+    for (const auto& c : cases)
+    {
+        param.SetValue(1.0f);
+        control.SetValue(c.typed);
+        EXPECT_FLOAT_EQ(c.value, param.GetValue()) << c.typed;
+        EXPECT_EQ(c.refused, control.IsRefused()) << c.typed;
+        EXPECT_STREQ(c.refused ? c.typed : "", control.GetRefusedText()) << c.typed;
+    }
 }
 
 TEST_F(ParamTextControl, ConnectSwitchesToAnotherParameter)

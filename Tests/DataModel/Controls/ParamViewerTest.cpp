@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace ParamViewerTests {
 
@@ -112,6 +114,94 @@ TEST(ParamControl, CarriesTheGestureToTheParameterOnce)
     EXPECT_FALSE(param.IsCaptured());
     control.EndParamCapture();
     EXPECT_EQ("param-begin param-end ", events.Take());
+}
+
+// An edit that may change nothing is the control's gesture at once, and the parameter's (a host's
+// touch) only from the first write that changes it; a press joins that wait at once.
+TEST(ParamControl, AGestureBegunOnChangeReachesTheParameterWithTheFirstChange)
+{
+    CTestParam param(-60.0f, 60.0f, 60.0f);
+    param.GetParamInfo().SetDefault(0.0f);
+    CParamControl control(param);
+    CEventRecorder events;
+    events.Listen(control.GetBeginCaptureEvent(), "begin");
+    events.Listen(control.GetEndCaptureEvent(), "end");
+    events.Listen(param.GetBeginCaptureEvent(), "touch");
+    events.Listen(param.GetEndCaptureEvent(), "release");
+    events.Listen(param.GetValueChangedEvent(), "set");
+
+    const struct
+    {
+        const char* edit;
+        std::function<void()> write;
+        std::string events;
+    } edits[] = {
+        {"nothing", [] {}, "begin end "},
+        {"the maximum again", [&] { control.SetPosition(1.0f); }, "begin end "},
+        {"beyond the maximum", [&] { control.MovePosition(0.5f); }, "begin end "},
+        {"the same, then down", [&] {
+             control.SetPosition(1.0f);
+             control.SetPosition(0.75f);
+             control.SetPosition(0.5f);
+         },
+         "begin touch set set end release "},
+        {"the default at the default", [&] { control.ResetToDefault(); }, "begin end "},
+        {"a press joins", [&] { control.BeginCapture(); }, "begin touch end release "},
+    };
+    for (const auto& e : edits)
+    {
+        control.BeginCaptureOnChange();
+        control.BeginCaptureOnChange();
+        e.write();
+        control.EndCapture();
+        EXPECT_EQ(e.events, events.Take()) << e.edit;
+        EXPECT_EQ(param.beginCalls, param.endCalls) << e.edit;
+    }
+    EXPECT_FLOAT_EQ(0.0f, param.GetValue());
+
+    // Inside a press's gesture every write goes to the parameter, as before.
+    control.BeginCapture();
+    control.BeginCaptureOnChange();
+    control.SetPosition(0.5f);
+    control.EndCapture();
+    EXPECT_EQ("begin touch end release ", events.Take());
+    EXPECT_EQ(param.beginCalls, param.endCalls);
+}
+
+// A step goes from where the value is: one set between two positions keeps its offset, one on a
+// position stays on them, whatever the scale, the zoom or the order group.
+TEST(ParamControl, MovePositionStepsFromWhereTheValueIs)
+{
+    const struct
+    {
+        const char* what;
+        int positions;
+        bool log;
+        float zoom, offset;
+        float min, max, from, delta, expected;
+    } cases[] = {
+        {"a gain in 1 dB steps", 121, false, 1.0f, 0.0f, -60.0f, 60.0f, 18.7f, 1.0f / 120, 19.7f},
+        {"down", 121, false, 1.0f, 0.0f, -60.0f, 60.0f, 18.7f, -1.0f / 120, 17.7f},
+        {"five steps", 121, false, 1.0f, 0.0f, -60.0f, 60.0f, 16.5f, 5.0f / 120, 21.5f},
+        {"on a step", 121, false, 1.0f, 0.0f, -60.0f, 60.0f, 18.0f, 1.0f / 120, 19.0f},
+        {"limited", 121, false, 1.0f, 0.0f, -60.0f, 60.0f, 59.5f, 1.0f / 120, 60.0f},
+        {"limited below", 121, false, 1.0f, 0.0f, -60.0f, 60.0f, -59.5f, -1.0f / 120, -60.0f},
+        {"fine steps", 1201, false, 1.0f, 0.0f, -60.0f, 60.0f, 18.75f, 1.0f / 1200, 18.85f},
+        {"continuous", -1, false, 1.0f, 0.0f, 0.0f, 1.0f, 0.123f, 0.01f, 0.133f},
+        {"log", 11, true, 1.0f, 0.0f, 10.0f, 1000.0f, 15.0f, 0.1f, 15.0f * 1.584893f},
+        {"zoomed", 11, false, 2.0f, 0.0f, 0.0f, 1.0f, 0.125f, 0.2f, 0.225f},
+    };
+    for (const auto& c : cases)
+    {
+        CTestParam param(c.min, c.max, c.from);
+        CParamControl control(param);
+        control.SetPositionCount(c.positions);
+        control.SetLogScale(c.log);
+        control.SetZoom(c.zoom);
+        control.SetOffset(c.offset);
+        control.MovePosition(c.delta);
+        EXPECT_NEAR(c.expected, param.GetValue(), 1e-4 * (c.max - c.min)) << c.what;
+    }
 }
 
 TEST(ParamControl, SetsPositionsInsideTheRangeOnlyWhileEnabled)

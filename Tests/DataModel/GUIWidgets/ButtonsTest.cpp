@@ -4,6 +4,7 @@
 #include "Zelvo/DataModel/GUIWidgets/PopupMenu.h"
 
 #include "DataModel/GUIWidgets/SkinWidgetTestSupport.h"
+#include "Support/EventRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,8 @@ TEST(ParamButton, ADoubleClickStepsTwiceAndKeysStepOnceAtKeyUp)
     const int gestures = b.param.beginCalls;
     b.hosted.Key(CKeyEvent('d'));
     EXPECT_FLOAT_EQ(0.5f, b.param.GetValue());
-    EXPECT_EQ(gestures, b.param.beginCalls); // no gesture
+    EXPECT_EQ(gestures + 1, b.param.beginCalls); // one gesture, an undo step
+    EXPECT_TRUE(GesturesClosed(b.param));
 }
 
 TEST(ParamButton, LeavingWhileHeldEndsTheGestureAndComingBackStartsAnother)
@@ -147,6 +149,7 @@ TEST(ParamButton, LeavingWhileHeldEndsTheGestureAndComingBackStartsAnother)
     EXPECT_FALSE(b.widget.GetState().IsPushed());
 }
 
+// Each reset is one gesture, which reaches the parameter only when it was not at its default.
 TEST(ParamButton, ResetsByOptionClickRightButtonAndD)
 {
     CParamButton b;
@@ -161,6 +164,14 @@ TEST(ParamButton, ResetsByOptionClickRightButtonAndD)
     EXPECT_TRUE(b.param.IsCaptured());
     b.hosted.tree.mouse.OnRightButtonUp(Release(5, 5));
     EXPECT_TRUE(GesturesClosed(b.param));
+
+    b.param.beginCalls = b.param.endCalls = b.param.setCalls = 0;
+    b.hosted.Click(5, 5, kOption);
+    b.hosted.tree.mouse.OnRightButtonDown(RightPress(5, 5));
+    b.hosted.tree.mouse.OnRightButtonUp(Release(5, 5));
+    b.hosted.Key(CKeyEvent('d'));
+    EXPECT_EQ(0, b.param.beginCalls) << "a reset at the default reached the parameter";
+    EXPECT_EQ(0, b.param.setCalls);
 }
 
 typedef CButtonFixture<CGUIInvisibleParamToggleSwitch> CToggle;
@@ -333,7 +344,8 @@ public:
         int TrackPopup(Zelvo::GUI::IWidget&, const C2DPoint& point) override
         {
             owner.point = point;
-            owner.capturedWhileShown = owner.param != nullptr && owner.param->IsCaptured();
+            owner.paramCapturedWhileShown = owner.param != nullptr && owner.param->IsCaptured();
+            owner.gestureWhileShown = owner.gesture != nullptr && owner.gesture->IsCaptured();
             return owner.choice;
         }
         CScriptedMenus& owner;
@@ -352,7 +364,10 @@ public:
     int choice = -1;
     C2DPoint point;
     const CTestParam* param = nullptr;
-    bool capturedWhileShown = false;
+    // The control's own gesture: the editor's undo step.
+    const Zelvo::Core::IConstCapture* gesture = nullptr;
+    bool paramCapturedWhileShown = false;
+    bool gestureWhileShown = false;
 };
 
 struct CMenuFixture : CButtonFixture<CGUIInvisibleParamDropDownList>
@@ -360,8 +375,11 @@ struct CMenuFixture : CButtonFixture<CGUIInvisibleParamDropDownList>
     CMenuFixture()
     {
         menus.param = &param;
+        menus.gesture = &widget.GetDropDownAction().GetControl();
         SetPopupMenuFactory(&menus);
         Enter();
+        gestures.Listen(widget.GetDropDownAction().GetControl().GetBeginCaptureEvent(), "begin");
+        gestures.Listen(widget.GetDropDownAction().GetControl().GetEndCaptureEvent(), "end");
     }
     ~CMenuFixture() { SetPopupMenuFactory(nullptr); }
     void Positions(int count)
@@ -371,29 +389,42 @@ struct CMenuFixture : CButtonFixture<CGUIInvisibleParamDropDownList>
     }
 
     CScriptedMenus menus;
+    CEventRecorder gestures;
 };
 
+// The menu is the editor's gesture while it shows; the parameter (a host) hears of it only when the
+// choice changes it.
 TEST(MenuButton, ShowsOneEntryPerPositionAndSetsTheChosenOne)
 {
     CMenuFixture m;
     m.Positions(5);
     m.param.SetValue(0.62f);
+    m.param.setCalls = 0;
     m.menus.choice = 4;
     m.Click();
     EXPECT_EQ(5u, m.menus.entries.size());
     EXPECT_EQ("0.00", m.menus.entries.front().substr(0, 4));
     EXPECT_EQ(2, m.menus.checked); // 2.48 + 0.5
     EXPECT_EQ(C2DPoint(20, 0), m.menus.point); // the top-right corner
-    EXPECT_TRUE(m.menus.capturedWhileShown);
+    EXPECT_TRUE(m.menus.gestureWhileShown);
+    EXPECT_FALSE(m.menus.paramCapturedWhileShown) << "a host would hear of a menu that may change nothing";
     EXPECT_FLOAT_EQ(1.0f, m.param.GetValue());
     EXPECT_EQ(1, m.param.beginCalls);
+    EXPECT_EQ(1, m.param.setCalls);
     EXPECT_TRUE(GesturesClosed(m.param));
+    EXPECT_EQ("begin end ", m.gestures.Take());
 
-    m.menus.choice = -1; // dismissed
-    m.Click();
-    EXPECT_FLOAT_EQ(1.0f, m.param.GetValue());
-    EXPECT_EQ(2, m.param.beginCalls);
-    EXPECT_TRUE(GesturesClosed(m.param));
+    for (int unchanging : {-1, 4}) // dismissed; the entry checked
+    {
+        m.param.beginCalls = m.param.endCalls = m.param.setCalls = 0;
+        m.menus.choice = unchanging;
+        m.Click();
+        EXPECT_FLOAT_EQ(1.0f, m.param.GetValue()) << unchanging;
+        EXPECT_EQ(0, m.param.beginCalls) << unchanging;
+        EXPECT_EQ(0, m.param.setCalls) << unchanging;
+        EXPECT_TRUE(GesturesClosed(m.param));
+        EXPECT_EQ("begin end ", m.gestures.Take()) << "the editor's gesture still closes";
+    }
 }
 
 TEST(MenuButton, OneEntryIsPositionZeroAndAnUnboundedCountIsCapped)
@@ -420,21 +451,41 @@ TEST(MenuButton, OneEntryIsPositionZeroAndAnUnboundedCountIsCapped)
     EXPECT_EQ(0, m.param.beginCalls);
 }
 
-TEST(MenuButton, ARightClickResetsInOneGestureAndDWithout)
+// A right click, "d" and "D" reset in one gesture each (an undo step); at the default the
+// parameter hears nothing.
+TEST(MenuButton, ARightClickAndDResetInOneGestureThatReachesTheParameterOnlyWithAChange)
 {
-    CMenuFixture m;
-    m.Positions(5);
-    m.param.SetValue(1.0f);
-    m.hosted.tree.mouse.OnRightButtonDown(RightPress(5, 5));
-    m.hosted.tree.mouse.OnRightButtonUp(Release(5, 5));
-    EXPECT_FLOAT_EQ(0.5f, m.param.GetValue());
-    EXPECT_EQ(1, m.param.beginCalls);
-    EXPECT_TRUE(GesturesClosed(m.param));
-    m.param.SetValue(1.0f);
-    m.hosted.Key(CKeyEvent('D'));
-    EXPECT_FLOAT_EQ(0.5f, m.param.GetValue());
-    EXPECT_EQ(1, m.param.beginCalls);
-    EXPECT_TRUE(m.menus.entries.empty()); // no menu on a right click or a key
+    const struct
+    {
+        const char* how;
+        std::function<void(CMenuFixture&)> reset;
+    } resets[] = {
+        {"right click", [](CMenuFixture& m) {
+             m.hosted.tree.mouse.OnRightButtonDown(RightPress(5, 5));
+             m.hosted.tree.mouse.OnRightButtonUp(Release(5, 5));
+         }},
+        {"D", [](CMenuFixture& m) { m.hosted.Key(CKeyEvent('D')); }},
+        {"d", [](CMenuFixture& m) { m.hosted.Key(CKeyEvent('d')); }},
+    };
+    for (const auto& r : resets)
+    {
+        SCOPED_TRACE(r.how);
+        CMenuFixture m;
+        m.Positions(5);
+        m.param.SetValue(1.0f);
+        r.reset(m);
+        EXPECT_FLOAT_EQ(0.5f, m.param.GetValue());
+        EXPECT_EQ(1, m.param.beginCalls);
+        EXPECT_TRUE(GesturesClosed(m.param));
+        EXPECT_EQ("begin end ", m.gestures.Take());
+
+        m.param.setCalls = 0;
+        r.reset(m);
+        EXPECT_EQ(1, m.param.beginCalls) << "a reset at the default reached the parameter";
+        EXPECT_EQ(0, m.param.setCalls);
+        EXPECT_TRUE(GesturesClosed(m.param));
+        EXPECT_TRUE(m.menus.entries.empty()); // no menu on a right click or a key
+    }
 }
 
 } // namespace

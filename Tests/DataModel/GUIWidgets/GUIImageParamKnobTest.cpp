@@ -1,8 +1,12 @@
 #include "Zelvo/DataModel/GUIWidgets/GUIImageParamKnob.h"
 
 #include "DataModel/GUIWidgets/SkinWidgetTestSupport.h"
+#include "Support/EventRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace GUIImageParamKnobTests {
 
@@ -113,26 +117,62 @@ TEST_F(KnobTest, TheFrameFollowsThePosition)
     EXPECT_EQ(2, Frame());
 }
 
-TEST_F(KnobTest, ResetsAreGesturesExceptTheDKey)
+// Each reset is one gesture of the editor's (its undo step), which reaches the parameter (a host's
+// touch) only when the value is not the default already.
+TEST_F(KnobTest, EachResetIsOneGestureThatReachesTheParameterOnlyWithAChange)
 {
-    param.SetValue(1.0f);
-    hosted.Click(5, 5, kOption); // Option-click: reset, no drag, not pushed
-    EXPECT_FLOAT_EQ(0.5f, param.GetValue());
-    EXPECT_EQ(1, param.beginCalls);
-    EXPECT_TRUE(GesturesClosed(param));
+    CEventRecorder gestures;
+    gestures.Listen(knob.GetControl().GetBeginCaptureEvent(), "begin");
+    gestures.Listen(knob.GetControl().GetEndCaptureEvent(), "end");
+    const struct
+    {
+        const char* how;
+        std::function<void()> reset;
+    } resets[] = {
+        {"Option-click", [&] { hosted.Click(5, 5, kOption); }}, // no drag, not pushed
+        {"right button", [&] {
+             hosted.tree.mouse.OnRightButtonDown(RightPress(5, 5));
+             hosted.tree.mouse.OnRightButtonUp(Release(5, 5));
+         }},
+        {"D", [&] { hosted.Key(CKeyEvent('D')); }},
+        {"d", [&] { hosted.Key(CKeyEvent('d')); }},
+    };
+    for (const auto& r : resets)
+    {
+        SCOPED_TRACE(r.how);
+        param.SetValue(1.0f);
+        param.beginCalls = param.endCalls = param.setCalls = 0;
+        r.reset();
+        EXPECT_FLOAT_EQ(0.5f, param.GetValue());
+        EXPECT_EQ(1, param.beginCalls);
+        EXPECT_TRUE(GesturesClosed(param));
+        EXPECT_EQ("begin end ", gestures.Take());
+        EXPECT_FALSE(knob.GetState().IsPushed());
 
+        param.beginCalls = param.endCalls = param.setCalls = 0;
+        r.reset();
+        EXPECT_EQ(0, param.beginCalls) << "a reset at the default reached the parameter";
+        EXPECT_EQ(0, param.setCalls);
+        EXPECT_EQ("begin end ", gestures.Take()) << "the editor's gesture, which keeps no undo step";
+    }
+
+    // The right button holds the gesture open until it comes up.
     param.SetValue(1.0f);
     hosted.tree.mouse.OnRightButtonDown(RightPress(5, 5));
-    EXPECT_FLOAT_EQ(0.5f, param.GetValue());
-    EXPECT_TRUE(param.IsCaptured()); // until the button comes up
+    EXPECT_TRUE(param.IsCaptured());
     hosted.tree.mouse.OnRightButtonUp(Release(5, 5));
-    EXPECT_EQ(2, param.beginCalls);
     EXPECT_TRUE(GesturesClosed(param));
+}
 
-    param.SetValue(1.0f);
-    hosted.Key(CKeyEvent('D'), false);
-    EXPECT_FLOAT_EQ(0.5f, param.GetValue());
-    EXPECT_EQ(2, param.beginCalls); // kept as it is: no gesture for "D"
+// A press may start a drag, and a knob held holds its value in a host's touch automation: the
+// parameter hears of it at once, even when nothing moves.
+TEST_F(KnobTest, APressTouchesTheParameterAtOnce)
+{
+    hosted.tree.mouse.OnLeftButtonDown(Press(5, 5));
+    EXPECT_TRUE(param.IsCaptured());
+    hosted.tree.mouse.OnLeftButtonUp(Release(5, 5));
+    EXPECT_EQ(1, param.beginCalls);
+    EXPECT_TRUE(GesturesClosed(param));
 }
 
 TEST_F(KnobTest, DisabledShowsImageZeroEvenWhilePushed)
@@ -197,24 +237,81 @@ TEST_F(ElevenPositionKnob, TheWheelIsOneGesturePerEventAndLeavesFineModeOff)
     const struct
     {
         int delta, modifiers;
-        float expected;
+        float from, expected;
+        int touches;
     } cases[] = {
-        {2, 0, 0.4f},
-        {-1, 0, 0.1f},
-        {0, 0, 0.2f}, // a scroll below one notch
-        {1, kShift, 0.21f},
+        {2, 0, 0.2f, 0.4f, 1},
+        {-1, 0, 0.2f, 0.1f, 1},
+        {0, 0, 0.2f, 0.2f, 0}, // a scroll below one notch
+        {1, kShift, 0.2f, 0.21f, 1},
+        // From where the value is, between two positions.
+        {1, 0, 0.25f, 0.35f, 1},
+        {-1, 0, 0.25f, 0.15f, 1},
+        // At the ends: nothing to change, nothing for the parameter.
+        {1, 0, 1.0f, 1.0f, 0},
+        {-3, 0, 0.0f, 0.0f, 0},
     };
-    int events = 0;
     for (const auto& c : cases)
     {
-        param.SetValue(0.2f);
+        param.SetValue(c.from);
+        param.beginCalls = param.endCalls = 0;
         hosted.tree.mouse.OnMouseWheel(CWheelEvent(c.delta, c.modifiers));
-        ++events;
-        EXPECT_NEAR(c.expected, param.GetValue(), 1e-5) << c.delta;
-        EXPECT_EQ(events, param.beginCalls);
+        EXPECT_NEAR(c.expected, param.GetValue(), 1e-5) << c.delta << " from " << c.from;
+        EXPECT_EQ(c.touches, param.beginCalls) << c.delta << " from " << c.from;
         EXPECT_TRUE(GesturesClosed(param));
         EXPECT_FALSE(knob.GetControl().IsFineMode());
     }
+}
+
+// A step goes one step from where the value is: a value between two positions (a host's, one typed)
+// keeps its offset, one on a position stays on them; the range limits it. A key that can change
+// nothing (at an end) sends the parameter no gesture.
+TEST_F(ElevenPositionKnob, KeysStepFromWhereTheValueIsAndAtAnEndSendNothing)
+{
+    const struct
+    {
+        CKeyEvent key;
+        float from, expected;
+        int touches;
+    } cases[] = {
+        {CKeyEvent(eKeyUp), 0.25f, 0.35f, 1},
+        {CKeyEvent(eKeyDown), 0.25f, 0.15f, 1},
+        {CKeyEvent('+'), 0.87f, 0.97f, 1},
+        {CKeyEvent(eKeyPageUp), 0.25f, 0.75f, 1},
+        {CKeyEvent(eKeyUp, -1, kShift), 0.255f, 0.265f, 1}, // fine steps of 0.01
+        {CKeyEvent(eKeyUp), 0.95f, 1.0f, 1},                  // limited to the range
+        {CKeyEvent(eKeyPageUp), 0.8f, 1.0f, 1},
+        {CKeyEvent(eKeyUp), 1.0f, 1.0f, 0},
+        {CKeyEvent('+'), 1.0f, 1.0f, 0},
+        {CKeyEvent(eKeyPageUp), 1.0f, 1.0f, 0},
+        {CKeyEvent(eKeyEnd), 1.0f, 1.0f, 0},
+        {CKeyEvent(eKeyDown), 0.0f, 0.0f, 0},
+        {CKeyEvent(eKeyHome), 0.0f, 0.0f, 0},
+    };
+    for (const auto& c : cases)
+    {
+        param.SetValue(c.from);
+        param.beginCalls = param.endCalls = param.setCalls = 0;
+        hosted.Key(c.key);
+        const std::string what = std::to_string(c.key.code) + " " + std::to_string(int(c.key.character)) + " from " +
+                                 std::to_string(c.from);
+        EXPECT_NEAR(c.expected, param.GetValue(), 1e-5) << what;
+        EXPECT_EQ(c.touches, param.beginCalls) << what;
+        EXPECT_EQ(c.touches, param.setCalls) << what;
+        EXPECT_TRUE(GesturesClosed(param));
+    }
+
+    // A key held at the end, repeating: the gesture reaches the parameter with the first change.
+    param.SetValue(1.0f);
+    param.beginCalls = param.endCalls = 0;
+    hosted.Key(CKeyEvent(eKeyUp), false);
+    EXPECT_FALSE(param.IsCaptured());
+    hosted.Key(CKeyEvent(eKeyDown), false);
+    EXPECT_TRUE(param.IsCaptured());
+    hosted.tree.keyboard.OnKeyUp(CKeyEvent(eKeyDown));
+    EXPECT_NEAR(0.9f, param.GetValue(), 1e-5);
+    EXPECT_EQ(1, param.beginCalls);
+    EXPECT_TRUE(GesturesClosed(param));
 }
 
 class IntegerKnob : public KnobTest

@@ -84,14 +84,17 @@ TEST_F(ZoomSelector, ResetsFromOptionClickAndOnRightRelease)
         p->SetValue(0.5f);
     hosted.tree.mouse.OnRightButtonDown(RightPress(5, 5));
     EXPECT_FLOAT_EQ(4.0f, xZoom.GetValue()); // not yet
-    EXPECT_TRUE(xZoom.IsCaptured());
+    EXPECT_FALSE(xZoom.IsCaptured()) << "the parameter hears of the gesture with the change";
     hosted.tree.mouse.OnRightButtonUp(Release(5, 5));
     EXPECT_FLOAT_EQ(1.0f, xZoom.GetValue());
     EXPECT_FLOAT_EQ(0.0f, yOffset.GetValue());
+    EXPECT_EQ(1, xZoom.beginCalls);
 
     xZoom.SetValue(4.0f);
     hosted.Click(5, 5, kOption);
     EXPECT_FLOAT_EQ(1.0f, xZoom.GetValue());
+    EXPECT_EQ(2, xZoom.beginCalls);
+    EXPECT_EQ(1, yZoom.beginCalls) << "at its default already: no gesture";
     EXPECT_EQ(C2DPoint(0, 0), C2DPoint(selector.GetSelectorGraphics().GetSelection().width,
                                        selector.GetSelectorGraphics().GetSelection().height));
     ExpectGesturesClosed();

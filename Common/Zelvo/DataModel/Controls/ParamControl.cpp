@@ -61,8 +61,28 @@ void CParamControl::Connect(TICaptureParam& param)
 void CParamControl::BeginCapture()
 {
     if (IsCaptured())
+    {
+        if (paramGesturePending)
+            BeginParamGesture();
         return;
+    }
     GetGesture().BeginCapture();
+    BeginParamGesture();
+}
+
+void CParamControl::BeginCaptureOnChange()
+{
+    if (IsCaptured())
+        return;
+    // Before the notification: a listener may write already.
+    paramGesturePending = true;
+    GetGesture().BeginCapture();
+}
+
+void CParamControl::BeginParamGesture()
+{
+    paramGesturePending = false;
+    paramGestureBegun = true;
     controlledParam->BeginCapture();
 }
 
@@ -70,8 +90,30 @@ void CParamControl::EndCapture()
 {
     if (!IsCaptured())
         return;
+    const bool begun = paramGestureBegun;
+    paramGesturePending = false;
+    paramGestureBegun = false;
     GetGesture().EndCapture();
-    controlledParam->EndCapture();
+    if (begun)
+        controlledParam->EndCapture();
+}
+
+void CParamControl::Write(float value)
+{
+    value = Allowed(value);
+    if (paramGesturePending)
+    {
+        // Held to the range as the parameter holds it (a NaN counts as the maximum).
+        const Objects::IConstParamInfo& info = controlledParam->GetInfo();
+        float kept = value < info.GetMin() ? info.GetMin() : value;
+        if (!(kept <= info.GetMax()))
+            kept = info.GetMax();
+        const float current = controlledParam->GetValue();
+        if (!(kept < current || kept > current || current != current))
+            return;
+        BeginParamGesture();
+    }
+    controlledParam->SetValue(value);
 }
 
 void CParamControl::SetPosition(float position)
@@ -82,13 +124,36 @@ void CParamControl::SetPosition(float position)
         position = 1.0f;
     else if (!(position > 0.0f))
         position = 0.0f;
-    controlledParam->SetValue(Allowed(PositionToValue(position)));
+    Write(PositionToValue(position));
 }
 
 void CParamControl::ResetToDefault()
 {
     if (IsEnabled())
-        controlledParam->SetValue(Allowed(controlledParam->GetInfo().GetDefault()));
+        Write(controlledParam->GetInfo().GetDefault());
+}
+
+void CParamControl::MovePosition(float delta)
+{
+    if (!IsEnabled())
+        return;
+    const float value = controlledParam->GetValue();
+    const float shown = ValueToPosition(true, value);
+    const float exact = ValueToExactPosition(value);
+    // Within a thousandth of a step a value counts as on its position (the conversions round).
+    const float visible = GetVisiblePositionCount();
+    const float tolerance = visible > 1.0f ? 0.001f / (visible - 1.0f) : 0.0f;
+    if (!(std::abs(exact - shown) > tolerance))
+    {
+        SetPosition(shown + delta);
+        return;
+    }
+    float position = exact + delta;
+    if (position > 1.0f)
+        position = 1.0f;
+    else if (position < 0.0f)
+        position = 0.0f;
+    Write(ExactPositionToValue(position));
 }
 
 float CParamControl::Allowed(float value) const

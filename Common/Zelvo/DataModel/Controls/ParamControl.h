@@ -6,6 +6,15 @@
 //   - BeginCapture when the widget is grabbed, SetPosition while it is dragged, EndCapture on
 //     release; the gesture reaches the parameter (the plug-in layer makes it the host's
 //     automation touch and release), and only a real change of the control's state does;
+//   - an edit that may change nothing (a key, the wheel, a reset, a value menu, the value dialog)
+//     begins with BeginCaptureOnChange instead: the control's own gesture begins at once (the
+//     editor's undo hears it, and keeps no step for a gesture that changed nothing), the
+//     parameter's only just before the first write that changes the parameter. So a key at the
+//     end of the range, a reset at the default or a menu dismissed sends the host nothing, while
+//     a press, which a drag may follow, touches the parameter at once (in a host's touch
+//     automation the user holds the value);
+//   - MovePosition steps from where the value is: a value between two positions (set by a host,
+//     typed, or stepped finely) keeps its offset from them, one on a position stays on them;
 //   - SetPosition and ResetToDefault do nothing while the control is disabled; gestures are
 //     never refused;
 //   - the control's own position is never written directly: it follows the parameter's
@@ -32,6 +41,11 @@ class IParamControl : public virtual IParamViewer, public virtual Core::ICapture
 public:
     virtual void SetPosition(float position) = 0;
     virtual void ResetToDefault() = 0;
+    // See the top of this file; nothing while a gesture is open.
+    virtual void BeginCaptureOnChange() = 0;
+    // Moves the value by delta positions (of the visible window) from where it is, limited to the
+    // range.
+    virtual void MovePosition(float delta) = 0;
     // Move the parameter-capture mirror without touching the parameter.
     virtual void BeginParamCapture() = 0;
     virtual void EndParamCapture() = 0;
@@ -113,11 +127,15 @@ public:
 
     void Connect(TICaptureParam& param) override;
 
+    // Also begins the parameter's gesture that BeginCaptureOnChange left for later.
     void BeginCapture() override;
+    void BeginCaptureOnChange() override;
+    // Ends the parameter's gesture only when the control began it.
     void EndCapture() override;
     // The position is limited to [0, 1] first (a NaN gives 1).
     void SetPosition(float position) override;
     void ResetToDefault() override;
+    void MovePosition(float delta) override;
     void BeginParamCapture() override { GetParamCaptureMirror().BeginCapture(); }
     void EndParamCapture() override { GetParamCaptureMirror().EndCapture(); }
     void SetFineMode(bool fineMode) override;
@@ -133,12 +151,19 @@ public:
 private:
     // The value the control may set for the wanted one.
     float Allowed(float value) const;
+    // Writes the value the control may set; while the parameter's gesture waits for a change,
+    // begins it first, or writes nothing when the parameter would keep its value.
+    void Write(float value);
+    void BeginParamGesture();
 
     Core::CEnable enable;
     TICaptureParam* controlledParam;
     float pageStepRatio;
     int fineRatio;
     bool fineMode;
+    // The parameter's gesture: left for the first change, or begun by the control.
+    bool paramGesturePending = false;
+    bool paramGestureBegun = false;
     std::unique_ptr<CParamOrderGroup> orderGroup;
 };
 

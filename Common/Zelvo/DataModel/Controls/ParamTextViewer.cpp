@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace Zelvo {
 namespace DataModel {
@@ -99,6 +101,35 @@ void CParamTextControl::Connect(TIParam& param)
     SetParam(param);
 }
 
+void CParamTextControl::BeginCapture()
+{
+    if (!gestureBegun)
+        gesturePending = true;
+}
+
+void CParamTextControl::EndCapture()
+{
+    gesturePending = false;
+    if (!gestureBegun)
+        return;
+    gestureBegun = false;
+    target->EndCapture();
+}
+
+void CParamTextControl::Write(float value)
+{
+    if (gesturePending)
+    {
+        const float current = target->GetValue();
+        if (!(value < current || value > current || current != current))
+            return;
+        gesturePending = false;
+        gestureBegun = true;
+        target->BeginCapture();
+    }
+    target->SetValue(value);
+}
+
 void CParamTextControl::SetValue(const char* typed)
 {
     // The text given back as it was shown (Return in a field nobody edited) writes nothing: the
@@ -106,19 +137,65 @@ void CParamTextControl::SetValue(const char* typed)
     const char* shown = GetValue();
     const bool unchanged = std::strcmp(typed != nullptr ? typed : "", shown != nullptr ? shown : "") == 0;
     double number = 0.0;
-    const int count = unchanged ? 0 : CoreUtilities::ParseDouble(typed, number);
+    refused = !unchanged && !ReadTypedNumber(typed, number);
+    typedText.Assign(typed);
     StoreText(typed);
-    // "nan" names no value; an infinity ("inf", "-inf", a number beyond double's range such as
-    // "1e999") is a number beyond the range like any other and is held to it.
-    if (count > 0 && !std::isnan(number))
+    if (!unchanged && !refused)
     {
+        // An infinity ("inf", "-inf", a number beyond double's range such as "1e999") is a number
+        // beyond the range like any other and is held to it.
         const Objects::IConstParamInfo& info = target->GetInfo();
         const bool inRange = number >= info.GetMin() && number <= info.GetMax();
         if (inRange || !refusesOutOfRange)
-            target->SetValue(static_cast<float>(std::min<double>(std::max<double>(number, info.GetMin()), info.GetMax())));
+            Write(static_cast<float>(std::min<double>(std::max<double>(number, info.GetMin()), info.GetMax())));
+        else
+            refused = true;
     }
     NotifyValueChanged();
     Update();
+}
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+bool ReadTypedNumber(const char* text, double& number)
+{
+    const int count = CoreUtilities::ParseDouble(text, number);
+    if (count <= 0)
+        return false;
+    const char* end = text + count;
+    if (*end != ',')
+        // "nan" names no value.
+        return !std::isnan(number);
+    // Only a plain whole number goes on after a comma: blanks, a sign, digits.
+    const char* whole = text;
+    while (*whole == ' ' || (*whole >= '\t' && *whole <= '\r'))
+        ++whole;
+    const bool negative = *whole == '-';
+    if (*whole == '+' || *whole == '-')
+        ++whole;
+    if (whole == end || !std::all_of(whole, end, IsDigit))
+        return false;
+    const char* fraction = end + 1;
+    const char* fractionEnd = fraction;
+    while (IsDigit(*fractionEnd))
+        ++fractionEnd;
+    const std::ptrdiff_t wholeDigits = end - whole;
+    const std::ptrdiff_t fractionDigits = fractionEnd - fraction;
+    // "2," and "2, 5" say no number; "1,234,567" and "1,234.5" group thousands; "1,000" and
+    // "12,500" may do so: none of them is taken for a value it may not mean.
+    const bool mayGroup = fractionDigits == 3 && wholeDigits <= 3 && *whole != '0';
+    if (fractionDigits == 0 || *fractionEnd == ',' || *fractionEnd == '.' || mayGroup)
+        return false;
+    std::string dotted(negative ? "-" : "");
+    dotted.append(whole, end).append(".").append(fraction, fractionEnd);
+    return CoreUtilities::ParseDouble(dotted.c_str(), number) == static_cast<int>(dotted.size());
 }
 
 } // namespace Controls

@@ -15,12 +15,19 @@
 // read in the classic "C" locale (blanks, a sign, decimals, exponents, hexadecimal, inf and nan;
 // anything after it, such as a unit, is ignored), held to the description's range and written
 // into the parameter: "inf" (and "1e999", beyond double's range) gives the maximum, "-inf" the
-// minimum. A text without a number, or whose number is "nan", writes nothing, nor does the text
-// the control shows given back unchanged (its number is rounded). An owner whose
-// values must not be bent into the range (a MIDI channel typed as 17 is no channel 16) refuses
-// numbers outside it instead: they write nothing either.
+// minimum. A comma right after a whole number is its decimal mark where it can mean nothing else
+// ("2,5", "-0,75 dB", "1,25"); where it could group thousands ("1,000", "12,500", "1,000,000")
+// or has no digits after it ("2,"), the text names no value. So does a text without a number,
+// or whose number is "nan": such a text is refused, and writes nothing, nor does the text the
+// control shows given back unchanged (its number is rounded; that one is no refusal). An owner
+// whose values must not be bent into the range (a MIDI channel typed as 17 is no channel 16)
+// refuses numbers outside it instead: they write nothing either.
 // Listeners then see the formatted value, also when nothing was written or the parameter kept its
-// value: the text reverts.
+// value: the text reverts; what was refused stays readable for a field that shows it.
+//
+// The control's gesture is its typing: BeginCapture as editing begins, EndCapture as it ends. It
+// reaches the parameter only with a write that changes it (begun just before), so that text
+// refused, a value the parameter already has, or an edit abandoned sends a host nothing.
 //
 // The parameter and its description must outlive the view model; Connect switches it to another
 // parameter. GUI thread only: parameters changed elsewhere are bound through proxies.
@@ -115,19 +122,35 @@ public:
     explicit CParamTextControl(TIParam& param);
 
     void Connect(TIParam& param) override;
-    // The target's gesture; the view model's events follow the parameter's.
-    void BeginCapture() override { target->BeginCapture(); }
-    void EndCapture() override { target->EndCapture(); }
+    // The gesture (see the top of this file); the view model's events follow the parameter's.
+    void BeginCapture() override;
+    void EndCapture() override;
     // Typed text (null counts as empty): see the top of this file.
     void SetValue(const char* typed) override;
     TIParam* GetTargetParam() const override { return target; }
     // Off at first: typed numbers are held to the range.
     void SetRefusesOutOfRange(bool refuses) { refusesOutOfRange = refuses; }
+    // Whether the text typed last was refused, and that text ("" when it was not).
+    bool IsRefused() const { return refused; }
+    const char* GetRefusedText() const { return refused ? typedText.GetString() : ""; }
 
 private:
+    // Writes a value held to the range; within the gesture, begins it first, or writes nothing
+    // when the parameter has the value.
+    void Write(float value);
+
     TIParam* target;
     bool refusesOutOfRange = false;
+    bool refused = false;
+    Core::CCharString typedText;
+    // The parameter's gesture: wanted (editing began), or begun by a write.
+    bool gesturePending = false;
+    bool gestureBegun = false;
 };
+
+// The number at the start of text as a user types it (see CParamTextControl): false when the
+// text names none.
+bool ReadTypedNumber(const char* text, double& number);
 
 } // namespace Controls
 } // namespace DataModel

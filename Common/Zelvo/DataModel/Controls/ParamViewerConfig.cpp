@@ -235,10 +235,15 @@ float CParamViewerConfig::NormalizedValue(float value) const
     return std::log(value / cachedMin) * inverseLogRatio;
 }
 
-float CParamViewerConfig::ValueToPosition(bool clip, float value) const
+float CParamViewerConfig::FullRangePosition(float value) const
 {
     const float curved = inverse->Evaluate(NormalizedValue(value));
-    float position = reverse ? 1.0f - curved : curved;
+    return reverse ? 1.0f - curved : curved;
+}
+
+float CParamViewerConfig::ValueToPosition(bool clip, float value) const
+{
+    float position = FullRangePosition(value);
     if (positionCount != -1)
     {
         const int steps = GetPositionCount() - 1;
@@ -256,11 +261,26 @@ float CParamViewerConfig::ValueToPosition(bool clip, float value) const
     return position;
 }
 
+float CParamViewerConfig::ValueToExactPosition(float value) const
+{
+    return FullRangePosition(value) * zoom - shift;
+}
+
 float CParamViewerConfig::PositionToValue(float position) const
+{
+    return ToValue(position, true);
+}
+
+float CParamViewerConfig::ExactPositionToValue(float position) const
+{
+    return ToValue(position, false);
+}
+
+float CParamViewerConfig::ToValue(float position, bool snap) const
 {
     float normalized = (position + shift) * inverseZoom;
     const int count = GetPositionCount();
-    if (count > 1)
+    if (snap && count > 1)
         normalized = static_cast<float>(SnapToSteps(normalized, count - 1));
     else if (count == 1)
         normalized = 0.0f;

@@ -102,6 +102,11 @@ public:
     float GetMaxPosition(bool clip) const override;
     float ValueToPosition(bool clip, float value) const override;
     float PositionToValue(float position) const override;
+    // The same without the snapping to the positions: where a value between two positions lies
+    // (not clipped), and the value of a position between two (still whole for integers, an end for
+    // booleans and triggers).
+    float ValueToExactPosition(float value) const;
+    float ExactPositionToValue(float position) const;
     Core::IEventProvider& GetConfigChangedEvent() override { return configChanged; }
     Core::IEventProvider& GetZoomChangedEvent() override { return zoomChanged; }
     Core::IEventProvider& GetOffsetChangedEvent() override { return offsetChanged; }
@@ -119,6 +124,9 @@ private:
     void OnParamInfoChanged();
     int NaturalPositionCount() const;
     float NormalizedValue(float value) const;
+    // The value's position over the full range, before the zoom and without snapping.
+    float FullRangePosition(float value) const;
+    float ToValue(float position, bool snap) const;
 
     int positionCount;
     bool reverse;

@@ -63,7 +63,8 @@ void CDropDownListButtonAction::Execute()
     }
     const float last = static_cast<float>(entries - 1);
     menu->CheckItem(static_cast<int>(static_cast<double>(m_control.GetPosition() * last) + 0.5), true);
-    m_control.BeginCapture();
+    // The parameter hears of the gesture only when the choice changes it.
+    m_control.BeginCaptureOnChange();
     Core::C2DPoint corner(m_widget->GetSize().x, 0);
     GUI::LocalToScreen(*m_widget, corner);
     const int chosen = menu->TrackPopup(*host, corner);
@@ -82,16 +83,21 @@ CSkinParamDropDownUserControl::CSkinParamDropDownUserControl(GUI::IMouseTarget* 
 void CSkinParamDropDownUserControl::OnRightClick(const GUI::IMouseEvent& event)
 {
     CMouseTarget::OnRightClick(event);
-    m_control.BeginCapture();
-    m_control.ResetToDefault();
-    m_control.EndCapture();
+    Reset();
 }
 
 void CSkinParamDropDownUserControl::OnKeyDown(const GUI::IKeyEvent& event)
 {
     if (event.GetKeyCode() == GUI::eKeyCharacter && (event.GetCharacter() == 'd' || event.GetCharacter() == 'D'))
-        m_control.ResetToDefault();
+        Reset();
     CKeyboardTarget::OnKeyDown(event);
+}
+
+void CSkinParamDropDownUserControl::Reset()
+{
+    m_control.BeginCaptureOnChange();
+    m_control.ResetToDefault();
+    m_control.EndCapture();
 }
 
 bool CSkinParamDropDownUserControl::AcceptsKey(const GUI::IKeyEvent& event)

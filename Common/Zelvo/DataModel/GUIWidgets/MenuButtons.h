@@ -2,9 +2,10 @@
 
 // The menu buttons: action buttons (ActionButtons.h) whose action pops up a menu with one entry
 // per position of a parameter, the current one checked, and sets the parameter to the entry
-// chosen; the choice is one edit gesture. Entry texts are the parameter's own texts of each
-// position's value, through a text viewer the skin can format. A right click resets the
-// parameter to its default in one gesture, "d" or "D" without one. A parameter without positions
+// chosen; the choice is one edit gesture, which reaches the parameter only when the choice changes
+// it (not for a menu dismissed or the checked entry chosen). Entry texts are the parameter's own
+// texts of each position's value, through a text viewer the skin can format. A right click, "d"
+// or "D" resets the parameter to its default in one gesture, likewise. A parameter without positions
 // shows no menu; a menu holds at most MaxMenuEntries entries, spread over the whole range when
 // the parameter has more positions. GUI thread only.
 
@@ -60,6 +61,8 @@ public:
     bool AcceptsKey(const GUI::IKeyEvent& event) override;
 
 private:
+    void Reset();
+
     Controls::IParamControl& m_control;
 };
 

@@ -55,6 +55,14 @@ void CButtonUserControl::SetPushed(bool pushed, bool step)
     m_state.SetPushed(pushed);
 }
 
+void CButtonUserControl::Reset()
+{
+    // At the default already, the parameter hears of no gesture.
+    m_control.BeginCaptureOnChange();
+    m_control.ResetToDefault();
+    m_control.EndCapture();
+}
+
 void CButtonUserControl::Step()
 {
     const int positions = static_cast<int>(m_control.GetVisiblePositionCount());
@@ -72,11 +80,7 @@ void CButtonUserControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
 {
     m_control.SetFineMode(event.IsModifierDown(GUI::eModifierShift));
     if (event.IsModifierDown(GUI::eModifierOption))
-    {
-        m_control.BeginCapture();
-        m_control.ResetToDefault();
-        m_control.EndCapture();
-    }
+        Reset();
     else
         SetPushed(true, true);
     CMouseTarget::OnLeftButtonDown(event);
@@ -100,7 +104,7 @@ void CButtonUserControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
 
 void CButtonUserControl::OnRightButtonDown(const GUI::IMouseEvent& event)
 {
-    m_control.BeginCapture();
+    m_control.BeginCaptureOnChange();
     m_control.ResetToDefault();
     CMouseTarget::OnRightButtonDown(event);
 }
@@ -129,7 +133,7 @@ void CButtonUserControl::OnKeyDown(const GUI::IKeyEvent& event)
     if (IsStepKey(event))
         SetPushed(true, true);
     else if (IsCharacter(event, 'd'))
-        m_control.ResetToDefault();
+        Reset();
     CKeyboardTarget::OnKeyDown(event);
 }
 

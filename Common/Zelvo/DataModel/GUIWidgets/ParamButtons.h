@@ -4,9 +4,10 @@
 // (drawing nothing, hit over its whole rectangle) around the same user control:
 //   - the parameter button (CButtonUserControl): every completed press (a click over the button,
 //     or one stroke of Return, an arrow or a page key, at key up) moves the parameter to its next
-//     position, from the last back to the first unless looping is off; Option-click and the
-//     right button reset to the default, "d" resets without a gesture, Shift holds fine mode. A
-//     parameter without positions, or with one, is never stepped;
+//     position, from the last back to the first unless looping is off; Option-click, the right
+//     button and "d" reset to the default, each in one gesture that reaches the parameter only
+//     when the value was not the default already; Shift holds fine mode. A parameter without
+//     positions, or with one, is never stepped;
 //   - the toggle switch (CToggleSwitchUserControl): the parameter sits at its top position while
 //     the switch is held (mouse, Return, arrows, page keys) and returns to the bottom when let go.
 // A press is one edit gesture from push to release; leaving the widget while held ends it without
@@ -45,6 +46,7 @@ public:
     bool AcceptsKey(const GUI::IKeyEvent& event) override;
 
 private:
+    void Reset();
     void Step();
 
     GUI::ILightWidget& m_widget;

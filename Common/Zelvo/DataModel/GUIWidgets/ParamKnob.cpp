@@ -34,12 +34,13 @@ void CParamKnobMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
     m_control.SetFineMode(event.IsModifierDown(GUI::eModifierShift));
     if (event.IsModifierDown(GUI::eModifierOption))
     {
-        m_control.BeginCapture();
+        m_control.BeginCaptureOnChange();
         m_control.ResetToDefault();
         m_control.EndCapture();
     }
     else
     {
+        // The parameter's gesture too: a drag may follow, and a knob held holds its value.
         m_dragging = true;
         m_startPosition = m_control.GetPosition();
         m_start = m_last = event.GetPosition();
@@ -92,7 +93,7 @@ void CParamKnobMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
 
 void CParamKnobMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event)
 {
-    m_control.BeginCapture();
+    m_control.BeginCaptureOnChange();
     m_control.ResetToDefault();
     CMouseTarget::OnRightButtonDown(event);
 }
@@ -113,8 +114,8 @@ void CParamKnobMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
         delta = positions > 1.0f ? notches / (positions - 1.0f) : 0.0f;
     else if (m_pixelRange != 0.0f)
         delta = notches / m_pixelRange * FineFactor(m_control);
-    m_control.BeginCapture();
-    m_control.SetPosition(m_control.GetPosition() + delta);
+    m_control.BeginCaptureOnChange();
+    m_control.MovePosition(delta);
     m_control.EndCapture();
     m_control.SetFineMode(false);
     CMouseTarget::OnMouseWheel(event);
@@ -126,16 +127,21 @@ CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::IKeyboardTarget* targe
 {
 }
 
-void CParamKnobKeyboardControl::MoveTo(float position)
+void CParamKnobKeyboardControl::BeginKeyGesture()
 {
-    // Begun at every step that finds no gesture open (one ended meanwhile by a click on the knob
+    // Begun at every key that finds no gesture open (one ended meanwhile by a click on the knob
     // with the key held starts again); a gesture open for another reason (a drag, the value
     // dialog) is not the keys' to end.
     if (!m_control.IsCaptured())
     {
-        m_control.BeginCapture();
+        m_control.BeginCaptureOnChange();
         m_keyGesture = true;
     }
+}
+
+void CParamKnobKeyboardControl::MoveTo(float position)
+{
+    BeginKeyGesture();
     m_control.SetPosition(position);
 }
 
@@ -149,12 +155,14 @@ void CParamKnobKeyboardControl::EndKeyGesture()
 
 void CParamKnobKeyboardControl::Step(float steps)
 {
-    MoveTo(m_control.GetPosition() + steps * KeyStep());
+    BeginKeyGesture();
+    m_control.MovePosition(steps * KeyStep());
 }
 
 void CParamKnobKeyboardControl::PageStep(int count)
 {
-    MoveTo(m_control.GetPosition() + static_cast<float>(count) * (KeyStep() * m_control.GetPageStepRatio()));
+    BeginKeyGesture();
+    m_control.MovePosition(static_cast<float>(count) * (KeyStep() * m_control.GetPageStepRatio()));
 }
 
 void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
@@ -174,6 +182,7 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
             break;
         case 'D':
         case 'd':
+            BeginKeyGesture();
             m_control.ResetToDefault();
             break;
         case 'E':

@@ -6,13 +6,16 @@
 //     travel, the wheel, Option-click or the right button to reset, a double click for the
 //     fine-edit dialog (beside the widget, as the E key opens it);
 //   - CParamKnobKeyboardControl: arrows and page keys step (page = 5 steps), "+" and "-" step
-//     and follow a reversed parameter, Home and End go to the two ends of the travel, "D" resets
-//     without a gesture, "E" opens the fine-edit dialog.
-// Shift holds the control's fine mode. Every change is one BeginCapture/EndCapture gesture on the
-// control (a drag, one wheel event, one reset, the keys between a step's key down and its key
-// up). A key gesture ends at the key up of any key the control takes, or when the widget loses
-// the keyboard (the pointer left it while the key was held); a key up ends no gesture the keys did
-// not begin (the fine-edit dialog's). The controls pass every event on to the target they wrap.
+//     and follow a reversed parameter, Home and End go to the two ends of the travel, "D" resets,
+//     "E" opens the fine-edit dialog.
+// Shift holds the control's fine mode. Keys and the wheel step from where the value is (a value
+// between two positions keeps its offset). Every change is one gesture on the control (a drag,
+// one wheel event, one reset, the keys between a key's key down and its key up); all but the
+// press that may start a drag begin as BeginCaptureOnChange, so that a step at an end of the
+// range or a reset at the default sends the parameter no gesture. A key gesture ends at the key
+// up of any key the control takes, or when the widget loses the keyboard (the pointer left it
+// while the key was held); a key up ends no gesture the keys did not begin (the fine-edit
+// dialog's). The controls pass every event on to the target they wrap.
 // The control, the state and the widget are borrowed and outlive these objects. GUI thread only.
 
 #include "Zelvo/Core/Commands.h"
@@ -95,7 +98,7 @@ public:
 
     void SetPixelRange(int pixels) { m_pixelRange = static_cast<float>(pixels); }
     float KeyStep() { return KnobStep(m_control, m_pixelRange); }
-    // Begins the gesture and moves count pages of five steps.
+    // Moves count pages of five steps, in the key gesture.
     void PageStep(int count);
 
     void OnKeyDown(const GUI::IKeyEvent& event) override;
@@ -104,8 +107,9 @@ public:
     void OnFocusLost(const GUI::IEvent& event) override;
 
 private:
+    // Unless a gesture is open: begun as the first change comes.
+    void BeginKeyGesture();
     void Step(float steps);
-    // Begins the key gesture and moves to the position.
     void MoveTo(float position);
     void EndKeyGesture();
 

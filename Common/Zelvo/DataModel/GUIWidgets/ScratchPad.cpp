@@ -29,9 +29,9 @@ void CScratchPadMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
 {
     if (event.IsModifierDown(GUI::eModifierOption))
     {
-        // One gesture over the three parameters.
+        // One gesture over the three parameters; each hears of it only when it changes.
         for (Controls::IParamControl* control : {&m_controls.x, &m_controls.y, &m_controls.z})
-            control->BeginCapture();
+            control->BeginCaptureOnChange();
         for (Controls::IParamControl* control : {&m_controls.x, &m_controls.y, &m_controls.z})
             control->ResetToDefault();
         for (Controls::IParamControl* control : {&m_controls.x, &m_controls.y, &m_controls.z})
@@ -93,7 +93,7 @@ void CScratchPadMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event)
 {
     for (Controls::IParamControl* control : {&m_controls.x, &m_controls.y, &m_controls.z})
     {
-        control->BeginCapture();
+        control->BeginCaptureOnChange();
         control->ResetToDefault();
     }
     CMouseTarget::OnRightButtonDown(event);
@@ -109,9 +109,9 @@ void CScratchPadMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event)
 void CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
 {
     Controls::IParamControl& z = m_controls.z;
-    z.BeginCapture();
+    z.BeginCaptureOnChange();
     z.SetFineMode(event.IsModifierDown(GUI::eModifierShift));
-    z.SetPosition(z.GetPosition() + static_cast<float>(event.GetDelta()) * KnobStep(z, m_zRange));
+    z.MovePosition(static_cast<float>(event.GetDelta()) * KnobStep(z, m_zRange));
     z.SetFineMode(false);
     z.EndCapture();
     CMouseTarget::OnMouseWheel(event);
@@ -149,13 +149,14 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
 {
     SetFineMode(event.IsModifierDown(GUI::eModifierShift));
     const float strokes = static_cast<float>(event.GetRepeatCount());
+    // Each key is a gesture until its key up, which reaches a parameter only when it changes it.
     auto step = [](Controls::IParamControl& control, float count, float range) {
-        control.BeginCapture();
-        control.SetPosition(control.GetPosition() + count * KnobStep(control, range));
+        control.BeginCaptureOnChange();
+        control.MovePosition(count * KnobStep(control, range));
     };
     auto pageStep = [](Controls::IParamControl& control, float count, float range) {
-        control.BeginCapture();
-        control.SetPosition(control.GetPosition() + count * (KnobStep(control, range) * control.GetPageStepRatio()));
+        control.BeginCaptureOnChange();
+        control.MovePosition(count * (KnobStep(control, range) * control.GetPageStepRatio()));
     };
     Controls::IParamControl& z = m_controls.z;
     switch (event.GetKeyCode())
@@ -190,7 +191,10 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
         case 'D':
         case 'd':
             for (Controls::IParamControl* control : {&m_controls.x, &m_controls.y, &m_controls.z})
+            {
+                control->BeginCaptureOnChange();
                 control->ResetToDefault();
+            }
             break;
         case 'E':
         case 'e':

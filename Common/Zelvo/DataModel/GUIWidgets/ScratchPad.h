@@ -3,11 +3,12 @@
 // The skin's scratch pad: an invisible widget that edits three parameters relatively, like a
 // trackpad. A left drag moves x (right raises) and y (up raises) away from where they were when
 // the drag began, one pixel range of travel for the whole range; the wheel steps z; arrows and
-// page keys step x and y, "+" and "-" step z (following a reversed z); Option-click resets all
-// three in one gesture, the right button resets them for as long as it is held, "D" resets
-// without a gesture; Shift gives fine resolution; a double click or "E" opens z's fine-edit
-// dialog. A pixel range of 0 switches an axis off and a negative one inverts it. The joystick
-// reuses the two input objects. GUI thread only.
+// page keys step x and y, "+" and "-" step z (following a reversed z), each step from where the
+// value is; Option-click resets all three in one gesture, the right button resets them for as
+// long as it is held, "D" until its key up; Shift gives fine resolution; a double click or "E"
+// opens z's fine-edit dialog. Keys, the wheel and resets reach a parameter only when they change
+// it (ParamControl.h). A pixel range of 0 switches an axis off and a negative one inverts it. The
+// joystick reuses the two input objects. GUI thread only.
 
 #include "Zelvo/DataModel/Controls/ParamControl.h"
 #include "Zelvo/DataModel/GUIWidgets/FineEditDialog.h"

@@ -80,6 +80,12 @@ void CGUIXYZoomSelectorMouseControl::BeginCapture()
         control->BeginCapture();
 }
 
+void CGUIXYZoomSelectorMouseControl::BeginCaptureOnChange()
+{
+    for (Controls::IParamControl* control : {&m_zoom.xZoom, &m_zoom.yZoom, &m_zoom.xOffset, &m_zoom.yOffset})
+        control->BeginCaptureOnChange();
+}
+
 void CGUIXYZoomSelectorMouseControl::EndCapture()
 {
     for (Controls::IParamControl* control : {&m_zoom.xZoom, &m_zoom.yZoom, &m_zoom.xOffset, &m_zoom.yOffset})
@@ -96,7 +102,7 @@ void CGUIXYZoomSelectorMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& ev
 {
     if (event.IsModifierDown(GUI::eModifierOption))
     {
-        BeginCapture();
+        BeginCaptureOnChange();
         ResetToDefault();
         EndCapture();
     }
@@ -183,7 +189,7 @@ void CGUIXYZoomSelectorMouseControl::ZoomAxis(Controls::IParamControl& axis, Con
 
 void CGUIXYZoomSelectorMouseControl::OnRightButtonDown(const GUI::IMouseEvent&)
 {
-    BeginCapture();
+    BeginCaptureOnChange();
 }
 
 void CGUIXYZoomSelectorMouseControl::OnRightButtonUp(const GUI::IMouseEvent&)

@@ -3,7 +3,8 @@
 // The skin's zoom selector, laid over a graph: dragging with the left button draws a rubber band,
 // and on release the x and y zoom parameters are multiplied by the ratio of the selector's size
 // to the band's, and the offsets are set so that the band's centre becomes the centre of the
-// view. Option-click resets zoom and offsets at once, the right button on its release. The
+// view. Option-click resets zoom and offsets at once, the right button on its release (a
+// parameter at its default already hears of no gesture). The
 // current view is read from the viewer configurations of the x and y controls, which, as on the
 // XY pad, also receive the pointer position whenever it moves over the selector. An axis of
 // 1 pixel has no room to select on and is left alone. GUI thread only.
@@ -63,6 +64,7 @@ public:
 
 private:
     void BeginCapture();
+    void BeginCaptureOnChange();
     void EndCapture();
     void ResetToDefault();
     // Zooms one axis onto the pixels first to last (last excluded) of a length-pixel axis;

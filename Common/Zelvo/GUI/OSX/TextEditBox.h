@@ -39,7 +39,9 @@ public:
     // Keeps a clone; the field shows the Cocoa font of its family and size.
     void SetFont(const Graphics::IFont& font);
     void SetTextColor(const Graphics::CColor& color);
+    const Graphics::CColor& GetTextColor() const { return m_textColor; }
     void SetBackgroundColor(const Graphics::CColor& color);
+    const Graphics::CColor& GetBackgroundColor() const { return m_backgroundColor; }
     // Kept only: the Cocoa field has no colour of its own while editing.
     void SetEditBackgroundColor(const Graphics::CColor& color);
     const Graphics::CColor& GetEditBackgroundColor() const { return m_editBackgroundColor; }
@@ -52,6 +54,11 @@ public:
     Core::CEventProvider& GetReturnKeyEvent() { return m_returnKey; }
     // Fired inside the field editor's handling of the key.
     Core::CEventProvider& GetEscapeKeyEvent() { return m_escapeKey; }
+    // Fired at each change the user makes to the text, after the value heard of it.
+    Core::CEventProvider& GetTextChangedEvent() { return m_textChanged; }
+    // Fired as each edit ends (Return, Tab, the focus going), once the value took the text and
+    // its gesture ended, whether or not anything was written.
+    Core::CEventProvider& GetEditEndedEvent() { return m_editEnded; }
 
     // Redraws, then shows the value's text when the field shows another.
     void Invalidate() override;
@@ -79,6 +86,8 @@ private:
     bool m_changeOnType = true;
     Core::CEventProvider m_returnKey;
     Core::CEventProvider m_escapeKey;
+    Core::CEventProvider m_textChanged;
+    Core::CEventProvider m_editEnded;
     Graphics::CColor m_textColor;
     Graphics::CColor m_backgroundColor;
     Graphics::CColor m_editBackgroundColor;

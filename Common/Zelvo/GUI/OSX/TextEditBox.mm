@@ -248,20 +248,23 @@ void CTextEditBoxBase::OnBeginEditing()
 
 void CTextEditBoxBase::OnTextChanged()
 {
-    if (!m_changeOnType)
-        return;
-    // The value may answer with a reformatted text (a parameter's value with its unit); written
-    // into the field it would replace what the user is typing, so the field keeps its text until
-    // editing ends.
-    m_updating = true;
-    m_value->SetValue(FieldText(AsTextField(GetNativeHandle())));
-    m_updating = false;
+    if (m_changeOnType)
+    {
+        // The value may answer with a reformatted text (a parameter's value with its unit);
+        // written into the field it would replace what the user is typing, so the field keeps its
+        // text until editing ends.
+        m_updating = true;
+        m_value->SetValue(FieldText(AsTextField(GetNativeHandle())));
+        m_updating = false;
+    }
+    m_textChanged.Notify();
 }
 
 void CTextEditBoxBase::OnEndEditing()
 {
     m_value->SetValue(FieldText(AsTextField(GetNativeHandle())));
     m_value->EndCapture();
+    m_editEnded.Notify();
 }
 
 void CTextEditBoxBase::ProcessNativeEvent(const COSXNativeNSEvent& native)

@@ -14,6 +14,7 @@
 #include "GUI/LightWidgetTestSupport.h"
 #include "GUI/OSX/NativeWidgetsTestSupport.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <string>
@@ -109,6 +110,8 @@ TEST_F(GUISysWidgets, TheListShowsTheNearestEntryAndAChoiceWritesItsPosition)
     five.OnItemSelected(3);
     EXPECT_EQ("begin set:0.75 end", response.Take());
     EXPECT_EQ(3, [static_cast<NSPopUpButton*>(five.GetNativeHandle()) indexOfSelectedItem]);
+    five.OnItemSelected(3);
+    EXPECT_EQ("", response.Take()) << "the entry shown, chosen again, changes nothing";
 
     response.SetValue(0.4f);
     response.Take();
@@ -147,9 +150,9 @@ TEST_F(ParamField, ANegativeNumberIsWrittenOnceWhenEditingEnds)
     for (NSString* key : {@"-", @"1", @"2"})
         Type(window, key);
     EXPECT_EQ("-12", Shown());
-    EXPECT_EQ("begin", gain.Take()) << "nothing written while typing";
+    EXPECT_EQ("", gain.Take()) << "nothing written while typing, nor touched";
     [window makeFirstResponder:nil];
-    EXPECT_EQ("set:-12 end", gain.Take());
+    EXPECT_EQ("begin set:-12 end", gain.Take());
     EXPECT_EQ("-12.00 dB", Shown());
 }
 
@@ -170,6 +173,8 @@ TEST_F(ParamField, CommittingOnTypeNeverRewritesTheTextBeingTyped)
 class FineEditDialogs : public GUISysWidgets
 {
 protected:
+    FineEditDialogs() { editorGesture.Watch(control.GetBeginCaptureEvent(), control.GetEndCaptureEvent()); }
+
     // Opened as a knob opens it: through the registered opener, over the test window.
     CGUISysFineEditDialogBase* Open(Zelvo::DataModel::Controls::IParamControl& control)
     {
@@ -191,13 +196,21 @@ protected:
         return CocoaTest::RunUntil([&dialog] { return !dialog.HasNative(); });
     }
 
+    // The gesture of the control the dialog edits: the editor's undo step.
+    std::string EditorGesture() { return editorGesture.Take(); }
+
     CRecordingParam gain{eParamTypeFloat, -60.0f, 12.0f, -6.0f};
     CRecordingParam pan{eParamTypeFloat, -100.0f, 100.0f, 25.0f, "Pan", "%"};
     Zelvo::DataModel::Controls::CParamControl control{gain};
+
+private:
+    CGestureLog editorGesture;
 };
 
 // The field shows the value as a readout does, unit and all; what is typed is read with or without
-// the unit, and the text given back untouched writes nothing (its number is rounded).
+// the unit, and the text given back untouched writes nothing (its number is rounded). The dialog is
+// one gesture of the editor's from opening to closing; the parameter (a host) hears of it only with
+// the write.
 TEST_F(FineEditDialogs, AFloatDialogShowsTheValueAsItsReadoutsDoAndReturnWritesOnce)
 {
     const struct
@@ -206,10 +219,12 @@ TEST_F(FineEditDialogs, AFloatDialogShowsTheValueAsItsReadoutsDoAndReturnWritesO
         const char* recorded;
         float value;
     } cases[] = {
-        {"2.5", "set:2.5 end", 2.5f},
-        {"-7 dB", "set:-7 end", -7.0f},
-        {"+3.25dB", "set:3.25 end", 3.25f},
-        {nullptr, "end", -6.004f},
+        {"2.5", "begin set:2.5 end", 2.5f},
+        {"-7 dB", "begin set:-7 end", -7.0f},
+        {"+3.25dB", "begin set:3.25 end", 3.25f},
+        {"2,5", "begin set:2.5 end", 2.5f},
+        {"-6.004", "", -6.004f}, // the value it has: nothing to write
+        {nullptr, "", -6.004f},
     };
     for (const auto& c : cases)
     {
@@ -227,7 +242,8 @@ TEST_F(FineEditDialogs, AFloatDialogShowsTheValueAsItsReadoutsDoAndReturnWritesO
         EXPECT_EQ("-6.00 dB", TextOf([editor string]));
         EXPECT_EQ(0u, [editor selectedRange].location);
         EXPECT_EQ(8u, [editor selectedRange].length) << "fully selected";
-        EXPECT_EQ("begin", gain.Take());
+        EXPECT_EQ("", gain.Take()) << "the parameter heard of a dialog that may change nothing";
+        EXPECT_EQ("begin", EditorGesture());
         if (c.typed == nullptr)
         {
             Display();
@@ -243,7 +259,49 @@ TEST_F(FineEditDialogs, AFloatDialogShowsTheValueAsItsReadoutsDoAndReturnWritesO
         EXPECT_TRUE(dialog.HasNative()) << "the close is posted, not run inside the field's notification";
         ASSERT_TRUE(Closes(dialog));
         EXPECT_EQ(c.recorded, gain.Take()) << "at most one write inside the one gesture";
+        EXPECT_EQ("end", EditorGesture());
         EXPECT_FLOAT_EQ(c.value, gain.GetValue());
+    }
+}
+
+// Return with a text that names no value leaves the dialog open: the field shows the text again,
+// selected, in error colours until the next change to it; nothing reaches the parameter. A value
+// typed then closes it as usual.
+TEST_F(FineEditDialogs, ReturnWithATextThatNamesNoValueKeepsTheDialogOpenAndMarksTheField)
+{
+    for (const char* refused : {"abc", "", "1,000", "2,"})
+    {
+        SCOPED_TRACE(refused);
+        gain.Take();
+        std::unique_ptr<CGUISysFineEditDialogBase> opened(Open(control));
+        ASSERT_NE(nullptr, opened);
+        auto& dialog = static_cast<CGUISysParamFineEditDialog&>(*opened);
+        NSWindow* panel = Panel(dialog);
+        [panel makeKeyWindow]; // as a window manager would: the test display has none
+        NSTextField* field = FieldOf(dialog.GetEditField());
+        const Zelvo::Graphics::CColor background = dialog.GetEditField().GetBackgroundColor();
+        [[field currentEditor] setString:@""];
+        for (const char* key = refused; *key != 0; ++key)
+            Type(panel, [NSString stringWithFormat:@"%c", *key]);
+        [panel sendEvent:CocoaTest::KeyEvent(NSKeyDown, @"\r", @"\r")];
+        [panel sendEvent:CocoaTest::KeyEvent(NSKeyUp, @"\r", @"\r")];
+        ASSERT_TRUE(CocoaTest::RunUntilInvokerCaughtUp(dialog.GetThreadInvoker()));
+        ASSERT_TRUE(dialog.HasNative()) << "the dialog closed on a text that names no value";
+        NSText* editor = [field currentEditor];
+        ASSERT_NE(nil, editor) << "the field is edited again";
+        EXPECT_EQ(refused, TextOf([editor string]));
+        EXPECT_EQ(std::strlen(refused), [editor selectedRange].length) << "the refused text is selected";
+        EXPECT_NE(background, dialog.GetEditField().GetBackgroundColor()) << "the field is not marked";
+        EXPECT_EQ("", gain.Take());
+
+        Type(panel, @"4");
+        EXPECT_EQ(background, dialog.GetEditField().GetBackgroundColor()) << "the mark stays as the user types";
+        [panel sendEvent:CocoaTest::KeyEvent(NSKeyDown, @"\r", @"\r")];
+        [panel sendEvent:CocoaTest::KeyEvent(NSKeyUp, @"\r", @"\r")];
+        ASSERT_TRUE(Closes(dialog));
+        EXPECT_EQ("begin set:4 end", gain.Take());
+        EXPECT_EQ("begin end", EditorGesture());
+        gain.SetValue(-6.0f);
     }
 }
 
@@ -260,13 +318,15 @@ TEST_F(FineEditDialogs, WholeNumberTypesShowNoDecimals)
     }
 }
 
+// However the dialog closes, its gesture ends: the editor's always, the parameter's when a value
+// was written (the parameter hears of nothing else).
 TEST_F(FineEditDialogs, EveryWayOfClosingEndsTheGesture)
 {
     const struct
     {
         const char* way;
         std::function<void(CGUISysFineEditDialogBase&)> close;
-        const char* recorded = "begin end";
+        const char* recorded = "";
     } cases[] = {
         {"Escape in the field", [](CGUISysFineEditDialogBase& d) {
              // The panel takes the key before the field editor, and goes at once.
@@ -306,6 +366,12 @@ TEST_F(FineEditDialogs, EveryWayOfClosingEndsTheGesture)
              EXPECT_TRUE(Closes(d));
          },
          "begin set:3 end"},
+        {"the panel losing key status with a text that names no value", [](CGUISysFineEditDialogBase& d) {
+             Type(Panel(d), @"x");
+             [Panel(d) becomeKeyWindow];
+             [Panel(d) resignKeyWindow];
+             EXPECT_TRUE(Closes(d));
+         }},
         {"the system closing the panel", [](CGUISysFineEditDialogBase& d) {
              [Panel(d) close];
              EXPECT_TRUE(Closes(d));
@@ -321,6 +387,8 @@ TEST_F(FineEditDialogs, EveryWayOfClosingEndsTheGesture)
         dialog.reset();
         EXPECT_EQ(c.recorded, gain.Take()) << c.way;
         EXPECT_FALSE(gain.IsCaptured()) << c.way;
+        EXPECT_EQ("begin end", EditorGesture()) << c.way;
+        gain.SetValue(-6.0f);
     }
 }
 
@@ -332,11 +400,12 @@ TEST_F(FineEditDialogs, AWidgetsSecondDoubleClickReplacesTheDialogAndItsGesture)
         CFineEditDialogHolder holder;
         holder.Open(knob, control, C2DPoint(120, 90));
         ASSERT_TRUE(holder.IsOpen());
-        EXPECT_EQ("begin", gain.Take());
+        EXPECT_EQ("begin", EditorGesture());
         holder.Open(knob, control, C2DPoint(140, 95));
-        EXPECT_EQ("end begin", gain.Take()) << "the first panel's touch is released before the second";
+        EXPECT_EQ("end begin", EditorGesture()) << "the first panel's gesture ends before the second begins";
     }
-    EXPECT_EQ("end", gain.Take());
+    EXPECT_EQ("end", EditorGesture());
+    EXPECT_EQ("", gain.Take()) << "nothing was written";
 }
 
 TEST_F(FineEditDialogs, TheDialogFollowsTheControlToAnotherParameter)

@@ -41,7 +41,8 @@ TEST(SysParamCheckBox, AClickIsOneGestureThatWritesTheCurrentPositionFirst)
     EXPECT_EQ("", bypass.Take()) << "showing the state writes nothing";
 }
 
-TEST(SysParamDropDownList, AListWithoutEntriesOnlyFramesTheGesture)
+// A choice reaches the parameter only when it changes it: a list without entries sends nothing.
+TEST(SysParamDropDownList, AListWithoutEntriesSendsNoGesture)
 {
     CRecordingParam response(eParamTypeInteger, 0.0f, 12.0f, 6.0f, "Response", "");
     CGUISysParamDropDownList list(response);
@@ -49,7 +50,7 @@ TEST(SysParamDropDownList, AListWithoutEntriesOnlyFramesTheGesture)
     handler.OnBeginSelection();
     handler.OnSelection(3);
     handler.OnEndSelection();
-    EXPECT_EQ("begin end", response.Take());
+    EXPECT_EQ("", response.Take());
 }
 
 TEST(SysParamTextEditBox, WritesTheNumberAtTheStartOfTheTextHeldToTheRangeOnceEditingEnds)
@@ -61,14 +62,17 @@ TEST(SysParamTextEditBox, WritesTheNumberAtTheStartOfTheTextHeldToTheRangeOnceEd
         const char* shown;
     } cases[] = {
         {"  7.5xyz", "begin set:7.5 end", "7.50 dB"},
-        {"x7", "begin end", "1.00 dB"},
+        {"x7", "", "1.00 dB"}, // refused: no gesture
         {"-3", "begin set:-3 end", "-3.00 dB"},
         {"24 dB", "begin set:12 end", "12.00 dB"},
         {"-1e3", "begin set:-60 end", "-60.00 dB"},
-        {"nan", "begin end", "1.00 dB"},
+        {"nan", "", "1.00 dB"},
         {"-inf", "begin set:-60 end", "-60.00 dB"},
         {"1e999", "begin set:12 end", "12.00 dB"},
-        {"", "begin end", "1.00 dB"},
+        {"", "", "1.00 dB"},
+        {"1", "", "1.00 dB"}, // the value it has
+        {"2,5 dB", "begin set:2.5 end", "2.50 dB"},
+        {"1,000", "", "1.00 dB"}, // thousands, perhaps
     };
     for (const auto& c : cases)
     {
@@ -93,7 +97,7 @@ TEST(SysParamTextEditBox, ReadsNumbersInTheClassicLocaleWhateverTheHostSet)
     TypeAndEndEditing(box, "7,5");
     TypeAndEndEditing(box, "-2.5");
     uselocale(previous);
-    EXPECT_EQ("begin set:7 end begin set:-2.5 end", gain.Take()) << "the comma ends the number";
+    EXPECT_EQ("begin set:7.5 end begin set:-2.5 end", gain.Take()) << "a decimal comma is read as one, not by the locale";
 }
 
 TEST(SysParamTextEditBox, FollowsTheParameterItIsConnectedTo)

@@ -151,13 +151,19 @@ TEST_F(SkinEditElements, AFixtureSkinBuildsBindsAndIsCaptured)
     name->SetValue("Snare");
     EXPECT_EQ((std::vector<std::string>{"-3.0 dB", "Mixer", "Snare"}), TooltipTexts());
 
-    // An edit in a box is one gesture of the skin, and writes when editing ends.
+    // An edit in a box writes when editing ends, and that write is one gesture of the skin (an
+    // undo step); an edit that writes nothing is none.
     Zelvo::DataModel::TICaptureValue<const char*>& typed = *gainBox.GetTextValue();
     typed.BeginCapture();
-    EXPECT_TRUE(skin->GetSkinData().IsCaptured());
+    EXPECT_FALSE(skin->GetSkinData().IsCaptured()) << "nothing written yet";
     typed.SetValue("4.5");
+    EXPECT_TRUE(skin->GetSkinData().IsCaptured());
     typed.EndCapture();
     EXPECT_FALSE(skin->GetSkinData().IsCaptured());
+    typed.BeginCapture();
+    typed.SetValue("abc");
+    EXPECT_FALSE(skin->GetSkinData().IsCaptured()) << "a text that names no value";
+    typed.EndCapture();
     EXPECT_FLOAT_EQ(4.5f, gain->GetValue());
     EXPECT_STREQ("4.50", [[static_cast<NSTextField*>(gainBox.GetNativeHandle()) stringValue] UTF8String]);
 

@@ -3,12 +3,17 @@
 // The fine-edit dialogs: a small floating panel with one field in which the user types an exact
 // value, opened by a knob's double click (a parameter) or by a click on an editable text (a
 // string). A float parameter's field shows the value as the parameter's readouts show it, unit
-// included ("+2.0 dB"), and takes what is typed with or without the unit; other parameters show
-// the bare number, with the unit beside the field. The panel lives exactly as long as one gesture
-// on the value: creating it begins the gesture, its destruction ends it, whichever way it goes
-// (Return, Escape, the field ending its edit as it loses the focus, the panel losing key status,
-// the title bar, or the dialog deleted while shown). The field writes the parameter when editing
-// ends and the string at every keystroke. Closed while it had the keyboard, the panel gives it
+// included ("+2.0 dB"), and takes what is typed with or without the unit (a comma as the decimal
+// mark where it can mean nothing else, see ParamTextViewer.h); other parameters show the bare
+// number, with the unit beside the field. The panel lives exactly as long as one gesture on the
+// value: creating it begins the gesture, its destruction ends it, whichever way it goes (Return,
+// Escape, the field ending its edit as it loses the focus, the panel losing key status, the
+// title bar, or the dialog deleted while shown). For a parameter that gesture is the editor's
+// (its undo step) and reaches the parameter, a host's touch, only with the write of a value that
+// changes it. The field writes the parameter when editing ends and the string at every
+// keystroke. Return with a text that names no value leaves the panel open: the field shows the
+// text again, selected and in error colours (until the next change to it), with a beep.
+// Closed while it had the keyboard, the panel gives it
 // back to the window it was opened over (as a window manager gives it to the window below), unless
 // its opener deleted it (another dialog opens, or the editor goes).
 // Closing asked from inside a notification of the field or the window is posted to the window's
@@ -63,8 +68,20 @@ protected:
     // Escape: what was typed is dropped, then the panel goes.
     void OnEscapeKey() override;
 
+    // The text the field's last edit was refused with, null when it was taken.
+    virtual const char* GetRefusedText() { return nullptr; }
+
 private:
     void OnKeyWindowChanged();
+    // The field's edit ended (Return, the focus going): once the field is done with it, the panel
+    // goes, unless the field refused what was typed while the panel has the keyboard.
+    void OnEditEnded();
+    void AnswerEditEnded();
+    // Released Return: the panel goes, unless the field refused what was typed.
+    void OnReturnKey();
+    // The field shows the refused text again, selected and marked, and the platform beeps.
+    void MarkRefused(const char* text);
+    void OnTextChanged();
     void PostClose();
     // The field's own Escape, seen while it edits.
     void CancelAndPostClose();
@@ -79,9 +96,15 @@ private:
     long m_hostWindowNumber = 0;
     bool m_giveKeyboardBack = false;
     Core::TCommand<CGUISysFineEditDialogBase> m_keyWindowCommand;
-    Core::TCommand<CGUISysFineEditDialogBase> m_closeCommand;
+    Core::TCommand<CGUISysFineEditDialogBase> m_editEndedCommand;
+    Core::TCommand<CGUISysFineEditDialogBase> m_returnCommand;
     Core::TCommand<CGUISysFineEditDialogBase> m_cancelCommand;
+    Core::TCommand<CGUISysFineEditDialogBase> m_textChangedCommand;
     bool m_listening = false;
+    // The field's own colours while it shows a refused text in the error colours.
+    bool m_marked = false;
+    Graphics::CColor m_textColor;
+    Graphics::CColor m_backgroundColor;
 };
 
 class CGUISysParamFineEditDialog : public CGUISysFineEditDialogBase
@@ -94,10 +117,11 @@ public:
     CGUIParamTextWidget& GetUnitLabel() { return m_unitLabel; }
 
 protected:
-    void BeginGesture() override { m_control.BeginCapture(); }
+    void BeginGesture() override { m_control.BeginCaptureOnChange(); }
     void EndGesture() override { m_control.EndCapture(); }
     const char* GetTitleText() override;
     bool BuildContent(GUI::IWidget& content) override;
+    const char* GetRefusedText() override;
 
 private:
     // The control was bound to another parameter: edit that one.

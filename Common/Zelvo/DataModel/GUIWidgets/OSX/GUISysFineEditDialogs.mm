@@ -18,6 +18,29 @@ namespace {
 const int kLabelSpacing = 2;
 // Between the panel and the widget it edits.
 const int kPanelGap = 4;
+// A refused text's colours: a dark red on a light red.
+const Graphics::CColor kRefusedTextColor(176, 0, 0);
+const Graphics::CColor kRefusedBackgroundColor(255, 214, 214);
+
+// The field's colours and, while it is edited, its field editor's, which took the field's
+// colours when editing began.
+void ApplyFieldColors(GUI::Widgets::CTextEditBoxBase& box, const Graphics::CColor& text, const Graphics::CColor& background)
+{
+    box.SetTextColor(text);
+    box.SetBackgroundColor(background);
+    NSTextField* field = GUI::CastObjCObject(box.GetNativeHandle(), [NSTextField class]);
+    NSText* editor = field != nil ? [field currentEditor] : nil;
+    if (editor == nil)
+        return;
+    NSColor* textColor = static_cast<NSColor*>(GUI::OSXGUIUtils::ColorFromRGB(text.r, text.g, text.b));
+    NSColor* backgroundColor =
+        static_cast<NSColor*>(GUI::OSXGUIUtils::ColorFromRGB(background.r, background.g, background.b));
+    [editor setTextColor:textColor];
+    [editor setBackgroundColor:backgroundColor];
+    [editor setNeedsDisplay:YES];
+    [textColor release];
+    [backgroundColor release];
+}
 
 // Destroys a dialog's panel when the window's invoker runs it.
 class CClosePanel : public Core::ICommand
@@ -36,8 +59,10 @@ CGUISysFineEditDialogBase::CGUISysFineEditDialogBase(GUI::Widgets::CTextEditBoxB
     : CWidgetEventsTarget(&CWindow::GetWidgetEventsTarget()),
       m_field(field),
       m_keyWindowCommand(this, &CGUISysFineEditDialogBase::OnKeyWindowChanged),
-      m_closeCommand(this, &CGUISysFineEditDialogBase::PostClose),
-      m_cancelCommand(this, &CGUISysFineEditDialogBase::CancelAndPostClose)
+      m_editEndedCommand(this, &CGUISysFineEditDialogBase::OnEditEnded),
+      m_returnCommand(this, &CGUISysFineEditDialogBase::OnReturnKey),
+      m_cancelCommand(this, &CGUISysFineEditDialogBase::CancelAndPostClose),
+      m_textChangedCommand(this, &CGUISysFineEditDialogBase::OnTextChanged)
 {
 }
 
@@ -131,16 +156,18 @@ void CGUISysFineEditDialogBase::ListenToClosings(bool listen)
     m_listening = listen;
     if (listen)
     {
-        m_field.GetTextValue()->GetEndCaptureEvent().AddListener(&m_closeCommand);
-        m_field.GetReturnKeyEvent().AddListener(&m_closeCommand);
+        m_field.GetEditEndedEvent().AddListener(&m_editEndedCommand);
+        m_field.GetReturnKeyEvent().AddListener(&m_returnCommand);
         m_field.GetEscapeKeyEvent().AddListener(&m_cancelCommand);
+        m_field.GetTextChangedEvent().AddListener(&m_textChangedCommand);
         GetFocusChangedEvent().AddListener(&m_keyWindowCommand);
     }
     else
     {
-        m_field.GetTextValue()->GetEndCaptureEvent().RemoveListener(&m_closeCommand);
-        m_field.GetReturnKeyEvent().RemoveListener(&m_closeCommand);
+        m_field.GetEditEndedEvent().RemoveListener(&m_editEndedCommand);
+        m_field.GetReturnKeyEvent().RemoveListener(&m_returnCommand);
         m_field.GetEscapeKeyEvent().RemoveListener(&m_cancelCommand);
+        m_field.GetTextChangedEvent().RemoveListener(&m_textChangedCommand);
         GetFocusChangedEvent().RemoveListener(&m_keyWindowCommand);
     }
 }
@@ -152,6 +179,64 @@ void CGUISysFineEditDialogBase::OnKeyWindowChanged()
     // The user went to another window: it keeps the keyboard.
     m_giveKeyboardBack = false;
     PostClose();
+}
+
+void CGUISysFineEditDialogBase::OnEditEnded()
+{
+    // Not inside the field editor's notification: the answer edits the field again.
+    if (HasNative())
+        GetThreadInvoker().InvokeAsync(
+            new Core::TCommand<CGUISysFineEditDialogBase>(this, &CGUISysFineEditDialogBase::AnswerEditEnded), true);
+}
+
+void CGUISysFineEditDialogBase::AnswerEditEnded()
+{
+    if (!HasNative())
+        return;
+    const char* refused = GetRefusedText();
+    // The user went elsewhere with it: the panel goes all the same, without a word.
+    if (refused != nullptr && HasFocus())
+        MarkRefused(refused);
+    else
+        PostClose();
+}
+
+void CGUISysFineEditDialogBase::OnReturnKey()
+{
+    // The field ended its edit at the key's press, and marked a refusal then.
+    if (GetRefusedText() == nullptr)
+        PostClose();
+}
+
+void CGUISysFineEditDialogBase::MarkRefused(const char* text)
+{
+    NSTextField* field = GUI::CastObjCObject(m_field.GetNativeHandle(), [NSTextField class]);
+    if (field == nil)
+        return;
+    if (!m_marked)
+    {
+        m_textColor = m_field.GetTextColor();
+        m_backgroundColor = m_field.GetBackgroundColor();
+        m_marked = true;
+    }
+    // The field reverted to the value's text as its edit ended: the user sees what was refused
+    // instead, selected, so that typing replaces it.
+    if ([field currentEditor] != nil)
+        [field abortEditing];
+    NSString* shown = static_cast<NSString*>(GUI::OSXGUIUtils::CreateNSString(text));
+    [field setStringValue:shown != nil ? shown : @""];
+    [shown release];
+    ApplyFieldColors(m_field, kRefusedTextColor, kRefusedBackgroundColor);
+    m_field.SelectAll();
+    NSBeep();
+}
+
+void CGUISysFineEditDialogBase::OnTextChanged()
+{
+    if (!m_marked)
+        return;
+    m_marked = false;
+    ApplyFieldColors(m_field, m_textColor, m_backgroundColor);
 }
 
 void CGUISysFineEditDialogBase::OnEscapeKey()
@@ -224,6 +309,12 @@ bool CGUISysParamFineEditDialog::BuildContent(GUI::IWidget& content)
         return false;
     content.SetSize(Core::C2DPoint(field.x + kLabelSpacing + label.x, height));
     return true;
+}
+
+const char* CGUISysParamFineEditDialog::GetRefusedText()
+{
+    Controls::CParamTextControl& text = m_editField.GetTextControl();
+    return text.IsRefused() ? text.GetRefusedText() : nullptr;
 }
 
 void CGUISysParamFineEditDialog::OnParameterChanged()

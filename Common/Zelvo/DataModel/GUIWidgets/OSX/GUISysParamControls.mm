@@ -60,7 +60,8 @@ void CGUISysParamDropDownList::Invalidate()
 
 void CGUISysParamDropDownList::CGUISysParamDropDownListEventsHandler::OnBeginSelection()
 {
-    m_list.m_control.BeginCapture();
+    // The entry shown chosen again changes nothing: the parameter hears of no gesture then.
+    m_list.m_control.BeginCaptureOnChange();
 }
 
 void CGUISysParamDropDownList::CGUISysParamDropDownListEventsHandler::OnSelection(int index)
