@@ -33,6 +33,9 @@ using XTest::SImage;
 const char* const kPictureFolder = "EditorDialogs";
 // The longest a change may take to show once the server has taken the input.
 const double kShownWithinSeconds = 1.0;
+// The longest a window just opened may take to draw itself the first time (it builds its content
+// first, which a busy machine slows).
+const double kOpenedWithinSeconds = 5.0;
 
 // The editor's menu, top to bottom ("-" a separator); each row is as high as the others.
 const char* const kMenuRows[] = {"Factory Presets", "-", "Set Preset Skin...", "Use Global Skin", "-", "Undo",
@@ -241,10 +244,11 @@ protected:
         return input.Capture(place.left, place.top, place.width, place.height, picture);
     }
 
-    // Reads the window until the picture passes the check, within a second.
-    bool LookUntil(const SPlace& place, SImage& picture, const std::function<bool(const SImage&)>& check) const
+    // Reads the window until the picture passes the check, within a second (or the seconds given).
+    bool LookUntil(const SPlace& place, SImage& picture, const std::function<bool(const SImage&)>& check,
+                   double seconds = kShownWithinSeconds) const
     {
-        return WaitWithin(kShownWithinSeconds, [&] { return Look(place, picture) && check(picture); });
+        return WaitWithin(seconds, [&] { return Look(place, picture) && check(picture); });
     }
 
     void Click(int rootX, int rootY)
@@ -352,7 +356,8 @@ TEST_F(HostEditorDialogs, EachSettingsDialogShowsTheTabClickedAndACheckBoxFlippe
             return false;
         };
         SImage picture;
-        const bool firstShown = LookUntil(dialog, picture, [&](const SImage& shown) { return tabShows(0, shown); });
+        const bool firstShown =
+            LookUntil(dialog, picture, [&](const SImage& shown) { return tabShows(0, shown); }, kOpenedWithinSeconds);
         Save(picture, std::string(d.name) + "-opened");
         ASSERT_TRUE(firstShown) << "the first opening shows the first tab";
 
@@ -427,22 +432,26 @@ TEST_F(HostEditorDialogs, TheLoadPresetPanelShowsAFileClickedSelectedAndOkLoadsI
     ChooseFromMenu("Load Preset...");
     SPlace panel;
     ASSERT_TRUE(WaitForWindow("Load Preset", panel)) << "no panel";
-    SImage before;
-    ASSERT_TRUE(WaitWithin(kShownWithinSeconds * 5, [&] { return Look(panel, before); }));
-    Save(before, "opened");
-
     // The browser shows the folder the panel opened in selected in its first column, and the
     // folder's files on the same rows of the second: the first file's row is the selected one's.
+    // The window is on the screen before the panel has drawn into it.
     const int firstColumn = panel.width / 4;
     const int rowHeight = 10; // at least: a line of text
     int row = -1;
-    for (int y = 0, run = 0; y < panel.height / 2 && row < 0; ++y)
-    {
-        run = IsLight(before.At(firstColumn, y)) ? run + 1 : 0;
-        if (run == rowHeight)
-            row = y - rowHeight / 2;
-    }
-    ASSERT_GE(row, 0) << "no folder selected in the panel";
+    const auto findSelectedFolder = [&](const SImage& shown) {
+        row = -1;
+        for (int y = 0, run = 0; y < panel.height / 2 && row < 0; ++y)
+        {
+            run = IsLight(shown.At(firstColumn, y)) ? run + 1 : 0;
+            if (run == rowHeight)
+                row = y - rowHeight / 2;
+        }
+        return row >= 0;
+    };
+    SImage before;
+    const bool drawn = LookUntil(panel, before, findSelectedFolder, kOpenedWithinSeconds);
+    Save(before, "opened");
+    ASSERT_TRUE(drawn) << "no folder selected in the panel";
     const int secondColumn = panel.width * 3 / 4;
     EXPECT_FALSE(IsLight(before.At(secondColumn, row))) << "a file selected at opening";
     Click(panel.left + panel.width * 2 / 3, panel.top + row);
@@ -488,7 +497,7 @@ TEST_F(HostEditorDialogs, TheAboutBoxAndTheValueDialogShowWhatTheyHold)
     }));
     SImage picture;
     // Its title, the product's name and version, the maker, the skin, the copyright: lines of text.
-    EXPECT_TRUE(LookUntil(about, picture, WithText(1000))) << "the About box shows no text";
+    EXPECT_TRUE(LookUntil(about, picture, WithText(1000), kOpenedWithinSeconds)) << "the About box shows no text";
     Save(picture, "about");
     CloseWithKey(about, "Return");
 
@@ -507,7 +516,7 @@ TEST_F(HostEditorDialogs, TheAboutBoxAndTheValueDialogShowWhatTheyHold)
     SPlace dialog;
     ASSERT_TRUE(WaitForWindow("B1 Gain", dialog)) << "no value dialog";
     SImage opened;
-    ASSERT_TRUE(LookUntil(dialog, opened, WithText(10))) << "the value dialog shows nothing";
+    ASSERT_TRUE(LookUntil(dialog, opened, WithText(10), kOpenedWithinSeconds)) << "the value dialog shows nothing";
     Save(opened, "value-opened");
     // The value is selected as the dialog opens: what is typed replaces it.
     ASSERT_TRUE(KeyTo(dialog, "7")) << "the value dialog does not take the keyboard";
