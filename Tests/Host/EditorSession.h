@@ -459,12 +459,13 @@ protected:
     CScratchFolder scratch;
 };
 
-// tessel-host editor on the Mono bundle, its window found on the display.
+// tessel-host editor on a bundle (Mono unless told), its window found on the display.
 class CRunningHost
 {
 public:
-    CRunningHost(XTest::CXTestInput& input, const CScratchFolder& scratch, const std::string& name)
-        : input(input), out(scratch / (name + ".out")), process({"editor", TESSEL_MONO_BUNDLE}, scratch, name)
+    CRunningHost(XTest::CXTestInput& input, const CScratchFolder& scratch, const std::string& name,
+                 const char* bundle = TESSEL_MONO_BUNDLE)
+        : input(input), out(scratch / (name + ".out")), process({"editor", bundle}, scratch, name)
     {
     }
 
