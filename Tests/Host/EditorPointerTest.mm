@@ -4,6 +4,7 @@
 //   - The keys go to the knob under the pointer: Mono's gains B2, B3 and B4, each rested on until
 //     its tooltip shows, then left for another by a jump or by a glide of one-pixel steps, either
 //     way: the tooltip of the knob the pointer came to shows, and Up changes that knob and no other.
+//     A drag released above a knob leaves it the keys no longer.
 //   - Every tooltip of each deliverable's editor, rested on in turn: it lies on the screen, next to
 //     its control, over no text of the editor (labels, headings, value readouts: their pixels stay
 //     as they were), and shows its text whole; the menu fields' tooltips name their parameter and
@@ -245,6 +246,23 @@ std::vector<std::string> CallsAfter(const std::string& output, size_t offset)
     return calls;
 }
 
+// Whether the host's report after the offset tells of a release of the parameter of that name (of
+// any parameter for an empty name).
+bool ReleasedAfter(const std::string& output, size_t offset, const std::string& name = std::string())
+{
+    for (const std::string& call : CallsAfter(output, offset))
+        if (call.rfind("  release ", 0) == 0 && (name.empty() || call.find("\"" + name + "\"") != std::string::npos))
+            return true;
+    return false;
+}
+
+// Every call of the host's report after the offset is on the parameter of that name.
+void ExpectOnlyOn(const std::string& output, size_t offset, const std::string& name)
+{
+    for (const std::string& call : CallsAfter(output, offset))
+        EXPECT_NE(std::string::npos, call.find("\"" + name + "\"")) << call;
+}
+
 // Rested on each of Mono's gains B2, B3 and B4 until its tooltip showed, the pointer leaves it by a
 // jump or by a glide of one-pixel steps: the tooltip of the knob it came to shows, and Up reaches
 // that knob alone.
@@ -296,11 +314,43 @@ TEST_F(HostEditorPointer, TheKeysGoToTheKnobThePointerJumpedOrGlidedTo)
         const size_t seen = host->Output().size();
         ASSERT_TRUE(input.Key("Up"));
         input.Sync();
-        const std::string released = std::string("release ");
-        ASSERT_TRUE(WaitFor([&] { return host->Output().find(released, seen) != std::string::npos; }))
-            << "Up reached no knob: " << host->Output().substr(seen);
-        for (const std::string& call : CallsAfter(host->Output(), seen))
-            EXPECT_NE(std::string::npos, call.find(std::string("\"") + names[move.to] + "\"")) << call;
+        ASSERT_TRUE(WaitFor([&] { return ReleasedAfter(host->Output(), seen); })) << "Up reached no knob";
+        ExpectOnlyOn(host->Output(), seen, names[move.to]);
+    }
+
+    // A drag that leaves B3 above it keeps the keys only while the button is held: released there,
+    // Up reaches no knob, and the knob the pointer comes to next takes the keys.
+    {
+        SCOPED_TRACE("drag-off-the-top");
+        SBox tooltip;
+        MoveTo(knobs[1]);
+        ASSERT_TRUE(WaitForTooltipBeside(knobs[1], tooltip));
+        const size_t beforeDrag = host->Output().size();
+        input.Press(XTest::eLeftButton);
+        input.Sync();
+        // Each move once the editor has taken the one before, as a hand is slower than the editor:
+        // the platform drops a move that comes while it takes the press.
+        ASSERT_TRUE(WaitFor([&] { return !CallsAfter(host->Output(), beforeDrag).empty(); })) << "the press";
+        // Up to a knob's height above its middle: over what would be the frame before it in the
+        // knob's film strip.
+        for (int step = 1; step <= 11; ++step)
+        {
+            MoveToRoot(editor.x + knobs[1].CentreX(), editor.y + knobs[1].CentreY() - 4 * step);
+            ASSERT_TRUE(WaitFor([&] { return CallsAfter(host->Output(), beforeDrag).size() >= static_cast<size_t>(step) + 1; }))
+                << "the knob does not follow the drag";
+        }
+        input.Release(XTest::eLeftButton);
+        input.Sync();
+        ASSERT_TRUE(WaitFor([&] { return ReleasedAfter(host->Output(), beforeDrag, names[1]); })) << "the drag";
+        const size_t afterDrag = host->Output().size();
+        ASSERT_TRUE(input.Key("Up"));
+        MoveTo(knobs[0]);
+        ASSERT_TRUE(WaitForTooltipBeside(knobs[0], tooltip)) << "no tooltip over " << names[0];
+        ASSERT_TRUE(input.Key("Up"));
+        input.Sync();
+        ASSERT_TRUE(WaitFor([&] { return ReleasedAfter(host->Output(), afterDrag); })) << "Up reached no knob";
+        ExpectOnlyOn(host->Output(), afterDrag, names[0]);
+        EXPECT_TRUE(WaitFor([&] { return ReleasedAfter(host->Output(), afterDrag, names[0]); }));
     }
 
     input.RequestClose(host->window);

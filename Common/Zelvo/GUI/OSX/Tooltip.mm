@@ -99,7 +99,8 @@ void PassMoveOn(NSView* view, NSPoint inWindow)
     followedWindow = window;
     followedPoint = inWindow;
     // A held button makes drags, which the platform delivers itself.
-    if (![window acceptsMouseMovedEvents] || [NSEvent pressedMouseButtons] != 0)
+    if (![window acceptsMouseMovedEvents] || [NSEvent pressedMouseButtons] != 0
+        || OSXGUIUtils::IsPointerButtonDown(OSXGUIUtils::GetXDisplay()))
         return;
     NSView* under = ViewUnderPointer(view, inWindow);
     if (under == nil)
