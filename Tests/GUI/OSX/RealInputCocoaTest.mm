@@ -965,7 +965,7 @@ TEST_F(NativeControlsByHand, AShownTooltipFollowsOnlyItsOwnWidgetWhenAnotherRead
 // under the pointer: the light widgets still hear of them. Two boxes with tooltips that take the
 // keys while the pointer is over them, side by side: rested on one until its tooltip shows, the
 // pointer reaches the other by a jump, then comes back by a glide of one-pixel steps, and the box
-// under it has the keys and shows its tooltip each time.
+// under it has the keys and shows its tooltip each time; a click on the box puts its tooltip away.
 TEST_F(NativeControlsByHand, TheLightWidgetUnderThePointerHasTheKeysAcrossTooltipAreas)
 {
     auto* root = new LightWidgetTest::CBoxWidget(C2DRectangle(0, 0, 300, 100), CColor(128, 128, 128));
@@ -1013,6 +1013,13 @@ TEST_F(NativeControlsByHand, TheLightWidgetUnderThePointerHasTheKeysAcrossToolti
     EXPECT_TRUE(CocoaTest::RunUntil([&] { return reached(*left, "Left box"); })) << "a glide back to the left box";
     Picture("across-tooltips-3-glided-left");
     EXPECT_FALSE(right->HasFocus());
+
+    // A click on the box puts its tooltip away: the user works with the control.
+    input.Press(XTest::eLeftButton);
+    ASSERT_TRUE(Handled());
+    input.Release(XTest::eLeftButton);
+    ASSERT_TRUE(Handled());
+    EXPECT_TRUE(CocoaTest::RunUntil([&] { return ShownTooltip() == nil; })) << "the tooltip stays after a click";
 }
 
 TEST_F(NativeControlsByHand, AnOpenPanelGivesTheFileClickedAndASavePanelTheNameTyped)

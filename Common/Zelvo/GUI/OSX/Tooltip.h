@@ -12,7 +12,8 @@
 //
 // GNUstep asks for the text once, when the pointer enters the area, and shows it after the pointer
 // rested: a light widget's text is answered anywhere on its area, and the tooltip is put away when
-// it comes up where the widget is not hit. While the pointer is inside a tooltip area GNUstep hands
+// it comes up where the widget is not hit. A press on the covered widget puts the tooltip away
+// until the pointer has left the area. While the pointer is inside a tooltip area GNUstep hands
 // its moves to its tooltip machinery instead of the view under the pointer: the tooltip passes
 // them on, so that the views still follow the pointer (the light widget under it, the keyboard
 // focus that goes with it).
@@ -97,6 +98,8 @@ private:
     void OnPointerExited(double x, double y);
     void FollowPointer();
     void StopFollowingPointer();
+    // A press on the covered widget puts the tooltip away until the pointer has left the area.
+    void OnCoveredWidgetEvent(const IEvent& event);
     // Watches the platform's windows for the panel that shows the text answered last.
     void WatchPanel();
     void StopWatchingPanel();
@@ -111,6 +114,7 @@ private:
     ILightWidget* m_lightWidget = nullptr;
     Core::TCommand<CTooltipBase> m_textListener;
     Core::TCommand<CTooltipBase> m_sizeListener;
+    Core::TArgCommand<CTooltipBase, const IEvent&> m_pressListener;
     long m_tag = -1;
     // The tracking rectangle over the same area that tells when the pointer enters and leaves it
     // (0 for none), and the timer that looks at the pointer while it is inside.
@@ -124,6 +128,7 @@ private:
     // The text last answered to the system (UTF-8): the one a shown tooltip of this one draws.
     std::string m_answered;
     bool m_watching = false;
+    bool m_pressed = false;
 };
 
 class CTooltip : public Core::THolder<DataModel::CCaptureText, 0>, public CTooltipBase

@@ -30,7 +30,7 @@ const NSTimeInterval FollowInterval = 0.02;
 // is met (before it shows): it takes the class below, whose frame requests give it the room its
 // text needs, next to the covered area, on the screen and clear of the kept areas
 // (FloatingPlacement.h); and which comes up only while the pointer rests where the covered widget
-// is hit, with the value's text of that moment. The panel draws the text it was given: a change of
+// is hit, unless it was pressed meanwhile, with the value's text of that moment. The panel draws the text it was given: a change of
 // the value while it shows is written into it. GNUstep shrinks the panel to a point as it puts it
 // away. Other platforms have no such panel: nothing is found, nothing changes.
 NSString* const PlatformTooltipPanelClass = @"GSTTPanel";
@@ -223,15 +223,15 @@ struct COSXTooltipPlatform
         [self setFrame:NSMakeRect(origin.x, origin.y, size.width, size.height) display:[self isVisible]];
     }
 
-    // Coming up: where the pointer rests now is where the covered widget must be hit, and the text
-    // is the value's of this moment.
+    // Coming up: where the pointer rests now is where the covered widget must be hit (and not
+    // pressed since the pointer came), and the text is the value's of this moment.
     static void PanelOrderWindow(id self, SEL selector, NSWindowOrderingMode place, NSInteger relativeTo)
     {
         CTooltipBase* tooltip = lastAnswered;
         const bool comingUp = place != NSWindowOut && ![self isVisible] && tooltip != nullptr && Shows(self, tooltip->m_answered);
         if (comingUp)
         {
-            if (!tooltip->IsPointerOnCoveredWidget())
+            if (tooltip->m_pressed || !tooltip->IsPointerOnCoveredWidget())
                 return;
             const char* now = tooltip->m_text->GetValue();
             if (now != nullptr && tooltip->m_answered != now)
@@ -303,7 +303,8 @@ CTooltipBase::CTooltipBase(Core::TIConstValue<const char*>* text)
     : m_text(text),
       m_font(new Graphics::CFont),
       m_textListener(this, &CTooltipBase::OnTextChanged),
-      m_sizeListener(this, &CTooltipBase::OnSizeChanged)
+      m_sizeListener(this, &CTooltipBase::OnSizeChanged),
+      m_pressListener(this, &CTooltipBase::OnCoveredWidgetEvent)
 {
     Class cls = GetOrCreateObjCClass("CTooltipBase_COSXTooltipOwner", Nil, false, &COSXTooltipPlatform::AddOwnerMembers);
     id owner = CreateObjCInstance(cls);
@@ -382,11 +383,18 @@ void CTooltipBase::Detach()
         lastAnswered = nullptr;
     RemoveArea();
     if (m_widget != nullptr)
+    {
         m_widget->GetSizeChangedEvent().RemoveListener(&m_sizeListener);
+        m_widget->GetNativeEventProvider().RemoveListener(&m_pressListener);
+    }
     if (m_lightWidget != nullptr)
+    {
         m_lightWidget->GetSizeChangedEvent().RemoveListener(&m_sizeListener);
+        m_lightWidget->GetNativeEventProvider().RemoveListener(&m_pressListener);
+    }
     m_widget = nullptr;
     m_lightWidget = nullptr;
+    m_pressed = false;
 }
 
 bool CTooltipBase::CreateInNativeView(IWidget& widget)
@@ -395,6 +403,7 @@ bool CTooltipBase::CreateInNativeView(IWidget& widget)
     m_widget = &widget;
     AddArea();
     widget.GetSizeChangedEvent().AddListener(&m_sizeListener);
+    widget.GetNativeEventProvider().AddListener(&m_pressListener);
     return true;
 }
 
@@ -409,6 +418,7 @@ bool CTooltipBase::Create(IWidgetBase& parent)
     if (hosted)
         AddArea();
     light->GetSizeChangedEvent().AddListener(&m_sizeListener);
+    light->GetNativeEventProvider().AddListener(&m_pressListener);
     return hosted;
 }
 
@@ -438,6 +448,19 @@ void* CTooltipBase::FindShownPanel() const
         return nil;
     NSWindow* panel = FindShownPlatformTooltipPanel();
     return panel != nil && Shows(panel, m_answered) ? panel : nil;
+}
+
+void CTooltipBase::OnCoveredWidgetEvent(const IEvent& event)
+{
+    NSEvent* native = CastObjCObject(event.GetNativeEvent().GetNSEvent(), [NSEvent class]);
+    const NSEventType type = native != nil ? [native type] : NSAppKitDefined;
+    if (type != NSLeftMouseDown && type != NSRightMouseDown && type != NSOtherMouseDown)
+        return;
+    // The user works with the control now: the tooltip would lie over what the press opens (the
+    // menu) or come up late, after it has closed.
+    m_pressed = true;
+    if (NSWindow* panel = static_cast<NSWindow*>(FindShownPanel()))
+        [panel orderOut:nil];
 }
 
 void CTooltipBase::OnTextChanged()
@@ -485,6 +508,7 @@ void* CTooltipBase::GetTextAt(void* view, double x, double y)
     // Bytes that are not UTF-8 give no string, and so no tooltip.
     NSString* string = [[NSString alloc] initWithUTF8String:(text != nullptr ? text : "")];
     m_answered = string != nil && text != nullptr ? text : "";
+    m_pressed = false;
     if (string != nil)
         WatchPanel();
     return [string autorelease];
@@ -529,6 +553,7 @@ void CTooltipBase::OnPointerEntered(double x, double y)
 
 void CTooltipBase::OnPointerExited(double x, double y)
 {
+    m_pressed = false;
     StopFollowingPointer();
     if (NSView* view = AsView(m_areaView))
         PassMoveOn(view, NSMakePoint(x, y));
