@@ -211,16 +211,19 @@ protected:
         const unsigned long top = input.TopmostShownWindow();
         return top != host->window ? top : 0;
     }
-    // Waits for the tooltip beside the area, on the screen.
-    bool WaitForTooltipBeside(const SBox& area, SBox& tooltip)
+    // Waits for a tooltip in the area's column: over it (the platform's own place for it, by the
+    // pointer), or above or below it when beside is asked for.
+    bool WaitForTooltip(const SBox& area, SBox& tooltip, bool beside = false)
     {
         const SBox areaOnScreen = area.MovedBy(editor.x, editor.y);
         return WaitFor([&] {
             const unsigned long window = ShownTooltip();
             return window != 0 && input.GetGeometry(window, tooltip.x, tooltip.y, tooltip.width, tooltip.height)
-                   && tooltip.x < areaOnScreen.Right() && areaOnScreen.x < tooltip.Right();
+                   && tooltip.x < areaOnScreen.Right() && areaOnScreen.x < tooltip.Right()
+                   && !(beside && tooltip.Overlaps(areaOnScreen));
         });
     }
+    bool WaitForTooltipBeside(const SBox& area, SBox& tooltip) { return WaitForTooltip(area, tooltip, true); }
 
     bool CaptureEditor(SImage& picture) const
     {
@@ -389,7 +392,7 @@ TEST_P(HostEditorTooltips, EachLiesOnTheScreenNextToItsControlAndCoversNoText)
         SCOPED_TRACE(tip.text);
         MoveTo(tip.area);
         SBox tooltip;
-        ASSERT_TRUE(WaitForTooltipBeside(tip.area, tooltip)) << "no tooltip next to " << tip.area;
+        ASSERT_TRUE(WaitForTooltip(tip.area, tooltip)) << "no tooltip at " << tip.area;
         SImage shown;
         ASSERT_TRUE(CaptureEditor(shown));
         SImage panel;

@@ -177,8 +177,11 @@ struct COSXTooltipPlatform
             return;
         if ([[notification name] isEqualToString:NSWindowWillCloseNotification])
         {
+            // Another panel may close after this tooltip's text was answered (the pointer jumped
+            // here from another area): the watch goes on for this one's.
             GiveBack(panel);
-            tooltip->StopWatchingPanel();
+            if (Shows(panel, tooltip->m_answered))
+                tooltip->StopWatchingPanel();
         }
         else if (Shows(panel, tooltip->m_answered))
         {
@@ -204,10 +207,13 @@ struct COSXTooltipPlatform
         NSAttributedString* shown = ShownText(panel);
         if (tooltip == nullptr || NSWidth(asked) <= 1.0 || NSHeight(asked) <= 1.0 || !Shows(panel, tooltip->m_answered))
             return asked;
+        const Core::C2DRectangle area = AreaOnScreen(*tooltip);
+        if (area.width <= 0 || area.height <= 0)
+            return asked;
         const NSSize text = [shown size];
         const Core::C2DPoint size(static_cast<int>(std::ceil(text.width + PanelTextRoom + PanelTextMargin)),
                                   static_cast<int>(std::ceil(text.height + PanelTextRoom)));
-        const Core::C2DRectangle placed = PlaceClearOf(AreaOnScreen(*tooltip), size, tooltip->GetKeptAreas(),
+        const Core::C2DRectangle placed = PlaceClearOf(area, size, tooltip->GetKeptAreas(),
                                                        OSXGUIUtils::GetMainScreenBounds(), PanelAreaGap);
         return OSXGUIUtils::RectToScreen(OSXGUIUtils::GetMainScreen(), placed);
     }
@@ -271,7 +277,7 @@ struct COSXTooltipPlatform
             SetObjCObjectClass(panel, class_getSuperclass(takenOverClass));
     }
 
-    // The text drawn by the panel, which keeps its style; sized and placed anew.
+    // The text the panel draws, in the style it has (the caller sizes and places the panel anew).
     static bool SetText(NSWindow* panel, CTooltipBase& tooltip, const char* text)
     {
         NSAttributedString* shown = ShownText(panel);
