@@ -8,8 +8,9 @@
 //   - Every tooltip of each deliverable's editor, rested on in turn: it lies on the screen, next to
 //     its control, over no text of the editor (labels, headings, value readouts: their pixels stay
 //     as they were), and shows its text whole; the menu fields' tooltips name their parameter and
-//     its value. Where the tooltip areas and the texts lie comes from the same editor opened in
-//     this process first: one skin lays both out alike.
+//     its value. Then again for the controls along the editor's left edge, with the editor moved
+//     to the screen's left edge. Where the tooltip areas and the texts lie comes from the same
+//     editor opened in this process first: one skin lays both out alike.
 // Pictures: EditorPointer/<test>-<step>.png in the build folder.
 
 #include "EditorSession.h"
@@ -40,6 +41,8 @@ using Zelvo::Core::C2DRectangle;
 const char* const kPictureFolder = "EditorPointer";
 // How far from its control a tooltip may go to find a place that covers no text.
 const int kNearControl = 40;
+// The controls along the editor's left edge (band 1's, the first crossover's), in editor pixels.
+const int kAlongTheEdge = 120;
 
 // A rectangle of pixels; of the editor from its top left, or of the screen.
 struct SBox
@@ -181,12 +184,12 @@ protected:
     {
         host = std::make_unique<CRunningHost>(input, scratch, variant.name, variant.bundle);
         ASSERT_TRUE(host->WaitForWindow()) << host->Output();
-        SStrip knob;
         ASSERT_TRUE(LoadStrip(variant.bundle, variant.knobStrip, 121, knob));
         int x = 0;
         int y = 0;
         ASSERT_TRUE(host->WaitForStrip(knob, GainFrame(0.0), x, y)) << "the editor is not drawn";
         ASSERT_TRUE(input.GetGeometry(host->window, editor.x, editor.y, editor.width, editor.height));
+        knobAt = SBox{x - knob.image.width / 2 - editor.x, y - knob.FrameHeight() / 2 - editor.y, 0, 0};
         Display* display = input.GetDisplay();
         screen = SBox{0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
         // A corner of the screen the editor leaves free.
@@ -232,6 +235,9 @@ protected:
 
     NSAutoreleasePool* pool = nil;
     std::unique_ptr<CRunningHost> host;
+    // Band 1's first gain knob at 0 dB, and where it lies on the editor (its top left).
+    SStrip knob;
+    SBox knobAt;
     SBox editor; // on the screen
     SBox screen;
     SBox away;
@@ -363,9 +369,63 @@ TEST_F(HostEditorPointer, TheKeysGoToTheKnobThePointerJumpedOrGlidedTo)
 
 class HostEditorTooltips : public HostEditorPointer, public ::testing::WithParamInterface<SVariant>
 {
+protected:
+    // Each tooltip rested on in turn, from a place away from the editor, and looked at on the
+    // screen beside the editor as it was with no tooltip (bare).
+    void CheckEachTooltip(const SLayout& layout, const std::vector<STip>& tips, const SImage& bare, const std::string& pass)
+    {
+        int index = 0;
+        for (const STip& tip : tips)
+        {
+            SCOPED_TRACE(tip.text);
+            MoveTo(tip.area);
+            SBox tooltip;
+            ASSERT_TRUE(WaitForTooltip(tip.area, tooltip)) << "no tooltip at " << tip.area;
+            SImage shown;
+            ASSERT_TRUE(CaptureEditor(shown));
+            SImage panel;
+            ASSERT_TRUE(input.Capture(tooltip.x, tooltip.y, tooltip.width, tooltip.height, panel));
+            {
+                // The tooltip and what lies around it, for a person.
+                const SBox around{std::max(tooltip.x - 60, 0), std::max(tooltip.y - 60, 0), 0, 0};
+                SImage picture;
+                if (input.Capture(around.x, around.y, std::min(tooltip.width + 120, screen.width - around.x),
+                                  std::min(tooltip.height + 120, screen.height - around.y), picture))
+                    Save(picture, pass + "-" + std::to_string(index++) + "-" + tip.text);
+            }
+
+            EXPECT_TRUE(tooltip.x >= 0 && tooltip.y >= 0 && tooltip.Right() <= screen.width && tooltip.Bottom() <= screen.height)
+                << "the tooltip at " << tooltip << " leaves the screen";
+            const SBox onEditor = tooltip.MovedBy(-editor.x, -editor.y);
+            EXPECT_FALSE(onEditor.Overlaps(tip.area)) << "the tooltip at " << onEditor << " covers its control at " << tip.area;
+            const int distance = std::max(tip.area.y - onEditor.Bottom(), onEditor.y - tip.area.Bottom());
+            EXPECT_LE(distance, kNearControl) << "the tooltip at " << onEditor << " lies far from its control at " << tip.area;
+            for (const SBox& text : layout.texts)
+            {
+                EXPECT_FALSE(onEditor.Overlaps(text)) << "the tooltip at " << onEditor << " covers the text at " << text;
+                EXPECT_TRUE(AreAlike(bare, shown, text.x, text.y, text.width, text.height))
+                    << "the text at " << text << " is not shown as it was";
+            }
+
+            // The text whole: the panel's dark letters end before its right edge (its border aside).
+            int lastLetterColumn = -1;
+            for (int y = 2; y + 2 < panel.height; ++y)
+                for (int x = 2; x + 2 < panel.width; ++x)
+                {
+                    const unsigned char* pixel = panel.At(x, y);
+                    if (pixel[0] < 100 && pixel[1] < 100 && pixel[2] < 100)
+                        lastLetterColumn = std::max(lastLetterColumn, x);
+                }
+            EXPECT_GT(lastLetterColumn, 0) << "no text drawn";
+            EXPECT_LT(lastLetterColumn, panel.width - 4) << "the text runs to the tooltip's edge";
+
+            ASSERT_NO_FATAL_FAILURE(MoveAway());
+        }
+    }
 };
 
-// Each tooltip of the editor, rested on in turn, from a place away from the editor.
+// Each tooltip of the editor, where the editor opened; then those along its left edge with the
+// editor at the screen's left edge.
 TEST_P(HostEditorTooltips, EachLiesOnTheScreenNextToItsControlAndCoversNoText)
 {
     SLayout layout;
@@ -386,53 +446,23 @@ TEST_P(HostEditorTooltips, EachLiesOnTheScreenNextToItsControlAndCoversNoText)
     ASSERT_TRUE(CaptureEditor(bare));
     Save(bare, "bare");
 
-    int index = 0;
+    ASSERT_NO_FATAL_FAILURE(CheckEachTooltip(layout, layout.tips, bare, "where-opened"));
+
+    // At the screen's left edge, the tooltips of the controls along it stay on the screen.
+    Display* display = input.GetDisplay();
+    XMoveWindow(display, host->window, 0, editor.y);
+    XSync(display, False);
+    ASSERT_TRUE(WaitFor([&] { return input.GetGeometry(host->window, editor.x, editor.y, editor.width, editor.height) && editor.x == 0; }));
+    away = SBox{screen.width - 3, 2, 1, 1};
+    ASSERT_NO_FATAL_FAILURE(MoveAway());
+    ASSERT_TRUE(WaitFor([&] { return CaptureEditor(bare) && IsDrawnAt(bare, knob, GainFrame(0.0), knobAt.x, knobAt.y); }))
+        << "the editor is not drawn where it was moved";
+    std::vector<STip> alongTheEdge;
     for (const STip& tip : layout.tips)
-    {
-        SCOPED_TRACE(tip.text);
-        MoveTo(tip.area);
-        SBox tooltip;
-        ASSERT_TRUE(WaitForTooltip(tip.area, tooltip)) << "no tooltip at " << tip.area;
-        SImage shown;
-        ASSERT_TRUE(CaptureEditor(shown));
-        SImage panel;
-        ASSERT_TRUE(input.Capture(tooltip.x, tooltip.y, tooltip.width, tooltip.height, panel));
-        {
-            // The tooltip and what lies around it, for a person.
-            const SBox around{std::max(tooltip.x - 60, 0), std::max(tooltip.y - 60, 0), 0, 0};
-            SImage picture;
-            if (input.Capture(around.x, around.y, std::min(tooltip.width + 120, screen.width - around.x),
-                              std::min(tooltip.height + 120, screen.height - around.y), picture))
-                Save(picture, std::to_string(index++) + "-" + tip.text);
-        }
-
-        EXPECT_TRUE(tooltip.x >= 0 && tooltip.y >= 0 && tooltip.Right() <= screen.width && tooltip.Bottom() <= screen.height)
-            << "the tooltip at " << tooltip << " leaves the screen";
-        const SBox onEditor = tooltip.MovedBy(-editor.x, -editor.y);
-        EXPECT_FALSE(onEditor.Overlaps(tip.area)) << "the tooltip at " << onEditor << " covers its control at " << tip.area;
-        const int distance = std::max(tip.area.y - onEditor.Bottom(), onEditor.y - tip.area.Bottom());
-        EXPECT_LE(distance, kNearControl) << "the tooltip at " << onEditor << " lies far from its control at " << tip.area;
-        for (const SBox& text : layout.texts)
-        {
-            EXPECT_FALSE(onEditor.Overlaps(text)) << "the tooltip at " << onEditor << " covers the text at " << text;
-            EXPECT_TRUE(AreAlike(bare, shown, text.x, text.y, text.width, text.height))
-                << "the text at " << text << " is not shown as it was";
-        }
-
-        // The text whole: the panel's dark letters end before its right edge (its border aside).
-        int lastLetterColumn = -1;
-        for (int y = 2; y + 2 < panel.height; ++y)
-            for (int x = 2; x + 2 < panel.width; ++x)
-            {
-                const unsigned char* pixel = panel.At(x, y);
-                if (pixel[0] < 100 && pixel[1] < 100 && pixel[2] < 100)
-                    lastLetterColumn = std::max(lastLetterColumn, x);
-            }
-        EXPECT_GT(lastLetterColumn, 0) << "no text drawn";
-        EXPECT_LT(lastLetterColumn, panel.width - 4) << "the text runs to the tooltip's edge";
-
-        ASSERT_NO_FATAL_FAILURE(MoveAway());
-    }
+        if (tip.area.x < kAlongTheEdge)
+            alongTheEdge.push_back(tip);
+    ASSERT_FALSE(alongTheEdge.empty());
+    ASSERT_NO_FATAL_FAILURE(CheckEachTooltip(layout, alongTheEdge, bare, "at-the-left-edge"));
 
     input.RequestClose(host->window);
     const SRun run = host->process.Wait();
