@@ -78,6 +78,44 @@ TEST(MultiImageDrawersTest, FilmStripFramesAreCutAlongTheStrip)
     EXPECT_EQ((std::vector<int>{10, 20}), surface.calls[0].destination);
 }
 
+// A point beyond the ends of the frame shown lies on a neighbouring frame of the strip: it does not
+// hit (a drag that leaves a knob above or below it leaves the knob).
+TEST(MultiImageDrawersTest, AFilmStripIsHitOnlyOnTheFrameItShows)
+{
+    const std::unique_ptr<ISharedImage> down = Image(30, 90);     // 3 frames stacked
+    const std::unique_ptr<ISharedImage> across = Image(400, 100); // 4 frames side by side
+    const struct
+    {
+        const ISharedImage* strip;
+        int layout, count, frame;
+        C2DPoint point;
+        bool hit;
+    } cases[] = {
+        {down.get(), CMultiFilmStripDrawer::eStacked, 3, 1, {5, 0}, true},
+        {down.get(), CMultiFilmStripDrawer::eStacked, 3, 1, {5, 29}, true},
+        {down.get(), CMultiFilmStripDrawer::eStacked, 3, 1, {5, -1}, false},  // frame 0's last row
+        {down.get(), CMultiFilmStripDrawer::eStacked, 3, 1, {5, 30}, false},  // frame 2's first row
+        {down.get(), CMultiFilmStripDrawer::eStacked, 3, 1, {30, 5}, false},  // beside the strip
+        {down.get(), CMultiFilmStripDrawer::eStacked, 7, 3, {5, 12}, true},   // rows 38 to 50 of the strip
+        {down.get(), CMultiFilmStripDrawer::eStacked, 7, 3, {5, 13}, false},
+        {across.get(), CMultiFilmStripDrawer::eSideBySide, 4, 2, {99, 50}, true},
+        {across.get(), CMultiFilmStripDrawer::eSideBySide, 4, 2, {-1, 50}, false},
+        {across.get(), CMultiFilmStripDrawer::eSideBySide, 4, 2, {100, 50}, false},
+        {across.get(), CMultiFilmStripDrawer::eSideBySide, 4, 3, {100, 50}, false}, // past the strip's end
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.count << " frames, frame " << c.frame << ", at " << c.point.x << "," << c.point.y);
+        CMultiFilmStripDrawer drawer;
+        drawer.GetCatalog().SetCount(1);
+        drawer.GetCatalog().SetImage(0, c.strip, nullptr);
+        drawer.SetFrameLayout(c.layout);
+        drawer.SetFrameCount(c.count);
+        drawer.SetFrameIndex(c.frame);
+        EXPECT_EQ(c.hit, drawer.HitTest(c.point));
+    }
+}
+
 TEST(MultiImageDrawersTest, SettersRepaintOnlyWhenTheShownImageChanges)
 {
     const std::unique_ptr<ISharedImage> strip = Image(20, 60);

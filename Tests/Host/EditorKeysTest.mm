@@ -79,7 +79,7 @@ NSWindow* ShownWindow(const std::function<bool(NSWindow*)>& wanted)
 
 NSWindow* ShownTooltip()
 {
-    return ShownWindow([](NSWindow* window) { return std::strcmp(object_getClassName(window), "GSTTPanel") == 0; });
+    return ShownWindow([](NSWindow* window) { return [window isKindOfClass:NSClassFromString(@"GSTTPanel")]; });
 }
 
 NSWindow* ShownWindowTitled(const std::string& title)

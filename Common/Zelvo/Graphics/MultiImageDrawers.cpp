@@ -11,9 +11,9 @@ namespace Graphics {
 namespace {
 
 // index x length / count without overflow on the way; the quotient fits when index < count.
-int FrameStart(int index, int length, int count)
+int FrameStart(std::int64_t index, int length, int count)
 {
-    const std::int64_t start = std::int64_t(index) * length / count;
+    const std::int64_t start = index * length / count;
     return static_cast<int>(std::max<std::int64_t>(INT32_MIN, std::min<std::int64_t>(INT32_MAX, start)));
 }
 
@@ -103,6 +103,16 @@ void CMultiFilmStripDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* c
 
 bool CMultiFilmStripDrawer::HitTest(const Core::C2DPoint& point)
 {
+    // Only the frame shown: a point beyond its ends would find a neighbouring frame's pixels in the
+    // strip (a drag that left a knob above it still hit the knob).
+    const Core::C2DPoint strip = m_catalog.GetImageSize(m_imageIndex);
+    const bool sideBySide = m_frameLayout == eSideBySide;
+    const int length = sideBySide ? strip.x : strip.y;
+    const std::int64_t along = sideBySide ? point.x : point.y;
+    const std::int64_t frame = std::int64_t(FrameStart(std::int64_t(m_frameIndex) + 1, length, m_frameCount))
+                               - FrameStart(m_frameIndex, length, m_frameCount);
+    if (along < 0 || along >= frame)
+        return false;
     const Core::C2DPoint offset = GetFrameOffset();
     return m_catalog.HitTest(m_imageIndex, Core::C2DPoint(point.x + offset.x, point.y + offset.y),
                              Core::C2DPoint(0, 0), kImageHitThreshold);

@@ -12,12 +12,14 @@
 // step, each once the screen shows what the step needs.
 
 #include "GUI/GUITestSupport.h"
+#include "GUI/LightWidgetTestSupport.h"
 #include "GUI/OSX/NativeControlsTestSupport.h"
 #include "Host/Application.h"
 #include "Support/XTestCocoa.h"
 #include "Support/XTestHand.h"
 #include "Zelvo/DataModel/Objects/Action.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
+#include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
 #include "Zelvo/GUI/OSX/Menu.h"
 #include "Zelvo/GUI/OSX/ScrollablePane.h"
 #include "Zelvo/GUI/OSX/TabWidget.h"
@@ -995,6 +997,67 @@ TEST_F(NativeControlsByHand, AShownTooltipFollowsOnlyItsOwnWidgetWhenAnotherRead
     Picture(shown, "3-own-change");
     input.MoveTo(0, 0);
     ASSERT_TRUE(Handled());
+}
+
+// GNUstep hands the pointer's moves inside a tooltip area to its tooltip machinery, not to the view
+// under the pointer: the light widgets still hear of them. Two boxes with tooltips that take the
+// keys while the pointer is over them, side by side: rested on one until its tooltip shows, the
+// pointer reaches the other by a jump, then comes back by a glide of one-pixel steps, and the box
+// under it has the keys and shows its tooltip each time; a click on the box puts its tooltip away.
+TEST_F(NativeControlsByHand, TheLightWidgetUnderThePointerHasTheKeysAcrossTooltipAreas)
+{
+    auto* root = new LightWidgetTest::CBoxWidget(C2DRectangle(0, 0, 300, 100), CColor(128, 128, 128));
+    auto* left = new LightWidgetTest::CBoxWidget(C2DRectangle(30, 30, 60, 40), CColor(200, 0, 0));
+    auto* right = new LightWidgetTest::CBoxWidget(C2DRectangle(150, 30, 60, 40), CColor(0, 0, 200));
+    root->AddChild(left, true);
+    root->AddChild(right, true);
+    left->SetAutoFocus(true);
+    right->SetAutoFocus(true);
+    CLightWidgetAdapter& host = Place(new CLightWidgetAdapter(root, true), C2DRectangle(20, 20, 300, 100));
+    NSView* view = static_cast<NSView*>(host.GetNativeHandle());
+    CTooltip leftTip;
+    CTooltip rightTip;
+    leftTip.SetText("Left box");
+    rightTip.SetText("Right box");
+    ASSERT_TRUE(leftTip.Create(*left));
+    ASSERT_TRUE(rightTip.Create(*right));
+
+    const auto moveTo = [&](int x, int y) {
+        int rootX = 0;
+        int rootY = 0;
+        ASSERT_TRUE(XTest::ViewToRoot(view, x, y, rootX, rootY));
+        input.MoveTo(rootX, rootY);
+        ASSERT_TRUE(Handled());
+    };
+    // The box has the keys and its tooltip shows, above or below it.
+    const auto reached = [&](LightWidgetTest::CBoxWidget& box, const char* text) {
+        NSWindow* shown = ShownTooltip();
+        if (!box.HasFocus() || shown == nil || ![TooltipText(shown) isEqualToString:[NSString stringWithUTF8String:text]])
+            return false;
+        const C2DPoint origin = box.GetPositionInNativeView();
+        NSRect onScreen = [view convertRect:Zelvo::GUI::OSXGUIUtils::RectToView(view, C2DRectangle(origin, box.GetSize())) toView:nil];
+        onScreen.origin = [[view window] convertBaseToScreen:onScreen.origin];
+        return NSMidX([shown frame]) > NSMinX(onScreen) && NSMidX([shown frame]) < NSMaxX(onScreen);
+    };
+
+    moveTo(60, 50);
+    ASSERT_TRUE(CocoaTest::RunUntil([&] { return reached(*left, "Left box"); })) << "resting on the left box";
+    Picture("across-tooltips-1-left");
+    moveTo(180, 50);
+    EXPECT_TRUE(CocoaTest::RunUntil([&] { return reached(*right, "Right box"); })) << "a jump to the right box";
+    Picture("across-tooltips-2-jumped-right");
+    for (int x = 179; x >= 60; --x)
+        moveTo(x, 50);
+    EXPECT_TRUE(CocoaTest::RunUntil([&] { return reached(*left, "Left box"); })) << "a glide back to the left box";
+    Picture("across-tooltips-3-glided-left");
+    EXPECT_FALSE(right->HasFocus());
+
+    // A click on the box puts its tooltip away: the user works with the control.
+    input.Press(XTest::eLeftButton);
+    ASSERT_TRUE(Handled());
+    input.Release(XTest::eLeftButton);
+    ASSERT_TRUE(Handled());
+    EXPECT_TRUE(CocoaTest::RunUntil([&] { return ShownTooltip() == nil; })) << "the tooltip stays after a click";
 }
 
 TEST_F(NativeControlsByHand, AnOpenPanelGivesTheFileClickedAndASavePanelTheNameTyped)

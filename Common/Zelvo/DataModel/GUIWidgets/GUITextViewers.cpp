@@ -2,6 +2,7 @@
 
 #include "Zelvo/DataModel/GUIWidgets/GUIParamTextControl.h"
 
+#include "Zelvo/GUI/LightWidgets/TextLightWidget.h"
 #include "Zelvo/GUI/PlatformOperations.h"
 
 namespace Zelvo {
@@ -68,6 +69,12 @@ void CGUIStringEditableViewer::CMouseEvents::OnRightButtonDown(const GUI::IMouse
 bool IsValueReadout(GUI::ILightWidget& widget)
 {
     return dynamic_cast<CGUIParamTextWidget*>(&widget) != nullptr || dynamic_cast<CGUIParamTextControl*>(&widget) != nullptr;
+}
+
+bool IsReadText(GUI::ILightWidget& widget)
+{
+    return IsValueReadout(widget) || dynamic_cast<GUI::LightWidgets::CTextLightWidget*>(&widget) != nullptr
+           || dynamic_cast<CGUIStringViewer*>(&widget) != nullptr;
 }
 
 } // namespace GUIWidgets

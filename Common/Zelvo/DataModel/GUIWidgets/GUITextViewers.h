@@ -94,6 +94,9 @@ private:
 // Whether the widget shows a parameter's value as text (a value readout, or a field that types
 // it): what a tooltip or a value dialog must not cover.
 bool IsValueReadout(GUI::ILightWidget& widget);
+// Whether the widget shows text a user reads: a value readout, a label or a heading (fixed or
+// from a string). A tooltip covers none.
+bool IsReadText(GUI::ILightWidget& widget);
 
 } // namespace GUIWidgets
 } // namespace DataModel

@@ -47,6 +47,22 @@ void SyncDisplay(void* display)
         XSync(static_cast<Display*>(display), False);
 }
 
+bool IsPointerButtonDown(void* display)
+{
+    if (display == nullptr)
+        return false;
+    Display* x = static_cast<Display*>(display);
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int state = 0;
+    XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &windowX, &windowY, &state);
+    return (state & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+}
+
 } // namespace OSXGUIUtils
 } // namespace GUI
 } // namespace Zelvo

@@ -47,14 +47,6 @@ NSPoint ScreenLocation(NSEvent* event)
     return NSMakePoint(corner.x + 0.5, corner.y - 0.5);
 }
 
-// The application's X connection, or null on another display server.
-void* XDisplay()
-{
-    GSDisplayServer* server = GSCurrentServer();
-    Class xServer = NSClassFromString(@"XGServer");
-    return server != nil && xServer != Nil && [server isKindOfClass:xServer] ? [server serverDevice] : nullptr;
-}
-
 unsigned long XWindowOf(NSWindow* window)
 {
     void* device = [GSCurrentServer() windowDevice:static_cast<int>([window windowNumber])];
@@ -82,7 +74,7 @@ CMenuTracking::~CMenuTracking()
 NSMenuItem* CMenuTracking::Run(NSPoint topLeft)
 {
     Open(menu, NSMakeRect(topLeft.x, topLeft.y, 0, 0), -1);
-    void* display = XDisplay();
+    void* display = OSXGUIUtils::GetXDisplay();
     Show();
     // The menu is on the screen before the user's next press is taken: a press the server
     // delivered before the window was there would count as one outside it.

@@ -39,6 +39,11 @@ bool GrabPointer(void* display, unsigned long window);
 void UngrabPointer(void* display);
 // Returns once the X server has carried out every request made on the connection so far.
 void SyncDisplay(void* display);
+// The application's X connection, or null on another display server.
+void* GetXDisplay();
+// Whether a mouse button is held now, as the X server tells (GNUstep's pressedMouseButtons says
+// none while a drag goes on); false without an X connection.
+bool IsPointerButtonDown(void* display);
 
 // An autorelease pool for the life of a scope (the framework's own), after loading the
 // application.

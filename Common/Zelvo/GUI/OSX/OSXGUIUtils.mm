@@ -6,6 +6,7 @@
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
 #import <AppKit/AppKit.h>
+#import <GNUstepGUI/GSDisplayServer.h>
 
 #include <CoreGraphics/CGWindowLevel.h>
 
@@ -189,6 +190,13 @@ Core::C2DRectangle RectFromView(void* view, NSRect r)
 Core::C2DRectangle RectFromScreen(void* screen, NSRect r)
 {
     return RectFromFrameHeight(AnyHeight(screen).Get(), r);
+}
+
+void* GetXDisplay()
+{
+    GSDisplayServer* server = GSCurrentServer();
+    Class xServer = NSClassFromString(@"XGServer");
+    return server != nil && xServer != Nil && [server isKindOfClass:xServer] ? [server serverDevice] : nullptr;
 }
 
 void* GetMainScreen()

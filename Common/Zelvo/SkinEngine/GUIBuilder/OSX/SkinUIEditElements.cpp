@@ -45,7 +45,7 @@ bool CSkinUIElementsHandler::OnTooltip(const Containers::IConstNamedAttributes& 
     }
     GetSkinUI().AddWidget(tooltip);
     ApplyTooltipStyle(*tooltip, attributes);
-    tooltip->SetKeptVisible(&DataModel::GUIWidgets::IsValueReadout);
+    tooltip->SetKeptVisible(&DataModel::GUIWidgets::IsReadText);
     OpenWindowInParent(*tooltip);
     return true;
 }
@@ -56,7 +56,7 @@ bool CSkinUIElementsHandler::OnParamTooltip(const Containers::IConstNamedAttribu
     ConnectParam(tooltip->GetViewer(), attributes);
     GetSkinUI().AddWidget(tooltip);
     ApplyTooltipStyle(*tooltip, attributes);
-    tooltip->SetKeptVisible(&DataModel::GUIWidgets::IsValueReadout);
+    tooltip->SetKeptVisible(&DataModel::GUIWidgets::IsReadText);
     const bool formatted = GetModelBuilder().ReadValueFormat(tooltip->GetViewer().GetValueToText(), attributes);
     OpenWindowInParent(*tooltip);
     return formatted;
