@@ -1,6 +1,7 @@
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 
 #include "Zelvo/CoreUtilities/FilePath.h"
+#include "Zelvo/GUI/OSX/CloseButton.h"
 #include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
@@ -163,6 +164,8 @@ bool CFileDialog::DoModal(IWidget*, char** path)
     {
         const System::CAutoreleasePool pool;
         [AsPanel(m_panel) setTreatsFilePackagesAsDirectories:YES];
+        // Its close button is a cancel.
+        OfferCloseButtonForModalRun(m_panel);
         const CNestedLoopRecord record;
         const bool confirmed = RunPanel();
         if (record.IsEnded())

@@ -2,6 +2,7 @@
 
 #include "Zelvo/GUI/MessageBoxes.h"
 
+#include "Zelvo/GUI/OSX/CloseButton.h"
 #include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
@@ -42,6 +43,8 @@ void RunAlert(EMessageBoxStyle style, const char* text, const char* title)
     [alert setInformativeText:informative];
     [alert setMessageText:message];
     [alert setAlertStyle:AlertStyle(style)];
+    // Its close button closes it as OK does.
+    OfferCloseButtonForModalRun(alert);
     {
         const CNestedLoopRecord record;
         NS_DURING

@@ -6,6 +6,7 @@
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
 #import <AppKit/AppKit.h>
+#import <GNUstepGUI/GSDisplayServer.h>
 
 #include <CoreGraphics/CGWindowLevel.h>
 
@@ -330,6 +331,21 @@ void StopModalRun()
 {
     [NSApp stopModal];
     PostWakeEvent(0);
+}
+
+void* GetXDisplay()
+{
+    GSDisplayServer* server = GSCurrentServer();
+    Class xServer = NSClassFromString(@"XGServer");
+    return server != nil && xServer != Nil && [server isKindOfClass:xServer] ? [server serverDevice] : nullptr;
+}
+
+unsigned long GetXWindow(void* window)
+{
+    NSWindow* w = AsWindow(window);
+    if (w == nil || [w windowNumber] <= 0 || GetXDisplay() == nullptr)
+        return 0;
+    return reinterpret_cast<unsigned long>([GSCurrentServer() windowDevice:static_cast<int>([w windowNumber])]);
 }
 
 void ShowWindow(void* window, bool show)

@@ -7,10 +7,11 @@
 // the bare number, with the unit beside the field. The panel lives exactly as long as one gesture
 // on the value: creating it begins the gesture, its destruction ends it, whichever way it goes
 // (Return, Escape, the field ending its edit as it loses the focus, the panel losing key status,
-// the title bar, or the dialog deleted while shown). The field writes the parameter when editing
-// ends and the string at every keystroke. Closed while it had the keyboard, the panel gives it
-// back to the window it was opened over (as a window manager gives it to the window below), unless
-// its opener deleted it (another dialog opens, or the editor goes).
+// the title bar's close button, or the dialog deleted while shown). The field writes the parameter
+// when editing ends and the string at every keystroke; Escape and the close button drop what was
+// typed. Closed while it had the keyboard, the panel gives it back to the window it was opened
+// over (as a window manager gives it to the window below), unless its opener deleted it (another
+// dialog opens, or the editor goes).
 // Closing asked from inside a notification of the field or the window is posted to the window's
 // invoker; deleting the dialog drops a close still pending.
 //
@@ -62,6 +63,8 @@ protected:
 
     // Escape: what was typed is dropped, then the panel goes.
     void OnEscapeKey() override;
+    // The title bar's close button is a cancel, as Escape is.
+    bool OnCloseButton() override;
 
 private:
     void OnKeyWindowChanged();
