@@ -4,9 +4,9 @@
 
 namespace TesselHost {
 
-bool DisplayHasWindowManager()
+bool DisplayHasWindowManager(const char* displayName)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(displayName);
     if (display == nullptr)
         return false;
     XWindowAttributes root;
