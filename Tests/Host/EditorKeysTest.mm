@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -459,22 +458,10 @@ TEST_F(HostEditorClosingTest, TheEditorCommandReleasesTheValueDialogsTouchHoweve
             kill(host.process.Id(), way);
         const SRun run = host.process.Wait();
         EXPECT_EQ(way == 0 ? 0 : 128 + way, run.status) << run.err;
-        std::istringstream lines(run.out);
-        int touches = 0;
-        int releases = 0;
-        std::string lastCall;
-        for (std::string line; std::getline(lines, line);)
-        {
-            const bool touch = line.rfind("  touch P", 0) == 0;
-            const bool release = line.rfind("  release P", 0) == 0;
-            touches += touch;
-            releases += release;
-            if (touch || release || line.rfind("  set P", 0) == 0)
-                lastCall = line;
-        }
-        EXPECT_GE(touches, 1) << run.out;
-        EXPECT_EQ(touches, releases) << run.out;
-        EXPECT_EQ("  release P5 \"B1 Gain\"", lastCall) << run.out;
+        const SPrintedCalls calls(run.out);
+        EXPECT_GE(calls.touches, 1) << run.out;
+        EXPECT_EQ(calls.touches, calls.releases) << run.out;
+        EXPECT_EQ("  release P5 \"B1 Gain\"", calls.lastCall) << run.out;
         EXPECT_EQ(std::string::npos, run.out.find("set P5 \"B1 Gain\" to")) << "what was typed was set:\n" << run.out;
     }
 }

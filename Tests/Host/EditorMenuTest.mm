@@ -465,16 +465,6 @@ TEST_F(EditorMenu, TheItemsThatOpenAWindowOpenItOnceTheMenuIsOffTheScreen)
     }
 }
 
-// Where a top-level window of the screen is.
-struct SPlace
-{
-    unsigned long window = 0;
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
 class HostEditorMenu : public CHostEditorTest
 {
 protected:

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -459,12 +460,48 @@ protected:
     CScratchFolder scratch;
 };
 
+// Where a top-level window of the screen is.
+struct SPlace
+{
+    unsigned long window = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The automation calls a host's run printed, one a line: the touches and the releases counted,
+// and the last call of any kind.
+struct SPrintedCalls
+{
+    int touches = 0;
+    int releases = 0;
+    std::string lastCall;
+
+    explicit SPrintedCalls(const std::string& out)
+    {
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            const bool touch = line.rfind("  touch P", 0) == 0;
+            const bool release = line.rfind("  release P", 0) == 0;
+            touches += touch;
+            releases += release;
+            if (touch || release || line.rfind("  set P", 0) == 0)
+                lastCall = line;
+        }
+    }
+};
+
 // tessel-host editor on the Mono bundle, its window found on the display.
 class CRunningHost
 {
 public:
-    CRunningHost(XTest::CXTestInput& input, const CScratchFolder& scratch, const std::string& name)
-        : input(input), out(scratch / (name + ".out")), process({"editor", TESSEL_MONO_BUNDLE}, scratch, name)
+    // environment: as CHostProcess's ("DISPLAY=:N" for another display than the program's).
+    CRunningHost(XTest::CXTestInput& input, const CScratchFolder& scratch, const std::string& name,
+                 const std::vector<std::string>& environment = {})
+        : input(input), out(scratch / (name + ".out")),
+          process({"editor", TESSEL_MONO_BUNDLE}, scratch, name, "", environment)
     {
     }
 
