@@ -2,9 +2,9 @@
 // process of its own, with real mouse and keyboard input through the X server (XTest).
 //   - Under a window manager (openbox on a display of the test's own), the close button openbox
 //     draws on the value dialog, the preset and skin file panels, the About box and both settings
-//     dialogs (and on the file panel the global dialog's Browse... opens) closes that window as a
-//     cancel: nothing typed or chosen is taken, the host lives on with its editor, every touch is
-//     released. Without a window manager, the close request a window manager sends
+//     dialogs (and on the file panel the global dialog's Browse... opens, and on the save panel's
+//     question whether to replace a file) closes that window as a cancel: nothing typed or chosen
+//     is taken, the host lives on with its editor, every touch is released. Without a window manager, the close request a window manager sends
 //     (WM_DELETE_WINDOW) does the same to each of them.
 //   - The editor's own close (its close button, the window manager's request) or SIGINT or
 //     SIGTERM while a menu, a value menu, the value dialog, a file panel, the About box or a
@@ -341,7 +341,6 @@ TEST_P(HostEditorCloseButton, ClosesEachWindowTheEditorOpensAsACancelAndLeavesTh
         const char* step;
     } windows[] = {
         {eLoadPresetRow, "Load Preset", "load-preset"},
-        {eSavePresetRow, "Save Preset As", "save-preset"},
         {eSetPresetSkinRow, "Choose skin for current preset", "preset-skin"},
         {eAboutRow, "Information", "about"},
         {ePresetSettingsRow, kPresetSettingsTitle, "preset-settings"},
@@ -367,6 +366,26 @@ TEST_P(HostEditorCloseButton, ClosesEachWindowTheEditorOpensAsACancelAndLeavesTh
     EXPECT_TRUE(Input().IsShown(settings.window)) << "the settings dialog went with its panel";
     ASSERT_TRUE(user.CloseButton(settings));
     ASSERT_TRUE(user.ClosedAlone(settings));
+
+    // The save panel's own question whether to replace a file: it replaces nothing, and the panel
+    // stays; then the panel.
+    const std::string existing = scratch / "existing.preset";
+    std::ofstream(existing) << "kept";
+    SPlace save;
+    ASSERT_TRUE(user.OpenFromMenu(eSavePresetRow, "Save Preset As", save)) << host.Output();
+    Input().Focus(save.window);
+    ASSERT_TRUE(Input().Type(existing));
+    ASSERT_TRUE(Input().Key("Return"));
+    Input().Sync();
+    SPlace question;
+    ASSERT_TRUE(user.WaitForWindowOver(save, question)) << "no question";
+    user.Picture(prefix + "-replace");
+    ASSERT_TRUE(user.CloseButton(question));
+    ASSERT_TRUE(user.ClosedAlone(question));
+    EXPECT_TRUE(Input().IsShown(save.window)) << "the save panel went with its question";
+    EXPECT_EQ("kept", ReadText(existing));
+    ASSERT_TRUE(user.CloseButton(save));
+    ASSERT_TRUE(user.ClosedAlone(save));
 
     // Nothing chosen was taken: the host heard of no value but the dialog's gesture.
     EXPECT_EQ(std::string::npos, host.Output().find("  set P")) << host.Output();

@@ -15,11 +15,24 @@
 namespace Zelvo {
 namespace GUI {
 
-// object: the window the modal run about to start shows, or an object whose window it shows (an
-// NSAlert, whose panel exists only once its run has begun). The window is made closable now when
-// it exists, and announces the close request once the run has shown it: a post to the main
-// thread, which runs at the first turn of that run's loop.
-void OfferCloseButtonForModalRun(void* object);
+// For its life, around a modal run of a panel or an alert: the window the run shows, and every
+// window that becomes key meanwhile (the kit's own questions, such as the save panel's whether to
+// replace a file), offers the close button.
+class CCloseButtonsOffered
+{
+public:
+    // shown: the window the run shows, or an object whose window it shows (an NSAlert, whose panel
+    // exists only once its run has begun). It is made closable now when it exists, and announces
+    // the close request once the run has shown it: a post to the main thread, which runs at the
+    // first turn of that run's loop.
+    explicit CCloseButtonsOffered(void* shown);
+    ~CCloseButtonsOffered();
+    CCloseButtonsOffered(const CCloseButtonsOffered&) = delete;
+    CCloseButtonsOffered& operator=(const CCloseButtonsOffered&) = delete;
+
+private:
+    void* observer; // of the windows that become key, owned
+};
 
 } // namespace GUI
 } // namespace Zelvo

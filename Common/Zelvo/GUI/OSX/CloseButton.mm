@@ -1,12 +1,11 @@
 #include "Zelvo/GUI/OSX/CloseButton.h"
 
+#include "Zelvo/GUI/OSX/ObjCClasses.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
 #import <AppKit/AppKit.h>
-
-#include <objc/runtime.h>
 
 namespace Zelvo {
 namespace GUI {
@@ -29,48 +28,74 @@ NSWindow* WindowOf(id object)
 // window (and the close request is announced from then on); performClose: reads it at each close.
 void MakeClosable(NSWindow* window)
 {
-    if (([window styleMask] & NSClosableWindowMask) != 0)
+    if (window == nil || ([window styleMask] & NSClosableWindowMask) != 0)
         return;
     static const Ivar styleMask = class_getInstanceVariable([NSWindow class], "_styleMask");
     if (styleMask == nullptr)
         return;
-    *reinterpret_cast<NSUInteger*>(reinterpret_cast<char*>(window) + ivar_getOffset(styleMask)) |= NSClosableWindowMask;
+    NSUInteger* style = reinterpret_cast<NSUInteger*>(reinterpret_cast<char*>(window) + ivar_getOffset(styleMask));
+    *style |= NSClosableWindowMask;
 }
 
-// Once the window is on the screen: an X window made before the window was closable announces
-// the request now (GNUstep has announced its own list on showing it).
-class CAnnounceCloseRequest : public Core::ICommand
+// A window on the screen made closable: its X window, made before, announces the request now.
+void OfferCloseButton(NSWindow* window)
+{
+    if (window == nil)
+        return;
+    MakeClosable(window);
+    OSXGUIUtils::AnnounceDeleteWindow(OSXGUIUtils::GetXDisplay(), OSXGUIUtils::GetXWindow(window));
+}
+
+// Once the run has shown the window (GNUstep has announced its own list on showing it).
+class COfferOnceShown : public Core::ICommand
 {
 public:
-    explicit CAnnounceCloseRequest(id object) : object([object retain]) {}
-    ~CAnnounceCloseRequest() override { [object release]; }
-    CAnnounceCloseRequest(const CAnnounceCloseRequest&) = delete;
-    CAnnounceCloseRequest& operator=(const CAnnounceCloseRequest&) = delete;
+    explicit COfferOnceShown(id shown) : shown([shown retain]) {}
+    ~COfferOnceShown() override { [shown release]; }
+    COfferOnceShown(const COfferOnceShown&) = delete;
+    COfferOnceShown& operator=(const COfferOnceShown&) = delete;
 
-    void Execute() override
-    {
-        NSWindow* window = WindowOf(object);
-        if (window == nil)
-            return;
-        MakeClosable(window);
-        OSXGUIUtils::AnnounceDeleteWindow(OSXGUIUtils::GetXDisplay(), OSXGUIUtils::GetXWindow(window));
-    }
+    void Execute() override { OfferCloseButton(WindowOf(shown)); }
 
 private:
-    id const object;
+    id const shown;
 };
+
+void OnWindowBecameKey(id, SEL, id notification)
+{
+    OfferCloseButton(WindowOf([static_cast<NSNotification*>(notification) object]));
+}
+
+void AddObserverMembers(Class cls)
+{
+    AddObjCMethod(cls, @selector(windowBecameKey:), &OnWindowBecameKey);
+}
 
 } // namespace
 
-void OfferCloseButtonForModalRun(void* object)
+CCloseButtonsOffered::CCloseButtonsOffered(void* shown)
 {
     const System::CAutoreleasePool pool;
-    id offered = static_cast<id>(object);
-    if (offered == nil)
-        return;
-    if (NSWindow* window = WindowOf(offered))
-        MakeClosable(window);
-    GetMainThreadInvoker().InvokeAsync(new CAnnounceCloseRequest(offered), true);
+    id offered = static_cast<id>(shown);
+    if (offered != nil)
+    {
+        MakeClosable(WindowOf(offered));
+        GetMainThreadInvoker().InvokeAsync(new COfferOnceShown(offered), true);
+    }
+    static const Class cls = GetOrCreateObjCClass("CCloseButtonsOffered_Observer", Nil, false, &AddObserverMembers);
+    id watcher = CreateObjCInstance(cls);
+    [[NSNotificationCenter defaultCenter] addObserver:watcher
+                                             selector:@selector(windowBecameKey:)
+                                                 name:NSWindowDidBecomeKeyNotification
+                                               object:nil];
+    observer = watcher;
+}
+
+CCloseButtonsOffered::~CCloseButtonsOffered()
+{
+    id watcher = static_cast<id>(observer);
+    [[NSNotificationCenter defaultCenter] removeObserver:watcher];
+    [watcher release];
 }
 
 } // namespace GUI

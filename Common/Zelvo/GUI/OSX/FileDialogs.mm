@@ -165,7 +165,7 @@ bool CFileDialog::DoModal(IWidget*, char** path)
         const System::CAutoreleasePool pool;
         [AsPanel(m_panel) setTreatsFilePackagesAsDirectories:YES];
         // Its close button is a cancel.
-        OfferCloseButtonForModalRun(m_panel);
+        const CCloseButtonsOffered closeButtons(m_panel);
         const CNestedLoopRecord record;
         const bool confirmed = RunPanel();
         if (record.IsEnded())

@@ -43,9 +43,9 @@ void RunAlert(EMessageBoxStyle style, const char* text, const char* title)
     [alert setInformativeText:informative];
     [alert setMessageText:message];
     [alert setAlertStyle:AlertStyle(style)];
-    // Its close button closes it as OK does.
-    OfferCloseButtonForModalRun(alert);
     {
+        // Its close button closes it as OK does.
+        const CCloseButtonsOffered closeButtons(alert);
         const CNestedLoopRecord record;
         NS_DURING
             [alert runModal];
