@@ -276,7 +276,7 @@ protected:
         if (UnderWindowManager())
         {
             managedDisplay.reset(new CocoaTest::CWindowManagerDisplay);
-            ASSERT_FALSE(managedDisplay->Name().empty()) << "no display with openbox";
+            ASSERT_FALSE(managedDisplay->Name().empty()) << managedDisplay->Problem();
             managedInput.reset(new XTest::CXTestInput(managedDisplay->Name().c_str()));
             ASSERT_TRUE(managedInput->IsAvailable());
         }
@@ -322,7 +322,7 @@ TEST_P(HostEditorCloseButton, ClosesEachWindowTheEditorOpensAsACancelAndLeavesTh
     const std::string prefix = GetParam() ? "openbox" : "bare";
     CRunningHost host(Input(), scratch, "close-button-" + prefix, Environment());
     CUserAtHost user(Input(), host, GetParam());
-    ASSERT_TRUE(user.Start()) << host.Output();
+    ASSERT_TRUE(user.Start()) << host.Output() << host.Errors();
 
     // The value dialog with a 7 typed in it: closed, its touch released and nothing set.
     SPlace dialog;
@@ -433,7 +433,7 @@ TEST_P(HostEditorCloseWithOpen, EndsWhatIsOpenAsACancelAndThenTheSession)
     const SCloseCase& closing = GetParam();
     CRunningHost host(Input(), scratch, closing.name, Environment());
     CUserAtHost user(Input(), host, closing.managed);
-    ASSERT_TRUE(user.Start()) << host.Output();
+    ASSERT_TRUE(user.Start()) << host.Output() << host.Errors();
 
     SPlace opened;
     switch (closing.open)

@@ -500,7 +500,7 @@ public:
     // environment: as CHostProcess's ("DISPLAY=:N" for another display than the program's).
     CRunningHost(XTest::CXTestInput& input, const CScratchFolder& scratch, const std::string& name,
                  const std::vector<std::string>& environment = {})
-        : input(input), out(scratch / (name + ".out")),
+        : input(input), out(scratch / (name + ".out")), err(scratch / (name + ".err")),
           process({"editor", TESSEL_MONO_BUNDLE}, scratch, name, "", environment)
     {
     }
@@ -532,6 +532,8 @@ public:
         return true;
     }
     std::string Output() const { return ReadText(out); }
+    // What it wrote to its standard error stream so far.
+    std::string Errors() const { return ReadText(err); }
     bool WaitForOutput(const std::string& text)
     {
         return WaitFor([&] { return Output().find(text) != std::string::npos; });
@@ -539,6 +541,7 @@ public:
 
     XTest::CXTestInput& input;
     std::string out;
+    std::string err;
     CHostProcess process;
     unsigned long window = 0;
 };

@@ -38,6 +38,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <poll.h>
 #include <string>
@@ -332,11 +333,11 @@ bool IsRegistered(const std::string& temporary, const std::string& name)
 }
 
 // Starts a program (its path; its arguments, its name first) in a child process that ends with
-// this program's thread that started it (the main thread), its standard streams on /dev/null;
-// envp: the child's environment, null for this program's. Everything the child needs is made by
-// the caller before: the child of a threaded program may only call async-signal-safe functions.
-// Its process id, or -1.
-pid_t StartQuietChild(const std::string& path, char* const argv[], char* const envp[])
+// this program's thread that started it (the main thread), its standard input on /dev/null and its
+// output in the file of the path given (on /dev/null too without one); envp: the child's
+// environment, null for this program's. Everything the child needs is made by the caller before:
+// the child of a threaded program may only call async-signal-safe functions. Its process id, or -1.
+pid_t StartQuietChild(const std::string& path, char* const argv[], char* const envp[], const char* output = nullptr)
 {
     const pid_t parent = getpid();
     const pid_t child = fork();
@@ -346,11 +347,13 @@ pid_t StartQuietChild(const std::string& path, char* const argv[], char* const e
         if (getppid() != parent)
             _exit(1);
         const int null = open("/dev/null", O_RDWR);
+        const int written = output != nullptr ? open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644) : null;
         if (null >= 0)
-        {
             dup2(null, STDIN_FILENO);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
+        if (written >= 0)
+        {
+            dup2(written, STDOUT_FILENO);
+            dup2(written, STDERR_FILENO);
         }
         if (envp != nullptr)
             execve(path.c_str(), argv, envp);
@@ -504,10 +507,28 @@ void EndProcess(pid_t& process)
 
 CWindowManagerDisplay::CWindowManagerDisplay()
 {
+    // A display server started beside others (other programs' tests) may be gone before openbox
+    // connects: that start is made again.
+    const int attempts = 3;
+    for (int attempt = 0; attempt < attempts && name.empty(); ++attempt)
+    {
+        if (!Start())
+        {
+            EndProcess(manager);
+            EndProcess(server);
+        }
+    }
+}
+
+bool CWindowManagerDisplay::Start()
+{
     const int number = StartXvfb(&server);
     const std::string program = FindProgram("openbox");
     if (number < 0 || program.empty())
-        return;
+    {
+        problem = number < 0 ? "no virtual display server started" : "no openbox on PATH";
+        return false;
+    }
     const std::string display = ":" + std::to_string(number);
     std::vector<std::string> variables = {"DISPLAY=" + display};
     for (const char* folder : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
@@ -530,22 +551,34 @@ CWindowManagerDisplay::CWindowManagerDisplay()
     envp.push_back(nullptr);
     std::string word = "openbox";
     char* argv[] = {&word[0], nullptr};
-    manager = StartQuietChild(program, argv, envp.data());
+    const std::string log = Root() + "/openbox/openbox-" + std::to_string(number) + ".log";
+    manager = StartQuietChild(program, argv, envp.data(), log.c_str());
     const int waitLimitMs = 60000;
     for (int waitedMs = 0; manager > 0 && waitedMs < waitLimitMs; waitedMs += 10)
     {
         if (TesselHost::DisplayHasWindowManager(display.c_str()))
         {
             name = display;
-            return;
+            return true;
         }
-        if (waitpid(manager, nullptr, WNOHANG) == manager)
+        int status = 0;
+        const bool serverEnded = waitpid(server, &status, WNOHANG) == server;
+        if (serverEnded)
+            server = -1;
+        if (serverEnded || waitpid(manager, &status, WNOHANG) == manager)
         {
-            manager = -1; // it ended without taking the display
-            return;
+            if (!serverEnded)
+                manager = -1;
+            std::ifstream said(log);
+            problem = std::string(serverEnded ? "the display server of " : "openbox on ") + display + " ended (status "
+                      + std::to_string(status) + "): "
+                      + std::string(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>());
+            return false;
         }
         poll(nullptr, 0, 10);
     }
+    problem = "openbox did not take " + display + " within a minute";
+    return false;
 }
 
 CWindowManagerDisplay::~CWindowManagerDisplay()

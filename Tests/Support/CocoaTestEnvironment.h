@@ -52,13 +52,20 @@ public:
     CWindowManagerDisplay& operator=(const CWindowManagerDisplay&) = delete;
 
     // ":N" once openbox manages the display; empty when the server or openbox could not be
-    // started, or openbox did not take the display within a minute.
+    // started, or openbox did not take the display within a minute (three attempts).
     const std::string& Name() const { return name; }
+    // Without a name: why (what openbox said when it ended).
+    const std::string& Problem() const { return problem; }
 
 private:
+    // One attempt: the server and openbox; false when either ended first or openbox did not take
+    // the display (the processes are still to be ended).
+    bool Start();
+
     pid_t server = -1;
     pid_t manager = -1;
     std::string name;
+    std::string problem;
 };
 
 } // namespace CocoaTest
