@@ -7,8 +7,10 @@
 // The session's loop hands every queued event (the user's mouse and keys, the window manager's
 // close request) to the application, renders the noise that is due, grants the values the editor
 // asked for and prints each automation call as it arrives. It ends when the window is closed, on
-// SIGINT or SIGTERM, or, with a script, once the script is done. Once the editor has drawn its
-// first frame:
+// SIGINT or SIGTERM, or, with a script, once the script is done. The close and the signals are seen
+// in any loop the application runs (SessionStops.h): the host takes its view container back there
+// and then, so that a menu or a dialog the editor has open ends as a cancel and the session's loop
+// gets back to its end. Once the editor has drawn its first frame:
 // - the gestures (--drag, --click, --right-click, --double-click, --key, --type) are played in the
 //   order given, as a user makes them, through the application's event queue; after each one the
 //   host prints the touches, set-value requests and releases it received, then each touched
@@ -20,15 +22,17 @@
 //   writes it as PNG.
 // With a script or --seconds nobody is taken to watch the display: the editor's alerts are answered
 // OK, its file dialogs Cancel (UnattendedDialogs.h) and its menus dismissed (UnattendedMenus.h).
-// Then the container goes, the editor, the instance, in that order; the calls the editor makes as
-// it closes (the releases of the gestures it still held open: a value dialog, a key held) are
-// printed before the values of the parameters touched.
+// Then the container goes (the host waits for an editor that closes once its menus and dialogs
+// have returned to take its view out), the editor, the instance, in that order; the calls the
+// editor makes as it closes (the releases of the gestures it still held open: a value dialog, a key
+// held) are printed before the values of the parameters touched.
 
 #include "Host/Application.h"
 #include "Host/Commands.h"
 #include "Host/EditorGestures.h"
 #include "Host/ParameterLookup.h"
 #include "Host/Session.h"
+#include "Host/SessionStops.h"
 #include "Host/Texts.h"
 #include "Host/UnattendedDialogs.h"
 #include "Host/UnattendedMenus.h"
@@ -52,6 +56,8 @@ const int MaxScreenshotDelayMs = 600000;
 const double MaxSeconds = 3600.0;
 // The longest the loop waits for an event before it renders and grants again.
 const double LoopWaitSeconds = 0.02;
+// The longest the host waits for the editor to leave its window once the session is over.
+const double LeaveSeconds = 10.0;
 // The time after each event of a gesture, a user's pace.
 const double GestureEventPause = 0.02;
 // The editor's work is waited for in turns of its timers (see CEditorSession::RunTicks), counted
@@ -165,46 +171,6 @@ double Now()
 {
     return [NSDate timeIntervalSinceReferenceDate];
 }
-
-// SIGINT and SIGTERM end the session as closing the window does. The X backend installs handlers
-// of its own for both that leave the process running, so the session's are installed after it
-// started, and the previous ones come back at the end. A menu or a modal dialog the editor opened
-// holds the session until it closes; a second signal then ends the process at once.
-class CStopSignals
-{
-public:
-    CStopSignals()
-    {
-        received = 0;
-        for (size_t i = 0; i < std::size(signals); ++i)
-        {
-            struct sigaction action = {};
-            action.sa_handler = Record;
-            action.sa_flags = SA_RESETHAND;
-            sigemptyset(&action.sa_mask);
-            sigaction(signals[i], &action, &previous[i]);
-        }
-    }
-    ~CStopSignals()
-    {
-        for (size_t i = 0; i < std::size(signals); ++i)
-            sigaction(signals[i], &previous[i], nullptr);
-    }
-    CStopSignals(const CStopSignals&) = delete;
-    CStopSignals& operator=(const CStopSignals&) = delete;
-
-    // The signal that asked to stop, or 0.
-    static int Received() { return received; }
-
-private:
-    static void Record(int signal) { received = signal; }
-
-    static constexpr int signals[] = {SIGINT, SIGTERM};
-    static volatile sig_atomic_t received;
-    struct sigaction previous[std::size(signals)] = {};
-};
-
-volatile sig_atomic_t CStopSignals::received = 0;
 
 // Noise at about -10 dBFS through the instance, block by block, as fast as real time goes.
 class CRealTimeNoise
@@ -350,12 +316,54 @@ bool WriteScreenshot(NSView* view, const std::string& path, std::string& error)
     return true;
 }
 
+// The view container the host hands the editor, taken back once: when the session ends, or as
+// soon as a stop comes (the editor then ends the menu or dialog it has open as a cancel).
+class CHandedContainer : public IStopListener
+{
+public:
+    explicit CHandedContainer(AAX_IEffectGUI& editor) : editor(editor) {}
+
+    // A stop may come while the editor opens in it (an alert about its skin): it is taken back
+    // there.
+    void Hand(AAX_IViewContainer& container)
+    {
+        state = eHanded;
+        editor.SetViewContainer(&container);
+    }
+    void TakeBack()
+    {
+        if (state != eHanded)
+            return;
+        state = eTakenBack;
+        editor.SetViewContainer(nullptr);
+    }
+
+    void OnStopAsked() override
+    {
+        // A signal while the editor opens before it has a container (an alert about its skin, shown
+        // while the host asks for its size): nothing is open that could be lost, and the editor
+        // could not be told, so the process ends as the signal ends it.
+        if (state == eOpening)
+            CSessionStops::EndAsSignalled();
+        TakeBack();
+    }
+
+private:
+    AAX_IEffectGUI& editor;
+    enum EState
+    {
+        eOpening,
+        eHanded,
+        eTakenBack,
+    } state = eOpening;
+};
+
 // The open editor and the loop that serves it.
 class CEditorSession : public IGestureTarget
 {
 public:
-    CEditorSession(CHostInstance& instance, NSWindow* window, CRealTimeNoise* noise)
-        : instance(instance), window(window), noise(noise)
+    CEditorSession(CHostInstance& instance, NSWindow* window, const CSessionStops& stops, CRealTimeNoise* noise)
+        : instance(instance), window(window), stops(stops), noise(noise)
     {
         instance.RecordAutomationCalls();
     }
@@ -367,8 +375,10 @@ public:
     CEditorSession(const CEditorSession&) = delete;
     CEditorSession& operator=(const CEditorSession&) = delete;
 
-    // Whether the user closed the window or a signal asked to stop.
-    bool IsOver() const { return ![window isVisible] || CStopSignals::Received() != 0; }
+    // Whether the window's close or a signal asked to stop.
+    bool IsStopAsked() const { return stops.IsCloseAsked() || CSessionStops::Received() != 0; }
+    // Whether the user closed the window or a stop was asked for.
+    bool IsOver() const { return ![window isVisible] || IsStopAsked(); }
 
     // One round: the events queued (waiting up to the time for the first), the noise due and the
     // values asked for.
@@ -393,7 +403,7 @@ public:
         const double end = Now() + seconds;
         do
             RunOnce(std::min(LoopWaitSeconds, end - Now()));
-        while (Now() < end && CStopSignals::Received() == 0);
+        while (Now() < end && !IsStopAsked());
     }
 
     // Runs rounds until the editor's timers have had the given number of ticks. A timer fires at
@@ -403,7 +413,7 @@ public:
     void RunTicks(int ticks)
     {
         double nextTick = Now() + EditorTickSeconds;
-        for (int counted = 0; counted < ticks && CStopSignals::Received() == 0;)
+        for (int counted = 0; counted < ticks && !IsStopAsked();)
         {
             RunOnce(std::min(LoopWaitSeconds, std::max(0.0, nextTick - Now())));
             const double now = Now();
@@ -435,6 +445,16 @@ public:
             touched.Note(call);
         }
         std::fflush(stdout);
+    }
+
+    // Once the container is taken back: an editor that had a menu or a dialog open closes once
+    // they have returned, at the top level of the loop, and takes its view out of the container
+    // then. Rounds run until it has (ten seconds at most: the host ends in any case).
+    void WaitForEditorToLeave()
+    {
+        const double end = Now() + LeaveSeconds;
+        while ([[[window contentView] subviews] count] > 0 && Now() < end)
+            RunOnce(LoopWaitSeconds);
     }
 
     // Once the editor is gone: the value of every parameter it touched.
@@ -480,6 +500,7 @@ public:
 private:
     CHostInstance& instance;
     NSWindow* window;
+    const CSessionStops& stops;
     CRealTimeNoise* noise;
     CTouchedParameters touched;
     Display* pointerDisplay = nullptr;
@@ -521,26 +542,23 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
         unattended.reset(new CUnattendedDialogs);
         unattendedMenus.reset(new CUnattendedMenus);
     }
+    CHandedContainer handed(*editor);
+    CSessionStops stops(handed);
     AAX_Point size = {0.0f, 0.0f};
     const AAX_Result sized = editor->GetViewSize(&size);
     if (sized != AAX_SUCCESS)
         ReportWarning("the editor gave no size (result " + std::to_string(sized) + ")");
-    NSWindow* window = [[NSWindow alloc] initWithContentRect:NSMakeRect(80, 80, ToPixels(size.horz), ToPixels(size.vert))
-                                                   styleMask:NSTitledWindowMask | NSClosableWindowMask
-                                                     backing:NSBackingStoreBuffered
-                                                       defer:NO];
-    [window setReleasedWhenClosed:NO];
+    NSWindow* window = stops.MakeWindow(NSMakeRect(80, 80, ToPixels(size.horz), ToPixels(size.vert)));
     const std::string title = WindowTitle(effect);
     [window setTitle:[NSString stringWithUTF8String:title.c_str()]];
     CViewContainer container(window);
-    editor->SetViewContainer(&container);
+    handed.Hand(container);
     [window makeKeyAndOrderFront:nil];
 
     std::unique_ptr<CRealTimeNoise> noise;
     if (options.seconds > 0.0)
         noise.reset(new CRealTimeNoise(instance, options.seconds));
-    const CStopSignals stopSignals;
-    CEditorSession session(instance, window, noise.get());
+    CEditorSession session(instance, window, stops, noise.get());
     int status = ExitSuccess;
     if (options.RunsUntilClosed())
     {
@@ -590,7 +608,8 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
     }
     // Closing ends the gestures the editor still held open (a value dialog, a key held): their
     // releases are the host's last calls.
-    editor->SetViewContainer(nullptr);
+    handed.TakeBack();
+    session.WaitForEditorToLeave();
     delete editor;
     if (options.RunsUntilClosed())
     {
@@ -608,7 +627,7 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
     }
     [window close];
     [window release];
-    if (const int signal = CStopSignals::Received())
+    if (const int signal = CSessionStops::Received())
         ReportNote(std::string("the editor was closed on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
     return status;
 }
@@ -658,12 +677,7 @@ int RunEditor(const std::vector<std::string>& arguments)
     opened.instance.reset();
     [pool release];
     // A signal that ended the session ends the process as it would have, once all is closed.
-    if (const int signal = CStopSignals::Received())
-    {
-        std::fflush(stdout);
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-    }
+    CSessionStops::EndAsSignalled();
     return status;
 }
 

@@ -130,7 +130,7 @@ function(zelvo_add_tests root)
     target_include_directories(${library} PRIVATE "${root}")
     # For the headers: the programs take only the objects ($<TARGET_OBJECTS>) and link the
     # libraries themselves.
-    target_link_libraries(${library} PRIVATE GTest::gtest ZelvoCocoa)
+    target_link_libraries(${library} PRIVATE GTest::gtest ZelvoCocoa TesselHostCocoa)
   endforeach()
   target_link_libraries(ZelvoCocoaTestSupport PRIVATE Zelvo::PNG)
   zelvo_compile_as_objective_cxx(ZelvoCocoaTestSupport SOURCES "${root}/Support/CocoaTestSupport.mm"

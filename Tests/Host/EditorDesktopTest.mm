@@ -7,18 +7,9 @@
 
 #include "EditorSession.h"
 
-#include "Host/WindowManager.h"
-
-#include <X11/Xlib.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "Support/CocoaTestEnvironment.h"
 
 #include <cctype>
-#include <csignal>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,80 +19,6 @@ namespace EditorDesktopTests {
 namespace {
 
 using namespace HostTest;
-
-// An X server of its own (Xvfb, which picks a free display) with openbox managing it; both end with
-// the object, and the server with this program should it end first.
-class CDesktop
-{
-public:
-    // home: the window manager's home folder (for whatever it writes there).
-    explicit CDesktop(const std::string& home)
-    {
-        const int display = CocoaTest::StartVirtualDisplay(server);
-        if (display < 0)
-            return;
-        name = ":" + std::to_string(display);
-        // A server whose last client leaves starts over, which takes long on a busy machine and
-        // turns away whoever connects meanwhile: this connection stays as long as the desktop.
-        client = XOpenDisplay(name.c_str());
-        if (client == nullptr)
-            return;
-        StartWindowManager(home);
-        ready = manager > 0 && WaitFor([this] { return TesselHost::DisplayHasWindowManager(name.c_str()); });
-    }
-    ~CDesktop()
-    {
-        End(manager);
-        if (client != nullptr)
-            XCloseDisplay(client);
-        End(server);
-    }
-    CDesktop(const CDesktop&) = delete;
-    CDesktop& operator=(const CDesktop&) = delete;
-
-    bool IsReady() const { return ready; }
-    // ":N".
-    const std::string& Name() const { return name; }
-
-private:
-    static void End(pid_t child)
-    {
-        if (child <= 0)
-            return;
-        kill(child, SIGTERM);
-        waitpid(child, nullptr, 0);
-    }
-
-    void StartWindowManager(const std::string& home)
-    {
-        std::vector<std::string> variables = {"DISPLAY=" + name, "HOME=" + home};
-        for (const char* kept : {"PATH", "LANG"})
-            if (const char* value = std::getenv(kept))
-                variables.push_back(std::string(kept) + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& variable : variables)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        std::string program = "openbox";
-        std::string noSession = "--sm-disable";
-        char* const argv[] = {program.data(), noSession.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (home + "/openbox.log").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        if (posix_spawnp(&manager, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
-            manager = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    std::string name;
-    Display* client = nullptr;
-    pid_t server = -1;
-    pid_t manager = -1;
-    bool ready = false;
-};
 
 // Whether a line is one of GNUstep's log: "2026-12-16 16:52:59.326 tessel-host-7245[7245:7245] ...".
 bool IsGNUstepLogLine(const std::string& line)
@@ -135,10 +52,8 @@ class HostEditorDesktopTest : public CHostEditorTest
 
 TEST_F(HostEditorDesktopTest, UnderAWindowManagerEachEditorIsOneWindowTitledAlikeAndNothingIsLogged)
 {
-    const std::string home = scratch / "home";
-    fs::create_directories(home);
-    CDesktop desktop(home);
-    ASSERT_TRUE(desktop.IsReady()) << "no display with a window manager: " << ReadText(home + "/openbox.log");
+    CocoaTest::CWindowManagerDisplay desktop;
+    ASSERT_FALSE(desktop.Name().empty()) << desktop.Problem();
     XTest::CXTestInput user(desktop.Name().c_str());
     ASSERT_TRUE(user.IsAvailable());
 

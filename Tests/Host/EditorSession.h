@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -476,6 +477,29 @@ protected:
     CScratchFolder scratch;
 };
 
+// The automation calls a host's run printed, one a line: the touches and the releases counted,
+// and the last call of any kind.
+struct SPrintedCalls
+{
+    int touches = 0;
+    int releases = 0;
+    std::string lastCall;
+
+    explicit SPrintedCalls(const std::string& out)
+    {
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            const bool touch = line.rfind("  touch P", 0) == 0;
+            const bool release = line.rfind("  release P", 0) == 0;
+            touches += touch;
+            releases += release;
+            if (touch || release || line.rfind("  set P", 0) == 0)
+                lastCall = line;
+        }
+    }
+};
+
 // tessel-host editor on a bundle (the Mono one unless said), its window found on the display.
 class CRunningHost
 {
@@ -517,6 +541,7 @@ public:
         return true;
     }
     std::string Output() const { return ReadText(out); }
+    // What it wrote to its standard error stream so far.
     std::string Errors() const { return ReadText(err); }
     // The name GNUstep gives the program's windows (their WM_CLASS instance).
     std::string ProcessName() const { return "tessel-host-" + std::to_string(process.Id()); }

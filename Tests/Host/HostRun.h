@@ -125,24 +125,35 @@ public:
     // The exit status, or 128 + the signal that ended the process.
     SRun Wait()
     {
-        if (child > 0)
-        {
-            int status = 0;
-            rusage usage = {};
-            while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR)
-                ;
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            run.peakKilobytes = usage.ru_maxrss;
-            run.processorSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-                + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-            run.out = ReadText(outPath);
-            run.err = ReadText(errPath);
-            child = 0;
-        }
+        Reap(0);
         return run;
     }
+    // Whether the process has ended; Wait then answers at once.
+    bool HasEnded() { return Reap(WNOHANG); }
 
 private:
+    // Waits for the process as the options say; true once it has ended (and its run is noted).
+    bool Reap(int options)
+    {
+        if (child <= 0)
+            return true;
+        int status = 0;
+        rusage usage = {};
+        pid_t reaped = 0;
+        while ((reaped = wait4(child, &status, options, &usage)) < 0 && errno == EINTR)
+            ;
+        if (reaped != child)
+            return false;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.peakKilobytes = usage.ru_maxrss;
+        run.processorSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        run.out = ReadText(outPath);
+        run.err = ReadText(errPath);
+        child = 0;
+        return true;
+    }
+
     std::string outPath;
     std::string errPath;
     pid_t child = 0;

@@ -21,11 +21,16 @@
 //     several programs run side by side, and none for LeakSanitizer to stop at exit (its tracer
 //     crashed now and then at the exit of programs that had drawn with OpenGL).
 // Listing the tests starts no server, and ZELVO_TEST_NO_DISPLAY=1 runs the program with no display
-// at all (for tests of what the program does without one).
+// at all (for tests of what the program does without one). A test that needs a window manager
+// starts a display of its own with one (CWindowManagerDisplay), so that the program's display
+// stays bare for the others.
 
 #include "Support/CocoaTestEnvironment.h"
 
+#include "Host/WindowManager.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
+
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -35,6 +40,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <poll.h>
 #include <string>
@@ -178,14 +184,43 @@ int ReadDisplayNumber(int fd)
     return -1;
 }
 
-// Starts one server; its display number (and its process id), or -1.
-int StartXvfb(pid_t& child)
+// The path of a program found on PATH; empty when there is none.
+std::string FindProgram(const std::string& program)
 {
+    const char* path = getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= folders.size();)
+    {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = folders.substr(start, end - start) + "/" + program;
+        if (end > start && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+// Starts one server; its display number, or -1, and its process when asked for. The server
+// ends with the thread that started it (the main thread).
+int StartXvfb(pid_t* server = nullptr)
+{
+    // Everything the child needs is made before fork: the child of a threaded program may only
+    // call async-signal-safe functions. The server writes its number to the descriptor.
+    const std::string path = FindProgram(XvfbProgram);
+    if (path.empty())
+        return -1;
+    const int displayFd = 3;
+    std::vector<std::string> words = {XvfbProgram,    "-displayfd", std::to_string(displayFd), "-screen", "0",
+                                      "1280x1024x24", "-nolisten",  "tcp",                     "-r"};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         return -1;
     const pid_t parent = getpid();
-    child = fork();
+    const pid_t child = fork();
     if (child < 0)
     {
         close(pipeFds[0]);
@@ -197,16 +232,17 @@ int StartXvfb(pid_t& child)
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
             _exit(1);
-        const int writeFd = dup(pipeFds[1]); // without close-on-exec: the server writes to it
+        // Without close-on-exec: the server writes to it. (Before /dev/null is opened, which
+        // could take the descriptor.)
+        if (pipeFds[1] == displayFd ? fcntl(displayFd, F_SETFD, 0) != 0 : dup2(pipeFds[1], displayFd) != displayFd)
+            _exit(1);
         const int null = open("/dev/null", O_RDWR);
-        if (writeFd < 0 || null < 0)
+        if (null < 0)
             _exit(1);
         dup2(null, STDIN_FILENO);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        const std::string fd = std::to_string(writeFd);
-        execlp(XvfbProgram, XvfbProgram, "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-               "tcp", "-r", static_cast<char*>(nullptr));
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
     close(pipeFds[1]);
@@ -216,8 +252,9 @@ int StartXvfb(pid_t& child)
     {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        child = -1;
     }
+    else if (server != nullptr)
+        *server = child;
     return display;
 }
 
@@ -292,33 +329,13 @@ bool IsRegistered(const std::string& temporary, const std::string& name)
     return false;
 }
 
-// The path of a program found on PATH; empty when there is none.
-std::string FindProgram(const std::string& program)
+// Starts a program (its path; its arguments, its name first) in a child process that ends with
+// this program's thread that started it (the main thread), its standard input on /dev/null and its
+// output in the file of the path given (on /dev/null too without one); envp: the child's
+// environment, null for this program's. Everything the child needs is made by the caller before:
+// the child of a threaded program may only call async-signal-safe functions. Its process id, or -1.
+pid_t StartQuietChild(const std::string& path, char* const argv[], char* const envp[], const char* output = nullptr)
 {
-    const char* path = getenv("PATH");
-    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-    for (std::size_t start = 0; start <= folders.size();)
-    {
-        const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const std::string candidate = folders.substr(start, end - start) + "/" + program;
-        if (end > start && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return std::string();
-}
-
-// Starts a GNUstep server in the foreground of a child process that ends with this program's
-// thread that started it (the main thread); its process id, or -1.
-pid_t StartServer(const std::string& program)
-{
-    // Everything the child needs is made before fork: the child of a threaded program may only
-    // call async-signal-safe functions.
-    const std::string path = FindProgram(program);
-    if (path.empty())
-        return -1;
-    std::string name = program, foreground = "--no-fork";
-    char* argv[] = {&name[0], &foreground[0], nullptr};
     const pid_t parent = getpid();
     const pid_t child = fork();
     if (child == 0)
@@ -327,16 +344,32 @@ pid_t StartServer(const std::string& program)
         if (getppid() != parent)
             _exit(1);
         const int null = open("/dev/null", O_RDWR);
+        const int written = output != nullptr ? open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644) : null;
         if (null >= 0)
-        {
             dup2(null, STDIN_FILENO);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
+        if (written >= 0)
+        {
+            dup2(written, STDOUT_FILENO);
+            dup2(written, STDERR_FILENO);
         }
-        execv(path.c_str(), argv);
+        if (envp != nullptr)
+            execve(path.c_str(), argv, envp);
+        else
+            execv(path.c_str(), argv);
         _exit(127);
     }
     return child;
+}
+
+// Starts a GNUstep server in the foreground; its process id, or -1.
+pid_t StartServer(const std::string& program)
+{
+    const std::string path = FindProgram(program);
+    if (path.empty())
+        return -1;
+    std::string name = program, foreground = "--no-fork";
+    char* argv[] = {&name[0], &foreground[0], nullptr};
+    return StartQuietChild(path, argv, nullptr);
 }
 
 bool StartAndAwaitServers()
@@ -378,7 +411,7 @@ int StartVirtualDisplay(pid_t& server)
 {
     for (int attempt = 0; attempt < XvfbStartAttempts; ++attempt)
     {
-        const int display = StartXvfb(server);
+        const int display = StartXvfb(&server);
         if (display >= 0)
             return display;
     }
@@ -463,6 +496,118 @@ bool StartGNUstepServers()
 {
     static const bool started = StartAndAwaitServers();
     return started;
+}
+
+namespace {
+
+void EndProcess(pid_t& process)
+{
+    if (process <= 0)
+        return;
+    kill(process, SIGKILL);
+    while (waitpid(process, nullptr, 0) < 0 && errno == EINTR)
+    {
+    }
+    process = -1;
+}
+
+} // namespace
+
+CWindowManagerDisplay::CWindowManagerDisplay()
+{
+    // A display server started beside others (other programs' tests) may be gone before openbox
+    // connects: that start is made again.
+    const int attempts = 3;
+    for (int attempt = 0; attempt < attempts && name.empty(); ++attempt)
+    {
+        if (!Start())
+            End();
+    }
+}
+
+void CWindowManagerDisplay::End()
+{
+    EndProcess(manager);
+    if (client != nullptr)
+        XCloseDisplay(static_cast<Display*>(client));
+    client = nullptr;
+    EndProcess(server);
+}
+
+bool CWindowManagerDisplay::Start()
+{
+    const int number = StartVirtualDisplay(server);
+    const std::string program = FindProgram("openbox");
+    if (number < 0 || program.empty())
+    {
+        problem = number < 0 ? "no virtual display server started" : "no openbox on PATH";
+        return false;
+    }
+    const std::string display = ":" + std::to_string(number);
+    // A server whose last client leaves starts over, which takes long on a busy machine and turns
+    // away whoever connects meanwhile (openbox as it starts, a test's first program): this
+    // connection stays as long as the display.
+    client = XOpenDisplay(display.c_str());
+    if (client == nullptr)
+    {
+        problem = "the display server of " + display + " took no connection";
+        return false;
+    }
+    std::vector<std::string> variables = {"DISPLAY=" + display};
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+    {
+        const std::string path = Root() + "/openbox/" + folder;
+        std::error_code ignored;
+        std::filesystem::create_directories(path, ignored);
+        variables.push_back(std::string(folder) + "=" + path);
+    }
+    for (char** variable = environ; *variable != nullptr; ++variable)
+    {
+        const std::string text = *variable;
+        const std::string key = text.substr(0, text.find('=') + 1);
+        if (key != "DISPLAY=" && key.rfind("XDG_", 0) != 0)
+            variables.push_back(text);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(&variable[0]);
+    envp.push_back(nullptr);
+    std::string word = "openbox";
+    std::string noSession = "--sm-disable";
+    char* argv[] = {&word[0], &noSession[0], nullptr};
+    const std::string log = Root() + "/openbox/openbox-" + std::to_string(number) + ".log";
+    manager = StartQuietChild(program, argv, envp.data(), log.c_str());
+    const int waitLimitMs = 60000;
+    for (int waitedMs = 0; manager > 0 && waitedMs < waitLimitMs; waitedMs += 10)
+    {
+        if (TesselHost::DisplayHasWindowManager(display.c_str()))
+        {
+            name = display;
+            return true;
+        }
+        int status = 0;
+        const bool serverEnded = waitpid(server, &status, WNOHANG) == server;
+        if (serverEnded)
+            server = -1;
+        if (serverEnded || waitpid(manager, &status, WNOHANG) == manager)
+        {
+            if (!serverEnded)
+                manager = -1;
+            std::ifstream said(log);
+            problem = std::string(serverEnded ? "the display server of " : "openbox on ") + display + " ended (status "
+                      + std::to_string(status) + "): "
+                      + std::string(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>());
+            return false;
+        }
+        poll(nullptr, 0, 10);
+    }
+    problem = "openbox did not take " + display + " within a minute";
+    return false;
+}
+
+CWindowManagerDisplay::~CWindowManagerDisplay()
+{
+    End();
 }
 
 } // namespace CocoaTest

@@ -4,6 +4,8 @@
 // each of them): GNUstep user folders below a fresh root in the build folder, a temporary folder
 // and GNUstep servers, and a virtual X display of the program's own.
 
+#include <sys/types.h>
+
 #include <string>
 #include <sys/types.h>
 
@@ -42,5 +44,37 @@ int RunThisProgram(const char* testFilter, bool withDisplay, std::string& output
 // side call this first. False when a server could not be started or did not register within a
 // minute (GNUstep then starts its own, as before). The servers end with the program.
 bool StartGNUstepServers();
+
+// A display of its own for a test under a window manager: a virtual server of the same kind as
+// the program's (keys that do not repeat), managed by openbox with the system's configuration
+// (its folders for user settings lie below the program's private root, empty). Both end with the
+// object, and with the program at the latest.
+class CWindowManagerDisplay
+{
+public:
+    CWindowManagerDisplay();
+    ~CWindowManagerDisplay();
+    CWindowManagerDisplay(const CWindowManagerDisplay&) = delete;
+    CWindowManagerDisplay& operator=(const CWindowManagerDisplay&) = delete;
+
+    // ":N" once openbox manages the display; empty when the server or openbox could not be
+    // started, or openbox did not take the display within a minute (three attempts).
+    const std::string& Name() const { return name; }
+    // Without a name: why (what openbox said when it ended).
+    const std::string& Problem() const { return problem; }
+
+private:
+    // One attempt: the server and openbox; false when either ended first or openbox did not take
+    // the display (the processes are still to be ended).
+    bool Start();
+    // Ends openbox, the connection and the server.
+    void End();
+
+    pid_t server = -1;
+    pid_t manager = -1;
+    void* client = nullptr; // the display's own connection (an X Display)
+    std::string name;
+    std::string problem;
+};
 
 } // namespace CocoaTest

@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <memory>
+#include <vector>
 
 namespace XTest {
 
@@ -58,20 +59,83 @@ std::string WindowName(Display* display, Window window)
     return text;
 }
 
-Window FindByName(Display* display, Window parent, const std::string& title)
+// A window's parent (0 when the window is gone) and its children, bottom to top.
+struct STree
+{
+    Window parent = 0;
+    std::vector<Window> children;
+};
+
+STree QueryTree(Display* display, Window window)
 {
     Window root = 0;
-    Window parentOfParent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (XQueryTree(display, parent, &root, &parentOfParent, &children, &count) == 0)
-        return 0;
-    Window found = 0;
-    // The topmost first: the children come bottom to top.
-    for (unsigned int i = count; i-- > 0 && found == 0;)
-        found = WindowName(display, children[i]).rfind(title, 0) == 0 ? children[i] : FindByName(display, children[i], title);
+    STree tree;
+    if (XQueryTree(display, window, &root, &tree.parent, &children, &count) == 0)
+        tree.parent = 0;
     if (children != nullptr)
+    {
+        tree.children.assign(children, children + count);
         XFree(children);
+    }
+    return tree;
+}
+
+// The program's window in a window manager's frame: the first one, breadth first, that carries the
+// state a window manager gives the windows it manages (WM_STATE); the window itself when none
+// does (no window manager).
+Window ClientIn(Display* display, Window frame)
+{
+    const Atom state = XInternAtom(display, "WM_STATE", False);
+    std::vector<Window> level = {frame};
+    while (!level.empty())
+    {
+        std::vector<Window> next;
+        for (const Window window : level)
+        {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long left = 0;
+            unsigned char* data = nullptr;
+            const bool managed = XGetWindowProperty(display, window, state, 0, 0, False, AnyPropertyType, &type, &format,
+                                                    &count, &left, &data)
+                                     == Success
+                                 && type != None;
+            if (data != nullptr)
+                XFree(data);
+            if (managed)
+                return window;
+            const std::vector<Window> children = QueryTree(display, window).children;
+            next.insert(next.end(), children.begin(), children.end());
+        }
+        level.swap(next);
+    }
+    return frame;
+}
+
+// A client message about a window, of the type with the data words, sent to the destination.
+void SendClientMessage(Display* display, Window destination, Window about, const char* type, long first, long mask,
+                       long second = CurrentTime)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = about;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
+    XSendEvent(display, destination, False, mask, &event);
+}
+
+Window FindByName(Display* display, Window parent, const std::string& title)
+{
+    const std::vector<Window> children = QueryTree(display, parent).children;
+    Window found = 0;
+    // The topmost first.
+    for (size_t i = children.size(); i-- > 0 && found == 0;)
+        found = WindowName(display, children[i]).rfind(title, 0) == 0 ? children[i] : FindByName(display, children[i], title);
     return found;
 }
 
@@ -291,20 +355,22 @@ unsigned long CXTestInput::TopmostShownWindow() const
     if (display == nullptr)
         return 0;
     const CErrorsIgnored ignored(display);
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return 0;
+    const std::vector<Window> children = QueryTree(display, DefaultRootWindow(display)).children;
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
     unsigned long found = 0;
-    // The children come bottom to top.
-    for (unsigned int i = count; i-- > 0 && found == 0;)
-        if (IsShown(children[i]))
+    for (size_t i = children.size(); i-- > 0 && found == 0;)
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        // On the screen: a window manager keeps windows of its own off it.
+        if (IsShown(children[i]) && GetGeometry(children[i], x, y, width, height) && x + width > 0 && y + height > 0
+            && x < screenWidth && y < screenHeight)
             found = children[i];
-    if (children != nullptr)
-        XFree(children);
-    return found;
+    }
+    return found != 0 ? ClientIn(display, found) : 0;
 }
 
 bool CXTestInput::RepeatsKeys() const
@@ -342,14 +408,8 @@ bool CXTestInput::GetGeometry(unsigned long window, int& x, int& y, int& width, 
 
 void CXTestInput::SendProtocolMessage(unsigned long window, const char* protocol)
 {
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, protocol, False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
+    SendClientMessage(display, window, window, "WM_PROTOCOLS", static_cast<long>(XInternAtom(display, protocol, False)),
+                      NoEventMask);
 }
 
 void CXTestInput::RequestClose(unsigned long window)
@@ -358,6 +418,62 @@ void CXTestInput::RequestClose(unsigned long window)
         return;
     const CErrorsIgnored ignored(display);
     SendProtocolMessage(window, "WM_DELETE_WINDOW");
+}
+
+bool CXTestInput::FindCloseButton(unsigned long window, int& rootX, int& rootY) const
+{
+    if (display == nullptr || window == 0)
+        return false;
+    const CErrorsIgnored ignored(display);
+    const Window root = DefaultRootWindow(display);
+    // The frame: the window's ancestor just below the root.
+    Window frame = window;
+    for (Window parent = QueryTree(display, frame).parent; parent != 0 && parent != root;
+         parent = QueryTree(display, frame).parent)
+        frame = parent;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    if (frame == window || QueryTree(display, frame).parent != root || !GetGeometry(window, left, top, width, height))
+        return false;
+    const int smallest = 6;
+    const int largest = 48;
+    bool found = false;
+    std::vector<Window> pending = QueryTree(display, frame).children;
+    while (!pending.empty())
+    {
+        const Window candidate = pending.back();
+        pending.pop_back();
+        if (candidate == window || !IsShown(candidate))
+            continue;
+        const std::vector<Window> inside = QueryTree(display, candidate).children;
+        pending.insert(pending.end(), inside.begin(), inside.end());
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        if (!GetGeometry(candidate, x, y, w, h) || w != h || w < smallest || w > largest || y + h > top)
+            continue;
+        if (!found || x + w / 2 > rootX)
+        {
+            rootX = x + w / 2;
+            rootY = y + h / 2;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void CXTestInput::RequestWindowManagerClose(unsigned long window)
+{
+    if (display == nullptr || window == 0)
+        return;
+    const CErrorsIgnored ignored(display);
+    // To the root, where the window manager listens; the source says a pager or a taskbar: the user.
+    const long userSource = 2;
+    SendClientMessage(display, DefaultRootWindow(display), window, "_NET_CLOSE_WINDOW", CurrentTime,
+                      SubstructureRedirectMask | SubstructureNotifyMask, userSource);
 }
 
 void CXTestInput::Focus(unsigned long window)

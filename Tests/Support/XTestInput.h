@@ -9,8 +9,9 @@
 // The class works in root-window coordinates (pixels of the screen, from its top left); the Cocoa
 // side (XTestCocoa.h) converts view positions and waits until an application in this process has
 // handled what was injected. It also finds top-level windows by their title, reads their position,
-// asks them to close as a window manager does (WM_DELETE_WINDOW) and reads their pixels from the
-// server (what the user sees, whoever drew it).
+// asks them to close as a window manager does (WM_DELETE_WINDOW), finds the close button a window
+// manager drew for them and reads their pixels from the server (what the user sees, whoever drew
+// it).
 //
 // Injecting does not wait: Sync() returns once the server has taken every event injected so far
 // and handed the resulting events to its clients. Each object has a connection of its own to the
@@ -101,12 +102,21 @@ public:
     std::vector<unsigned long> ShownWindowsOf(const std::string& instance) const;
     // Mapped and on the screen (not hidden, nor under a hidden parent).
     bool IsShown(unsigned long window) const;
-    // The topmost top-level window the screen shows (a menu another program opened), 0 for none.
+    // The topmost top-level window the screen shows (a menu another program opened), 0 for none;
+    // under a window manager, the program's window inside the topmost frame.
     unsigned long TopmostShownWindow() const;
     // The window's top-left corner and size in root coordinates; false when it is gone.
     bool GetGeometry(unsigned long window, int& x, int& y, int& width, int& height) const;
     // What a window manager sends when the user closes the window with its close button.
     void RequestClose(unsigned long window);
+    // Asks the display's window manager to close the window (_NET_CLOSE_WINDOW, as a taskbar
+    // does): it closes it as its close button does.
+    void RequestWindowManagerClose(unsigned long window);
+    // The centre of the close button a window manager drew for a top-level window, in root
+    // coordinates: the rightmost small square window shown above it in the frame around it (a
+    // title bar holds its buttons, the close button last). False while the window has no frame
+    // (no window manager, or not managed yet) or its frame no button.
+    bool FindCloseButton(unsigned long window, int& rootX, int& rootY) const;
     // What a window manager does when a window is to get the keyboard (the user clicked it, or the
     // window above it closed): the server's input focus goes to it.
     void Focus(unsigned long window);

@@ -5,7 +5,9 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace Zelvo {
 namespace GUI {
@@ -61,6 +63,26 @@ bool IsPointerButtonDown(void* display)
     unsigned int state = 0;
     XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &windowX, &windowY, &state);
     return (state & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+}
+
+void AnnounceDeleteWindow(void* display, unsigned long window)
+{
+    if (display == nullptr || window == 0)
+        return;
+    Display* x = static_cast<Display*>(display);
+    const Atom deleteWindow = XInternAtom(x, "WM_DELETE_WINDOW", False);
+    Atom* announced = nullptr;
+    int count = 0;
+    if (XGetWMProtocols(x, window, &announced, &count) == 0)
+        count = 0;
+    std::vector<Atom> protocols(announced, announced + count);
+    if (announced != nullptr)
+        XFree(announced);
+    if (std::find(protocols.begin(), protocols.end(), deleteWindow) != protocols.end())
+        return;
+    protocols.push_back(deleteWindow);
+    XSetWMProtocols(x, window, protocols.data(), static_cast<int>(protocols.size()));
+    XFlush(x);
 }
 
 } // namespace OSXGUIUtils

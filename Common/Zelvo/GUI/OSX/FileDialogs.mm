@@ -1,6 +1,7 @@
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 
 #include "Zelvo/CoreUtilities/FilePath.h"
+#include "Zelvo/GUI/OSX/CloseButton.h"
 #include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
@@ -209,6 +210,8 @@ bool CFileDialog::DoModal(IWidget*, char** path)
     {
         const System::CAutoreleasePool pool;
         [AsPanel(m_panel) setTreatsFilePackagesAsDirectories:YES];
+        // Its close button is a cancel.
+        const CCloseButtonsOffered closeButtons(m_panel);
         const CNestedLoopRecord record;
         // Refused, the panel is not shown and answers a cancel.
         bool confirmed = !record.IsEnded() && RunPanel();

@@ -4,7 +4,6 @@
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
 #import <AppKit/AppKit.h>
-#import <GNUstepGUI/GSDisplayServer.h>
 
 #include <algorithm>
 
@@ -47,12 +46,6 @@ NSPoint ScreenLocation(NSEvent* event)
     return NSMakePoint(corner.x + 0.5, corner.y - 0.5);
 }
 
-unsigned long XWindowOf(NSWindow* window)
-{
-    void* device = [GSCurrentServer() windowDevice:static_cast<int>([window windowNumber])];
-    return reinterpret_cast<unsigned long>(device);
-}
-
 bool IsEscape(NSEvent* event)
 {
     NSString* characters = [event charactersIgnoringModifiers];
@@ -86,7 +79,7 @@ NSMenuItem* CMenuTracking::Run(NSPoint topLeft)
             break;
         // Under a window manager the window may be shown a little later, and only a shown window
         // takes the grab.
-        if (grabbedDisplay == nullptr && OSXGUIUtils::GrabPointer(display, XWindowOf([menu window])))
+        if (grabbedDisplay == nullptr && OSXGUIUtils::GrabPointer(display, OSXGUIUtils::GetXWindow([menu window])))
             grabbedDisplay = display;
         NSEvent* event = [NSApp nextEventMatchingMask:NSAnyEventMask
                                             untilDate:[NSDate dateWithTimeIntervalSinceNow:kLookSeconds]

@@ -2,6 +2,7 @@
 
 #include "Zelvo/GUI/MessageBoxes.h"
 
+#include "Zelvo/GUI/OSX/CloseButton.h"
 #include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
@@ -43,6 +44,8 @@ void RunAlert(EMessageBoxStyle style, const char* text, const char* title)
     [alert setMessageText:message];
     [alert setAlertStyle:AlertStyle(style)];
     {
+        // Its close button closes it as OK does.
+        const CCloseButtonsOffered closeButtons(alert);
         const CNestedLoopRecord record;
         // Refused: the box stays recorded only.
         if (!record.IsEnded())

@@ -39,8 +39,12 @@ bool GrabPointer(void* display, unsigned long window);
 void UngrabPointer(void* display);
 // Returns once the X server has carried out every request made on the connection so far.
 void SyncDisplay(void* display);
-// The application's X connection, or null on another display server.
+// The application's X connection, and a window's X window; null and 0 on another display server
+// or for a window not on the screen yet.
 void* GetXDisplay();
+unsigned long GetXWindow(void* window);
+// Adds WM_DELETE_WINDOW to the protocols the X window announces to the window manager.
+void AnnounceDeleteWindow(void* display, unsigned long window);
 // Whether a mouse button is held now, as the X server tells (GNUstep's pressedMouseButtons says
 // none while a drag goes on); false without an X connection.
 bool IsPointerButtonDown(void* display);

@@ -340,6 +340,14 @@ void StopModalRun()
     PostWakeEvent(0);
 }
 
+unsigned long GetXWindow(void* window)
+{
+    NSWindow* w = AsWindow(window);
+    if (w == nil || [w windowNumber] <= 0 || GetXDisplay() == nullptr)
+        return 0;
+    return reinterpret_cast<unsigned long>([GSCurrentServer() windowDevice:static_cast<int>([w windowNumber])]);
+}
+
 void ShowWindow(void* window, bool show)
 {
     NSWindow* w = AsWindow(window);

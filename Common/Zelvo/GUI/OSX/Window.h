@@ -50,7 +50,8 @@ protected:
     // destroyed first. parent is used only when it is an NSWindow. True when the window exists
     // afterwards.
     bool CreateNativeWindow(void* parent, void* superclass, const char* namePart, unsigned long styleMask);
-    // A titled utility panel without zoom and miniaturise buttons and without parent window.
+    // A titled, closable utility panel without zoom and miniaturise buttons and without parent
+    // window.
     bool CreatePanel(void* parentWindow);
     // A titled, closable NSWindow, a child of the parent window when one is given.
     bool CreateTitledWindow(void* parentWindow);
@@ -63,6 +64,9 @@ protected:
     void ProcessNativeEvent(const Private::COSXNativeNSEvent& event) override;
     // Escape pressed in a window that closes on Escape: the window is destroyed.
     virtual void OnEscapeKey() { DestroyNative(); }
+    // The title bar's close button: true when the window has dealt with it (a window that takes
+    // it as a cancel), false to let Cocoa close the window (a modal run of it then ends).
+    virtual bool OnCloseButton() { return false; }
     void OnCanBecomeKeyWindow(const Private::COSXNativeBoolReturnEvent& event) override;
     // Ends a modal run of this window.
     void OnClose() override;

@@ -9,6 +9,8 @@
 
 #import <AppKit/AppKit.h>
 
+#include <objc/message.h>
+
 #include <algorithm>
 
 namespace Zelvo {
@@ -48,6 +50,22 @@ struct CWindowMethods
         }
         event.CallSuper([self superclass]);
     }
+
+    // The title bar's close button (a window manager's, on X11) and the Close command.
+    static void PerformClose(id self, SEL selector, id sender)
+    {
+        auto* window = dynamic_cast<CWindow*>(OSXGUIUtils::GetWindowFromHandle(self));
+        if (window != nullptr)
+        {
+            // The application still refers to the window once it has sent the event.
+            [[self retain] autorelease];
+            if (window->OnCloseButton())
+                return;
+        }
+        struct objc_super start = {self, [self superclass]};
+        if (IMP close = objc_msg_lookup_super(&start, selector))
+            CastObjCFunction<void (*)(id, SEL, id)>(close)(self, selector, sender);
+    }
 };
 
 CWindow::CWindow() : m_eventsHandler(this), m_keyboardTarget(this)
@@ -79,6 +97,7 @@ void* CWindow::CreateNativeClass(void* superclass, const char* fullName)
     Class cls = static_cast<Class>(CWindowBase::CreateNativeClass(superclass, fullName));
     AddObjCPointerVariable(cls, WindowVariable, "^{CWindowBase=}");
     AddObjCMethod(cls, @selector(sendEvent:), &CWindowMethods::SendEvent);
+    AddObjCMethod(cls, @selector(performClose:), &CWindowMethods::PerformClose);
     return cls;
 }
 
@@ -145,7 +164,10 @@ bool CWindow::CreateNativeWindow(void* parent, void* superclass, const char* nam
 
 bool CWindow::CreatePanel(void* parentWindow)
 {
-    if (!CreateNativeWindow(parentWindow, [NSPanel class], "CWindow", NSTitledWindowMask | NSUtilityWindowMask))
+    // Closable, as every window shown to the user: a window manager closes only a window that says
+    // it may be asked to, and otherwise ends the whole application.
+    const unsigned long style = NSTitledWindowMask | NSClosableWindowMask | NSUtilityWindowMask;
+    if (!CreateNativeWindow(parentWindow, [NSPanel class], "CWindow", style))
         return false;
     NSWindow* window = AsWindow(GetNativeHandle());
     for (NSWindowButton kind : {NSWindowZoomButton, NSWindowMiniaturizeButton})

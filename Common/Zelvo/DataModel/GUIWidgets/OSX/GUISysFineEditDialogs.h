@@ -8,14 +8,14 @@
 // number, with the unit beside the field. The panel lives exactly as long as one gesture on the
 // value: creating it begins the gesture, its destruction ends it, whichever way it goes (Return,
 // Escape, the field ending its edit as it loses the focus, the panel losing key status, the
-// title bar, or the dialog deleted while shown). For a parameter that gesture is the editor's
-// (its undo step) and reaches the parameter, a host's touch, only with the write of a value that
-// changes it. The field writes the parameter when editing ends and the string at every
-// keystroke. Return with a text that names no value leaves the panel open: the field shows the
-// text again, selected and in error colours (until the next change to it), with a beep.
-// Closed while it had the keyboard, the panel gives it
-// back to the window it was opened over (as a window manager gives it to the window below), unless
-// its opener deleted it (another dialog opens, or the editor goes).
+// title bar's close button, or the dialog deleted while shown). For a parameter that gesture is
+// the editor's (its undo step) and reaches the parameter, a host's touch, only with the write of a
+// value that changes it. The field writes the parameter when editing ends and the string at every
+// keystroke; Escape and the close button drop what was typed. Return with a text that names no
+// value leaves the panel open: the field shows the text again, selected and in error colours
+// (until the next change to it), with a beep. Closed while it had the keyboard, the panel gives
+// it back to the window it was opened over (as a window manager gives it to the window below),
+// unless its opener deleted it (another dialog opens, or the editor goes).
 // Closing asked from inside a notification of the field or the window is posted to the window's
 // invoker; deleting the dialog drops a close still pending.
 //
@@ -67,6 +67,8 @@ protected:
 
     // Escape: what was typed is dropped, then the panel goes.
     void OnEscapeKey() override;
+    // The title bar's close button is a cancel, as Escape is.
+    bool OnCloseButton() override;
 
     // The text the field's last edit was refused with, null when it was taken.
     virtual const char* GetRefusedText() { return nullptr; }

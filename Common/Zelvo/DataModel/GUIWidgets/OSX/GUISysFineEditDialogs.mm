@@ -245,6 +245,12 @@ void CGUISysFineEditDialogBase::OnEscapeKey()
     CWindow::OnEscapeKey();
 }
 
+bool CGUISysFineEditDialogBase::OnCloseButton()
+{
+    OnEscapeKey();
+    return true;
+}
+
 void CGUISysFineEditDialogBase::CancelAndPostClose()
 {
     m_field.CancelEditing();
