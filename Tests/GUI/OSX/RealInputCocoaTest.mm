@@ -21,6 +21,7 @@
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 #include "Zelvo/GUI/OSX/LightWidgetAdapter.h"
 #include "Zelvo/GUI/OSX/Menu.h"
+#include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/ScrollablePane.h"
 #include "Zelvo/GUI/OSX/TabWidget.h"
 #include "Zelvo/GUI/OSX/TextEditBox.h"
@@ -439,6 +440,79 @@ TEST_F(NativeControlsByHand, ADropDownListReportsEachItemChosenWithTheMouse)
         EXPECT_FALSE(previous == shown) << "the button shows the item chosen";
         previous = shown;
     }
+}
+
+// A list's menu stays open while the user holds the button pressed on it (or after a quick click,
+// as GNUstep times it): code that must not wait for the user (a host's call) ends it as a
+// dismissal, even with the pointer resting on another item, and the release that comes after
+// chooses nothing either; while such code waits, a press does not open it.
+TEST_F(NativeControlsByHand, ADropDownListsMenuEndsAsADismissalAndDoesNotOpenWhileLoopsAreRefused)
+{
+    CRecordingList& list = Place(new CRecordingList, C2DRectangle(20, 20, 120, 25));
+    for (const char* item : {"Low", "Mid", "High"})
+        list.AddItem(item);
+    list.SelectItem(1);
+    NSPopUpButton* button = static_cast<NSPopUpButton*>(list.GetNativeHandle());
+    NSMenuView* menuView = [[button menu] menuRepresentation];
+    PictureOnceDrawn("0-shown");
+    const auto press = [&] {
+        MoveOnto(button, [button bounds]);
+        input.Press(XTest::eLeftButton);
+        input.Sync();
+    };
+    const auto release = [&] {
+        input.Release(XTest::eLeftButton);
+        input.Sync();
+    };
+
+    bool inLoop = false;
+    SImage open;
+    Perform({
+        {"the press on the list", [] { return true; }, press},
+        {"the menu shown", [&] { return XTest::IsMapped(input, [menuView window]); },
+         [&] {
+             inLoop = Zelvo::GUI::IsInNestedLoop();
+             MoveOnto(menuView, [menuView rectOfItemAtIndex:2]);
+             input.Sync();
+         }},
+        {"the item under the pointer shown",
+         [&] {
+             return XTest::CaptureContent(input, [menuView window], open)
+                    && XTest::HighlightedMenuItems(open, [button menu]) == std::vector<int>{2};
+         },
+         [&] {
+             Save(open, "1-open");
+             Zelvo::GUI::EndAllNestedLoops();
+         }},
+        {"the menu closed", [&] { return !XTest::IsMapped(input, [menuView window]); }, release},
+        {"the release taken", [] { return !XTest::IsWaiting(NSLeftMouseUpMask); }, [] {}},
+    });
+    EXPECT_TRUE(inLoop) << "the open menu is a loop of the toolkit";
+    EXPECT_FALSE(Zelvo::GUI::IsInNestedLoop());
+    EXPECT_EQ(CLog(), list.log) << "an ended menu chose an item";
+    EXPECT_EQ(1, static_cast<int>([button indexOfSelectedItem]));
+    EXPECT_STREQ("Mid", [[button titleOfSelectedItem] UTF8String]);
+
+    // Refused: the click comes and goes, and no menu comes up.
+    bool openedWhileRefused = false;
+    {
+        const Zelvo::GUI::CNestedLoopsRefusal refusal;
+        Perform({
+            {"the press while refused", [] { return true; }, press},
+            {"the press taken", [] { return !XTest::IsWaiting(NSLeftMouseDownMask); },
+             [&] {
+                 openedWhileRefused = Zelvo::GUI::IsInNestedLoop() || [[menuView window] isVisible];
+                 if (openedWhileRefused)
+                     Zelvo::GUI::EndAllNestedLoops();
+                 release();
+             }},
+            {"the release taken", [] { return !XTest::IsWaiting(NSLeftMouseUpMask); }, [] {}},
+        });
+    }
+    EXPECT_FALSE(openedWhileRefused);
+    EXPECT_FALSE(XTest::IsMapped(input, [menuView window]));
+    EXPECT_EQ(CLog(), list.log);
+    EXPECT_EQ(1, static_cast<int>([button indexOfSelectedItem]));
 }
 
 // How many pixels of the picture's area have the colour.

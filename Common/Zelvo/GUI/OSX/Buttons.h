@@ -5,6 +5,11 @@
 // handler and then to its click event, and a drop-down list over a pop-up button that reports a
 // chosen item to its events handler as one begin, choose, end sequence.
 //
+// A drop-down list's menu, open after a press on it, is one of the loops the module runs while it
+// waits for the user (see NestedLoops.h): ending the loops closes it as a press beside it does, with
+// nothing chosen and the item shown before still shown; while loops are refused a press does not
+// open it.
+//
 // Captions, items and states talk to the native control only: create the control first, then
 // fill it. Without a native control the setters do nothing, IsChecked answers false and the item
 // counts 0. Main thread only. The header is plain C++.
@@ -126,8 +131,13 @@ public:
 
 protected:
     bool DoCreateInNativeView(IWidget& parent) override;
+    void ProcessNativeEvent(const Private::COSXNativeNSEvent& event) override;
 
 private:
+    class CMenuOpen;
+
+    // While the list's menu is open from a press; null otherwise.
+    CMenuOpen* m_menuOpen = nullptr;
     Core::TArgCommand<CDropDownListWidgetBase, int> m_selectionCommand;
     void* m_itemTarget; // owned
     Graphics::IFont* m_font = nullptr; // owned

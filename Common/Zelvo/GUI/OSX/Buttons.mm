@@ -1,6 +1,8 @@
 #include "Zelvo/GUI/OSX/Buttons.h"
 
+#include "Zelvo/GUI/OSX/NativeEvents.h"
 #include "Zelvo/GUI/OSX/NativeFont.h"
+#include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/Graphics/Font.h"
@@ -39,7 +41,78 @@ void SetTitle(void* view, const char* text)
     }
 }
 
+// Where the release that ends a list's menu happens: away from every window, so that GNUstep takes
+// it for a release beside the menu, not for the end of the click that leaves the menu open.
+const CGFloat kBesideEverything = -100000;
+// How soon the end is repeated while the menu is still up after it.
+const NSTimeInterval kEndRepeatSeconds = 0.2;
+
 } // namespace
+
+// A list's menu open from a press: GNUstep tracks it in a loop of its own until the user chooses
+// an item or dismisses the menu, and answers no code meanwhile. Ending it posts a release beside
+// the menu, first in the queue, which the loop takes as a dismissal; the item the list showed when
+// it was ended is what it shows afterwards, whatever the loop makes of the item under the pointer.
+// The release goes again for as long as the loop keeps the menu up: nothing may leave it waiting
+// for the user.
+class CDropDownListWidgetBase::CMenuOpen : public Core::ICommand
+{
+public:
+    explicit CMenuOpen(NSPopUpButton* button) : button([button retain]), repeat(this, &CMenuOpen::PostRelease) {}
+    ~CMenuOpen() override
+    {
+        [repeating invalidate];
+        [repeating release];
+        OSXGUIUtils::ReleaseTarget(repeatTarget);
+        [button release];
+    }
+    CMenuOpen(const CMenuOpen&) = delete;
+    CMenuOpen& operator=(const CMenuOpen&) = delete;
+
+    bool IsEnded() const { return ended; }
+    NSInteger GetShownWhenEnded() const { return shownWhenEnded; }
+
+    // Ends the menu; for the code that runs while its loop waits.
+    void Execute() override
+    {
+        if (ended)
+            return;
+        ended = true;
+        shownWhenEnded = [button indexOfSelectedItem];
+        PostRelease();
+        repeatTarget = OSXGUIUtils::CreateActionTarget(&repeat);
+        repeating = [[NSTimer timerWithTimeInterval:kEndRepeatSeconds
+                                             target:static_cast<id>(repeatTarget)
+                                           selector:@selector(onAction:)
+                                           userInfo:nil
+                                            repeats:YES] retain];
+        [[NSRunLoop currentRunLoop] addTimer:repeating forMode:NSEventTrackingRunLoopMode];
+    }
+
+private:
+    void PostRelease()
+    {
+        // The item under the pointer is not the user's choice.
+        [[[button menu] menuRepresentation] setHighlightedItemIndex:-1];
+        NSEvent* release = [NSEvent mouseEventWithType:NSLeftMouseUp
+                                              location:NSMakePoint(kBesideEverything, kBesideEverything)
+                                         modifierFlags:0
+                                             timestamp:0
+                                          windowNumber:0
+                                               context:nil
+                                           eventNumber:0
+                                            clickCount:1
+                                              pressure:0];
+        [NSApp postEvent:release atStart:YES];
+    }
+
+    NSPopUpButton* const button;
+    Core::TCommand<CMenuOpen> repeat;
+    void* repeatTarget = nullptr; // owned
+    NSTimer* repeating = nil;
+    bool ended = false;
+    NSInteger shownWhenEnded = -1;
+};
 
 CButton::CButton() : m_clickCommand(this, &CButton::OnAction)
 {
@@ -234,8 +307,36 @@ void CDropDownListWidgetBase::SetFont(const Graphics::IFont& font)
     [AsPopUpButton(GetNativeHandle()) setFont:static_cast<NSFont*>(OSXGUIUtils::GetNSFont(m_font))];
 }
 
+void CDropDownListWidgetBase::ProcessNativeEvent(const Private::COSXNativeNSEvent& event)
+{
+    NSEvent* native = event.GetEvent();
+    NSPopUpButton* button = AsPopUpButton(event.GetObject());
+    // A press opens the menu, and returns once it is closed.
+    if (native == nil || [native type] != NSLeftMouseDown || button == nil || m_menuOpen != nullptr)
+    {
+        CWidget::ProcessNativeEvent(event);
+        return;
+    }
+    CMenuOpen menuOpen(button);
+    const CNestedLoopRecord record(&menuOpen);
+    // Refused (code waits for this thread and no user may keep it waiting): the menu does not open.
+    if (record.IsEnded())
+        return;
+    m_menuOpen = &menuOpen;
+    CWidget::ProcessNativeEvent(event);
+    // What the choice did may have taken the list away with its view.
+    if (dynamic_cast<CDropDownListWidgetBase*>(OSXGUIUtils::GetWidgetFromView(button)) != this)
+        return;
+    m_menuOpen = nullptr;
+    if (menuOpen.IsEnded())
+        [button selectItemAtIndex:menuOpen.GetShownWhenEnded()];
+}
+
 void CDropDownListWidgetBase::OnItemSelected(int index)
 {
+    // Ended menus choose nothing.
+    if (m_menuOpen != nullptr && m_menuOpen->IsEnded())
+        return;
     NSPopUpButton* button = AsPopUpButton(GetNativeHandle());
     [button setObjectValue:[NSNumber numberWithInt:index]];
     [button synchronizeTitleAndSelectedItem];

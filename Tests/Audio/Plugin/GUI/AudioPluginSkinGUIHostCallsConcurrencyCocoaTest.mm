@@ -138,6 +138,27 @@ bool RunApplicationUntil(const std::function<bool()>& condition,
     return true;
 }
 
+// A user's click from the user's timer: a user whose click did nothing clicks again, once the
+// application has taken it and a few turns of the timer have gone by.
+class CClickOnce
+{
+public:
+    // Clicks unless the click before waits or was too recent; click answers whether it clicked.
+    void operator()(const std::function<bool()>& click)
+    {
+        if (sinceClick >= 0 && (XTest::IsWaiting(NSLeftMouseDownMask | NSLeftMouseUpMask) || ++sinceClick < 25))
+            return;
+        if (click())
+            sinceClick = 0;
+    }
+    // The next click comes at once: it is meant for something new.
+    void Again() { sinceClick = -1; }
+
+private:
+    // Turns of the user's timer since the last click was taken by the application.
+    int sinceClick = -1;
+};
+
 class HostCallsInLoops : public SettingsFlowsTest::CSettingsFlowsFixture
 {
 protected:
@@ -342,15 +363,7 @@ TEST_F(HostCallsInLoops, ReconnectsAndClosesEndTheLoopAndRestoresWaitForIt)
         XTest::SImage loopShown;
         // The box last answered, which may still be seen as modal while it closes.
         NSWindow* answered = nil;
-        // Turns of the user's timer since the last click was taken by the application: a user
-        // whose click did nothing clicks again.
-        int sinceClick = -1;
-        const auto clickOnce = [&](const std::function<bool()>& click) {
-            if (sinceClick >= 0 && (XTest::IsWaiting(NSLeftMouseDownMask | NSLeftMouseUpMask) || ++sinceClick < 25))
-                return;
-            if (click())
-                sinceClick = 0;
-        };
+        CClickOnce clickOnce;
         // The user's side, from a timer that also fires inside the loop.
         XTest::CAttemptWhileBusy user([&] {
             NSMenu* menu = XTest::ShownMenu();
@@ -380,7 +393,7 @@ TEST_F(HostCallsInLoops, ReconnectsAndClosesEndTheLoopAndRestoresWaitForIt)
                 {
                     [(modal != nil ? modal : [[menu menuRepresentation] window]) display];
                     loopShown = HalfScreen(input);
-                    sinceClick = -1;
+                    clickOnce.Again();
                     answered = nil;
                     host = std::thread([&] {
                         Call(c.call);
@@ -412,7 +425,7 @@ TEST_F(HostCallsInLoops, ReconnectsAndClosesEndTheLoopAndRestoresWaitForIt)
             {
                 // Each box still waiting is answered, as a user reads and closes it.
                 if (modal != answered)
-                    sinceClick = -1;
+                    clickOnce.Again();
                 clickOnce([&] {
                     if (!ClickButton(FindButton([modal contentView], @"OK")))
                         return false;
@@ -690,6 +703,169 @@ TEST_F(HostCallsAsAValueMenuOpens, AValueMenuOpenedWhileACallWaitsDoesNotComeUp)
         EXPECT_TRUE(CocoaTest::RunUntil([&] { return called.load(); })) << "the host's call never returned";
         host.join();
         ExpectTheCallDone(call);
+    }
+}
+
+// The views of the class below the view, depth first.
+void CollectViews(NSView* view, Class cls, std::vector<NSView*>& found)
+{
+    if ([view isKindOfClass:cls])
+        found.push_back(view);
+    NSArray* subviews = [view subviews];
+    for (NSUInteger i = 0; i < [subviews count]; ++i)
+        CollectViews([subviews objectAtIndex:i], cls, found);
+}
+
+// Where the tab of the label lies on the screen, as a user finds it; false while it is not shown.
+bool TabToRoot(NSTabView* tabs, NSString* label, int& rootX, int& rootY)
+{
+    const NSRect bounds = [tabs bounds];
+    for (int y = 2; y < 40; ++y)
+        for (int x = 2; x < NSWidth(bounds); ++x)
+        {
+            const double fromTop = [tabs isFlipped] ? NSMinY(bounds) + y + 0.5 : NSMaxY(bounds) - y - 0.5;
+            NSTabViewItem* item = [tabs tabViewItemAtPoint:NSMakePoint(NSMinX(bounds) + x + 0.5, fromTop)];
+            // Inside the tab, clear of its slanted edges.
+            if (item != nil && [[item label] isEqualToString:label])
+                return XTest::ViewToRoot(tabs, x + 6, y + 4, rootX, rootY);
+        }
+    return false;
+}
+
+std::string Curves(const Zelvo::Containers::IConstVector<Zelvo::Audio::Plugin::IMIDICCSetting>& settings)
+{
+    std::string curves;
+    for (int i = 0; i < settings.GetCount(); ++i)
+        curves += std::to_string(settings.GetAt(i).GetCurve());
+    return curves;
+}
+
+// The user has opened a drop-down list of the preset settings dialog (a response list of its MIDI
+// Input page) with a press and holds the button on another entry, when the host's call comes from
+// its thread. The call returns without the user doing anything more: the list is closed as a
+// click beside it closes it, showing the entry it showed, and the dialog as cancelled, its
+// changes lost; the plug-in's settings are as they were, also once the user lets go.
+TEST_F(HostCallsInLoops, ACallEndsADropDownListOpenInTheSettingsDialogAsACancel)
+{
+    for (const ECall call : {eConnect, eDisconnect, eClose})
+    {
+        SCOPED_TRACE(kCallNames[call]);
+        OpenEditor();
+        defaults.log.clear();
+        const int savesBefore = history.saves;
+        const std::string curvesBefore = Curves(controller.GetInputCCSettings());
+        dialogWindow = nil;
+
+        NSWindow* dialog = nil; // retained while up
+        NSPopUpButton* list = nil; // retained once clicked
+        NSInteger shownBefore = -1;
+        int rested = -1; // the entry the pointer rests on
+        std::atomic<bool> called{false};
+        std::thread host;
+        CClickOnce clickOnce;
+        // The user's side, from a timer that also fires inside the dialog's run and the list's
+        // tracking; once the host has called, the user does nothing more.
+        XTest::CAttemptWhileBusy user([&] {
+            NSMenu* menu = XTest::ShownMenu();
+            NSWindow* modal = [NSApp modalWindow];
+            if (modal == nil || modal != dialogWindow)
+            {
+                if (menu != nil)
+                    clickOnce([&] { return ClickItem(menu, @"Preset Settings..."); });
+                return false;
+            }
+            if (!XTest::IsMapped(input, modal))
+                return false;
+            if (dialog == nil)
+            {
+                dialog = [modal retain];
+                clickOnce.Again();
+            }
+            std::vector<NSView*> tabs;
+            CollectViews([modal contentView], [NSTabView class], tabs);
+            if (tabs.size() != 1)
+                return false;
+            NSTabView* pages = static_cast<NSTabView*>(tabs.front());
+            if (![[[pages selectedTabViewItem] label] isEqualToString:@"MIDI Input"])
+            {
+                clickOnce([&] {
+                    int x = 0;
+                    int y = 0;
+                    if (!TabToRoot(pages, @"MIDI Input", x, y))
+                        return false;
+                    Click(x, y);
+                    return true;
+                });
+                return false;
+            }
+            if (list == nil)
+            {
+                // The page's first list, the master row's, pressed: the list is open while the
+                // button is held (the user releases it only once the call has returned).
+                std::vector<NSView*> lists;
+                CollectViews([[pages selectedTabViewItem] view], [NSPopUpButton class], lists);
+                int x = 0;
+                int y = 0;
+                if (lists.empty() || ![static_cast<NSPopUpButton*>(lists.front()) isEnabled] ||
+                    !XTest::MiddleToRoot(lists.front(), [lists.front() bounds], x, y))
+                    return false;
+                list = static_cast<NSPopUpButton*>([lists.front() retain]);
+                shownBefore = [list indexOfSelectedItem];
+                input.MoveTo(x, y);
+                input.Press(XTest::eLeftButton);
+                input.Sync();
+                return false;
+            }
+            NSMenuView* entries = [[list menu] menuRepresentation];
+            if (!XTest::IsMapped(input, [entries window]) || !Zelvo::GUI::IsInNestedLoop())
+                return false;
+            if (rested < 0)
+            {
+                // The pointer onto another entry.
+                rested = shownBefore == 0 ? 1 : 0;
+                int x = 0;
+                int y = 0;
+                if (!XTest::MenuItemToRoot([list menu], rested, x, y))
+                    return false;
+                input.MoveTo(x, y);
+                input.Sync();
+                return false;
+            }
+            XTest::SImage shown;
+            if (!XTest::CaptureContent(input, [entries window], shown) ||
+                XTest::HighlightedMenuItems(shown, [list menu]) != std::vector<int>{rested})
+                return false;
+            host = std::thread([&] {
+                Call(call);
+                called = true;
+            });
+            return true;
+        });
+        const CUserWatchdog watchdog;
+
+        gui.OpenMenu();
+        EXPECT_TRUE(CocoaTest::RunUntil([&] { return called.load(); })) << "the host's call never returned";
+        if (host.joinable())
+            host.join();
+        ASSERT_TRUE(CocoaTest::RunUntilInvokerCaughtUp(gui.GetGUIThreadInvoker()));
+        // The user lets go of the button only now; the release finds nothing to choose.
+        input.Release(XTest::eLeftButton);
+        input.Sync();
+        ASSERT_TRUE(RunApplicationUntil([] { return !XTest::IsWaiting(NSLeftMouseUpMask); }));
+
+        ASSERT_NE(nil, list) << "no list was opened";
+        EXPECT_FALSE(Zelvo::GUI::IsInNestedLoop());
+        EXPECT_FALSE(XTest::IsMapped(input, [[[list menu] menuRepresentation] window])) << "the list is still open";
+        EXPECT_FALSE(XTest::IsMapped(input, dialog)) << "the dialog is still up";
+        EXPECT_EQ(nil, [NSApp modalWindow]);
+        EXPECT_EQ(shownBefore, [list indexOfSelectedItem]) << "the list took the entry under the pointer";
+        EXPECT_EQ(nullptr, gui.GetNativeHandle()) << "the call closed the editor";
+        EXPECT_EQ(call == eDisconnect ? nullptr : &defaults, gui.GetConnections().GetDefaultSettings());
+        EXPECT_EQ(savesBefore, history.saves);
+        EXPECT_EQ(curvesBefore, Curves(controller.GetInputCCSettings()));
+        EXPECT_EQ(CLog(), defaults.log);
+        [list release];
+        [dialog release];
     }
 }
 
