@@ -6,7 +6,9 @@
 //     selected and its page (each page unlike the others, and alike each time it is shown again);
 //     a click on a check box shows it flipped.
 //   - The Load Preset panel opens in the user's presets folder: a click on a preset file shows it
-//     selected and Ok enabled; Ok loads it (the host hears of its values).
+//     selected and Ok enabled; Ok loads it (the host hears of its values). A path typed in its name
+//     field: in full, a preset's enables Ok and Return loads it, a folder's opens the folder with
+//     the field emptied, and a path to nothing leaves the panel open.
 //   - The About box shows its text; the value dialog (the E key on a knob) shows what is typed
 //     into it, and Return sets the value.
 // The pictures go to EditorDialogs/<test>-<step>.png in the build folder.
@@ -412,22 +414,33 @@ TEST_F(HostEditorDialogs, EachSettingsDialogShowsTheTabClickedAndACheckBoxFlippe
     Finish();
 }
 
-TEST_F(HostEditorDialogs, TheLoadPresetPanelShowsAFileClickedSelectedAndOkLoadsIt)
+// The user's presets folder, where the Load Preset panel opens.
+std::string PresetsFolder()
 {
-    // A factory preset of the bundle as a preset file, in the user's presets folder where the
-    // panel opens.
+    return CocoaTest::Library() + "/Preferences/Halvard Audio/TesselMixerMono/Presets";
+}
+
+// A factory preset of the bundle (by its index in the bank) as a preset file; false when the bank
+// holds none of that index.
+bool WriteFactoryPreset(int index, const std::string& path)
+{
     std::ifstream bank(std::string(TESSEL_MONO_BUNDLE) + " data/Presets/factory.presets");
     const std::string text((std::istreambuf_iterator<char>(bank)), std::istreambuf_iterator<char>());
-    const size_t begin = text.find("<Preset1>");
-    const size_t end = text.find("</Preset1>");
-    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos);
-    const std::string presets = CocoaTest::Library() + "/Preferences/Halvard Audio/TesselMixerMono/Presets";
-    fs::create_directories(presets);
-    const std::string file = presets + "/Three Bands.preset";
-    {
-        std::ofstream preset(file);
-        preset << "<Preset>" << text.substr(begin + 9, end - begin - 9) << "</Preset>";
-    }
+    const std::string open = "<Preset" + std::to_string(index) + ">";
+    const size_t begin = text.find(open);
+    const size_t end = text.find("</Preset" + std::to_string(index) + ">");
+    if (begin == std::string::npos || end == std::string::npos)
+        return false;
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream preset(path);
+    preset << "<Preset>" << text.substr(begin + open.size(), end - begin - open.size()) << "</Preset>";
+    return static_cast<bool>(preset);
+}
+
+TEST_F(HostEditorDialogs, TheLoadPresetPanelShowsAFileClickedSelectedAndOkLoadsIt)
+{
+    // Three bands.
+    ASSERT_TRUE(WriteFactoryPreset(1, PresetsFolder() + "/Three Bands.preset"));
     Start();
     ChooseFromMenu("Load Preset...");
     SPlace panel;
@@ -479,6 +492,139 @@ TEST_F(HostEditorDialogs, TheLoadPresetPanelShowsAFileClickedSelectedAndOkLoadsI
     ASSERT_LT(okLeft, okRight) << "Ok not shown enabled";
     Click(panel.left + (okLeft + okRight) / 2, panel.top + (okTop + okBottom) / 2);
     EXPECT_TRUE(host->WaitForOutput("set P1 \"Bands\"")) << host->Output();
+    EXPECT_TRUE(WaitFor([&] { return !input.IsShown(panel.window); })) << "the panel stays";
+    Finish();
+    EXPECT_NE(std::string::npos, last.out.find("Now P1 \"Bands\" = 3")) << last.out;
+    EXPECT_EQ(std::string::npos, last.err.find("Could not load")) << last.err;
+}
+
+// The name field of a file panel: the white box across the bottom of the picture, the most rows
+// in a row where most of the width is white (single white lines are the light edges of the
+// browser and the buttons); inside its border.
+bool FindNameField(const SImage& panel, SPlace& field)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int y = panel.height * 2 / 3, runTop = -1; y < panel.height; ++y)
+    {
+        if (CountPixels(panel, 0, y, panel.width, 1, IsLight) <= panel.width / 2)
+        {
+            runTop = -1;
+            continue;
+        }
+        runTop = runTop < 0 ? y : runTop;
+        if (y - runTop > bottom - top)
+        {
+            top = runTop;
+            bottom = y;
+        }
+    }
+    if (top < 0)
+        return false;
+    const int middle = (top + bottom) / 2;
+    int left = 0;
+    while (left < panel.width && !IsLight(panel.At(left, middle)))
+        ++left;
+    int right = panel.width - 1;
+    while (right > left && !IsLight(panel.At(right, middle)))
+        --right;
+    field.left = left + 1;
+    field.top = top + 1;
+    field.width = right - left - 1;
+    field.height = bottom - top - 1;
+    return field.width > 100 && field.height > 8;
+}
+
+// Whether a line of the host's output holds both texts.
+bool HasLine(const std::string& output, const std::string& first, const std::string& second)
+{
+    for (size_t begin = 0; begin < output.size();)
+    {
+        const size_t end = std::min(output.find('\n', begin), output.size());
+        const std::string line = output.substr(begin, end - begin);
+        if (line.find(first) != std::string::npos && line.find(second) != std::string::npos)
+            return true;
+        begin = end + 1;
+    }
+    return false;
+}
+
+TEST_F(HostEditorDialogs, APathTypedInTheLoadPresetPanelLoadsItsPresetOrOpensItsFolder)
+{
+    const std::string presets = PresetsFolder();
+    ASSERT_TRUE(WriteFactoryPreset(1, presets + "/Three Bands.preset"));
+    ASSERT_TRUE(WriteFactoryPreset(3, presets + "/More/Five Bands.preset"));
+    Start();
+    ChooseFromMenu("Load Preset...");
+    SPlace panel;
+    ASSERT_TRUE(WaitForWindow("Load Preset", panel)) << "no panel";
+    ASSERT_TRUE(WaitForKeyboard(panel)) << "the panel does not take the keyboard";
+    SImage opened;
+    SPlace field;
+    const bool found = WaitWithin(kShownWithinSeconds * 5, [&] { return Look(panel, opened) && FindNameField(opened, field); });
+    Save(opened, "opened");
+    ASSERT_TRUE(found) << "no name field";
+    const auto text = [&](const SImage& picture) { return CountPixels(picture, field.left, field.top, field.width, field.height, IsDark); };
+    // Empty but for the caret; with a path, its letters.
+    const auto empty = [&](const SImage& picture) { return text(picture) < 25; };
+    const auto holdsText = [&](const SImage& picture) { return text(picture) > 60; };
+    ASSERT_TRUE(empty(opened)) << "the field is not empty at opening: " << text(opened) << " dark pixels";
+    // Ok and Cancel, below the field.
+    const int buttonsTop = field.top + field.height + 4;
+    const auto okAlike = [&](const SImage& a, const SImage& b) {
+        return AreAlike(a, b, panel.width / 2, buttonsTop, panel.width / 2, panel.height - buttonsTop);
+    };
+    const auto type = [&](size_t erase, const std::string& typed) {
+        for (size_t i = 0; i < erase; ++i)
+            ASSERT_TRUE(input.Key("BackSpace"));
+        ASSERT_TRUE(input.Type(typed));
+        input.Sync();
+    };
+    SImage picture;
+
+    // A path to nothing leaves Ok disabled, and Return the panel open: the next steps are taken
+    // in it.
+    const std::string nothing = presets + "/Gone.preset";
+    type(0, nothing);
+    EXPECT_TRUE(LookUntil(panel, picture, holdsText)) << "the path typed not shown";
+    Save(picture, "nothing-typed");
+    EXPECT_TRUE(okAlike(picture, opened)) << "Ok shown enabled for a path to nothing";
+    ASSERT_TRUE(KeyTo(panel, "Return"));
+
+    // Over it, the full path of a folder: Return opens the folder and empties the field.
+    const SImage nothingTyped = picture;
+    type(nothing.size(), presets + "/More");
+    EXPECT_TRUE(LookUntil(panel, picture, [&](const SImage& shown) {
+        return holdsText(shown) && !AreAlike(shown, nothingTyped, field.left, field.top, field.width, field.height);
+    })) << "the folder's path not shown";
+    Save(picture, "folder-typed");
+    ASSERT_TRUE(KeyTo(panel, "Return"));
+    const double returned = Now();
+    EXPECT_TRUE(LookUntil(panel, picture, empty)) << "the field not shown emptied " << Now() - returned << " s after Return";
+    Save(picture, "folder-opened");
+    ASSERT_TRUE(input.IsShown(panel.window)) << "the panel closed";
+
+    // A name in the folder it opened: Return loads that preset (five bands).
+    type(0, "Five Bands.preset");
+    ASSERT_TRUE(KeyTo(panel, "Return"));
+    EXPECT_TRUE(WaitFor([&] { return HasLine(host->Output(), "set P1 \"Bands\"", "(\"5\")"); })) << host->Output();
+    EXPECT_TRUE(WaitFor([&] { return !input.IsShown(panel.window); })) << "the panel stays";
+
+    // The panel again, in that folder: the full path of the other preset (typed over the name
+    // of the last one, should the panel propose it) enables Ok, and Return loads it (three bands).
+    ChooseFromMenu("Load Preset...");
+    ASSERT_TRUE(WaitForWindow("Load Preset", panel)) << "no panel the second time";
+    ASSERT_TRUE(WaitForKeyboard(panel)) << "the panel does not take the keyboard the second time";
+    SImage reopened;
+    ASSERT_TRUE(WaitWithin(kShownWithinSeconds * 5, [&] { return Look(panel, reopened) && FindNameField(reopened, field); }));
+    Save(reopened, "reopened");
+    const std::string preset = presets + "/Three Bands.preset";
+    type(std::string("Five Bands.preset").size(), preset);
+    EXPECT_TRUE(LookUntil(panel, picture, [&](const SImage& shown) { return holdsText(shown) && !okAlike(shown, opened); }))
+        << "Ok not shown enabled for a preset's full path";
+    Save(picture, "preset-typed");
+    ASSERT_TRUE(KeyTo(panel, "Return"));
+    EXPECT_TRUE(WaitFor([&] { return HasLine(host->Output(), "set P1 \"Bands\"", "(\"3\")"); })) << host->Output();
     EXPECT_TRUE(WaitFor([&] { return !input.IsShown(panel.window); })) << "the panel stays";
     Finish();
     EXPECT_NE(std::string::npos, last.out.find("Now P1 \"Bands\" = 3")) << last.out;

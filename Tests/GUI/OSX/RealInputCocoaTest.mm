@@ -30,6 +30,7 @@
 #import <GNUstepGUI/GSDisplayServer.h>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <filesystem>
 #include <utility>
@@ -1197,6 +1198,192 @@ TEST_F(NativeControlsByHand, AnOpenPanelGivesTheFileClickedAndASavePanelTheNameT
     Zelvo::Core::CCharString chosen;
     chosen.Attach(path);
     EXPECT_STREQ((folder + "warm.preset").c_str(), chosen.GetString());
+}
+
+// A path typed in a panel's name field, then Return. Named in full, a file the open panel lists
+// is shown selected with Ok enabled as it is typed, and Return chooses it; a folder (also "~", the
+// home folder, or one named from the folder shown) opens in the panel with the field emptied; a path to nothing, or to a file the panel does not offer, leaves the panel
+// open with Ok disabled. A save panel takes a new name in full, and stays open when the user
+// declines its offer to make the folder a path needs. Each case is typed over the last.
+TEST_F(NativeControlsByHand, APathTypedInTheNameFieldChoosesItsFileOrOpensItsFolder)
+{
+    const std::string folder = PresetsFolder();
+    const std::string presets = folder.substr(0, folder.size() - 1);
+    std::filesystem::create_directories(folder + "Sub");
+    const std::string missing = CocoaTest::Root() + "/Gone";
+    const std::string home = [NSHomeDirectory() UTF8String];
+
+    enum EOutcome
+    {
+        eStays,       // Ok disabled, the field as typed
+        eOpensFolder, // the panel shows the folder, the field empty
+        eDeclined,    // the panel offers to make the missing folder; Escape declines
+        eChosen,      // the panel closes with the path
+    };
+    struct SCase
+    {
+        const char* name;
+        std::string typed;
+        EOutcome outcome;
+        std::string shown; // the folder the panel shows afterwards
+    };
+    const std::vector<SCase> openCases = {
+        {"a file that is not there", folder + "gone.preset", eStays, presets},
+        {"a file the panel does not offer", folder + "notes.txt", eStays, presets},
+        {"the home folder", "~", eOpensFolder, home},
+        {"a folder", folder + "Sub", eOpensFolder, presets + "/Sub"},
+        {"the folder above, named from the one shown", "../", eOpensFolder, presets},
+        {"a preset", folder + "bright.preset", eChosen, ""},
+    };
+    const std::vector<SCase> saveCases = {
+        {"a name in a folder that is not there", missing + "/new", eDeclined, ""},
+        {"a folder", presets, eOpensFolder, presets},
+        {"a folder in the folder shown", "Sub", eOpensFolder, presets + "/Sub"},
+        {"the home folder", "~", eOpensFolder, home},
+        {"a new name", folder + "warm", eChosen, ""},
+    };
+
+    const auto panel = [] { return static_cast<NSSavePanel*>([NSApp modalWindow]); };
+    const auto nameCell = [] { return static_cast<NSFormCell*>([FirstInPanel<NSForm>() cellAtIndex:0]); };
+    // The text part of the name field, right of its title, inside the border.
+    const auto nameText = [=] {
+        const NSRect cell = [FirstInPanel<NSForm>() cellFrameAtRow:0 column:0];
+        const CGFloat title = [nameCell() titleWidth];
+        return NSMakeRect(NSMinX(cell) + title + 4, NSMinY(cell) + 3, NSWidth(cell) - title - 8, NSHeight(cell) - 6);
+    };
+    const auto capture = [&](NSView* view, NSRect area, SImage& picture) {
+        int x = 0;
+        int y = 0;
+        return view != nil && XTest::MiddleToRoot(view, area, x, y)
+               && input.Capture(x - static_cast<int>(NSWidth(area)) / 2, y - static_cast<int>(NSHeight(area)) / 2,
+                                static_cast<int>(NSWidth(area)), static_cast<int>(NSHeight(area)), picture);
+    };
+    const auto lightShare = [](const SImage& picture) {
+        int light = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                light += picture.At(x, y)[0] >= 235 && picture.At(x, y)[1] >= 235 && picture.At(x, y)[2] >= 235;
+        return picture.width * picture.height > 0 ? static_cast<double>(light) / (picture.width * picture.height) : 0.0;
+    };
+    // The folder the browser lists in its last column.
+    const auto shownFolder = [] {
+        NSBrowser* browser = FirstInPanel<NSBrowser>();
+        return std::string([[[browser pathToColumn:[browser lastColumn]] stringByStandardizingPath] UTF8String]);
+    };
+    const auto okEnabled = [] { return [static_cast<NSControl*>(OkButton()) isEnabled] == YES; };
+    // The modal window is the panel, not an alert over it (of the same title).
+    const auto isPanel = [] { return [[NSApp modalWindow] isKindOfClass:[NSSavePanel class]] == YES; };
+
+    // The steps of one case: typed over what the field holds, Return, and what the panel shows.
+    std::deque<std::string> stepNames;
+    const auto stepName = [&](const SCase& c, const char* step) {
+        stepNames.push_back(std::string(c.name) + ": " + step);
+        return stepNames.back().c_str();
+    };
+    SImage okDisabled; // the Ok button as drawn disabled
+    std::string lastTyped;
+    const auto caseSteps = [&](const char* title, const SCase& c) {
+        std::vector<CHand::SStep> steps = {
+            {stepName(c, "typing"),
+             [=] { return Shown(title) && [[[NSApp modalWindow] firstResponder] isKindOfClass:[NSTextView class]] == YES; },
+             [&, c, title] {
+                 // Over what the field holds (the caret at its end), as a user would.
+                 for (size_t i = Typed().size(); i > 0; --i)
+                     ASSERT_TRUE(input.Key("BackSpace"));
+                 ASSERT_TRUE(input.Type(c.typed)) << c.name;
+                 input.Sync();
+             }},
+            {stepName(c, "typed"),
+             [&, c, title] {
+                 lastTyped = Typed();
+                 if (lastTyped != c.typed || !DrawnModal())
+                     return false;
+                 if (c.outcome != eChosen || [panel() isKindOfClass:[NSOpenPanel class]] == NO)
+                     return true;
+                 // Shown selected, Ok enabled.
+                 NSMatrix* files = nil;
+                 NSRect file = NSZeroRect;
+                 SImage cell;
+                 SImage ok;
+                 return FindFile(std::filesystem::path(c.typed).filename().c_str(), files, file) && capture(files, file, cell)
+                        && lightShare(cell) > 0.5 && capture(OkButton(), [OkButton() bounds], ok) && !(ok == okDisabled);
+             },
+             [&, c, title] {
+                 Picture(panel(), std::string(title) + "-" + c.name + "-typed");
+                 if (c.outcome == eStays)
+                 {
+                     EXPECT_FALSE(okEnabled()) << c.name;
+                     if (okDisabled.width == 0)
+                         capture(OkButton(), [OkButton() bounds], okDisabled);
+                 }
+                 ASSERT_TRUE(input.Key("Return"));
+                 input.Sync();
+             }},
+        };
+        if (c.outcome == eDeclined)
+            steps.push_back({stepName(c, "the offer to make the folder"), [=] { return [NSApp modalWindow] != nil && !isPanel() && DrawnModal(); },
+                             [&, c, title] {
+                                 Picture([NSApp modalWindow], std::string(title) + "-" + c.name + "-offer");
+                                 ASSERT_TRUE(input.Key("Escape"));
+                                 input.Sync();
+                             }});
+        if (c.outcome == eChosen)
+            return steps;
+        // GNUstep shows Ok pressed for a moment before it acts: a folder opened is listed in the
+        // browser's last column, with the field emptied.
+        const auto handled = [=] {
+            return !XTest::IsWaiting(NSKeyDownMask) && Shown(title) && isPanel() && DrawnModal()
+                   && (c.outcome != eOpensFolder || ([[panel() nameFieldStringValue] length] == 0 && shownFolder() == c.shown));
+        };
+        steps.push_back({stepName(c, "Return taken"), handled, [&, c, title] {
+                             SImage field;
+                             EXPECT_TRUE(capture(FirstInPanel<NSForm>(), nameText(), field));
+                             Picture(panel(), std::string(title) + "-" + c.name + "-after-return");
+                             if (c.outcome == eOpensFolder)
+                             {
+                                 EXPECT_EQ("", std::string([[panel() nameFieldStringValue] UTF8String])) << c.name;
+                                 EXPECT_LT(DarkPixels(field), 25) << c.name << ": the field is not shown emptied";
+                                 return;
+                             }
+                             EXPECT_EQ(c.typed, std::string([[panel() nameFieldStringValue] UTF8String])) << c.name;
+                             EXPECT_GT(DarkPixels(field), 35) << c.name << ": the field does not show the path";
+                             if (c.outcome == eStays)
+                             {
+                                 EXPECT_FALSE(okEnabled()) << c.name;
+                                 EXPECT_EQ(c.shown, shownFolder()) << c.name;
+                             }
+                         }});
+        return steps;
+    };
+    const auto session = [&](CFileDialog& dialog, const char* title, const std::vector<SCase>& cases) {
+        std::vector<CHand::SStep> steps;
+        for (const SCase& c : cases)
+            steps = Join(steps, caseSteps(title, c));
+        CHand hand(steps);
+        char* path = nullptr;
+        const bool chosen = dialog.DoModal(nullptr, &path);
+        EXPECT_TRUE(CocoaTest::RunUntil([&] { return hand.Finished(); }) && hand.Done())
+            << title << " waited for " << hand.Waiting() << " (the field holds \"" << lastTyped << "\")";
+        Zelvo::Core::CCharString taken;
+        taken.Attach(path);
+        EXPECT_TRUE(chosen) << title;
+        return std::string(taken.GetString() != nullptr ? taken.GetString() : "");
+    };
+
+    {
+        CFileOpenDialog open;
+        open.SetTitle("Load Preset");
+        open.AddFileType("Presets Files (*.preset)", "preset");
+        open.SetInitialFolder(presets.c_str());
+        EXPECT_EQ(folder + "bright.preset", session(open, "Load Preset", openCases));
+    }
+    CFileSaveDialog save;
+    save.SetTitle("Save Preset As");
+    save.AddFileType("Presets Files (*.preset)", "preset");
+    save.SetDefaultExtension("preset");
+    save.SetInitialFolder(CocoaTest::Root().c_str());
+    EXPECT_EQ(folder + "warm.preset", session(save, "Save Preset As", saveCases));
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "a folder made though the user declined";
 }
 
 } // namespace

@@ -14,6 +14,160 @@
 #include <deque>
 #include <memory>
 
+// GNUstep's open panel follows a path typed in its name field only in its browser: Ok stays
+// disabled, so neither Ok nor Return can choose the file, and "~" or a folder's path leave the
+// field as typed; its save panel takes "~" for a file named after the home folder. These panels
+// take a path (one with a "/" or beginning with "~", relative to the folder shown) as a user
+// means it: a folder is opened in the panel with the field emptied; in the open panel an existing
+// file it offers enables Ok and is chosen, anything else keeps the panel open with Ok disabled.
+// A plain name, and any other path in a save panel, is left to GNUstep.
+@interface ZelvoOpenPanel : NSOpenPanel
+{
+    NSString* _typedChoice; // the file a typed path chose, or nil
+}
+// The file a typed path chose when the panel was confirmed, else nil.
+- (NSString*)typedChoice;
+@end
+
+@interface ZelvoSavePanel : NSSavePanel
+@end
+
+namespace {
+
+NSString* TypedPath(NSSavePanel* panel)
+{
+    NSString* typed = [panel nameFieldStringValue];
+    if (typed == nil || [typed length] == 0 || ([typed hasPrefix:@"~"] == NO && [typed rangeOfString:@"/"].location == NSNotFound))
+        return nil;
+    NSString* path = [typed stringByExpandingTildeInPath];
+    if ([path isAbsolutePath] == NO)
+        path = [[panel directory] stringByAppendingPathComponent:path];
+    return [path stringByStandardizingPath];
+}
+
+bool IsFolderPath(NSString* path)
+{
+    BOOL folder = NO;
+    return [[NSFileManager defaultManager] fileExistsAtPath:path isDirectory:&folder] == YES && folder == YES;
+}
+
+// An existing file that is no folder, of a type the panel lists (any without types).
+bool IsOffered(NSSavePanel* panel, NSString* path)
+{
+    struct stat status;
+    if (stat([path fileSystemRepresentation], &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    NSArray* types = [panel allowedFileTypes];
+    return types == nil || [types count] == 0 || [types containsObject:[path pathExtension]] == YES;
+}
+
+// True when the path is a folder, now shown in the panel with the field emptied.
+bool OpenedFolder(NSSavePanel* panel, NSString* path, NSButton* ok)
+{
+    if (!IsFolderPath(path))
+        return false;
+    [panel setDirectory:path];
+    [panel setNameFieldStringValue:@""];
+    [ok setEnabled:NO];
+    return true;
+}
+
+} // namespace
+
+@implementation ZelvoOpenPanel
+
+- (void)dealloc
+{
+    [_typedChoice release];
+    [super dealloc];
+}
+
+- (NSString*)typedChoice
+{
+    return _typedChoice;
+}
+
+- (NSInteger)runModalForDirectory:(NSString*)path file:(NSString*)name types:(NSArray*)types
+{
+    [_typedChoice release];
+    _typedChoice = nil;
+    return [super runModalForDirectory:path file:name types:types];
+}
+
+- (void)controlTextDidChange:(NSNotification*)notification
+{
+    [super controlTextDidChange:notification];
+    NSString* path = TypedPath(self);
+    if (path == nil)
+        return;
+    const bool offered = IsOffered(self, path);
+    // Ok (and so Return) opens a folder.
+    [_okButton setEnabled:offered || IsFolderPath(path) ? YES : NO];
+    // Shown selected where the browser lists its folder; selected quietly, since the browser's
+    // action would put the bare name in the field over what the user types.
+    const NSInteger column = [_browser lastColumn];
+    NSMatrix* files = column >= 0 ? [_browser matrixInColumn:column] : nil;
+    if (!offered || files == nil
+        || [[[_browser pathToColumn:column] stringByStandardizingPath] isEqualToString:[path stringByDeletingLastPathComponent]] == NO)
+        return;
+    for (NSInteger row = 0; row < [files numberOfRows]; ++row)
+        if ([[[files cellAtRow:row column:0] stringValue] isEqualToString:[path lastPathComponent]] == YES)
+        {
+            [files selectCellAtRow:row column:0];
+            break;
+        }
+}
+
+- (void)ok:(id)sender
+{
+    NSString* path = TypedPath(self);
+    if (path == nil)
+    {
+        [super ok:sender];
+        return;
+    }
+    if (OpenedFolder(self, path, _okButton))
+        return;
+    if (!IsOffered(self, path))
+    {
+        NSBeep();
+        return;
+    }
+    [_typedChoice release];
+    _typedChoice = [path copy];
+    _OKButtonPressed = YES;
+    [NSApp stopModalWithCode:NSOKButton];
+    [self close];
+}
+
+@end
+
+@implementation ZelvoSavePanel
+
+- (void)ok:(id)sender
+{
+    NSString* path = TypedPath(self);
+    if (path != nil && OpenedFolder(self, path, _okButton))
+        return;
+    // GNUstep offers to make a missing folder but saves into it even when the user declines:
+    // asked here, a cancel keeps the panel open.
+    NSString* folder = [(path != nil ? path : [self filename]) stringByDeletingLastPathComponent];
+    if ([folder isAbsolutePath] == YES && !IsFolderPath(folder))
+    {
+        NSString* question = [NSString stringWithFormat:@"The folder \"%@\" does not exist. Do you want to create it?", folder];
+        if (NSRunAlertPanel([self title], @"%@", @"Create", @"Cancel", nil, question) != NSAlertDefaultReturn)
+            return;
+        if ([[NSFileManager defaultManager] createDirectoryAtPath:folder withIntermediateDirectories:YES attributes:nil error:NULL] == NO)
+        {
+            NSRunAlertPanel([self title], @"The folder \"%@\" could not be created.", @"OK", nil, nil, folder);
+            return;
+        }
+    }
+    [super ok:sender];
+}
+
+@end
+
 namespace Zelvo {
 namespace GUI {
 namespace Dialogs {
@@ -168,7 +322,9 @@ void CFileDialog::GetStartFolderAndFile(Core::CCharString& folder, Core::CCharSt
 
 Core::CCharString CFileDialog::GetChosenPath()
 {
-    const char* chosen = [[AsPanel(m_panel) filename] UTF8String];
+    NSSavePanel* panel = AsPanel(m_panel);
+    NSString* typed = [panel isKindOfClass:[ZelvoOpenPanel class]] ? [static_cast<ZelvoOpenPanel*>(panel) typedChoice] : nil;
+    const char* chosen = [(typed != nil ? typed : [panel filename]) UTF8String];
     return Core::CCharString(chosen != nullptr ? chosen : "");
 }
 
@@ -262,7 +418,7 @@ std::vector<CFileDialogRun> TakeFileDialogRuns()
     return runs;
 }
 
-CFileOpenDialog::CFileOpenDialog() : CFileDialog(CreatePanel([NSOpenPanel class]))
+CFileOpenDialog::CFileOpenDialog() : CFileDialog(CreatePanel([ZelvoOpenPanel class]))
 {
     // A file is chosen, never a folder: GNUstep's panel chooses folders too unless told.
     NSOpenPanel* panel = static_cast<NSOpenPanel*>(GetPanel());
@@ -288,7 +444,7 @@ bool CFileOpenDialog::RunPanel()
                                  types:static_cast<NSArray*>(GetFileTypes())] == NSOKButton;
 }
 
-CFileSaveDialog::CFileSaveDialog() : CFileDialog(CreatePanel([NSSavePanel class]))
+CFileSaveDialog::CFileSaveDialog() : CFileDialog(CreatePanel([ZelvoSavePanel class]))
 {
 }
 
