@@ -210,6 +210,57 @@ TEST(ToggleSwitch, IsOnExactlyWhileHeld)
     EXPECT_FALSE(t.hosted.tree.keyboard.AcceptsKey(CKeyEvent(eKeySpace)));
 }
 
+// Return held over the switch, the pointer out, Return let go out there, the pointer back: off,
+// every gesture ended. An auto-focus switch loses the keyboard with the pointer, so the release
+// goes elsewhere; one that keeps the keyboard hears the release wherever the pointer is.
+TEST(ToggleSwitch, AKeyLetGoOutsideLeavesItOffWhenThePointerComesBack)
+{
+    for (bool autoFocus : {true, false})
+    {
+        SCOPED_TRACE(autoFocus ? "the focus follows the pointer" : "the focus stays");
+        CToggle t;
+        t.widget.SetAutoFocus(autoFocus);
+        t.widget.SetFocus(true);
+        t.Enter();
+        auto& mouse = t.hosted.tree.mouse;
+        auto& keyboard = t.hosted.tree.keyboard;
+        const CKeyEvent key(eKeyReturn);
+        ASSERT_TRUE(keyboard.AcceptsKey(key));
+        keyboard.OnKeyDown(key);
+        EXPECT_FLOAT_EQ(1.0f, t.param.GetValue());
+        mouse.OnMouseMove(Release(40, 5)); // out
+        EXPECT_FLOAT_EQ(0.0f, t.param.GetValue());
+        EXPECT_EQ(autoFocus, !t.widget.HasFocus());
+        keyboard.OnKeyUp(key);
+        mouse.OnMouseMove(Release(5, 5)); // back, nothing held
+        EXPECT_FLOAT_EQ(0.0f, t.param.GetValue());
+        EXPECT_FALSE(t.widget.GetState().IsPushed());
+        EXPECT_EQ(1, t.param.beginCalls);
+        EXPECT_TRUE(GesturesClosed(t.param));
+        for (int i = 0; i < 2; ++i) // and every leave and return after
+        {
+            mouse.OnMouseMove(Release(40, 5));
+            mouse.OnMouseMove(Release(5, 5));
+        }
+        EXPECT_FLOAT_EQ(0.0f, t.param.GetValue());
+        EXPECT_EQ(1, t.param.beginCalls);
+
+        // The left button still holds it across a leave and a return, and the key holds it again.
+        mouse.OnLeftButtonDown(Press(5, 5));
+        mouse.OnMouseDrag(Press(40, 5));
+        mouse.OnMouseDrag(Press(5, 5));
+        EXPECT_FLOAT_EQ(1.0f, t.param.GetValue());
+        mouse.OnLeftButtonUp(Release(5, 5));
+        t.widget.SetFocus(true);
+        keyboard.OnKeyDown(key);
+        EXPECT_FLOAT_EQ(1.0f, t.param.GetValue());
+        keyboard.OnKeyUp(key);
+        EXPECT_FLOAT_EQ(0.0f, t.param.GetValue());
+        EXPECT_EQ(4, t.param.beginCalls);
+        EXPECT_TRUE(GesturesClosed(t.param));
+    }
+}
+
 typedef CButtonFixture<CGUIInvisibleParamButton> CInvisible;
 
 TEST(InvisibleWidgets, AreHitOverTheirWholeRectangleAndDrawNothing)

@@ -180,10 +180,15 @@ void CToggleSwitchUserControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
     CMouseTarget::OnLeftButtonDown(event);
 }
 
-void CToggleSwitchUserControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
+void CToggleSwitchUserControl::LetGo()
 {
     SetPushed(false);
     m_onAtLeave = false;
+}
+
+void CToggleSwitchUserControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
+{
+    LetGo();
     CMouseTarget::OnLeftButtonUp(event);
 }
 
@@ -210,15 +215,35 @@ void CToggleSwitchUserControl::OnMouseLeave(const GUI::IEvent& event)
 void CToggleSwitchUserControl::OnKeyDown(const GUI::IKeyEvent& event)
 {
     if (IsStepKey(event))
+    {
+        m_keyHeld = true;
         SetPushed(true);
+    }
     CKeyboardTarget::OnKeyDown(event);
 }
 
 void CToggleSwitchUserControl::OnKeyUp(const GUI::IKeyEvent& event)
 {
+    // Wherever the pointer is: a hold the key began and a leave interrupted is not taken up
+    // again at the next enter.
     if (IsStepKey(event))
-        SetPushed(false);
+    {
+        m_keyHeld = false;
+        LetGo();
+    }
     CKeyboardTarget::OnKeyUp(event);
+}
+
+void CToggleSwitchUserControl::OnFocusLost(const GUI::IEvent& event)
+{
+    // The key's release will go elsewhere (the pointer left and took the focus with it): it is
+    // let go of now.
+    if (m_keyHeld)
+    {
+        m_keyHeld = false;
+        LetGo();
+    }
+    CKeyboardTarget::OnFocusLost(event);
 }
 
 bool CToggleSwitchUserControl::AcceptsKey(const GUI::IKeyEvent& event)

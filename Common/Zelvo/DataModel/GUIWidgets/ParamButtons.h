@@ -11,7 +11,9 @@
 //   - the toggle switch (CToggleSwitchUserControl): the parameter sits at its top position while
 //     the switch is held (mouse, Return, arrows, page keys) and returns to the bottom when let go.
 // A press is one edit gesture from push to release; leaving the widget while held ends it without
-// a step and coming back held starts a new one. GUI thread only.
+// a step and coming back held starts a new one. Only the left button holds the switch across a
+// leave and a return: a key's release, or the loss of the focus its release would have gone to,
+// lets go of whatever the key held. GUI thread only.
 
 #include "Zelvo/DataModel/Controls/ParamControl.h"
 #include "Zelvo/DataModel/GUIWidgets/ParamKnob.h"
@@ -73,10 +75,16 @@ public:
     void OnKeyDown(const GUI::IKeyEvent& event) override;
     void OnKeyUp(const GUI::IKeyEvent& event) override;
     bool AcceptsKey(const GUI::IKeyEvent& event) override;
+    void OnFocusLost(const GUI::IEvent& event) override;
 
 private:
+    // Off, and nothing to take up again at the next enter, as after a button release.
+    void LetGo();
+
     bool m_on = false;
     bool m_onAtLeave = false;
+    // A hold key went down and its release has not come.
+    bool m_keyHeld = false;
     Controls::IParamControl& m_control;
     CPushableWidgetState& m_state;
 };

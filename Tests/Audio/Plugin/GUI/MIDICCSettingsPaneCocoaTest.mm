@@ -304,15 +304,48 @@ TEST_F(MIDICCSettingsPane, ARowRefusesChannelsAndNumbersOutsideItsRange)
     }
 }
 
-TEST_F(MIDICCSettingsPane, LearnBeforeAnyControlChangeTakesNoChannelZeroOnTheOutputPage)
+// Before the plug-in has received a control change the message holds channel 0 and controller 0:
+// Learn switched on, off, and over to another row takes neither, on either page, and the first
+// control change that comes goes to the row learning then.
+TEST_F(MIDICCSettingsPane, LearnBeforeAnyControlChangeKeepsTheRowsAndTakesTheFirstThatComes)
 {
-    ASSERT_EQ(0, message.GetChannel()) << "no control change received yet";
-    Build(true);
-    Click(pane->GetRow(2).learn);
-    EXPECT_EQ(3, settings.GetAt(2).GetChannel()) << "output channels are 1 to 16";
-    message.SetMessage(4, 40, 1, false);
-    EXPECT_EQ(4, settings.GetAt(2).GetChannel());
-    EXPECT_EQ(40, settings.GetAt(2).GetNumber());
+    for (bool output : {false, true})
+    {
+        SCOPED_TRACE(output ? "output" : "input");
+        CMIDICCMessage none;
+        for (int i = 0; i < kRows; ++i)
+        {
+            settings.GetAt(i).SetChannel(i + 1);
+            settings.GetAt(i).SetNumber(10 + i);
+        }
+        const int changesBefore = Changes();
+        Build(output, nullptr, &none);
+        const CMIDICCSettingsPane::CRowWidgets first = pane->GetRow(0);
+        const CMIDICCSettingsPane::CRowWidgets second = pane->GetRow(1);
+        Click(first.learn);
+        EXPECT_TRUE(first.learn->IsChecked());
+        Click(first.learn);
+        EXPECT_FALSE(first.learn->IsChecked());
+        Click(first.learn);
+        Click(second.learn);
+        EXPECT_FALSE(first.learn->IsChecked()) << "learning moved to the second row";
+        EXPECT_EQ(0, Changes() - changesBefore) << "Learn wrote into a setting with nothing received";
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(i + 1, settings.GetAt(i).GetChannel()) << i;
+            EXPECT_EQ(10 + i, settings.GetAt(i).GetNumber()) << i;
+            EXPECT_EQ(std::to_string(i + 1), pane->GetRow(i).channel->GetTextValue()->GetValue()) << "the field shows it";
+            EXPECT_EQ(std::to_string(10 + i), pane->GetRow(i).number->GetTextValue()->GetValue());
+        }
+
+        none.SetMessage(4, 40, 1, false);
+        EXPECT_EQ(4, settings.GetAt(1).GetChannel());
+        EXPECT_EQ(40, settings.GetAt(1).GetNumber());
+        EXPECT_STREQ("40", second.number->GetTextValue()->GetValue());
+        EXPECT_EQ(1, settings.GetAt(0).GetChannel()) << "the row that stopped learning is left alone";
+        EXPECT_EQ(10, settings.GetAt(0).GetNumber());
+        pane.reset();
+    }
 }
 
 TEST_F(MIDICCSettingsPane, UseGlobalGreysEveryEditorWithoutChangingAValue)

@@ -32,6 +32,8 @@ using DataModel::GUIWidgets::CGUISysParamTextEditBox;
 const int kSwitchSpacing = 5;
 
 const int kMaxChannel = 16;
+// A received control change has a channel from 1; the message has 0 until the first one.
+const int kFirstReceivedChannel = 1;
 const int kMaxNumber = 127;
 const int kDefaultNumber = 65;
 const Core::C2DPoint kNumberBoxSize(30, 20);
@@ -91,6 +93,28 @@ CEnableWrapper* MakeEnableWrapper(Core::IEnable& owner, Core::IEventProvider* ow
     DescribeSwitch(wrapper->GetEditableInfo());
     return wrapper;
 }
+
+// A learn link copies the last control change into its row only once the plug-in has received
+// one. Before that the message holds channel 0 and controller 0, which nobody played: learning
+// them would wipe the row's mapping (on the input page channel 0 even stands for every channel).
+class CLearnLink : public CCaptureParamLink
+{
+public:
+    CLearnLink(CMessageValue& source, const IConstMIDICCMessage& message)
+        : CCaptureParamLink(&source, nullptr), m_message(message)
+    {
+    }
+
+protected:
+    void UpdateTarget() override
+    {
+        if (m_message.GetChannel() >= kFirstReceivedChannel)
+            CCaptureParamLink::UpdateTarget();
+    }
+
+private:
+    const IConstMIDICCMessage& m_message;
+};
 
 // The learn-exclusivity link's function: whichever Learn was switched, every other one goes off.
 float AggregateNone(DataModel::Objects::IAggregatedValues&)
@@ -216,7 +240,9 @@ private:
         CRowWidgets widgets;
         table->AddRow(CRowOptions());
 
-        // Disabled until Learn: setting their targets copies nothing.
+        // Disabled until Learn: setting their targets copies nothing. Enabled, they copy the last
+        // control change received, at once and at every new one; before the first they copy
+        // nothing.
         CCaptureParamLink& learnChannel = AddLearnLink(*lastChannel);
         CCaptureParamLink& learnNumber = AddLearnLink(*lastNumber);
         CEnableWrapper& learnChannelOn = Keep(MakeEnableWrapper(learnChannel, nullptr));
@@ -378,7 +404,7 @@ private:
 
     CCaptureParamLink& AddLearnLink(CMessageValue& source)
     {
-        CCaptureParamLink* link = new CCaptureParamLink(&source, nullptr);
+        CCaptureParamLink* link = new CLearnLink(source, pane.m_lastMessage);
         pane.m_learnLinks.emplace_back(link);
         return *link;
     }

@@ -10,12 +10,13 @@
 // - The "All Parameters " row writes a new channel, enabled flag or response into every row at
 //   once. It never reads the rows: each build starts it at the lowest channel, off and "Linear",
 //   and building writes nothing.
-// - Learn takes the channel and the controller number of the last control change received, at
-//   once and again at every new one, until that row's Learn is switched off, another row's is
-//   switched on, or the page goes. One row learns at a time; each build starts with none.
+// - Learn takes the channel and the controller number of the last control change the plug-in
+//   received, at once and again at every new one, until that row's Learn is switched off, another
+//   row's is switched on, or the page goes. Before the plug-in has received any, Learn leaves the
+//   row as it is and waits for the first. One row learns at a time; each build starts with none.
 // - Input flavour (the default): channels 0 to 16, 0 standing for any channel; output flavour:
-//   1 to 16. A channel or controller number outside the row's range (typed, or learnt before any
-//   control change arrived) is refused: the setting keeps its value and the field shows it again.
+//   1 to 16. A channel or controller number typed outside the row's range is refused: the setting
+//   keeps its value and the field shows it again.
 // - For the current preset's settings "Use global setting" greys out every editing widget of the
 //   table, the "All Parameters " row included, without touching a setting or a running learn.
 //

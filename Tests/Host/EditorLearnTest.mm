@@ -1,0 +1,353 @@
+// MIDI Learn and the Reset Max switch in a user's hands: tessel-host editor run in a process of
+// its own, with real mouse and keyboard input through the X server (XTest) on the program's
+// display, every picture read from the server as the host drew it.
+//   - Global Settings, MIDI Input (Dual; the host receives no MIDI): Learn switched on in one row,
+//     then in another, then off again leaves every channel and controller number as it was, on the
+//     screen and, after Ok, in the global settings file the dialog saves.
+//   - A Reset Max switch held by Return, left, let go outside and come back to is off, and every
+//     gesture it began has ended, however often the pointer leaves and comes back.
+// The pictures go to EditorLearn/<test>-<step>.png in the build folder.
+
+#include "EditorSession.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace EditorLearnTests {
+
+namespace {
+
+using namespace HostTest;
+using XTest::SImage;
+
+const char* const kPictureFolder = "EditorLearn";
+
+// A place on the editor's background, where a right click opens the editor's menu (Mono and Dual).
+const int kBackgroundX = 4;
+const int kBackgroundY = 300;
+// That menu, top to bottom, in rows of one height.
+const int kMenuRows = 18;
+const int kGlobalSettingsRow = 11;
+
+// The Dual global settings dialog, from its top left: the tab of the MIDI Input page, and on that
+// page (whose table is laid out once, rows 30 pixels apart) the middle of the first row and of its
+// Learn button, and the columns of the channel and controller number boxes.
+const int kMIDIInputTabX = 108;
+const int kMIDIInputTabY = 12;
+const int kFirstRowY = 112;
+const int kRowPitch = 30;
+const int kLearnX = 347;
+const int kLearnHalfWidth = 30;
+const int kLearnHalfHeight = 12;
+const int kBoxesLeft = 164;  // the channel box begins right of it
+const int kBoxesRight = 256; // the controller number box ends left of it
+const int kBoxHalfHeight = 11;
+// Ok, from the dialog's bottom right.
+const int kOkFromRight = 132;
+const int kOkFromBottom = 19;
+
+// Rows of the Dual MIDI Input page, with the controller numbers the defaults give them.
+const int kGainCh2Row = 7; // "B1 Gain Ch2", CC 7
+const int kPanCh1Row = 8;  // "B1 Pan Ch1", CC 8
+
+int RowY(int row)
+{
+    return kFirstRowY + row * kRowPitch;
+}
+
+// A rectangle of a window's picture, from the window's top left.
+struct SArea
+{
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+SArea LearnButton(int row)
+{
+    return {kLearnX - kLearnHalfWidth, RowY(row) - kLearnHalfHeight, 2 * kLearnHalfWidth, 2 * kLearnHalfHeight + 1};
+}
+
+SArea NumberBoxes(int row)
+{
+    return {kBoxesLeft, RowY(row) - kBoxHalfHeight, kBoxesRight - kBoxesLeft, 2 * kBoxHalfHeight + 1};
+}
+
+bool Alike(const SImage& a, const SImage& b, const SArea& area)
+{
+    return a.width == b.width && a.height == b.height && AreAlike(a, b, area.left, area.top, area.width, area.height);
+}
+
+// Whether two areas of one size show the same pixels.
+bool SamePixels(const SImage& picture, const SArea& a, const SArea& b)
+{
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (!std::equal(picture.At(a.left + x, a.top + y), picture.At(a.left + x, a.top + y) + 3,
+                            picture.At(b.left + x, b.top + y)))
+                return false;
+    return true;
+}
+
+// The lines the host printed that begin with the kind of call and name the parameter.
+int CountCalls(const std::string& out, const std::string& kind, const std::string& parameter)
+{
+    int count = 0;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        count += line.rfind("  " + kind + " P", 0) == 0 && line.find("\"" + parameter + "\"") != std::string::npos;
+    return count;
+}
+
+// The text of the first element of that name inside the text, "" for none.
+std::string ElementText(const std::string& text, const std::string& name)
+{
+    const std::string open = "<" + name + ">";
+    const size_t start = text.find(open);
+    const size_t end = start == std::string::npos ? start : text.find("</" + name + ">", start);
+    return end == std::string::npos ? "" : text.substr(start + open.size(), end - start - open.size());
+}
+
+// The channel and the controller number of an input mapping saved in a global settings file, as
+// "channel/number".
+std::string SavedInputMapping(const std::string& file, int index)
+{
+    const std::string item = ElementText(ElementText(file, "inputCCSettings"), "item" + std::to_string(index));
+    return ElementText(item, "channel") + "/" + ElementText(item, "number");
+}
+
+class CEditorLearnTest : public CHostEditorTest
+{
+protected:
+    // Waits until the window shows what the condition asks for, twice in a row: the host has
+    // drawn it and is done drawing it.
+    bool WaitForPicture(const SPlace& window, SImage& picture, const std::function<bool(const SImage&)>& shows) const
+    {
+        SImage again;
+        const auto capture = [&](SImage& image) {
+            return input.Capture(window.left, window.top, window.width, window.height, image);
+        };
+        return WaitFor([&] { return capture(picture) && shows(picture) && capture(again) && again.rgba == picture.rgba; });
+    }
+
+    // What a window looks like once its program has drawn it: mostly lit, with dark text.
+    static bool IsDrawn(const SImage& image)
+    {
+        int lit = 0;
+        int dark = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const unsigned char* pixel = image.At(x, y);
+                const int brightness = (pixel[0] + pixel[1] + pixel[2]) / 3;
+                lit += brightness > 120;
+                dark += brightness < 60;
+            }
+        return lit * 3 > image.width * image.height * 2 && dark > 10;
+    }
+
+    void Click(int rootX, int rootY, XTest::EButton button = XTest::eLeftButton)
+    {
+        input.MoveTo(rootX, rootY);
+        input.Press(button);
+        input.Release(button);
+        input.Sync();
+    }
+
+    void Picture(const SImage& picture, const std::string& step) const
+    {
+        const std::string folder = std::string(TESSEL_TEST_OUTPUT) + "/" + kPictureFolder;
+        std::error_code ignored;
+        fs::create_directories(folder, ignored);
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        EXPECT_TRUE(XTest::WritePNG(picture, folder + "/" + test + "-" + step + ".png"));
+    }
+
+    // GNUstep user folders of the test's own for the host, so that its global settings file is
+    // the test's to read.
+    std::vector<std::string> PrivateLibrary() const
+    {
+        const std::string config = scratch / "GNUstep.conf";
+        std::ofstream(config) << "GNUSTEP_USER_DIR_LIBRARY=" << Library() << "\n"
+                              << "GNUSTEP_USER_DEFAULTS_DIR=" << (scratch / "Defaults") << "\n";
+        return {"GNUSTEP_CONFIG_FILE=" + config};
+    }
+    std::string Library() const { return scratch / "Library"; }
+};
+
+class HostEditorLearn : public CEditorLearnTest
+{
+};
+
+TEST_F(HostEditorLearn, StartedAndStoppedWithNoControlChangeReceivedKeepsTheMapping)
+{
+    CRunningHost host(input, scratch, "learn", TESSEL_DUAL_BUNDLE, PrivateLibrary());
+    ASSERT_TRUE(host.WaitForWindow()) << host.Output();
+    SPlace editor;
+    ASSERT_TRUE(Find(host.window, editor));
+    SStrip knob;
+    ASSERT_TRUE(LoadStrip(TESSEL_DUAL_BUNDLE, "knob_small_bipolar.png", 121, knob));
+    int knobX = 0;
+    int knobY = 0;
+    ASSERT_TRUE(host.WaitForStrip(knob, GainFrame(0.0), knobX, knobY)) << "the editor not drawn";
+
+    // Global Settings... from the menu a right click on the background opens.
+    Click(editor.left + kBackgroundX, editor.top + kBackgroundY, XTest::eRightButton);
+    SPlace menu;
+    SImage picture;
+    ASSERT_TRUE(WaitFor([&] {
+        const unsigned long top = input.TopmostShownWindow();
+        return top != host.window && Find(top, menu) && menu.height >= kMenuRows * 10 && menu.height % kMenuRows == 0;
+    })) << "no menu";
+    ASSERT_TRUE(WaitForPicture(menu, picture, &IsDrawn)) << "the menu not drawn";
+    const int menuRow = menu.height / kMenuRows;
+    Click(menu.left + 20, menu.top + kGlobalSettingsRow * menuRow + menuRow / 2);
+    SPlace dialog;
+    ASSERT_TRUE(WaitFor([&] {
+        return Find(input.FindWindow("Halvard's Tessel Mixer (Dual) Global Settings"), dialog) && input.IsShown(dialog.window);
+    })) << "no global settings";
+    SImage general;
+    ASSERT_TRUE(WaitForPicture(dialog, general, &IsDrawn)) << "the dialog not drawn";
+
+    // The MIDI Input page: the two rows show their own numbers (7 and 8).
+    Click(dialog.left + kMIDIInputTabX, dialog.top + kMIDIInputTabY);
+    SImage before;
+    ASSERT_TRUE(WaitForPicture(dialog, before, [&](const SImage& shown) {
+        return IsDrawn(shown) && !Alike(shown, general, NumberBoxes(kPanCh1Row));
+    })) << "the MIDI Input page not shown";
+    Picture(before, "0-page");
+    const SArea gainBoxes = NumberBoxes(kGainCh2Row);
+    const SArea panBoxes = NumberBoxes(kPanCh1Row);
+    ASSERT_FALSE(SamePixels(before, gainBoxes, panBoxes)) << "the rows are not where the page's layout puts them";
+
+    // Learn on in the row of CC 8, then in the row of CC 7, then off there: each click shows on its
+    // button, and neither row's channel or number changes.
+    const struct
+    {
+        int row;
+        const char* step;
+    } clicks[] = {{kPanCh1Row, "1-learn-cc8"}, {kGainCh2Row, "2-learn-cc7"}, {kGainCh2Row, "3-learn-off"}};
+    SImage shown = before;
+    for (const auto& click : clicks)
+    {
+        SCOPED_TRACE(click.step);
+        const SImage last = shown;
+        Click(dialog.left + kLearnX, dialog.top + RowY(click.row));
+        ASSERT_TRUE(WaitForPicture(dialog, shown, [&](const SImage& now) { return !Alike(now, last, LearnButton(click.row)); }))
+            << "the Learn button did not change";
+        Picture(shown, click.step);
+        EXPECT_TRUE(Alike(shown, before, gainBoxes)) << "CC 7's row changed";
+        EXPECT_TRUE(Alike(shown, before, panBoxes)) << "CC 8's row changed";
+    }
+    EXPECT_TRUE(Alike(shown, before, LearnButton(kGainCh2Row))) << "Learn not shown off again";
+    EXPECT_TRUE(Alike(shown, before, LearnButton(kPanCh1Row))) << "Learn not shown off in CC 8's row";
+
+    // Ok saves the global settings as they are: the file the plug-in wrote before is gone first, so
+    // that the one read is Ok's.
+    const std::string settings = Library() + "/Preferences/Halvard Audio/TesselMixerDual/global.pref";
+    std::error_code ignored;
+    fs::remove(settings, ignored);
+    Click(dialog.left + dialog.width - kOkFromRight, dialog.top + dialog.height - kOkFromBottom);
+    ASSERT_TRUE(WaitFor([&] { return !input.IsShown(dialog.window) && fs::exists(settings); })) << "not saved";
+    const std::string saved = ReadText(settings);
+    EXPECT_EQ("0/7", SavedInputMapping(saved, kGainCh2Row)) << "channel/number saved for CC 7's row";
+    EXPECT_EQ("0/8", SavedInputMapping(saved, kPanCh1Row)) << "channel/number saved for CC 8's row";
+
+    input.RequestClose(host.window);
+    const SRun run = host.process.Wait();
+    EXPECT_EQ(0, run.status) << run.err;
+}
+
+class HostEditorResetMaxKey : public CEditorLearnTest
+{
+};
+
+TEST_F(HostEditorResetMaxKey, HeldByReturnLeftAndLetGoOutsideIsOffWhenThePointerComesBack)
+{
+    CRunningHost host(input, scratch, "reset-max");
+    ASSERT_TRUE(host.WaitForWindow()) << host.Output();
+    SStrip normal;
+    SStrip pushed;
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "button_reset.png", 1, normal));
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "button_reset_pushed.png", 1, pushed));
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(host.WaitForStrip(normal, 0, x, y)) << "no Reset Max";
+    // Band 1's switch, the leftmost, where the screen shows it.
+    SPlace button;
+    button.left = x - normal.image.width / 2;
+    button.top = y - normal.FrameHeight() / 2;
+    button.width = normal.image.width;
+    button.height = normal.FrameHeight();
+    SPlace editor;
+    ASSERT_TRUE(Find(host.window, editor));
+    SImage picture;
+    const auto drawn = [&](const SStrip& strip) {
+        return [&](const SImage& shown) { return IsDrawnAt(shown, strip, 0, 0, 0); };
+    };
+    const auto calls = [&](const char* kind) { return CountCalls(host.Output(), kind, "B1 Reset Max"); };
+    const auto look = [&](const std::string& step) {
+        if (input.Capture(editor.left, editor.top, editor.width, editor.height, picture))
+            Picture(picture, step);
+    };
+    // The pointer comes to rest on the switch (a move within it last, as a hand's).
+    const auto pointAtSwitch = [&] {
+        for (int move = 1; move >= 0; --move)
+            input.MoveTo(x + move, y);
+        input.Sync();
+    };
+    const auto tooltipShown = [&] {
+        const unsigned long top = input.TopmostShownWindow();
+        return top != 0 && top != host.window;
+    };
+
+    // The window has the keyboard (the window manager's part); Return held over the switch.
+    input.Focus(host.window);
+    pointAtSwitch();
+    ASSERT_TRUE(input.KeyDown("Return"));
+    input.Sync();
+    ASSERT_TRUE(WaitForPicture(button, picture, drawn(pushed)) && WaitFor([&] { return calls("touch") == 1; }))
+        << "Return did not hold the switch: " << host.Output();
+    look("1-held");
+
+    // The pointer leaves: off, the gesture ended. Return let go out there.
+    input.MoveTo(editor.left + kBackgroundX, editor.top + kBackgroundY);
+    input.Sync();
+    ASSERT_TRUE(WaitForPicture(button, picture, drawn(normal)) && WaitFor([&] { return calls("release") == 1; }))
+        << "leaving did not let go: " << host.Output();
+    ASSERT_TRUE(input.KeyUp("Return"));
+    input.Sync();
+
+    // Back on the switch with nothing held, and again after another leave: once its tooltip shows
+    // the host has handled the return, and the switch is off with no gesture open.
+    for (int round = 1; round <= 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        pointAtSwitch();
+        ASSERT_TRUE(WaitFor(tooltipShown)) << "no tooltip";
+        look("2-back-" + std::to_string(round));
+        ASSERT_TRUE(input.Capture(button.left, button.top, button.width, button.height, picture));
+        EXPECT_TRUE(IsDrawnAt(picture, normal, 0, 0, 0)) << "the switch shown on";
+        EXPECT_EQ(1, calls("touch")) << host.Output();
+        EXPECT_EQ(1, calls("release"));
+        input.MoveTo(editor.left + kBackgroundX, editor.top + kBackgroundY);
+        input.Sync();
+        ASSERT_TRUE(WaitFor([&] { return !tooltipShown(); })) << "the tooltip stays";
+    }
+
+    input.RequestClose(host.window);
+    const SRun run = host.process.Wait();
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(1, CountCalls(run.out, "touch", "B1 Reset Max")) << run.out;
+    EXPECT_EQ(1, CountCalls(run.out, "release", "B1 Reset Max"));
+    EXPECT_NE(std::string::npos, run.out.find("\"B1 Reset Max\" = 0 ")) << "not left at its bottom";
+}
+
+} // namespace
+
+} // namespace EditorLearnTests
