@@ -372,7 +372,7 @@ TEST_F(CDefaultSettings, ASaveThatFailsLeavesTheSavedSettingsByteForByteAndSaysW
     EXPECT_EQ(25.0, Loaded()->GetOutputRefreshRate());
 }
 
-// The issue's own case: a full disk under the user's folder when the editor saves.
+// A full disk under the user's folder when the editor saves: the settings saved before stay whole.
 TEST_F(CDefaultSettings, AFullDiskLeavesTheSavedSettingsByteForByte)
 {
     const Support::CSmallDisk disk(user, 64);
