@@ -1,19 +1,19 @@
 #pragma once
 
 // A file a command writes (a rendered sound, a state, a test signal), written as users of
-// command-line tools expect, so that writing it never damages what is at its path:
-// - A new path, or an existing regular file the user may write, gets a complete file or none: the
-//   bytes go to a temporary file with a short unique name in the same folder, which takes the
-//   path only once it is complete (keeping an existing file's permissions). A failure removes it,
-//   and so do SIGINT, SIGTERM and SIGHUP while it is open.
-// - A symbolic link is followed: its target is written, the link stays.
+// command-line tools expect, so that writing it never damages what is at its path. The file is
+// written as the framework writes its own (WholeFileWriter.h): a new path, or an existing regular
+// file the user may write, gets a complete file or none, through a temporary file beside it; a
+// symbolic link is followed; a folder and a file whose permission bits do not let the user write
+// it are refused (for root too). On top of that:
 // - An existing device, FIFO or socket is written through (/dev/null, a pipe to another program).
 //   When that is where the standard output goes, the output takes it over: what the command
 //   reports goes to the standard error stream from then on.
-// - A folder is refused, and so is a file whose permission bits do not let the user write it
-//   (for root too: the host does not use root's override to replace another user's read-only
-//   file), and a file the command reads from (same device and inode, whatever its name).
+// - A file the command reads from (same device and inode, whatever its name) is refused.
+// - SIGINT, SIGTERM and SIGHUP remove the temporary file while it is open.
 // The host writes one output at a time.
+
+#include "Zelvo/CoreUtilities/WholeFileWriter.h"
 
 #include <sys/types.h>
 
@@ -36,7 +36,7 @@ public:
     COutputFile(const COutputFile&) = delete;
     COutputFile& operator=(const COutputFile&) = delete;
     // Removes the temporary file unless Commit completed it.
-    ~COutputFile();
+    ~COutputFile() = default;
 
     // False with the reason when the path is refused or cannot be written.
     bool Open(const std::string& path, const std::vector<SReadFile>& readFiles, std::string& error);
@@ -45,17 +45,14 @@ public:
     // and the temporary file is gone.
     bool Commit(std::string& error);
     // Whether the output is written through (a device, a FIFO, a socket) rather than replaced.
-    bool IsWrittenThrough() const { return writtenThrough; }
+    bool IsWrittenThrough() const { return file.IsWrittenThrough(); }
 
 private:
     bool Flush(std::string& error);
-    void Discard();
+    std::string Cannot(const std::string& reason) const;
 
     std::string path;
-    std::string target;
-    std::string temporaryPath;
-    int descriptor = -1;
-    bool writtenThrough = false;
+    Zelvo::CoreUtilities::CWholeFileWriter file;
     std::vector<unsigned char> buffer;
 };
 

@@ -201,6 +201,9 @@ function(zelvo_add_tests root)
       target_link_libraries(${target} PRIVATE TesselHostCocoa Zelvo::PNG Xtst X11)
     endif()
     if(folder MATCHES "^ZelvoExt/AAXPlugin")
+      # The host's code stands on the framework: named first, so that the framework, linked whole,
+      # follows it once.
+      target_link_libraries(${target} PRIVATE TesselHostCore)
       # The product brings the skin-based editor's libraries (ZELVO_LINK_WHOLE).
       zelvo_link_framework(${target} ZelvoAAXPlugin TesselMixerMonoDSP ZelvoCocoa)
       if(target MATCHES "_CocoaTests$")
@@ -210,7 +213,6 @@ function(zelvo_add_tests root)
         add_custom_command(TARGET ${target} POST_BUILD
           COMMAND "${CMAKE_COMMAND}" -E create_symlink "$<TARGET_FILE:TesselMixerMono> data" "$<TARGET_FILE:${target}> data")
       endif()
-      target_link_libraries(${target} PRIVATE TesselHostCore)
       if(target MATCHES "_BundlesTests$")
         target_compile_definitions(${target} PRIVATE
           TESSEL_MONO_BUNDLE="$<TARGET_FILE:TesselMixerMono>"

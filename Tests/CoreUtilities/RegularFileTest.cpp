@@ -70,9 +70,9 @@ protected:
     CSocketFile socketFile{folder / "socket"};
 };
 
-// Every kind of name: only a regular file (also through a link) is read, and replaced or created
-// for writing; everything else is refused at once with what it is and left as it is, a pipe
-// without anyone ever opening its other end. Each name is read first, then written.
+// Every kind of name: only a regular file (also through a link) is read; everything else is
+// refused at once with what it is and left as it is, a pipe without anyone ever opening its other
+// end. (Files are written by CWholeFileWriter.)
 TEST_F(RegularFile, OnlyARegularFileIsOpenedAndEveryOtherKindIsRefusedWithItsReason)
 {
     const std::string pipeReason = "the file is a named pipe, not a regular file";
@@ -81,20 +81,19 @@ TEST_F(RegularFile, OnlyARegularFileIsOpenedAndEveryOtherKindIsRefusedWithItsRea
     const struct
     {
         std::string path;
-        std::string readingReason; // "" when it opens
-        std::string writingReason;
+        std::string reason; // "" when it opens
     } cases[] = {
-        {folder / "text", "", ""},
-        {folder / "link-to-text", "", ""},
-        {folder / "pipe", pipeReason, pipeReason},
-        {folder / "link-to-pipe", pipeReason, pipeReason},
-        {folder / "folder", "the file is a folder, not a regular file", "the file is a folder, not a regular file"},
-        {"/dev/zero", deviceReason, deviceReason},
-        {"/dev/null", deviceReason, deviceReason},
-        {folder / "socket", "the file is a socket, not a regular file", "the file is a socket, not a regular file"},
-        {folder / "missing", missing, ""},
-        {folder / "missing-folder/new", missing, missing},
-        {"", "the file has no name", "the file has no name"},
+        {folder / "text", ""},
+        {folder / "link-to-text", ""},
+        {folder / "pipe", pipeReason},
+        {folder / "link-to-pipe", pipeReason},
+        {folder / "folder", "the file is a folder, not a regular file"},
+        {"/dev/zero", deviceReason},
+        {"/dev/null", deviceReason},
+        {folder / "socket", "the file is a socket, not a regular file"},
+        {folder / "missing", missing},
+        {folder / "missing-folder/new", missing},
+        {"", "the file has no name"},
     };
     for (const auto& c : cases)
     {
@@ -102,26 +101,15 @@ TEST_F(RegularFile, OnlyARegularFileIsOpenedAndEveryOtherKindIsRefusedWithItsRea
         CRegularFile reading;
         bool opened = false;
         EXPECT_TRUE(pipe.EndsUnaided([&] { opened = reading.OpenForReading(c.path.c_str()); })) << "waited for a writer";
-        EXPECT_EQ(c.readingReason.empty(), opened);
-        EXPECT_EQ(c.readingReason.empty(), reading.IsOpen());
-        EXPECT_EQ(c.readingReason, reading.GetReason());
+        EXPECT_EQ(c.reason.empty(), opened);
+        EXPECT_EQ(c.reason.empty(), reading.IsOpen());
+        EXPECT_EQ(c.reason, reading.GetReason());
         std::string reason;
-        EXPECT_EQ(c.readingReason.empty(), IsReadableRegularFile(c.path.c_str(), reason));
-        EXPECT_EQ(c.readingReason, reason);
-
-        CRegularFile writing;
-        EXPECT_TRUE(pipe.EndsUnaided([&] { opened = writing.OpenForWriting(c.path.c_str()); })) << "waited for a reader";
-        EXPECT_EQ(c.writingReason.empty(), opened);
-        EXPECT_EQ(c.writingReason, writing.GetReason());
-        if (!opened)
-            continue;
-        ASSERT_NE(nullptr, writing.GetStream());
-        EXPECT_EQ(3u, std::fwrite("new", 1, 3, writing.GetStream()));
-        EXPECT_TRUE(writing.Close());
-        EXPECT_EQ("new", ReadText(c.path));
+        EXPECT_EQ(c.reason.empty(), IsReadableRegularFile(c.path.c_str(), reason));
+        EXPECT_EQ(c.reason, reason);
     }
     EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe"));
-    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link-to-text"));
+    EXPECT_EQ("some text", ReadText(folder / "text"));
     std::string content;
     CRegularFile closed;
     EXPECT_EQ(CRegularFile::eUnreadable, closed.ReadAll(content, 10));

@@ -413,6 +413,64 @@ TEST_F(HostEditorTest, UsageAndAMissingDisplayFail)
     EXPECT_FALSE(fs::exists(scratch / "x.png"));
 }
 
+// The global settings a user's editor cannot read (cut, as an editor killed while saving left them
+// before saves were whole; a link loop) are kept aside when the editor opens, under a name beside
+// them, and said so on the error stream; the editor then saves its settings in their place.
+TEST_F(HostEditorTest, AnEditorKeepsGlobalSettingsItCannotReadAsideBeforeItSavesItsOwn)
+{
+    const std::string cut = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<GlobalSettings>\n    <version>3</version>\n"
+                            "    <skinFile>Skins/default.xml</skinFile>\n    <outputRefreshRate>25</outputRefr";
+    const struct
+    {
+        const char* what;
+        bool loop;
+        const char* reason;
+    } cases[] = {
+        {"cut", false, "line "},
+        {"a link loop", true, "Too many levels of symbolic links"},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string folder = scratch / ("user" + std::to_string(index++));
+        const std::string preferences = folder + "/Library/Preferences/Halvard Audio/TesselMixerMono";
+        fs::create_directories(preferences);
+        const std::string settings = preferences + "/global.pref";
+        if (c.loop)
+            fs::create_symlink(settings, settings);
+        else
+            std::ofstream(settings, std::ios::binary) << cut;
+        const std::string config = folder + "/GNUstep.conf";
+        std::ofstream(config) << "GNUSTEP_USER_DIR_LIBRARY=" << folder << "/Library\nGNUSTEP_USER_DEFAULTS_DIR=" << folder
+                              << "/Defaults\n";
+
+        CHostProcess process({"editor", TESSEL_MONO_BUNDLE, "--screenshot", folder + "/editor.png", "--after", "0"},
+                             scratch, "run" + std::to_string(index), std::string(), {"GNUSTEP_CONFIG_FILE=" + config});
+        const SRun run = process.Wait();
+        ASSERT_EQ(0, run.status) << run.err;
+        const std::string read = "\"" + settings + "\": the global settings were not read: ";
+        ASSERT_NE(std::string::npos, run.err.find(read)) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(c.reason, run.err.find(read))) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find("\"" + settings + "\": the global settings that could not be read are "
+                                                  "kept as \"" + settings + ".unreadable\""))
+            << run.err;
+        if (c.loop)
+        {
+            EXPECT_TRUE(fs::is_symlink(settings + ".unreadable"));
+        }
+        else
+        {
+            std::ifstream kept(settings + ".unreadable", std::ios::binary);
+            EXPECT_EQ(cut, std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()));
+        }
+        std::ifstream saved(settings, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+        EXPECT_NE(std::string::npos, text.find("<skinFile>Skins/default.xml</skinFile>")) << text;
+        EXPECT_NE(std::string::npos, text.find("</GlobalSettings>")) << text;
+    }
+}
+
 // The host's container: a view of the window, resized as the editor asks.
 class CContainer : public AAX_IViewContainer
 {

@@ -248,7 +248,7 @@ TEST_F(HostUsageTest, RenderWritesItsOutputSafelyWhateverIsAtThePath)
          [](const CScratchFolder& s) { return KindOf(s / "dangling.wav") == SymbolicLink && !fs::exists(s / "nowhere.wav") ? std::string() : std::string("the link was followed"); }},
         {"a read-only file of another user", [](const CScratchFolder& s) { return ReadOnlyFile(s, "theirs.wav"); }, 1,
          "the file is not writable for you, so it is not replaced", [](const CScratchFolder& s) { return Unchanged(s / "theirs.wav", "keep"); }},
-        {"a folder", [](const CScratchFolder& s) { fs::create_directory(s / "folder.wav"); return s / "folder.wav"; }, 1, "it is a folder",
+        {"a folder", [](const CScratchFolder& s) { fs::create_directory(s / "folder.wav"); return s / "folder.wav"; }, 1, "is a folder",
          [](const CScratchFolder& s) { return KindOf(s / "folder.wav") == Folder ? std::string() : std::string("the folder went"); }},
         {"the input under another name",
          [this](const CScratchFolder& s) {

@@ -484,12 +484,19 @@ TEST(XmlDataObjectTest, OnlyRegularFilesAreLoadedOrSavedAndAnyOtherKindIsRefused
 
     CXmlDataObject document("Preset", kXmlElements);
     ASSERT_TRUE(document.WriteInt("version", 7));
-    bool saved = true;
-    EXPECT_TRUE(pipe.EndsUnaided([&] { saved = document.Save(pipe.Path().c_str()); })) << "waited for a reader";
-    EXPECT_FALSE(saved);
+    for (const auto& c : cases)
+    {
+        if (c.path == folder / "missing.preset")
+            continue;
+        SCOPED_TRACE(c.path);
+        bool saved = true;
+        std::string reason;
+        EXPECT_TRUE(pipe.EndsUnaided([&] { saved = document.Save(c.path.c_str(), reason); })) << "waited for a reader";
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(c.reason, reason);
+    }
     EXPECT_TRUE(std::filesystem::is_fifo(pipe.Path()));
-    EXPECT_FALSE(document.Save("/dev/null"));
-    EXPECT_FALSE(document.Save((folder / "folder.preset").c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "folder.preset"));
     ASSERT_TRUE(document.Save((folder / "saved.preset").c_str()));
     CXmlDataObject loaded("placeholder", kXmlElements);
     ASSERT_TRUE(loaded.Load((folder / "saved.preset").c_str()));

@@ -14,7 +14,14 @@ namespace CoreUtilities {
 
 namespace {
 
-std::string KindReason(mode_t mode)
+std::string ErrorReason(const char* what, int error)
+{
+    return std::string(what) + ": " + std::strerror(error);
+}
+
+} // namespace
+
+std::string NotARegularFileReason(unsigned int mode)
 {
     const char* kind = S_ISFIFO(mode)                   ? "a named pipe"
                        : S_ISDIR(mode)                  ? "a folder"
@@ -25,13 +32,6 @@ std::string KindReason(mode_t mode)
                            : "the file is not a regular file";
 }
 
-std::string ErrorReason(const char* what, int error)
-{
-    return std::string(what) + ": " + std::strerror(error);
-}
-
-} // namespace
-
 CRegularFile::~CRegularFile()
 {
     Close();
@@ -39,40 +39,26 @@ CRegularFile::~CRegularFile()
 
 bool CRegularFile::OpenForReading(const char* path)
 {
-    return Open(path, O_RDONLY);
-}
-
-bool CRegularFile::OpenForWriting(const char* path)
-{
-    return Open(path, O_WRONLY | O_CREAT | O_TRUNC);
-}
-
-bool CRegularFile::Open(const char* path, int flags)
-{
     Close();
     reason.clear();
     sizeWhenOpened = 0;
-    writing = (flags & O_ACCMODE) != O_RDONLY;
     if (path == nullptr || path[0] == '\0')
         return Refuse("the file has no name");
     struct stat status;
-    if (stat(path, &status) == 0)
-    {
-        if (!S_ISREG(status.st_mode))
-            return Refuse(KindReason(status.st_mode));
-    }
-    else if (errno != ENOENT || (flags & O_CREAT) == 0)
+    if (stat(path, &status) != 0)
         return Refuse(ErrorReason("the file cannot be opened", errno));
+    if (!S_ISREG(status.st_mode))
+        return Refuse(NotARegularFileReason(status.st_mode));
 
     // Whatever the name holds by now, nothing here waits for another process: a pipe that took
-    // the file's place fails to open for writing or is refused below.
-    descriptor = open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    // the file's place is refused below.
+    descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0)
         return Refuse(ErrorReason("the file cannot be opened", errno));
     if (fstat(descriptor, &status) != 0)
         return Refuse(ErrorReason("the file cannot be opened", errno));
     if (!S_ISREG(status.st_mode))
-        return Refuse(KindReason(status.st_mode));
+        return Refuse(NotARegularFileReason(status.st_mode));
     const int mode = fcntl(descriptor, F_GETFL);
     if (mode < 0 || fcntl(descriptor, F_SETFL, mode & ~O_NONBLOCK) != 0)
         return Refuse(ErrorReason("the file cannot be opened", errno));
@@ -83,7 +69,7 @@ bool CRegularFile::Open(const char* path, int flags)
 CRegularFile::EReadResult CRegularFile::ReadAll(std::string& content, std::size_t maxBytes)
 {
     content.clear();
-    if (!IsOpen() || writing)
+    if (!IsOpen())
     {
         reason = "the file is not open for reading";
         return eUnreadable;
@@ -151,7 +137,7 @@ std::FILE* CRegularFile::GetStream()
 {
     if (stream == nullptr && descriptor >= 0)
     {
-        stream = fdopen(descriptor, writing ? "wb" : "rb");
+        stream = fdopen(descriptor, "rb");
         if (stream == nullptr)
             reason = ErrorReason("the file cannot be opened", errno);
         else
@@ -164,11 +150,7 @@ bool CRegularFile::Close()
 {
     bool closed = true;
     if (stream != nullptr)
-    {
         closed = std::fclose(stream) == 0;
-        if (!closed && writing)
-            reason = ErrorReason("the file cannot be written", errno);
-    }
     else if (descriptor >= 0)
         close(descriptor);
     stream = nullptr;

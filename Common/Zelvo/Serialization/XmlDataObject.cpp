@@ -1,6 +1,7 @@
 #include "Zelvo/Serialization/XmlDataObject.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "Zelvo/CoreUtilities/RegularFile.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
+#include "Zelvo/CoreUtilities/WholeFileWriter.h"
 #include "Zelvo/Serialization/XmlTextCheck.h"
 #include "Zelvo/Serialization/XmlTextWalk.h"
 #include "Zelvo/Serialization/XmlValueText.h"
@@ -570,12 +572,33 @@ bool CXmlDataObject::GetText(char*& text) const
 
 bool CXmlDataObject::Save(const char* path) const
 {
-    // A pipe or a device where the document belongs is left alone rather than waited on.
-    CoreUtilities::CRegularFile file;
-    if (!file.OpenForWriting(path) || file.GetStream() == nullptr)
+    std::string reason;
+    return Save(path, reason);
+}
+
+bool CXmlDataObject::Save(const char* path, std::string& reason) const
+{
+    // Whole or not at all, and never into a pipe or a device where the document belongs.
+    CoreUtilities::CWholeFileWriter file;
+    std::FILE* stream = file.Open(path) ? file.GetStream() : nullptr;
+    if (stream == nullptr)
+    {
+        reason = file.GetReason();
         return false;
-    const bool printed = document->SaveFile(file.GetStream());
-    return file.Close() && printed;
+    }
+    errno = 0;
+    if (!document->SaveFile(stream))
+    {
+        reason = std::strerror(errno != 0 ? errno : EIO);
+        return false;
+    }
+    if (!file.Commit())
+    {
+        reason = file.GetReason();
+        return false;
+    }
+    reason.clear();
+    return true;
 }
 
 const char* CXmlDataObject::GetRootName() const

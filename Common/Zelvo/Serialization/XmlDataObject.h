@@ -159,9 +159,11 @@ public:
     const std::string& GetParseError() const { return parseError; }
     // The whole document without indentation or line breaks, in a new[] array.
     bool GetText(char*& text) const;
-    // Indented by four spaces per level; false when the file cannot be written, and when the path
-    // names anything but a regular file or nothing.
+    // Indented by four spaces per level. The file is replaced whole or left as it was
+    // (WholeFileWriter.h): false when it cannot be written, and when the path names anything but
+    // a regular file or nothing; the second form tells why.
     bool Save(const char* path) const;
+    bool Save(const char* path, std::string& reason) const;
     // The tag of the root element, for readers that accept one kind of document only; "" while
     // the document is empty.
     const char* GetRootName() const;

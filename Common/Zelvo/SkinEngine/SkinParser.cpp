@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace Zelvo {
 namespace SkinEngine {
 
@@ -247,7 +249,9 @@ void CSkinParser::ClearParseState()
 
 bool CSkinParser::ParseFile(const char* path)
 {
-    if (!FileExists(path))
+    // A name that is there but leads nowhere (a symbolic-link loop) is told below with its reason.
+    struct stat status;
+    if (!FileExists(path) && (path == nullptr || lstat(path, &status) != 0))
     {
         Log(Core::IMessageLog::eError, Concat(Shown(path).GetString(), ": file does not exist"));
         return false;

@@ -3,12 +3,17 @@
 
 #include "Audio/Plugin/PluginTestSupport.h"
 #include "Support/EventRecorder.h"
+#include "Support/FailingWrites.h"
 #include "Support/TakenText.h"
 #include "Support/UnwrittenFifo.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <csignal>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -288,8 +293,8 @@ TEST_F(CDefaultSettings, MissingItemsAndUnreadableFilesKeepTheResetDefaults)
 }
 
 // A named pipe where the global settings belong: the defaults stand, the reason goes to the
-// standard error stream once per process, and a save leaves the pipe alone; nothing waits for a
-// writer or a reader that never comes.
+// standard error stream once per process, and a save leaves the pipe alone and says so; nothing
+// waits for a writer or a reader that never comes.
 TEST_F(CDefaultSettings, AGlobalSettingsFileThatIsNoRegularFileIsRefusedAtOnceWithItsReason)
 {
     const Support::CUnwrittenFifo pipe(paths.GetGlobalSettingsFile());
@@ -303,7 +308,8 @@ TEST_F(CDefaultSettings, AGlobalSettingsFileThatIsNoRegularFileIsRefusedAtOnceWi
         loaded->Save();
     })) << "waited for another process";
     EXPECT_EQ("\"" + pipe.Path() + "\": the global settings were not read: the file is a named pipe, not a regular "
-              "file; the defaults stand\n",
+              "file; the defaults stand\n\""
+                  + pipe.Path() + "\": the global settings were not saved: the file is a named pipe, not a regular file\n",
               testing::internal::GetCapturedStderr());
     EXPECT_TRUE(std::filesystem::is_fifo(pipe.Path()));
     CMIDICCSettings input(48);
@@ -315,6 +321,179 @@ TEST_F(CDefaultSettings, AGlobalSettingsFileThatIsNoRegularFileIsRefusedAtOnceWi
     testing::internal::CaptureStderr();
     Loaded();
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+// However a save fails (a write refused, the process killed at its first write, a read-only file,
+// also for root), the settings saved before stay byte for byte, and the failure is told once per
+// process with the file and the reason.
+TEST_F(CDefaultSettings, ASaveThatFailsLeavesTheSavedSettingsByteForByteAndSaysWhyOnce)
+{
+    {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        settings->Save();
+    }
+    const std::string saved = File();
+    ASSERT_NE(std::string::npos, saved.find("<outputRefreshRate>25</outputRefreshRate>"));
+    const std::string path = paths.GetGlobalSettingsFile();
+    const auto saveTwice = [&] {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(120.0);
+        settings->Save();
+        settings->Save();
+        return 0;
+    };
+    const struct
+    {
+        const char* what;
+        rlim_t limit;
+        bool killed;
+        std::string said;
+    } cases[] = {
+        {"a write that fails", 100, false, "\"" + path + "\": the global settings were not saved: File too large\n"},
+        {"killed at its first write", 0, true, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Support::SChildRun run = Support::RunWithFileSizeLimit(c.limit, c.killed, saveTwice);
+        EXPECT_EQ(c.killed ? SIGXFSZ : 0, run.signal);
+        EXPECT_EQ(c.said, run.errors);
+        EXPECT_EQ(saved, File());
+    }
+
+    chmod(path.c_str(), 0444);
+    testing::internal::CaptureStderr();
+    saveTwice();
+    EXPECT_EQ("\"" + path + "\": the global settings were not saved: the file is not writable for you, so it is not "
+              "replaced\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(saved, File());
+    EXPECT_EQ(25.0, Loaded()->GetOutputRefreshRate());
+}
+
+// A full disk under the user's folder when the editor saves: the settings saved before stay whole.
+TEST_F(CDefaultSettings, AFullDiskLeavesTheSavedSettingsByteForByte)
+{
+    const Support::CSmallDisk disk(user, 64);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "no small disk can be mounted here";
+    {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        settings->Save();
+    }
+    const std::string saved = File();
+    ASSERT_NE(std::string::npos, saved.find("<outputRefreshRate>25</outputRefreshRate>"));
+    ASSERT_TRUE(disk.Fill());
+    testing::internal::CaptureStderr();
+    auto settings = Loaded();
+    settings->SetOutputRefreshRate(120.0);
+    settings->Save();
+    EXPECT_EQ("\"" + std::string(paths.GetGlobalSettingsFile())
+                  + "\": the global settings were not saved: No space left on device\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(saved, File());
+    EXPECT_EQ((std::vector<std::string>{".filler", "global.pref"}), [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(user))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }());
+}
+
+// A file that is there but cannot be read leaves the defaults standing, and is the user's: the
+// first save moves it aside under a name that says why, says so, and only then writes the
+// settings in its place. A link keeps pointing where it did (its target is kept aside and
+// replaced); a link loop is told with its reason and kept aside itself.
+TEST_F(CDefaultSettings, ASettingsFileThatCannotBeReadIsKeptAsideBeforeTheFirstSave)
+{
+    {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        settings->Save();
+    }
+    const std::string whole = File();
+    const struct
+    {
+        const char* what;
+        std::string content; // the file's bytes; for a link, its target's
+        const char* link;    // "loop", "to target" or null
+        const char* reason;
+    } cases[] = {
+        {"cut", whole.substr(0, whole.size() / 2), nullptr, "line "},
+        {"empty", "", nullptr, "holds no element"},
+        {"not XML", "version=3", nullptr, "holds no element"},
+        {"not UTF-8 (UTF-16)", std::string("\xff\xfe<\0G\0>\0", 8), nullptr, ""},
+        {"larger than the bound", whole + std::string(16u << 20, ' '), nullptr, "the file holds more than 16777216 bytes"},
+        {"a link to a cut file", whole.substr(0, 100), "to target", "line "},
+        {"a link loop", "", "loop", "the file cannot be opened: Too many levels of symbolic links"},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // A folder of its own for each case: what is told is told once per process and file.
+        const std::string folder = user + "/case" + std::to_string(index++);
+        std::filesystem::create_directories(folder);
+        const CTestFilePaths over(data, folder);
+        const std::string path = over.GetGlobalSettingsFile();
+        std::string kept = path;
+        if (c.link == nullptr)
+            WriteFile(path, c.content);
+        else if (std::string(c.link) == "loop")
+            std::filesystem::create_symlink(path, path);
+        else
+        {
+            kept = folder + "/target.pref";
+            WriteFile(kept, c.content);
+            std::filesystem::create_symlink(kept, path);
+        }
+
+        testing::internal::CaptureStderr();
+        auto settings = Loaded(over);
+        EXPECT_EQ(50.0, settings->GetOutputRefreshRate());
+        const std::string read = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(0u, read.find("\"" + path + "\": the global settings were not read: ")) << read;
+        EXPECT_NE(std::string::npos, read.find(c.reason)) << read;
+        EXPECT_NE(std::string::npos, read.find("; the defaults stand\n")) << read;
+
+        testing::internal::CaptureStderr();
+        settings->Save();
+        settings->Save();
+        EXPECT_EQ("\"" + kept + "\": the global settings that could not be read are kept as \"" + kept
+                      + ".unreadable\"; the settings in use are saved in their place\n",
+                  testing::internal::GetCapturedStderr());
+        if (std::string(c.link != nullptr ? c.link : "") == "loop")
+        {
+            EXPECT_TRUE(std::filesystem::is_symlink(kept + ".unreadable"));
+        }
+        else
+        {
+            EXPECT_EQ(c.content, ReadFile(kept + ".unreadable"));
+        }
+        EXPECT_EQ(std::string(c.link != nullptr ? c.link : "") == "to target", std::filesystem::is_symlink(path));
+        EXPECT_EQ(50.0, Loaded(over)->GetOutputRefreshRate());
+        EXPECT_NE(std::string::npos, ReadFile(path).find("<outputRefreshRate>50</outputRefreshRate>"));
+    }
+
+    // Damaged again: the file kept before stays as it is, the new one takes the next name.
+    const std::string path = paths.GetGlobalSettingsFile();
+    for (const char* damaged : {"first", "second"})
+    {
+        WriteFile(path, damaged);
+        Loaded()->Save();
+    }
+    EXPECT_EQ("first", ReadFile(path + ".unreadable"));
+    EXPECT_EQ("second", ReadFile(path + ".unreadable-2"));
+
+    // A file that is missing is simply missing: nothing is kept, nothing said.
+    std::filesystem::remove(path);
+    testing::internal::CaptureStderr();
+    Loaded()->Save();
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-3"));
 }
 
 TEST_F(CDefaultSettings, LoadStartsFromTheDefaultRateTheProductGave)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +150,22 @@ TEST_F(CPresetsTest, ABankFileThatIsNoRegularFileIsRefusedAtOnceWithItsReason)
                              "not a regular file; the DSP's own presets stand in\n";
     EXPECT_NE(std::string::npos, said.find(note)) << said;
     EXPECT_EQ(said.find(note), said.rfind(note)) << "said once per process";
+    EXPECT_NE(nullptr, dynamic_cast<CAudioPluginLegacyPresets*>(&instance->GetPresets()));
+    EXPECT_EQ(0, instance->GetPresets().GetCount());
+}
+
+// A bank that is a symbolic link to itself is not taken for a missing file: it is told with its
+// reason, as any bank that cannot be read.
+TEST_F(CPresetsTest, ABankThatIsASymbolicLinkLoopIsToldWithItsReason)
+{
+    std::filesystem::create_symlink(folders.FactoryBank(), folders.FactoryBank());
+    testing::internal::CaptureStderr();
+    Make();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos,
+              said.find("\"" + folders.FactoryBank() + "\": the factory presets were not read: the file cannot be "
+                        "opened: Too many levels of symbolic links; the DSP's own presets stand in\n"))
+        << said;
     EXPECT_NE(nullptr, dynamic_cast<CAudioPluginLegacyPresets*>(&instance->GetPresets()));
     EXPECT_EQ(0, instance->GetPresets().GetCount());
 }

@@ -3,8 +3,14 @@
 #include "Zelvo/Audio/Plugin/PluginFileNotes.h"
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
+#include "Zelvo/CoreUtilities/WholeFileWriter.h"
 #include "Zelvo/Serialization/Serializers.h"
 #include "Zelvo/Serialization/XmlDataObject.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <sys/stat.h>
 
 namespace Zelvo {
 namespace Audio {
@@ -19,6 +25,9 @@ using Serialization::TVectorSerializer;
 const int kFileVersion = 3;
 const char* const kRootElement = "GlobalSettings";
 const char* const kItemName = "item";
+const char* const kWhat = "the global settings";
+// Added to the name of a file that could not be read when it is kept aside.
+const char* const kUnreadableSuffix = ".unreadable";
 
 // The rates the settings dialog offers, per second.
 const double kMinRefreshRate = 1.0;
@@ -60,6 +69,26 @@ void AssignControllers(Containers::IVector<IMIDICCSetting>& settings,
         setting.SetMax(info.GetMax());
         AdvanceController(channel, number);
     }
+}
+
+// The file a save would replace, when Load could not read what is at path: the regular file there
+// (a link's target), or a link that leads nowhere readable (a loop) itself. Empty for anything a
+// save refuses anyway (a pipe, a device, a folder) and for nothing at all (a link to nothing).
+std::string FileToKeep(const char* path)
+{
+    struct stat status;
+    if (lstat(path, &status) != 0)
+        return std::string();
+    if (S_ISREG(status.st_mode))
+        return path;
+    if (!S_ISLNK(status.st_mode))
+        return std::string();
+    char* resolved = realpath(path, nullptr);
+    if (resolved == nullptr)
+        return errno == ELOOP ? std::string(path) : std::string();
+    std::string target = resolved;
+    std::free(resolved);
+    return stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? target : std::string();
 }
 
 } // namespace
@@ -106,10 +135,13 @@ void CAudioPluginDefaultSettings::Load()
     if (CoreUtilities::IsEmptyText(path))
         return;
     Serialization::CXmlDataObject document(kRootElement, Serialization::kXmlElements);
-    if (document.Load(path))
+    const bool loaded = document.Load(path);
+    if (loaded)
         DeSerialize(document);
     else
-        NoteUnreadFile(path, "the global settings", document.GetParseError(), "the defaults stand");
+        NoteUnreadFile(path, kWhat, document.GetParseError(), "the defaults stand");
+    CAutoLock guard(&fileLock);
+    unreadFile = loaded ? std::string() : FileToKeep(path);
 }
 
 void CAudioPluginDefaultSettings::Save()
@@ -119,7 +151,35 @@ void CAudioPluginDefaultSettings::Save()
         return;
     Serialization::CXmlDataObject document(kRootElement, Serialization::kXmlElements);
     Serialize(document);
-    document.Save(path);
+    CAutoLock guard(&fileLock);
+    if (!KeepUnreadFileAside(path))
+        return;
+    std::string reason;
+    if (!document.Save(path, reason))
+        NoteUnsavedFile(path, kWhat, reason);
+}
+
+bool CAudioPluginDefaultSettings::KeepUnreadFileAside(const char* path)
+{
+    struct stat status;
+    // Gone meanwhile: nothing is left to lose.
+    if (unreadFile.empty() || (lstat(unreadFile.c_str(), &status) != 0 && errno == ENOENT))
+    {
+        unreadFile.clear();
+        return true;
+    }
+    std::string kept;
+    std::string reason;
+    if (!CoreUtilities::KeepFileAside(unreadFile.c_str(), kUnreadableSuffix, kept, reason))
+    {
+        NoteUnsavedFile(path, kWhat, "the file that could not be read cannot be kept aside: " + reason);
+        return false;
+    }
+    NoteFileOnce(std::string(1, '\0') + "kept " + kept,
+                 "\"" + unreadFile + "\": " + kWhat + " that could not be read are kept as \"" + kept
+                     + "\"; the settings in use are saved in their place\n");
+    unreadFile.clear();
+    return true;
 }
 
 void CAudioPluginDefaultSettings::SetSkinFile(const char* path)

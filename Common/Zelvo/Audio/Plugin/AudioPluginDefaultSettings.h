@@ -14,7 +14,15 @@
 // Threading: four recursive locks, one per group (input CC, output CC, automation, skin file),
 // never two held at once: a copy into or out of a group holds its lock throughout, and a Set
 // operation notifies its group's event (a multi-thread provider) still holding it, on the
-// changing thread. The refresh rates are not locked.
+// changing thread. The refresh rates are not locked. A fifth lock keeps saves apart while they
+// deal with the file, and guards what Load leaves them to keep aside; it is never held with
+// another.
+//
+// A file that is there but cannot be read (cut, not XML, too large, a symbolic-link loop) leaves
+// the defaults standing, and is told on the standard error stream. It is the user's: the first
+// save after it keeps it aside, beside it ("global.pref.unreadable", or "-2", "-3" ... after it
+// when that is taken; a link loop is moved there itself), says so, and only then writes the
+// settings in its place.
 //
 // Read from the file, a refresh rate outside the 1 to 500 per second that the settings dialog
 // offers (a NaN included) gives the default rate: the rate divides the sample rate into the
@@ -26,6 +34,8 @@
 #include "Zelvo/DataModel/Objects/ParamInfo.h"
 #include "Zelvo/System/CriticalSection.h"
 
+#include <string>
+
 namespace Zelvo {
 namespace Audio {
 namespace Plugin {
@@ -34,7 +44,8 @@ class IAudioPluginDefaultSettings
 {
 public:
     virtual void Load() = 0;
-    // Failures are not reported: the settings in memory stay as they are.
+    // Replaces the file whole or leaves it as it was; a failure is told on the standard error
+    // stream (once per process) and leaves the settings in memory as they are.
     virtual void Save() = 0;
     virtual void SetSkinFile(const char* path) = 0;
     virtual void SetInputCCSettings(const Containers::IConstVector<IMIDICCSetting>& source) = 0;
@@ -129,6 +140,9 @@ private:
                                CParamInfos& destination);
     // The stored rate when it is one the settings dialog offers, else the default rate.
     double ValidRefreshRate(double rate) const;
+    // Keeps the file Load could not read under a name of its own before a save replaces it; false
+    // (told) when it cannot be kept, and the save must not go on.
+    bool KeepUnreadFileAside(const char* path);
 
     CMIDICCSettings inputCCSettings;
     CMIDICCSettings outputCCSettings;
@@ -146,6 +160,11 @@ private:
     mutable System::CCriticalSection outputLock;
     mutable System::CCriticalSection automationLock;
     mutable System::CCriticalSection skinLock;
+    // Held by Load and Save around the file and the name below, never with a group lock.
+    System::CCriticalSection fileLock;
+    // What Load could not read and Save has yet to keep aside (a link's target, or a link loop
+    // itself); empty when nothing is.
+    std::string unreadFile;
     Core::CCharString dataFolder;
     TSharedField<double> outputRefreshRate;
     TSharedField<double> defaultOutputRefreshRate;

@@ -2,12 +2,17 @@
 // box and the documents and web pages the desktop opens.
 
 #include "Audio/Plugin/GUI/MenuTestSupport.h"
+#include "Support/FailingWrites.h"
 #include "Support/UnwrittenFifo.h"
 
 #include "Zelvo/Serialization/XmlDataObject.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,6 +44,12 @@ void ExpectInvalidPresetBox(const CLines& boxes, const std::string& path, const 
     const std::string head = std::string(kInvalidPresetBox) + "\n\n\"" + path + "\": ";
     EXPECT_EQ(head, box.substr(0, head.size())) << box;
     EXPECT_NE(std::string::npos, box.find(reasonPart, head.size())) << box.substr(head.size());
+}
+
+// The box of a preset that was not saved: the message, then the file and why.
+std::string SavePresetBox(const std::string& path, const std::string& reason)
+{
+    return "error: Save Preset Error|Could not save preset file.\n\n\"" + path + "\": " + reason + ".";
 }
 
 class PresetFiles : public ::testing::Test
@@ -178,7 +189,7 @@ TEST_F(PresetFiles, ANamedPipeIsRefusedAtOnceForLoadingAndForSaving)
 
     user.Answer(pipe.Path().c_str());
     EXPECT_TRUE(pipe.EndsUnaided([&] { editor.gui->SavePresetFile(); })) << "waited for a reader";
-    EXPECT_EQ(CLines{"error: Save Preset Error|Could not save preset file."}, user.Boxes());
+    EXPECT_EQ(CLines{SavePresetBox(pipe.Path(), "the file is a named pipe, not a regular file")}, user.Boxes());
     EXPECT_TRUE(std::filesystem::is_fifo(pipe.Path()));
 }
 
@@ -196,7 +207,74 @@ TEST_F(PresetFiles, CancelledDialogsDoNothingAndAFailedSaveIsReported)
 
     user.Answer(Path("no such folder/mine.preset").c_str());
     editor.gui->SavePresetFile();
-    EXPECT_EQ(CLines{"error: Save Preset Error|Could not save preset file."}, user.Boxes());
+    EXPECT_EQ(CLines{SavePresetBox(Path("no such folder/mine.preset"), "no temporary file can be made in "
+                                                                         + Path("no such folder")
+                                                                         + ": No such file or directory")},
+              user.Boxes());
+}
+
+// However saving over a preset fails (a read-only file, also for root; a write refused; the
+// process killed at its first write; a full disk), the old preset stays byte for byte, and the
+// box says which file and why.
+TEST_F(PresetFiles, ASaveThatFailsLeavesTheOldPresetByteForByteAndTheBoxSaysWhy)
+{
+    const std::string path = Path("mine.preset");
+    user.Answer(path.c_str());
+    editor.gui->SavePresetFile();
+    const std::string old = PluginTest::ReadFile(path);
+    ASSERT_NE(std::string::npos, old.find("<Preset>"));
+    editor.SetValue(0, 7.0f);
+    const auto save = [&] {
+        user.Answer(path.c_str());
+        editor.gui->SavePresetFile();
+        for (const std::string& box : user.Boxes())
+            std::fputs(box.c_str(), stderr);
+        return 0;
+    };
+
+    const struct
+    {
+        const char* what;
+        rlim_t limit;
+        bool killed;
+        std::string said;
+    } cases[] = {
+        {"a write that fails", 100, false, SavePresetBox(path, "File too large")},
+        {"killed at its first write", 0, true, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Support::SChildRun run = Support::RunWithFileSizeLimit(c.limit, c.killed, save);
+        EXPECT_EQ(c.killed ? SIGXFSZ : 0, run.signal);
+        if (c.killed)
+        {
+            EXPECT_EQ("", run.errors);
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, run.errors.find(c.said)) << run.errors;
+        }
+        EXPECT_EQ(old, PluginTest::ReadFile(path));
+    }
+
+    chmod(path.c_str(), 0444);
+    user.Answer(path.c_str());
+    editor.gui->SavePresetFile();
+    EXPECT_EQ(CLines{SavePresetBox(path, "the file is not writable for you, so it is not replaced")}, user.Boxes());
+    EXPECT_EQ(old, PluginTest::ReadFile(path));
+
+    const std::string disk = Path("disk");
+    std::filesystem::create_directory(disk);
+    const Support::CSmallDisk small(disk, 64);
+    if (!small.IsMounted())
+        GTEST_SKIP() << "no small disk can be mounted here";
+    PluginTest::WriteFile(disk + "/mine.preset", old);
+    ASSERT_TRUE(small.Fill());
+    user.Answer((disk + "/mine.preset").c_str());
+    editor.gui->SavePresetFile();
+    EXPECT_EQ(CLines{SavePresetBox(disk + "/mine.preset", "No space left on device")}, user.Boxes());
+    EXPECT_EQ(old, PluginTest::ReadFile(disk + "/mine.preset"));
 }
 
 // Reads "value" and then gives up, as a reader that meets a broken entry half-way does.

@@ -6,6 +6,7 @@
 
 #include "Audio/Plugin/PluginInstanceSupport.h"
 #include "Support/EventRecorder.h"
+#include "Support/UnwrittenFifo.h"
 #include "Zelvo/Audio/Plugin/MIDIController.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 #include "Zelvo/Serialization/MemDataObject.h"
@@ -227,10 +228,12 @@ TEST_F(AudioPluginSkinGUI, StateCallsReportTheSkinWindowsResult)
     EXPECT_FALSE(gui.DeSerialize(withoutVersion));
 }
 
-// Presets and host projects name skin files: only existing regular "*.xml" files given by an
-// absolute path, or by a relative one that stays in the data folder, reach the parser. A parsed
-// broken file shows the parser's report; a refused one shows nothing.
-TEST_F(AudioPluginSkinGUI, OnlyExistingXmlFilesInsideTheirFolderAreParsed)
+// Presets and host projects name skin files: only "*.xml" files given by an absolute path, or by
+// a relative one that stays in the data folder, reach the parser. A parsed broken file shows the
+// parser's report; so does whatever at such a name is no regular file (a folder, a named pipe, a
+// device, a link loop), with the file and why it is refused, and nothing waits on a pipe. A
+// refused name and a missing file show nothing.
+TEST_F(AudioPluginSkinGUI, OnlyXmlFilesInsideTheirFolderAreParsedAndARefusedFileIsToldWithItsReason)
 {
     CDataSubfolder folder(data);
     const std::string broken = "<SKIN><ROW></SKIN>";
@@ -238,38 +241,75 @@ TEST_F(AudioPluginSkinGUI, OnlyExistingXmlFilesInsideTheirFolderAreParsed)
     folder.Write("broken.XML", broken);
     folder.Write("broken.txt", broken);
     std::filesystem::create_directories(folder.Path() + "/folder.xml");
+    const Support::CUnwrittenFifo pipe(folder.Path() + "/pipe.xml");
+    ASSERT_TRUE(pipe.IsMade());
+    std::filesystem::create_symlink("/dev/null", folder.Path() + "/device.xml");
+    std::filesystem::create_symlink(folder.Path() + "/loop.xml", folder.Path() + "/loop.xml");
     const std::string sub = folder.Name();
     const struct
     {
         std::string entry;
         bool parsed;
+        const char* reason; // what the report says of the file, when it is no regular file
     } cases[] = {
-        {sub + "/broken.xml", true},
-        {sub + "/../" + sub + "/broken.xml", true},
-        {folder.Path() + "/broken.xml", true},
-        {sub + "/broken.XML", true},
-        {sub + "/broken.txt", false},
-        {sub + "/folder.xml", false},
-        {sub + "/missing.xml", false},
-        {"../../" + sub + "/broken.xml", false},
-        {sub + "/../../x.xml", false},
-        {"", false},
+        {sub + "/broken.xml", true, nullptr},
+        {sub + "/../" + sub + "/broken.xml", true, nullptr},
+        {folder.Path() + "/broken.xml", true, nullptr},
+        {sub + "/broken.XML", true, nullptr},
+        {sub + "/folder.xml", true, "folder.xml: the file is a folder, not a regular file"},
+        {sub + "/pipe.xml", true, "pipe.xml: the file is a named pipe, not a regular file"},
+        {sub + "/device.xml", true, "device.xml: the file is a device, not a regular file"},
+        {sub + "/loop.xml", true, "loop.xml: the file cannot be opened: Too many levels of symbolic links"},
+        {sub + "/broken.txt", false, nullptr},
+        {sub + "/missing.xml", false, nullptr},
+        {"../../" + sub + "/broken.xml", false, nullptr},
+        {sub + "/../../x.xml", false, nullptr},
+        {"", false, nullptr},
     };
     for (const auto& c : cases)
     {
         RestorePresetSkin(c.entry);
-        EXPECT_FALSE(gui.LoadSkin()) << c.entry;
+        bool loaded = true;
+        EXPECT_TRUE(pipe.EndsUnaided([&] { loaded = gui.LoadSkin(); })) << c.entry << ": waited for a writer";
+        EXPECT_FALSE(loaded) << c.entry;
         const std::vector<std::string> boxes = TakeBoxes();
         if (c.parsed)
         {
             ASSERT_EQ(1u, boxes.size()) << c.entry;
             EXPECT_EQ(0u, boxes[0].find("Skin Parsing Error: ")) << boxes[0];
+            if (c.reason != nullptr)
+            {
+                EXPECT_NE(std::string::npos, boxes[0].find(c.reason)) << boxes[0];
+            }
         }
         else
         {
             EXPECT_TRUE(boxes.empty()) << c.entry << ": " << boxes[0];
         }
     }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe.Path()));
+}
+
+// A global skin that is a named pipe: the chain's first box says why, as for any skin that is
+// refused, before it asks for another.
+TEST_F(AudioPluginSkinGUI, AGlobalSkinThatIsNoRegularFileIsToldWithItsReasonBeforeTheChainGoesOn)
+{
+    CDataSubfolder folder(data);
+    const Support::CUnwrittenFifo pipe(folder.Path() + "/global.xml");
+    ASSERT_TRUE(pipe.IsMade());
+    settings.skinFile = pipe.Path();
+    settings.defaultSkinFile = "/missing/default.xml";
+    Connect();
+    bool loaded = true;
+    EXPECT_TRUE(pipe.EndsUnaided([&] { loaded = gui.LoadSkinWithFallback(); })) << "waited for a writer";
+    EXPECT_FALSE(loaded);
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(3u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].find("Skin Parsing Error: ")) << boxes[0];
+    EXPECT_NE(std::string::npos, boxes[0].find(pipe.Path() + ": the file is a named pipe, not a regular file"))
+        << boxes[0];
+    EXPECT_EQ(kCouldNotLoad, boxes[1]);
+    EXPECT_EQ(kDefaultFailed, boxes[2]);
 }
 
 TEST_F(AudioPluginSkinGUI, WhenNoSkinLoadsEveryStepOfTheChainSaysSoInOrder)

@@ -217,11 +217,14 @@ TEST_F(HostileFactorySkins, EachLoadsOrTheEditorSaysOnceThatNoneDid)
     }
 }
 
+// A folder named as a skin file is told, as the parser refuses it, before the chain goes on.
 TEST_F(HostileGlobalSkins, APresetSkinThatIsAFolderOrNoXmlFileFallsBackToTheGlobalSkin)
 {
     const std::string global = folder.Write("global.xml", PlainSkin(100, 60));
     folder.Write("skin.png", PNGHeaderOnly(4, 4));
     std::filesystem::create_directories(folder.Path() + "/sub.xml");
+    const std::string folderReport = "Skin Parsing Error: There were errors while parsing the skin:\n- error: "
+                                     + folder.Path() + "/sub.xml: the file is a folder, not a regular file";
     for (const std::string& presetSkin :
          {std::string("../"), folder.Name() + "/", folder.Name() + "/skin.png", folder.Name() + "/sub.xml",
           std::string("/dev/zero"), folder.Name() + "/../../" + folder.Name() + "/global.xml"})
@@ -230,7 +233,10 @@ TEST_F(HostileGlobalSkins, APresetSkinThatIsAFolderOrNoXmlFileFallsBackToTheGlob
         settings.skinFile = global;
         settings.calls.clear();
         EXPECT_TRUE(OpenEditor(presetSkin));
-        EXPECT_EQ((std::vector<std::string>{kCouldNotLoad, kLoadingGlobal}), TakeBoxes());
+        std::vector<std::string> expected = {kCouldNotLoad, kLoadingGlobal};
+        if (presetSkin == folder.Name() + "/sub.xml")
+            expected.insert(expected.begin(), folderReport);
+        EXPECT_EQ(expected, TakeBoxes());
         EXPECT_EQ(1u, Zelvo::GUI::Dialogs::TakeFileDialogRuns().size());
         EXPECT_TRUE(gui->GetSkinWindow().IsLoaded());
         EXPECT_TRUE(gui->UsesGlobalSkin());

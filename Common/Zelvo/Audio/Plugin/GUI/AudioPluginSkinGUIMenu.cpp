@@ -334,11 +334,21 @@ void CAudioPluginSkinGUI::SavePresetFile()
     if (!path || started.Changed())
         return;
 
+    // The file is replaced whole or left as it was; the box says why it was not saved.
     Serialization::CXmlDataObject document(kPresetRoot, Serialization::kXmlElements);
-    if (!state->Serialize(document) || !document.Save(path.get()))
+    std::string reason;
+    bool saved = state->Serialize(document);
+    if (!saved)
+        reason = "the plug-in's state could not be written into a preset";
+    else
+        saved = document.Save(path.get(), reason);
+    if (!saved)
     {
+        std::string text = "Could not save preset file.";
+        if (!reason.empty())
+            text += std::string("\n\n\"") + path.get() + "\": " + reason + ".";
         const auto quiet = QuietWhileLeaving();
-        GUI::ShowErrorBox(skinWindow.GetNativeHandle(), "Could not save preset file.", "Save Preset Error");
+        GUI::ShowErrorBox(skinWindow.GetNativeHandle(), text.c_str(), "Save Preset Error");
     }
 }
 

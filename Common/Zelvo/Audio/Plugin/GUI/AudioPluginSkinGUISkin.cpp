@@ -91,8 +91,10 @@ Core::CCharString ResolveSkinFile(const char* entry, const Core::CCharString& da
     return Take(path.Detach());
 }
 
-// Skin files come from presets and host projects: only an existing regular file named "*.xml",
-// given by an absolute path, is handed to the parser.
+// Skin files come from presets and host projects: only a file named "*.xml", given by an absolute
+// path, is handed to the parser, which reads nothing but a regular file and says why it refuses
+// anything else there (a named pipe, a device, a folder, a symbolic-link loop). Where nothing is,
+// nothing is said.
 bool IsLoadableSkinFile(const Core::CCharString& path)
 {
     const char* text = path.GetString();
@@ -100,7 +102,7 @@ bool IsLoadableSkinFile(const Core::CCharString& path)
     if (length < 5 || text[0] != '/' || strcasecmp(text + length - 4, ".xml") != 0)
         return false;
     struct stat status;
-    return stat(text, &status) == 0 && S_ISREG(status.st_mode);
+    return lstat(text, &status) == 0;
 }
 
 } // namespace
