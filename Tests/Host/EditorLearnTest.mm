@@ -1,11 +1,14 @@
-// MIDI Learn and the Reset Max switch in a user's hands: tessel-host editor run in a process of
-// its own, with real mouse and keyboard input through the X server (XTest) on the program's
-// display, every picture read from the server as the host drew it.
+// MIDI Learn, the Reset Max switch and a Mute button in a user's hands: tessel-host editor run in
+// a process of its own, with real mouse and keyboard input through the X server (XTest) on the
+// program's display, every picture read from the server as the host drew it.
 //   - Global Settings, MIDI Input (Dual; the host receives no MIDI): Learn switched on in one row,
 //     then in another, then off again leaves every channel and controller number as it was, on the
 //     screen and, after Ok, in the global settings file the dialog saves.
 //   - A Reset Max switch held by Return, left, let go outside and come back to is off, and every
 //     gesture it began has ended, however often the pointer leaves and comes back.
+//   - B2's Mute, held by Return, left, let go outside and come back to, has been switched on once
+//     by that stroke, in one gesture that has ended, however often the pointer leaves and comes
+//     back.
 // The pictures go to EditorLearn/<test>-<step>.png in the build folder.
 
 #include "EditorSession.h"
@@ -263,10 +266,114 @@ TEST_F(HostEditorLearn, StartedAndStoppedWithNoControlChangeReceivedKeepsTheMapp
     EXPECT_EQ(0, run.status) << run.err;
 }
 
-class HostEditorResetMaxKey : public CEditorLearnTest
+// Return held over a control of tessel-host editor (Mono), the pointer taken to the editor's
+// background, Return let go there, then the pointer back on the control and away again, twice.
+class CReturnLetGoOutsideTest : public CEditorLearnTest
+{
+protected:
+    typedef std::function<bool(const SImage&)> FShows;
+
+    struct SControl
+    {
+        std::string parameter; // its name in the host's calls
+        SPlace place;          // where the screen shows it
+        FShows held;           // how it looks while Return holds it, empty for unchanged
+        FShows after;          // how it looks once Return has let go of it
+    };
+
+    // Plays the session, checking after each step that the control looks as it should and that
+    // the one gesture begun on its parameter has ended; then closes the editor.
+    void Play(CRunningHost& host, const SControl& control, SRun& run)
+    {
+        SPlace editor;
+        ASSERT_TRUE(Find(host.window, editor));
+        const SPlace& place = control.place;
+        const int x = place.left + place.width / 2;
+        const int y = place.top + place.height / 2;
+        SImage picture;
+        const auto calls = [&](const char* kind) { return CountCalls(host.Output(), kind, control.parameter); };
+        const auto look = [&](const std::string& step) {
+            if (input.Capture(editor.left, editor.top, editor.width, editor.height, picture))
+                Picture(picture, step);
+        };
+        // The pointer comes to rest on the control (a move within it last, as a hand's).
+        const auto pointAtControl = [&] {
+            for (int move = 1; move >= 0; --move)
+                input.MoveTo(x + move, y);
+            input.Sync();
+        };
+        const auto pointAtBackground = [&] {
+            input.MoveTo(editor.left + kBackgroundX, editor.top + kBackgroundY);
+            input.Sync();
+        };
+        const auto tooltipShown = [&] {
+            const unsigned long top = input.TopmostShownWindow();
+            return top != 0 && top != host.window;
+        };
+
+        // The window has the keyboard (the window manager's part); Return held over the control.
+        input.Focus(host.window);
+        pointAtControl();
+        ASSERT_TRUE(input.KeyDown("Return"));
+        input.Sync();
+        ASSERT_TRUE((!control.held || WaitForPicture(place, picture, control.held)) &&
+                    WaitFor([&] { return calls("touch") == 1; }))
+            << "Return did not hold " << control.parameter << ": " << host.Output();
+        look("1-held");
+
+        // The pointer leaves: the gesture ends. Return let go out there.
+        pointAtBackground();
+        ASSERT_TRUE(WaitFor([&] { return calls("release") == 1; })) << "leaving did not let go: " << host.Output();
+        EXPECT_TRUE(WaitForPicture(place, picture, control.after)) << "not shown let go of: " << host.Output();
+        ASSERT_TRUE(input.KeyUp("Return"));
+        input.Sync();
+
+        // Back on the control with nothing held, and again after another leave: once its tooltip
+        // shows the host has handled the return, and no gesture is open.
+        for (int round = 1; round <= 2; ++round)
+        {
+            SCOPED_TRACE(round);
+            pointAtControl();
+            ASSERT_TRUE(WaitFor(tooltipShown)) << "no tooltip";
+            look("2-back-" + std::to_string(round));
+            ASSERT_TRUE(input.Capture(place.left, place.top, place.width, place.height, picture));
+            EXPECT_TRUE(control.after(picture)) << "not shown as let go of";
+            EXPECT_EQ(1, calls("touch")) << host.Output();
+            EXPECT_EQ(1, calls("release"));
+            pointAtBackground();
+            ASSERT_TRUE(WaitFor([&] { return !tooltipShown(); })) << "the tooltip stays";
+        }
+
+        input.RequestClose(host.window);
+        run = host.process.Wait();
+        EXPECT_EQ(0, run.status) << run.err;
+        EXPECT_EQ(1, CountCalls(run.out, "touch", control.parameter)) << run.out;
+        EXPECT_EQ(1, CountCalls(run.out, "release", control.parameter));
+    }
+
+    // Where the screen shows a strip's frame whose centre is at rootX, rootY.
+    static SPlace PlaceOf(const SStrip& strip, int rootX, int rootY)
+    {
+        SPlace place;
+        place.left = rootX - strip.image.width / 2;
+        place.top = rootY - strip.FrameHeight() / 2;
+        place.width = strip.image.width;
+        place.height = strip.FrameHeight();
+        return place;
+    }
+
+    static FShows Shows(const SStrip& strip, int frame)
+    {
+        const SStrip* drawn = &strip;
+        return [=](const SImage& shown) { return IsDrawnAt(shown, *drawn, frame, 0, 0); };
+    }
+};
+
+class HostEditorResetMaxKey : public CReturnLetGoOutsideTest
 {
 };
 
+// The switch is off after the leave and stays off.
 TEST_F(HostEditorResetMaxKey, HeldByReturnLeftAndLetGoOutsideIsOffWhenThePointerComesBack)
 {
     CRunningHost host(input, scratch, "reset-max");
@@ -278,74 +385,43 @@ TEST_F(HostEditorResetMaxKey, HeldByReturnLeftAndLetGoOutsideIsOffWhenThePointer
     int x = 0;
     int y = 0;
     ASSERT_TRUE(host.WaitForStrip(normal, 0, x, y)) << "no Reset Max";
-    // Band 1's switch, the leftmost, where the screen shows it.
-    SPlace button;
-    button.left = x - normal.image.width / 2;
-    button.top = y - normal.FrameHeight() / 2;
-    button.width = normal.image.width;
-    button.height = normal.FrameHeight();
+    // Band 1's switch, the leftmost.
+    SRun run;
+    ASSERT_NO_FATAL_FAILURE(Play(host, {"B1 Reset Max", PlaceOf(normal, x, y), Shows(pushed, 0), Shows(normal, 0)}, run));
+    EXPECT_NE(std::string::npos, run.out.find("\"B1 Reset Max\" = 0 ")) << "not left at its bottom";
+}
+
+class HostEditorMuteKey : public CReturnLetGoOutsideTest
+{
+};
+
+// The stroke of Return is complete when the pointer takes the keyboard away: Mute is switched on
+// once, and stays on. (The button has no pushed image of its own.)
+TEST_F(HostEditorMuteKey, HeldByReturnLeftAndLetGoOutsideIsSwitchedOnOnceWithEveryGestureEnded)
+{
+    CRunningHost host(input, scratch, "mute-key");
+    ASSERT_TRUE(host.WaitForWindow()) << host.Output();
+    SStrip mute;
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "button_mute.png", 2, mute));
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(host.WaitForStrip(mute, 0, x, y)) << "no Mute";
     SPlace editor;
     ASSERT_TRUE(Find(host.window, editor));
     SImage picture;
-    const auto drawn = [&](const SStrip& strip) {
-        return [&](const SImage& shown) { return IsDrawnAt(shown, strip, 0, 0, 0); };
-    };
-    const auto calls = [&](const char* kind) { return CountCalls(host.Output(), kind, "B1 Reset Max"); };
-    const auto look = [&](const std::string& step) {
-        if (input.Capture(editor.left, editor.top, editor.width, editor.height, picture))
-            Picture(picture, step);
-    };
-    // The pointer comes to rest on the switch (a move within it last, as a hand's).
-    const auto pointAtSwitch = [&] {
-        for (int move = 1; move >= 0; --move)
-            input.MoveTo(x + move, y);
-        input.Sync();
-    };
-    const auto tooltipShown = [&] {
-        const unsigned long top = input.TopmostShownWindow();
-        return top != 0 && top != host.window;
-    };
+    ASSERT_TRUE(input.Capture(editor.left, editor.top, editor.width, editor.height, picture));
+    // B2's Mute: the next one drawn right of band 1's, on its row.
+    const SPlace b1 = PlaceOf(mute, x - editor.left, y - editor.top);
+    int left = b1.left + b1.width;
+    while (left + b1.width <= picture.width && !IsDrawnAt(picture, mute, 0, left, b1.top))
+        ++left;
+    ASSERT_LE(left + b1.width, picture.width) << "no Mute right of band 1's";
+    const SPlace b2 = PlaceOf(mute, editor.left + left + b1.width / 2, y);
 
-    // The window has the keyboard (the window manager's part); Return held over the switch.
-    input.Focus(host.window);
-    pointAtSwitch();
-    ASSERT_TRUE(input.KeyDown("Return"));
-    input.Sync();
-    ASSERT_TRUE(WaitForPicture(button, picture, drawn(pushed)) && WaitFor([&] { return calls("touch") == 1; }))
-        << "Return did not hold the switch: " << host.Output();
-    look("1-held");
-
-    // The pointer leaves: off, the gesture ended. Return let go out there.
-    input.MoveTo(editor.left + kBackgroundX, editor.top + kBackgroundY);
-    input.Sync();
-    ASSERT_TRUE(WaitForPicture(button, picture, drawn(normal)) && WaitFor([&] { return calls("release") == 1; }))
-        << "leaving did not let go: " << host.Output();
-    ASSERT_TRUE(input.KeyUp("Return"));
-    input.Sync();
-
-    // Back on the switch with nothing held, and again after another leave: once its tooltip shows
-    // the host has handled the return, and the switch is off with no gesture open.
-    for (int round = 1; round <= 2; ++round)
-    {
-        SCOPED_TRACE(round);
-        pointAtSwitch();
-        ASSERT_TRUE(WaitFor(tooltipShown)) << "no tooltip";
-        look("2-back-" + std::to_string(round));
-        ASSERT_TRUE(input.Capture(button.left, button.top, button.width, button.height, picture));
-        EXPECT_TRUE(IsDrawnAt(picture, normal, 0, 0, 0)) << "the switch shown on";
-        EXPECT_EQ(1, calls("touch")) << host.Output();
-        EXPECT_EQ(1, calls("release"));
-        input.MoveTo(editor.left + kBackgroundX, editor.top + kBackgroundY);
-        input.Sync();
-        ASSERT_TRUE(WaitFor([&] { return !tooltipShown(); })) << "the tooltip stays";
-    }
-
-    input.RequestClose(host.window);
-    const SRun run = host.process.Wait();
-    EXPECT_EQ(0, run.status) << run.err;
-    EXPECT_EQ(1, CountCalls(run.out, "touch", "B1 Reset Max")) << run.out;
-    EXPECT_EQ(1, CountCalls(run.out, "release", "B1 Reset Max"));
-    EXPECT_NE(std::string::npos, run.out.find("\"B1 Reset Max\" = 0 ")) << "not left at its bottom";
+    SRun run;
+    ASSERT_NO_FATAL_FAILURE(Play(host, {"B2 Mute", b2, FShows(), Shows(mute, 1)}, run));
+    EXPECT_EQ(1, CountCalls(run.out, "set", "B2 Mute")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("\"B2 Mute\" = 1 ")) << "not left on";
 }
 
 } // namespace

@@ -261,6 +261,59 @@ TEST(ToggleSwitch, AKeyLetGoOutsideLeavesItOffWhenThePointerComesBack)
     }
 }
 
+// Return held over a button, the pointer out, Return let go out there, the pointer back: not
+// pushed, every gesture ended, and the stroke stepped once or not at all. An auto-focus button
+// loses the keyboard with the pointer before it hears of the leave, and that loss completes the
+// stroke; one that keeps the keyboard hears the leave first, which ends the push without a step as
+// for the mouse, and the release then has nothing to step.
+TEST(ParamButton, AKeyLetGoOutsideLeavesItUnpushedWhenThePointerComesBack)
+{
+    const struct
+    {
+        bool autoFocus;
+        float after; // three positions, from the first
+    } cases[] = {{true, 0.5f}, {false, 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.autoFocus ? "the focus follows the pointer" : "the focus stays");
+        CParamButton b;
+        b.widget.GetControl().SetPositionCount(3);
+        b.widget.SetAutoFocus(c.autoFocus);
+        b.widget.SetFocus(true);
+        b.Enter();
+        auto& mouse = b.hosted.tree.mouse;
+        auto& keyboard = b.hosted.tree.keyboard;
+        const CKeyEvent key(eKeyReturn);
+        keyboard.OnKeyDown(key);
+        EXPECT_TRUE(b.param.IsCaptured());
+        mouse.OnMouseMove(Release(40, 5)); // out
+        EXPECT_FALSE(b.param.IsCaptured());
+        EXPECT_EQ(c.autoFocus, !b.widget.HasFocus());
+        keyboard.OnKeyUp(key);
+        for (int i = 0; i < 3; ++i) // back with nothing held, out, and back again
+            mouse.OnMouseMove(Release(i % 2 == 0 ? 5 : 40, 5));
+        EXPECT_FLOAT_EQ(c.after, b.param.GetValue());
+        EXPECT_FALSE(b.widget.GetState().IsPushed());
+        EXPECT_EQ(1, b.param.beginCalls);
+        EXPECT_TRUE(GesturesClosed(b.param));
+
+        // The left button still holds it across a leave and a return, and a key steps it again.
+        mouse.OnLeftButtonDown(Press(5, 5));
+        mouse.OnMouseDrag(Press(40, 5));
+        mouse.OnMouseDrag(Press(5, 5));
+        EXPECT_TRUE(b.widget.GetState().IsPushed());
+        mouse.OnLeftButtonUp(Release(5, 5));
+        EXPECT_FLOAT_EQ(c.after + 0.5f, b.param.GetValue());
+        b.param.SetValue(0.0f);
+        b.widget.SetFocus(true);
+        keyboard.OnKeyDown(key);
+        keyboard.OnKeyUp(key);
+        EXPECT_FLOAT_EQ(0.5f, b.param.GetValue());
+        EXPECT_EQ(4, b.param.beginCalls);
+        EXPECT_TRUE(GesturesClosed(b.param));
+    }
+}
+
 typedef CButtonFixture<CGUIInvisibleParamButton> CInvisible;
 
 TEST(InvisibleWidgets, AreHitOverTheirWholeRectangleAndDrawNothing)

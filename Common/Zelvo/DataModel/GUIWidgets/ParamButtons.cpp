@@ -31,10 +31,52 @@ bool IsCharacter(const GUI::IKeyEvent& event, char character)
 
 } // namespace
 
+CHoldKeysUserControl::CHoldKeysUserControl(GUI::IMouseTarget* mouseTarget, GUI::IKeyboardTarget* keyboardTarget)
+    : CMouseTarget(mouseTarget), CKeyboardTarget(keyboardTarget)
+{
+}
+
+void CHoldKeysUserControl::OnKeyDown(const GUI::IKeyEvent& event)
+{
+    if (IsStepKey(event))
+    {
+        m_keyHeld = true;
+        PushByKey();
+    }
+    CKeyboardTarget::OnKeyDown(event);
+}
+
+void CHoldKeysUserControl::OnKeyUp(const GUI::IKeyEvent& event)
+{
+    if (IsStepKey(event))
+    {
+        m_keyHeld = false;
+        LetGoByKey();
+    }
+    CKeyboardTarget::OnKeyUp(event);
+}
+
+void CHoldKeysUserControl::OnFocusLost(const GUI::IEvent& event)
+{
+    // The pointer left and took the focus with it, or the window lost the keyboard: the key's
+    // release will go elsewhere.
+    if (m_keyHeld)
+    {
+        m_keyHeld = false;
+        LetGoByKey();
+    }
+    CKeyboardTarget::OnFocusLost(event);
+}
+
+bool CHoldKeysUserControl::AcceptsKey(const GUI::IKeyEvent& event)
+{
+    return IsStepKey(event) || CKeyboardTarget::AcceptsKey(event);
+}
+
 CButtonUserControl::CButtonUserControl(GUI::IMouseTarget* mouseTarget, GUI::IKeyboardTarget* keyboardTarget,
                                        GUI::ILightWidget& widget, Controls::IParamControl& control,
                                        CPushableWidgetState& state)
-    : CMouseTarget(mouseTarget), CKeyboardTarget(keyboardTarget), m_widget(widget), m_control(control), m_state(state)
+    : CHoldKeysUserControl(mouseTarget, keyboardTarget), m_widget(widget), m_control(control), m_state(state)
 {
 }
 
@@ -130,29 +172,32 @@ void CButtonUserControl::OnMouseLeave(const GUI::IEvent& event)
 
 void CButtonUserControl::OnKeyDown(const GUI::IKeyEvent& event)
 {
-    if (IsStepKey(event))
-        SetPushed(true, true);
-    else if (IsCharacter(event, 'd'))
+    if (IsCharacter(event, 'd'))
         Reset();
-    CKeyboardTarget::OnKeyDown(event);
-}
-
-void CButtonUserControl::OnKeyUp(const GUI::IKeyEvent& event)
-{
-    if (IsStepKey(event))
-        SetPushed(false, true);
-    CKeyboardTarget::OnKeyUp(event);
+    CHoldKeysUserControl::OnKeyDown(event);
 }
 
 bool CButtonUserControl::AcceptsKey(const GUI::IKeyEvent& event)
 {
-    return IsStepKey(event) || IsCharacter(event, 'd') || CKeyboardTarget::AcceptsKey(event);
+    return IsCharacter(event, 'd') || CHoldKeysUserControl::AcceptsKey(event);
+}
+
+void CButtonUserControl::PushByKey()
+{
+    SetPushed(true, true);
+}
+
+void CButtonUserControl::LetGoByKey()
+{
+    // A leave that came first ended the push without a step; then there is nothing to step.
+    SetPushed(false, true);
+    m_pushedAtLeave = false;
 }
 
 CToggleSwitchUserControl::CToggleSwitchUserControl(GUI::IMouseTarget* mouseTarget,
                                                    GUI::IKeyboardTarget* keyboardTarget,
                                                    Controls::IParamControl& control, CPushableWidgetState& state)
-    : CMouseTarget(mouseTarget), CKeyboardTarget(keyboardTarget), m_control(control), m_state(state)
+    : CHoldKeysUserControl(mouseTarget, keyboardTarget), m_control(control), m_state(state)
 {
 }
 
@@ -212,43 +257,14 @@ void CToggleSwitchUserControl::OnMouseLeave(const GUI::IEvent& event)
     CMouseTarget::OnMouseLeave(event);
 }
 
-void CToggleSwitchUserControl::OnKeyDown(const GUI::IKeyEvent& event)
+void CToggleSwitchUserControl::PushByKey()
 {
-    if (IsStepKey(event))
-    {
-        m_keyHeld = true;
-        SetPushed(true);
-    }
-    CKeyboardTarget::OnKeyDown(event);
+    SetPushed(true);
 }
 
-void CToggleSwitchUserControl::OnKeyUp(const GUI::IKeyEvent& event)
+void CToggleSwitchUserControl::LetGoByKey()
 {
-    // Wherever the pointer is: a hold the key began and a leave interrupted is not taken up
-    // again at the next enter.
-    if (IsStepKey(event))
-    {
-        m_keyHeld = false;
-        LetGo();
-    }
-    CKeyboardTarget::OnKeyUp(event);
-}
-
-void CToggleSwitchUserControl::OnFocusLost(const GUI::IEvent& event)
-{
-    // The key's release will go elsewhere (the pointer left and took the focus with it): it is
-    // let go of now.
-    if (m_keyHeld)
-    {
-        m_keyHeld = false;
-        LetGo();
-    }
-    CKeyboardTarget::OnFocusLost(event);
-}
-
-bool CToggleSwitchUserControl::AcceptsKey(const GUI::IKeyEvent& event)
-{
-    return IsStepKey(event) || CKeyboardTarget::AcceptsKey(event);
+    LetGo();
 }
 
 CParamButtonWidget::CParamButtonWidget(Controls::TICaptureParam& param)
