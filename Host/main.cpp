@@ -3,6 +3,7 @@
 
 #include "Host/Commands.h"
 #include "Host/Session.h"
+#include "Host/Texts.h"
 
 #include <string>
 #include <vector>
@@ -113,5 +114,6 @@ int main(int argc, char** argv)
         return RunSignal(arguments);
     if (command == "editor")
         return RunEditor(arguments);
-    return UsageError("there is no command " + command);
+    const std::string quoted = QuoteGiven(command);
+    return UsageError("there is no command " + (quoted == "\"" + command + "\"" ? command : quoted));
 }
