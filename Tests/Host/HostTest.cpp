@@ -681,6 +681,33 @@ TEST(LoadedBundleTest, TheThreeDeliverablesLiveSideBySide)
     }
 }
 
+// A host that does not set up Foundation itself (this program is one): the bundle, which brings
+// GNUstep with it, takes the host's environment whatever its bytes. A variable that is no UTF-8
+// (the current folder's PWD among them) ended the process with an uncaught exception as the
+// bundle first used Foundation. The child process starts with the variables in its environment.
+TEST(LoadedBundleTest, ABundleTakesAHostEnvironmentOfAnyBytes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("TESSEL_TEST_TEXT", "caf\xE9", 1);
+    setenv("TESSEL_TEST_\xFF", "1", 1);
+    EXPECT_EXIT(
+        {
+            CLoadedBundle bundle;
+            std::string error;
+            bool created = bundle.Load(TESSEL_MONO_BUNDLE, error);
+            if (created)
+            {
+                std::unique_ptr<CHostInstance> instance(new CHostInstance(bundle.Description().effects.at(0)));
+                created = instance->Create(48000.0, error);
+            }
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(created ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    unsetenv("TESSEL_TEST_TEXT");
+    unsetenv("TESSEL_TEST_\xFF");
+}
+
 class HostInstanceTest : public ::testing::Test
 {
 protected:
