@@ -300,8 +300,10 @@ TEST_F(HostProgramTest, AStateOfAMillionAttributesIsRefusedAtOnceByEveryBundle)
 
 // A restore is taken for done only when the plug-in holds the state of every chunk: a record whose
 // own identifier field was damaged is refused (it restored the damaged values and compared equal),
-// a chunk nobody knows compares different, and a file that holds none of the plug-in's chunks
-// restores nothing and says so (it left the instance at its defaults and passed).
+// and so is a chunk the file holds under a damaged identifier (left unapplied, it compared equal as
+// the chunk its record names), a chunk nobody knows compares different, and a file that holds none
+// of the plug-in's chunks restores nothing and says so (it left the instance at its defaults and
+// passed).
 TEST_F(HostProgramTest, AStateThatRestoresNothingOrNamesAnotherChunkIsRefused)
 {
     CDeliverableState saved(TESSEL_MONO_BUNDLE, scratch, {"-p", "Bands=3"});
@@ -319,6 +321,13 @@ TEST_F(HostProgramTest, AStateThatRestoresNothingOrNamesAnotherChunkIsRefused)
              reinterpret_cast<AAX_SPlugInChunk*>(s.Chunk("hvrd").bytes.data())->chunkID = AAX_FourCharCode("hvrD");
          },
          "the plug-in refused chunk 'hvrd' (0x68767264): \"the record handed over as the state chunk names chunk 'hvrD'\""},
+        // The file's own identifier of a chunk damaged: the plug-in would leave the chunk unapplied
+        // and compare its record under the name the record holds.
+        {"the parameter chunk filed under a damaged identifier", [](CDeliverableState& s) { s.Chunk("elck").id = AAX_FourCharCode("elcj"); },
+         "damaged.state is damaged: its chunk 'elcj' (0x656C636A), which the plug-in does not offer, holds the record of chunk 'elck' "
+         "(0x656C636B)"},
+        {"the state chunk filed under a damaged identifier", [](CDeliverableState& s) { s.Chunk("hvrd").id = AAX_FourCharCode("hwrd"); },
+         "damaged.state is damaged: its chunk 'hwrd' (0x68777264), which the plug-in does not offer, holds the record of chunk 'hvrd'"},
         {"no chunk", [](CDeliverableState& s) { s.state.chunks.clear(); },
          "damaged.state holds no chunk (it offers 'elck' (0x656C636B), 'hvrd' (0x68767264)): it restores nothing"},
         {"only unknown chunks",
