@@ -133,14 +133,14 @@ int RunDescribe(const std::vector<std::string>& arguments)
         if (reader.TakeOption("--rate", "-r", value, error))
         {
             if (!ParseSampleRate(value, rate))
-                return UsageError("the sample rate " + Quote(value.c_str()) + " is not a number from 1 to 768000 Hz");
+                return UsageError("the sample rate " + QuoteGiven(value) + " is not a number from 1 to 768000 Hz");
         }
         else if (!error.empty())
             return UsageError(error);
         else if (bundlePath.empty() && reader.TakePositional(bundlePath))
             ;
         else
-            return UsageError("describe takes one bundle and --rate, not " + Quote(reader.Current().c_str()));
+            return UsageError("describe takes one bundle and --rate, not " + QuoteGiven(reader.Current()));
     }
     if (bundlePath.empty())
         return UsageError("describe needs a bundle");

@@ -106,13 +106,13 @@ int ParseEditorOptions(const std::vector<std::string>& arguments, SEditorOptions
             const std::from_chars_result read = std::from_chars(value.data(), value.data() + value.size(), options.afterMs);
             if (read.ec != std::errc() || read.ptr != value.data() + value.size() || options.afterMs < 0
                 || options.afterMs > MaxScreenshotDelayMs)
-                return UsageError("the delay " + Quote(value.c_str()) + " is not a number of milliseconds from 0 to 600000");
+                return UsageError("the delay " + QuoteGiven(value) + " is not a number of milliseconds from 0 to 600000");
             options.afterGiven = true;
         }
         else if (error.empty() && reader.TakeOption("--seconds", nullptr, value, error))
         {
             if (!ParseNumber(value, options.seconds) || !(options.seconds > 0.0 && options.seconds <= MaxSeconds))
-                return UsageError("the seconds " + Quote(value.c_str()) + " are not a number above 0 and up to 3600");
+                return UsageError("the seconds " + QuoteGiven(value) + " are not a number above 0 and up to 3600");
         }
         else if (error.empty() && TakeGesture(reader, gesture, error))
         {
@@ -125,7 +125,7 @@ int ParseEditorOptions(const std::vector<std::string>& arguments, SEditorOptions
         else if (reader.TakePositional(value))
             positional.push_back(value);
         else
-            return UsageError("editor does not know the option " + Quote(reader.Current().c_str()));
+            return UsageError("editor does not know the option " + QuoteGiven(reader.Current()));
     }
     if (positional.size() != 1)
         return UsageError("editor needs one bundle");

@@ -252,7 +252,7 @@ bool TakeGesture(CArgumentReader& reader, SGesture& gesture, std::string& error)
         gesture.kind = SGesture::Drag;
         int* const fields[] = {&gesture.x, &gesture.y, &gesture.dx, &gesture.dy};
         if (!ParsePixels(TakeModifiers(value, gesture.modifiers), fields, 4))
-            error = "the drag " + Quote(value.c_str()) + " is not [MODIFIERS+]X,Y,DX,DY in whole pixels";
+            error = "the drag " + QuoteGiven(value) + " is not [MODIFIERS+]X,Y,DX,DY in whole pixels";
         return true;
     }
     const struct
@@ -269,7 +269,7 @@ bool TakeGesture(CArgumentReader& reader, SGesture& gesture, std::string& error)
             gesture.clicks = click.clicks;
             int* const fields[] = {&gesture.x, &gesture.y};
             if (!ParsePixels(TakeModifiers(value, gesture.modifiers), fields, 2))
-                error = "the click " + Quote(value.c_str()) + " is not [MODIFIERS+]X,Y in whole pixels";
+                error = "the click " + QuoteGiven(value) + " is not [MODIFIERS+]X,Y in whole pixels";
             return true;
         }
     if (error.empty() && reader.TakeOption("--key", nullptr, value, error))
@@ -277,7 +277,7 @@ bool TakeGesture(CArgumentReader& reader, SGesture& gesture, std::string& error)
         gesture.kind = SGesture::Key;
         gesture.text = TakeModifiers(value, gesture.modifiers);
         if (KeyCharacter(gesture.text) == 0)
-            error = "the key " + Quote(value.c_str())
+            error = "the key " + QuoteGiven(value)
                     + " is not [MODIFIERS+]NAME with a character or one of Return, Escape, Tab, Space, Backspace,"
                       " Delete, Up, Down, Left, Right, PageUp, PageDown, Home, End";
         return true;
@@ -290,7 +290,7 @@ bool TakeGesture(CArgumentReader& reader, SGesture& gesture, std::string& error)
         for (const char c : value)
             printable = printable && c >= ' ' && c < 0x7F;
         if (!printable)
-            error = "the text " + Quote(value.c_str()) + " is not 1 to 1000 printable ASCII characters";
+            error = "the text " + QuoteGiven(value) + " is not 1 to 1000 printable ASCII characters";
         return true;
     }
     return false;

@@ -25,7 +25,7 @@ bool SplitTime(const std::string& text, std::string& what, double& seconds, std:
         return true;
     if (!(value >= 0.0 && value <= 1e7))
     {
-        error = "the time in " + Quote(text.c_str()) + " is not from 0 to 10000000 seconds";
+        error = "the time in " + QuoteGiven(text) + " is not from 0 to 10000000 seconds";
         return false;
     }
     what = text.substr(0, at);
@@ -38,7 +38,7 @@ bool ParseBoundedInteger(const std::string& text, long long low, long long high,
     long long read = 0;
     if (!ParseInteger(text, read) || read < low || read > high)
     {
-        error = std::string("the ") + what + " " + Quote(text.c_str()) + " is not a whole number from " + std::to_string(low) + " to "
+        error = std::string("the ") + what + " " + QuoteGiven(text) + " is not a whole number from " + std::to_string(low) + " to "
               + std::to_string(high);
         return false;
     }
@@ -50,6 +50,11 @@ bool ParseBoundedInteger(const std::string& text, long long low, long long high,
 
 bool ParseParameterChange(const std::string& text, bool normalized, SParameterChange& change, std::string& error)
 {
+    if (!IsUtf8(text))
+    {
+        error = QuoteGiven(text) + " is not UTF-8 text: parameter names and values are";
+        return false;
+    }
     std::string assignment;
     SParameterChange parsed;
     if (!SplitTime(text, assignment, parsed.seconds, error))
@@ -57,7 +62,7 @@ bool ParseParameterChange(const std::string& text, bool normalized, SParameterCh
     const size_t equals = assignment.find_last_of('=');
     if (equals == std::string::npos || equals == 0)
     {
-        error = Quote(text.c_str()) + " is not NAME=VALUE[@SECONDS]";
+        error = QuoteGiven(text) + " is not NAME=VALUE[@SECONDS]";
         return false;
     }
     parsed.parameter = assignment.substr(0, equals);
@@ -65,12 +70,12 @@ bool ParseParameterChange(const std::string& text, bool normalized, SParameterCh
     double number = 0.0;
     if (parsed.value.empty())
     {
-        error = "the value in " + Quote(text.c_str()) + " is missing";
+        error = "the value in " + QuoteGiven(text) + " is missing";
         return false;
     }
     if (normalized && (!ParseNumber(parsed.value, number) || !(number >= 0.0 && number <= 1.0)))
     {
-        error = "the normalized value in " + Quote(text.c_str()) + " is not a number from 0 to 1";
+        error = "the normalized value in " + QuoteGiven(text) + " is not a number from 0 to 1";
         return false;
     }
     parsed.normalizedValue = number;
@@ -89,7 +94,7 @@ bool ParseControlChange(const std::string& text, SControlChange& change, std::st
     const size_t equals = assignment.find('=');
     if (colon == std::string::npos || equals == std::string::npos || equals < colon)
     {
-        error = Quote(text.c_str()) + " is not CHANNEL:NUMBER=VALUE[@SECONDS]";
+        error = QuoteGiven(text) + " is not CHANNEL:NUMBER=VALUE[@SECONDS]";
         return false;
     }
     if (!ParseBoundedInteger(assignment.substr(0, colon), 1, 16, "channel", parsed.channel, error)
@@ -102,11 +107,16 @@ bool ParseControlChange(const std::string& text, SControlChange& change, std::st
 
 bool ParseControlMapping(const std::string& text, SControlMapping& mapping, std::string& error)
 {
+    if (!IsUtf8(text))
+    {
+        error = QuoteGiven(text) + " is not UTF-8 text: parameter names are";
+        return false;
+    }
     const size_t equals = text.find_last_of('=');
     const size_t colon = equals == std::string::npos ? std::string::npos : text.find(':', equals);
     if (equals == std::string::npos || equals == 0 || colon == std::string::npos)
     {
-        error = Quote(text.c_str()) + " is not NAME=CHANNEL:NUMBER";
+        error = QuoteGiven(text) + " is not NAME=CHANNEL:NUMBER";
         return false;
     }
     SControlMapping parsed;

@@ -3,7 +3,6 @@
 #include "Host/Texts.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace TesselHost {
@@ -79,14 +78,19 @@ std::string RangeText(const AAX_IParameter& parameter)
     return text;
 }
 
-// The number a text begins with ("-6.5 dB" begins with -6.5); false when it begins with none.
-bool LeadingNumber(const std::string& text, double& value)
+// The unit the parameter shows after its value at normalized: "dB" for "-6.0 dB", "" for "+2.0";
+// false when its text there does not begin with that value (to the nearest percent of its range),
+// as "48 dB/oct" does not for a slope whose value is 8.
+bool UnitOfValue(const AAX_IParameter& parameter, double normalized, std::string& unit)
 {
-    const char* begin = text.c_str();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    return std::from_chars(begin, end, value).ec == std::errc();
+    const std::string shown = Trimmed(Shown(parameter, normalized));
+    double number = 0.0;
+    const size_t length = ReadNumber(shown, number);
+    const double span = std::fabs(parameter.GetRealValue(1.0) - parameter.GetRealValue(0.0));
+    if (length == 0 || !(std::fabs(number - parameter.GetRealValue(normalized)) <= span * 0.01))
+        return false;
+    unit = Trimmed(shown.substr(length));
+    return true;
 }
 
 // A discrete parameter of few enough steps has the texts of its steps and no others.
@@ -112,26 +116,32 @@ bool MatchStepText(const AAX_IParameter& parameter, const std::string& text, dou
     return false;
 }
 
-// A text the parameter reads, unless the parameter only took it by holding it at an end of its
-// range: "30 dB" read as the top of a range up to "+24.0 dB" is refused.
+// One of the parameter's own texts: one it reads, whose value it shows as that text (in any case).
 bool ReadOwnText(const AAX_IParameter& parameter, const std::string& text, double& normalized)
 {
     double value = 0.0;
     if (!parameter.GetNormalizedFromString(text.c_str(), &value) || !(value >= 0.0 && value <= 1.0))
         return false;
-    double given = 0.0;
-    double low = 0.0;
-    double high = 0.0;
-    if ((value == 0.0 || value == 1.0) && LeadingNumber(text, given) && LeadingNumber(Shown(parameter, 0.0), low)
-        && LeadingNumber(Shown(parameter, 1.0), high))
-    {
-        const bool rising = high >= low;
-        const double end = value == 1.0 ? high : low;
-        const bool beyond = value == 1.0 ? (rising ? given > end : given < end) : (rising ? given < end : given > end);
-        if (beyond)
-            return false;
-    }
+    if (Lower(Trimmed(Shown(parameter, value))) != Lower(Trimmed(text)))
+        return false;
     normalized = value;
+    return true;
+}
+
+// A number followed by the unit the parameter shows after such a number ("-6 dB" where it shows
+// "-6.0 dB"); any other text after the number names no value.
+bool ReadNumberInUnits(const AAX_IParameter& parameter, const std::string& text, double& real)
+{
+    double number = 0.0;
+    const std::string trimmed = Trimmed(text);
+    const size_t length = ReadNumber(trimmed, number);
+    if (length == 0 || number != number)
+        return false;
+    std::string unit;
+    if (!UnitOfValue(parameter, parameter.GetNormalizedFromReal(number), unit) || unit.empty()
+        || Lower(Trimmed(trimmed.substr(length))) != Lower(unit))
+        return false;
+    real = number;
     return true;
 }
 
@@ -169,13 +179,13 @@ const AAX_IParameter* FindParameterByName(AAX_IEffectParameters& effect, const s
         return named.front();
     if (!named.empty())
     {
-        error = "the name " + Quote(text.c_str()) + " is shared by";
+        error = "the name " + QuoteGiven(text) + " is shared by";
         for (const AAX_IParameter* parameter : named)
             error += " " + Label(*parameter);
         error += ": give the identifier";
         return nullptr;
     }
-    error = "no parameter is named or identified as " + Quote(text.c_str());
+    error = "no parameter is named or identified as " + QuoteGiven(text);
     std::stable_sort(near.begin(), near.end(),
                      [](const std::pair<size_t, const AAX_IParameter*>& a, const std::pair<size_t, const AAX_IParameter*>& b) { return a.first < b.first; });
     for (size_t i = 0; i < near.size() && i < MaxSuggestions; ++i)
@@ -191,25 +201,27 @@ bool ReadParameterValue(const AAX_IParameter& parameter, const SParameterChange&
         normalized = change.normalizedValue;
         return true;
     }
+    // The text is read whole: a number, in the parameter's units or bare, or one of its texts.
     double real = 0.0;
-    if (ParseNumber(change.value, real))
+    const bool number = ParseNumber(Trimmed(change.value), real);
+    if (!number && (HasStepTexts(parameter) ? MatchStepText(parameter, change.value, normalized) : ReadOwnText(parameter, change.value, normalized)))
+        return true;
+    if (!number && (HasStepTexts(parameter) || !ReadNumberInUnits(parameter, change.value, real)))
     {
-        const double low = std::min(parameter.GetRealValue(0.0), parameter.GetRealValue(1.0));
-        const double high = std::max(parameter.GetRealValue(0.0), parameter.GetRealValue(1.0));
-        // The ends as the parameter computes them, in its own precision.
-        const double slack = (high - low) * 1e-6;
-        if (!(real >= low - slack && real <= high + slack))
-        {
-            error = "the value " + Quote(change.value.c_str()) + " is outside the range of " + Label(parameter) + ", " + RangeText(parameter);
-            return false;
-        }
-        normalized = parameter.GetNormalizedFromReal(real);
-        return true;
+        error = "the value " + QuoteGiven(change.value) + " is neither a number nor a text of " + Label(parameter) + ", " + RangeText(parameter);
+        return false;
     }
-    if (HasStepTexts(parameter) ? MatchStepText(parameter, change.value, normalized) : ReadOwnText(parameter, change.value, normalized))
-        return true;
-    error = "the value " + Quote(change.value.c_str()) + " is neither a number nor a text of " + Label(parameter) + ", " + RangeText(parameter);
-    return false;
+    const double low = std::min(parameter.GetRealValue(0.0), parameter.GetRealValue(1.0));
+    const double high = std::max(parameter.GetRealValue(0.0), parameter.GetRealValue(1.0));
+    // The ends as the parameter computes them, in its own precision.
+    const double slack = (high - low) * 1e-6;
+    if (!(real >= low - slack && real <= high + slack))
+    {
+        error = "the value " + QuoteGiven(change.value) + " is outside the range of " + Label(parameter) + ", " + RangeText(parameter);
+        return false;
+    }
+    normalized = parameter.GetNormalizedFromReal(real);
+    return true;
 }
 
 bool ResolveParameterChanges(CHostInstance& instance, std::vector<SParameterChange>& changes, std::string& error)

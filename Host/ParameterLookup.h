@@ -4,11 +4,12 @@
 //
 // A name is a parameter's identifier ("P3") or its name ("B1 Gain"), matched exactly first and
 // then without regard to case; an unknown one is answered with the closest names. The outputs the
-// plug-in publishes (names beginning "OUT:") are not set by the host. A value is a number in the
-// parameter's units, refused outside the parameter's range, or one of the parameter's own texts
-// ("On", "48 dB/oct"): for a discrete parameter the text of one of its steps, in any case, and for
-// any other the parameter's own reading of the text, unless that only holds it at an end of its
-// range ("30 dB" for a gain up to "+24.0 dB").
+// plug-in publishes (names beginning "OUT:") are not set by the host. A value is read whole: a
+// number in the parameter's units, bare or followed by the unit the parameter shows ("-6", "-6 dB"
+// where it shows "-6.0 dB"; a decimal comma as Texts.h reads it), refused outside the parameter's
+// range ("30 dB" for a gain up to "+24.0 dB"), or one of the parameter's own texts, in any case
+// ("On", "48 dB/oct"): for a discrete parameter the text of one of its steps, for any other a text
+// it reads and shows again as it is. Anything else after a number ("7abc", "3 4") names no value.
 // Every failure here is a mistake on the command line.
 
 #include "Host/Events.h"

@@ -80,7 +80,7 @@ int ParseRenderOptions(const std::vector<std::string>& arguments, SRenderOptions
         else if (reader.TakeOption("--block", "-b", value, error))
         {
             if (!ParseInteger(value, number) || number < 1 || number > AAX_kMaxBlockLength)
-                return UsageError("the block size " + Quote(value.c_str()) + " is not from 1 to " + std::to_string(AAX_kMaxBlockLength));
+                return UsageError("the block size " + QuoteGiven(value) + " is not from 1 to " + std::to_string(AAX_kMaxBlockLength));
             options.block = static_cast<int>(number);
         }
         else if (reader.TakeOption("--state", "-s", value, error))
@@ -97,7 +97,7 @@ int ParseRenderOptions(const std::vector<std::string>& arguments, SRenderOptions
         else if (reader.TakePositional(value))
             positional.push_back(value);
         else
-            return UsageError("render does not know the option " + Quote(reader.Current().c_str()));
+            return UsageError("render does not know the option " + QuoteGiven(reader.Current()));
     }
     if (positional.size() != 3)
         return UsageError("render needs a bundle, an input file and an output file");

@@ -3,6 +3,8 @@
 #include "Host/Texts.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace TesselHost {
 
@@ -14,6 +16,15 @@ void EffectCodes(const SEffectDescription& effect, AAX_CTypeID& manufacturer, AA
     const SComponentDescription& component = effect.components.front();
     manufacturer = component.FindProperty(AAX_eProperty_ManufacturerCode, value) ? static_cast<AAX_CTypeID>(value) : 0;
     product = component.FindProperty(AAX_eProperty_ProductCode, value) ? static_cast<AAX_CTypeID>(value) : 0;
+}
+
+// The identifier a chunk's record names in its own field (a state file's records hold at least
+// the record's header).
+AAX_CTypeID RecordIdentifier(const SChunkRecord& chunk)
+{
+    AAX_CTypeID id = 0;
+    std::memcpy(&id, chunk.bytes.data() + offsetof(AAX_SPlugInChunk, chunkID), sizeof id);
+    return id;
 }
 
 } // namespace
@@ -130,6 +141,21 @@ bool RestoreState(CHostInstance& instance, const SEffectDescription& effect, con
         error = NameFile(path) + (state.chunks.empty() ? " holds no chunk" : " holds none of the chunks the plug-in offers")
               + " (it offers " + (names.empty() ? "none" : names) + "): it restores nothing";
         return false;
+    }
+    // The host saves each record with the identifier it files it under. The plug-in restores a
+    // chunk by the identifier it is filed under and compares it by the record's own: a chunk filed
+    // under an identifier the plug-in does not offer would be left unapplied, yet compared as the
+    // chunk its record names. (A record naming another chunk than the one the plug-in restores is
+    // the plug-in's to refuse.)
+    for (const SChunkRecord& chunk : state.chunks)
+    {
+        const AAX_CTypeID named = RecordIdentifier(chunk);
+        if (!isOffered(chunk) && named != chunk.id)
+        {
+            error = NameFile(path) + " is damaged: its chunk " + FormatFourCharCode(chunk.id) + ", which the plug-in does not offer, holds the record of chunk "
+                  + FormatFourCharCode(named);
+            return false;
+        }
     }
     if (!instance.RestoreChunks(state.chunks, error))
     {

@@ -45,17 +45,17 @@ int ParseSignalOptions(const std::vector<std::string>& arguments, SSignalOptions
         if (reader.TakeOption("--seconds", nullptr, value, error))
         {
             if (!ParseNumber(value, options.seconds) || !(options.seconds > 0.0 && options.seconds <= MaxSeconds))
-                return UsageError("the seconds " + Quote(value.c_str()) + " are not a number above 0 and up to 3600");
+                return UsageError("the seconds " + QuoteGiven(value) + " are not a number above 0 and up to 3600");
         }
         else if (reader.TakeOption("--rate", nullptr, value, error))
         {
             if (!ParseNumber(value, options.rate) || !(options.rate >= 8000.0 && options.rate <= 768000.0))
-                return UsageError("the sample rate " + Quote(value.c_str()) + " is not from 8000 to 768000 Hz");
+                return UsageError("the sample rate " + QuoteGiven(value) + " is not from 8000 to 768000 Hz");
         }
         else if (reader.TakeOption("--channels", nullptr, value, error))
         {
             if (!ParseInteger(value, channels) || channels < 1 || channels > MaxChannels)
-                return UsageError("the channels " + Quote(value.c_str()) + " are not from 1 to " + std::to_string(MaxChannels));
+                return UsageError("the channels " + QuoteGiven(value) + " are not from 1 to " + std::to_string(MaxChannels));
             options.channels = static_cast<int>(channels);
         }
         else if (!error.empty())
@@ -63,7 +63,7 @@ int ParseSignalOptions(const std::vector<std::string>& arguments, SSignalOptions
         else if (reader.TakePositional(value))
             positional.push_back(value);
         else
-            return UsageError("signal does not know the option " + Quote(reader.Current().c_str()));
+            return UsageError("signal does not know the option " + QuoteGiven(reader.Current()));
     }
     if (positional.size() != 1)
         return UsageError("signal needs one output file");

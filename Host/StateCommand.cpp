@@ -43,14 +43,14 @@ int ParseStateOptions(const std::vector<std::string>& arguments, SStateOptions& 
         else if (reader.TakeOption("--rate", "-r", value, error))
         {
             if (!ParseSampleRate(value, options.rate))
-                return UsageError("the sample rate " + Quote(value.c_str()) + " is not a number from 1 to 768000 Hz");
+                return UsageError("the sample rate " + QuoteGiven(value) + " is not a number from 1 to 768000 Hz");
         }
         else if (!error.empty())
             return UsageError(error);
         else if (reader.TakePositional(value))
             positional.push_back(value);
         else
-            return UsageError("state does not know the option " + Quote(reader.Current().c_str()));
+            return UsageError("state does not know the option " + QuoteGiven(reader.Current()));
     }
     if (positional.size() != 3 || (positional[0] != "save" && positional[0] != "restore"))
         return UsageError("state needs save or restore, a bundle and a state file");

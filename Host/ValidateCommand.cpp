@@ -570,12 +570,12 @@ int ParseValidateOptions(const std::vector<std::string>& arguments, SValidationO
         if (reader.TakeOption("--seconds", nullptr, value, error))
         {
             if (!ParseNumber(value, options.seconds) || !(options.seconds > 0.0 && options.seconds <= MaxSeconds))
-                return UsageError("the seconds " + Quote(value.c_str()) + " are not a number above 0 and up to 3600");
+                return UsageError("the seconds " + QuoteGiven(value) + " are not a number above 0 and up to 3600");
         }
         else if (reader.TakeOption("--seed", nullptr, value, error))
         {
             if (!ParseUnsigned(value, options.seed))
-                return UsageError("the seed " + Quote(value.c_str()) + " is not a whole number from 0 to "
+                return UsageError("the seed " + QuoteGiven(value) + " is not a whole number from 0 to "
                                   + std::to_string(std::numeric_limits<unsigned long long>::max()));
         }
         else if (!error.empty())
@@ -583,7 +583,7 @@ int ParseValidateOptions(const std::vector<std::string>& arguments, SValidationO
         else if (reader.TakePositional(value))
             positional.push_back(value);
         else
-            return UsageError("validate does not know the option " + Quote(reader.Current().c_str()));
+            return UsageError("validate does not know the option " + QuoteGiven(reader.Current()));
     }
     if (positional.size() != 1)
         return UsageError("validate needs one bundle");

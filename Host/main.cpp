@@ -3,6 +3,7 @@
 
 #include "Host/Commands.h"
 #include "Host/Session.h"
+#include "Host/Texts.h"
 
 #include <string>
 #include <vector>
@@ -80,7 +81,10 @@ void PrintUsage(std::FILE* stream)
         "warnings go to the standard error stream.\n"
         "\n"
         "Exit status: 0 on success, 1 on failure, 2 on a usage error (an unknown option,\n"
-        "parameter or value, or a value out of its range).\n",
+        "parameter or value, a value out of its range or not read whole, such as 7abc, or a\n"
+        "parameter text that is not UTF-8). A value is a number (a decimal comma is taken where\n"
+        "it can be nothing else: 2,5), perhaps with the unit the parameter shows, or one of the\n"
+        "parameter's texts.\n",
         stream);
 }
 
@@ -113,5 +117,6 @@ int main(int argc, char** argv)
         return RunSignal(arguments);
     if (command == "editor")
         return RunEditor(arguments);
-    return UsageError("there is no command " + command);
+    const std::string quoted = QuoteGiven(command);
+    return UsageError("there is no command " + (quoted == "\"" + command + "\"" ? command : quoted));
 }

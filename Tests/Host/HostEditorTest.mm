@@ -20,8 +20,15 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -469,6 +476,47 @@ TEST_F(HostEditorTest, AnEditorKeepsGlobalSettingsItCannotReadAsideBeforeItSaves
         EXPECT_NE(std::string::npos, text.find("<skinFile>Skins/default.xml</skinFile>")) << text;
         EXPECT_NE(std::string::npos, text.find("</GlobalSettings>")) << text;
     }
+}
+
+// With a display, a bundle loads GNUstep's X back end as it makes its editor's views, and the back
+// end set handlers for SIGINT and SIGTERM that left the process running: a host reading a state
+// file from a named pipe whose writer stalls never ended. The signal ends it as it does without a
+// display, leaving no temporary output. The pipe is held open by the test (a writer that never
+// writes); the signal is sent once the host has opened it.
+TEST_F(HostEditorTest, ASignalEndsAReadFromANamedPipeWithADisplaySet)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    const std::string fifo = scratch / "state.fifo";
+    const std::string output = scratch / "out.wav";
+    WriteWav(scratch / "in.wav", std::vector<float>(4800, 0.25f), 48000);
+    const std::vector<std::vector<std::string>> commands = {
+        {"state", "restore", TESSEL_MONO_BUNDLE, fifo},
+        {"render", TESSEL_MONO_BUNDLE, scratch / "in.wav", output, "-s", fifo},
+    };
+    for (const int signal : {SIGINT, SIGTERM})
+        for (const std::vector<std::string>& command : commands)
+        {
+            SCOPED_TRACE(std::string(strsignal(signal)) + " " + command[0]);
+            ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+            const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(writer, 0);
+            const int watch = inotify_init1(IN_CLOEXEC);
+            ASSERT_GE(inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+            CHostProcess host(command, scratch, command[0]);
+            // A host that hangs is killed here, and fails below.
+            const CDeadline deadline(host.Id(), 120);
+            pollfd opened = {watch, POLLIN, 0};
+            EXPECT_EQ(1, poll(&opened, 1, 120000)) << "the host did not open the pipe";
+            ASSERT_EQ(0, kill(host.Id(), signal));
+            const SRun run = host.Wait();
+            EXPECT_EQ(run.status, 128 + signal) << "(137: killed at the deadline) " << run.err;
+            close(watch);
+            close(writer);
+            unlink(fifo.c_str());
+            for (const fs::directory_entry& entry : fs::directory_iterator(scratch.Path()))
+                EXPECT_NE(0u, entry.path().filename().string().rfind(".tessel-", 0)) << entry.path();
+            EXPECT_FALSE(fs::exists(output));
+        }
 }
 
 // The host's container: a view of the window, resized as the editor asks.

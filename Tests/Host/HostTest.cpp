@@ -300,8 +300,10 @@ TEST_F(HostProgramTest, AStateOfAMillionAttributesIsRefusedAtOnceByEveryBundle)
 
 // A restore is taken for done only when the plug-in holds the state of every chunk: a record whose
 // own identifier field was damaged is refused (it restored the damaged values and compared equal),
-// a chunk nobody knows compares different, and a file that holds none of the plug-in's chunks
-// restores nothing and says so (it left the instance at its defaults and passed).
+// and so is a chunk the file holds under a damaged identifier (left unapplied, it compared equal as
+// the chunk its record names), a chunk nobody knows compares different, and a file that holds none
+// of the plug-in's chunks restores nothing and says so (it left the instance at its defaults and
+// passed).
 TEST_F(HostProgramTest, AStateThatRestoresNothingOrNamesAnotherChunkIsRefused)
 {
     CDeliverableState saved(TESSEL_MONO_BUNDLE, scratch, {"-p", "Bands=3"});
@@ -319,6 +321,13 @@ TEST_F(HostProgramTest, AStateThatRestoresNothingOrNamesAnotherChunkIsRefused)
              reinterpret_cast<AAX_SPlugInChunk*>(s.Chunk("hvrd").bytes.data())->chunkID = AAX_FourCharCode("hvrD");
          },
          "the plug-in refused chunk 'hvrd' (0x68767264): \"the record handed over as the state chunk names chunk 'hvrD'\""},
+        // The file's own identifier of a chunk damaged: the plug-in would leave the chunk unapplied
+        // and compare its record under the name the record holds.
+        {"the parameter chunk filed under a damaged identifier", [](CDeliverableState& s) { s.Chunk("elck").id = AAX_FourCharCode("elcj"); },
+         "damaged.state is damaged: its chunk 'elcj' (0x656C636A), which the plug-in does not offer, holds the record of chunk 'elck' "
+         "(0x656C636B)"},
+        {"the state chunk filed under a damaged identifier", [](CDeliverableState& s) { s.Chunk("hvrd").id = AAX_FourCharCode("hwrd"); },
+         "damaged.state is damaged: its chunk 'hwrd' (0x68777264), which the plug-in does not offer, holds the record of chunk 'hvrd'"},
         {"no chunk", [](CDeliverableState& s) { s.state.chunks.clear(); },
          "damaged.state holds no chunk (it offers 'elck' (0x656C636B), 'hvrd' (0x68767264)): it restores nothing"},
         {"only unknown chunks",
@@ -679,6 +688,33 @@ TEST(LoadedBundleTest, TheThreeDeliverablesLiveSideBySide)
         instances[b].reset();
         EXPECT_TRUE(bundles[b].Unload(error)) << error;
     }
+}
+
+// A host that does not set up Foundation itself (this program is one): the bundle, which brings
+// GNUstep with it, takes the host's environment whatever its bytes. A variable that is no UTF-8
+// (the current folder's PWD among them) ended the process with an uncaught exception as the
+// bundle first used Foundation. The child process starts with the variables in its environment.
+TEST(LoadedBundleTest, ABundleTakesAHostEnvironmentOfAnyBytes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("TESSEL_TEST_TEXT", "caf\xE9", 1);
+    setenv("TESSEL_TEST_\xFF", "1", 1);
+    EXPECT_EXIT(
+        {
+            CLoadedBundle bundle;
+            std::string error;
+            bool created = bundle.Load(TESSEL_MONO_BUNDLE, error);
+            if (created)
+            {
+                std::unique_ptr<CHostInstance> instance(new CHostInstance(bundle.Description().effects.at(0)));
+                created = instance->Create(48000.0, error);
+            }
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(created ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    unsetenv("TESSEL_TEST_TEXT");
+    unsetenv("TESSEL_TEST_\xFF");
 }
 
 class HostInstanceTest : public ::testing::Test

@@ -433,7 +433,7 @@ TEST_F(HostUsageTest, ParameterNamesAndValuesAreReadAsTheParameterShowsThem)
     } cases[] = {
         {TESSEL_GAIN_BUNDLE, {"-p", "Gain=30"}, 2, {"the value \"30\" is outside the range of P1 \"Gain\", from -24 to 24 (\"-24.0 dB\" to \"+24.0 dB\")"}},
         {TESSEL_GAIN_BUNDLE, {"-p", "Gain=-24.5"}, 2, {"is outside the range of P1 \"Gain\""}},
-        {TESSEL_GAIN_BUNDLE, {"-p", "Gain=30 dB"}, 2, {"the value \"30 dB\" is neither a number nor a text of P1 \"Gain\""}},
+        {TESSEL_GAIN_BUNDLE, {"-p", "Gain=30 dB"}, 2, {"the value \"30 dB\" is outside the range of P1 \"Gain\""}},
         {TESSEL_GAIN_BUNDLE, {"-p", "Gain=loud"}, 2, {"is neither a number nor a text of P1 \"Gain\", from -24 to 24"}},
         {TESSEL_GAIN_BUNDLE, {"-p", "Gain=nan"}, 2, {"is outside the range of P1 \"Gain\""}},
         {TESSEL_GAIN_BUNDLE, {"-p", "Gian=3"}, 2, {"no parameter is named or identified as \"Gian\"; the closest: P1 \"Gain\"", "tessel-host describe BUNDLE lists them all"}},
@@ -468,6 +468,151 @@ TEST_F(HostUsageTest, ParameterNamesAndValuesAreReadAsTheParameterShowsThem)
     ASSERT_EQ(samples.size(), 12000u);
     EXPECT_EQ(samples[100], 0.5f * static_cast<float>(std::pow(10.0, -6.0 / 20.0)));
     EXPECT_EQ(samples[11000], 0.5f);
+}
+
+// A value is read whole, as the value dialog reads what is typed: a decimal comma where it can only
+// be one, a number followed by the unit the parameter shows; anything else after a number names no
+// value (7abc was read as 7, "3 4" as 3, a number beyond double's range as the top of the range).
+// A change's time and a control change are read whole too.
+TEST_F(HostUsageTest, ParameterTextsAreReadWholeByStateSaveAndRender)
+{
+    const std::string overlong(400, '1');
+    const struct
+    {
+        std::string parameter;
+        int status;
+        const char* message; // the value restored ("P1 "Gain" = ..."), or the usage error
+    } cases[] = {
+        {"Gain=2,5", 0, "P1 \"Gain\" = 2.5 (\"+2.5 dB\")"},
+        {"Gain=-0,75 dB", 0, "P1 \"Gain\" = -0.75 ("},
+        {"Gain= -6 DB ", 0, "P1 \"Gain\" = -6 (\"-6.0 dB\")"},
+        {"Gain=1e-400", 0, "P1 \"Gain\" = 0 (\"+0.0 dB\")"},
+        {"Gain=7abc", 2, "the value \"7abc\" is neither a number nor a text of P1 \"Gain\", from -24 to 24"},
+        {"Gain=3 4", 2, "the value \"3 4\" is neither a number nor a text of P1 \"Gain\""},
+        {"Gain=2;5", 2, "the value \"2;5\" is neither a number nor a text"},
+        {"Gain=1_0", 2, "the value \"1_0\" is neither a number nor a text"},
+        {"Gain=1,000", 2, "the value \"1,000\" is neither a number nor a text"},
+        {"Gain=6 dBx", 2, "the value \"6 dBx\" is neither a number nor a text"},
+        {"Gain=+-3", 2, "the value \"+-3\" is neither a number nor a text"},
+        {"Gain=30 dB", 2, "the value \"30 dB\" is outside the range of P1 \"Gain\""},
+        {"Gain=" + overlong, 2, "the value \"1111111111111111111111111111111111111111111111111111111111111111\"... (400 bytes) is "
+                                "outside the range of P1 \"Gain\""},
+        {"Gain=-" + overlong, 2, "... (401 bytes) is outside the range of P1 \"Gain\""},
+    };
+    const std::string state = scratch / "saved.state";
+    const std::string output = scratch / "out.wav";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.parameter.substr(0, 40));
+        const SRun saved = RunHost({"state", "save", TESSEL_GAIN_BUNDLE, state, "-p", c.parameter}, scratch);
+        EXPECT_EQ(saved.status, c.status) << saved.err;
+        const SRun rendered = RunHost({"render", TESSEL_GAIN_BUNDLE, Input(), output, "-p", c.parameter}, scratch);
+        EXPECT_EQ(rendered.status, c.status) << rendered.err;
+        if (c.status == 0)
+        {
+            const SRun restored = RunHost({"state", "restore", TESSEL_GAIN_BUNDLE, state}, scratch);
+            EXPECT_NE(restored.out.find(c.message), std::string::npos) << restored.out << restored.err;
+            EXPECT_NE(rendered.out.find(c.message), std::string::npos) << rendered.out;
+        }
+        else
+        {
+            EXPECT_NE(saved.err.find(c.message), std::string::npos) << saved.err;
+            EXPECT_NE(rendered.err.find(c.message), std::string::npos) << rendered.err;
+        }
+        EXPECT_EQ(fs::exists(state), c.status == 0);
+        EXPECT_EQ(fs::exists(output), c.status == 0);
+        fs::remove(state);
+        fs::remove(output);
+    }
+
+    // The time after '@', and the numbers of control changes, are read whole as well: what is not
+    // a time stays part of the value.
+    const struct
+    {
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;
+    } renders[] = {
+        {{"-p", "Gain=-6@0,125"}, 0, "P1 \"Gain\" = -6 (\"-6.0 dB\")"},
+        {{"-p", "Gain=-6@0.1x"}, 2, "the value \"-6@0.1x\" is neither a number nor a text"},
+        {{"-p", "Gain=-6@1e999"}, 2, "the time in \"Gain=-6@1e999\" is not from 0 to 10000000 seconds"},
+        {{"-n", "Gain=0,25"}, 0, "P1 \"Gain\" = -12 (\"-12.0 dB\")"},
+        {{"-n", "Gain=0.25x"}, 2, "the normalized value in \"Gain=0.25x\" is not a number from 0 to 1"},
+        {{"--cc", "1:7=64x"}, 2, "the controller value \"64x\" is not a whole number from 0 to 127"},
+        {{"--cc", "1:7 =64"}, 2, "the controller number \"7 \" is not a whole number from 0 to 127"},
+        {{"--map-cc", "Gain=1:7.0"}, 2, "the controller number \"7.0\" is not a whole number from 0 to 127"},
+    };
+    for (const auto& c : renders)
+    {
+        std::vector<std::string> arguments = {"render", TESSEL_GAIN_BUNDLE, Input(), output};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const SRun run = RunHost(arguments, scratch);
+        EXPECT_EQ(run.status, c.status) << c.arguments[1] << "\n" << run.err;
+        EXPECT_NE((c.status == 0 ? run.out : run.err).find(c.message), std::string::npos) << c.arguments[1] << "\n" << run.out << run.err;
+        fs::remove(output);
+    }
+
+    // A usage error repeats a long text only in part: a value of 128 KiB less the rest of the argument.
+    const SRun run = RunHost({"state", "save", TESSEL_GAIN_BUNDLE, state, "-p", "Gain=" + std::string(131000, '7')}, scratch);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_LT(run.err.size(), 1000u) << run.err.substr(0, 1000);
+    EXPECT_NE(run.err.find("... (131000 bytes) is outside the range"), std::string::npos) << run.err.substr(0, 1000);
+}
+
+// Linux file names, arguments and environment variables are bytes. Those that are no UTF-8 (a
+// Latin-1 "é" or a lone 0xFF) ended every command that loads a bundle with an uncaught GNUstep
+// exception: as names of files and folders (the bundle's too) and in the environment (the current
+// folder's among them) they now work; as parameter names or values, which are texts, they are
+// usage errors.
+TEST_F(HostUsageTest, BytesThatAreNoUtf8WorkInNamesAndAreUsageErrorsInTexts)
+{
+    const std::string latin = "caf\xE9";
+    const std::string bundle = OwnMonoBundle(scratch / ("dir" + latin), {"Model", "Skins", "Legal"});
+    WriteText(scratch / "GNUstep.conf", "GNUSTEP_USER_DIR_LIBRARY=" + (scratch / "Library") + "\n");
+    const std::string input = scratch / ("in" + latin + ".wav");
+    fs::copy_file(Input(), input);
+    const std::string state = scratch / "out\xFF.tstate";
+    const std::string output = scratch / ("out" + latin + ".wav");
+    fs::create_directory(scratch / ("here" + latin));
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        std::string folder; // below the scratch folder, or the scratch folder itself
+        int status;
+        const char* message;
+    } cases[] = {
+        {"a state file's name", {"state", "save", bundle, state}, {}, "", 0, "Saved the state to"},
+        {"a state file's name read", {"state", "restore", bundle, state}, {}, "", 0, "equal to every chunk"},
+        {"input and output names", {"render", bundle, input, output, "-s", state}, {}, "", 0, "Wrote"},
+        {"a variable", {"state", "save", bundle, scratch / "a.tstate"}, {"TESSEL_TEST_TEXT=" + latin}, "", 0, "Saved the state to"},
+        {"a variable's name", {"state", "save", bundle, scratch / "b.tstate"}, {"TESSEL_\xFF=1"}, "", 0, "Saved the state to"},
+        {"the current folder",
+         {"state", "save", bundle, scratch / "c.tstate"},
+         {"PWD=" + (scratch / ("here" + latin))},
+         "here" + latin,
+         0,
+         "Saved the state to"},
+        {"a value", {"state", "save", bundle, scratch / "d.tstate", "-p", "Gain=" + latin}, {}, "", 2,
+         "\"Gain=caf\\xE9\" is not UTF-8 text: parameter names and values are"},
+        {"a name", {"render", bundle, input, output, "-p", "G\xFFin=1"}, {}, "", 2, "\"G\\xFFin=1\" is not UTF-8 text"},
+        {"a mapped name", {"render", bundle, input, output, "--map-cc", "G\xFFin=1:7"}, {}, "", 2, "\"G\\xFFin=1:7\" is not UTF-8 text"},
+        {"an option", {"state", "save", bundle, scratch / "e.tstate", "--r\xE9te"}, {}, "", 2, "state does not know the option \"--r\\xE9te\""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> environment = c.environment;
+        environment.push_back("GNUSTEP_CONFIG_FILE=" + (scratch / "GNUstep.conf"));
+        CHostProcess process(c.arguments, scratch, "run", scratch / c.folder, environment);
+        const SRun run = process.Wait();
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE((c.status == 0 ? run.out + run.err : run.err).find(c.message), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(run.err.find("xception"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(KindOf(state), RegularFile);
+    EXPECT_EQ(KindOf(output), RegularFile);
 }
 
 TEST_F(HostUsageTest, UsageErrorsExitTwoAndFailuresOne)

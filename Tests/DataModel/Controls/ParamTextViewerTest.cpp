@@ -61,6 +61,8 @@ TEST_F(ParamTextControl, TypedTextSetsTheParameterHeldToItsRange)
         float value;
     } cases[] = {
         {"12 dB", 12.0f}, {"100", 60.0f},  {"-1e3", -60.0f}, {" 5", 5.0f},   {"0x10", 16.0f},
+        // The unit in any case, with blanks or without.
+        {"12dB", 12.0f},  {"-3 db ", -3.0f}, {" 4  DB", 4.0f}, {"6 ", 6.0f},
         {"-2.5", -2.5f},  {"3.", 3.0f},    {"+7e-1", 0.7f},  {"-0", 0.0f},   {"1e38", 60.0f},
         // Infinities are numbers beyond the range, held to it like the others.
         {"inf", 60.0f},   {"-inf", -60.0f}, {"Infinity dB", 60.0f}, {"1e400", 60.0f}, {"-1e400", -60.0f},
@@ -103,7 +105,8 @@ TEST_F(ParamTextControl, TextThatIsNoNumberLeavesTheValueAndRevertsTheText)
 {
     param.SetValue(3.0f);
     Take();
-    for (const char* typed : {"abc", "", "dB 4", ".", "e5"})
+    // More after the number than blanks and the unit names no value either.
+    for (const char* typed : {"abc", "", "dB 4", ".", "e5", "7abc", "3 4", "2;5", "1_0", "5 dB 6", "5 dBx", "5 d", "2,5x", "4\xe9"})
     {
         control.SetValue(typed);
         EXPECT_EQ(3.0f, param.GetValue()) << typed;

@@ -137,7 +137,7 @@ void CParamTextControl::SetValue(const char* typed)
     const char* shown = GetValue();
     const bool unchanged = std::strcmp(typed != nullptr ? typed : "", shown != nullptr ? shown : "") == 0;
     double number = 0.0;
-    refused = !unchanged && !ReadTypedNumber(typed, number);
+    refused = !unchanged && !ReadTypedNumber(typed, target->GetInfo().GetUnit(), number);
     typedText.Assign(typed);
     StoreText(typed);
     if (!unchanged && !refused)
@@ -162,9 +162,40 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+bool IsBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether what follows a number is nothing but blanks and, perhaps, the unit (in any case).
+bool OnlyTheUnitFollows(const char* rest, const char* unit)
+{
+    while (IsBlank(*rest))
+        ++rest;
+    if (*rest != '\0' && unit != nullptr && *unit != '\0')
+    {
+        const char* expected = unit;
+        while (*expected != '\0' && Lower(*rest) == Lower(*expected))
+        {
+            ++rest;
+            ++expected;
+        }
+        if (*expected != '\0')
+            return false;
+        while (IsBlank(*rest))
+            ++rest;
+    }
+    return *rest == '\0';
+}
+
 } // namespace
 
-bool ReadTypedNumber(const char* text, double& number)
+bool ReadTypedNumber(const char* text, const char* unit, double& number)
 {
     const int count = CoreUtilities::ParseDouble(text, number);
     if (count <= 0)
@@ -172,10 +203,10 @@ bool ReadTypedNumber(const char* text, double& number)
     const char* end = text + count;
     if (*end != ',')
         // "nan" names no value.
-        return !std::isnan(number);
+        return !std::isnan(number) && OnlyTheUnitFollows(end, unit);
     // Only a plain whole number goes on after a comma: blanks, a sign, digits.
     const char* whole = text;
-    while (*whole == ' ' || (*whole >= '\t' && *whole <= '\r'))
+    while (IsBlank(*whole))
         ++whole;
     const bool negative = *whole == '-';
     if (*whole == '+' || *whole == '-')
@@ -191,7 +222,7 @@ bool ReadTypedNumber(const char* text, double& number)
     // "2," and "2, 5" say no number; "1,234,567" and "1,234.5" group thousands; "1,000" and
     // "12,500" may do so: none of them is taken for a value it may not mean.
     const bool mayGroup = fractionDigits == 3 && wholeDigits <= 3 && *whole != '0';
-    if (fractionDigits == 0 || *fractionEnd == ',' || *fractionEnd == '.' || mayGroup)
+    if (fractionDigits == 0 || *fractionEnd == ',' || *fractionEnd == '.' || mayGroup || !OnlyTheUnitFollows(fractionEnd, unit))
         return false;
     std::string dotted(negative ? "-" : "");
     dotted.append(whole, end).append(".").append(fraction, fractionEnd);
