@@ -1,6 +1,7 @@
 #include "Host/Texts.h"
 
 #include "AAX/AAX.h"
+#include "Zelvo/CoreUtilities/TextHelpers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -194,39 +195,6 @@ std::string CountOf(long long count, const char* noun, const char* plural)
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at text (within left bytes), or 0 when the bytes
-// there are none: a stray continuation byte, an overlong form, a surrogate, a code point above
-// U+10FFFF or a sequence cut short.
-size_t Utf8SequenceLength(const unsigned char* text, size_t left)
-{
-    const unsigned char lead = text[0];
-    if (lead < 0x80)
-        return 1;
-    size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-    {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    }
-    else if (lead >= 0xF0 && lead <= 0xF4)
-    {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    }
-    if (length == 0 || length > left || text[1] < low || text[1] > high)
-        return 0;
-    for (size_t i = 2; i < length; ++i)
-        if (text[i] < 0x80 || text[i] > 0xBF)
-            return 0;
-    return length;
-}
-
 // The most of a given text a message repeats.
 const size_t GivenShown = 64;
 
@@ -243,7 +211,7 @@ std::string Quote(const char* text)
     for (size_t at = 0; at < size;)
     {
         const unsigned char byte = bytes[at];
-        const size_t length = Utf8SequenceLength(bytes + at, size - at);
+        const size_t length = Zelvo::CoreUtilities::Utf8SequenceLength(bytes + at, size - at);
         if (byte == '"' || byte == '\\')
             quoted.append(1, '\\').append(1, static_cast<char>(byte));
         else if (byte < 0x20 || byte == 0x7F || length == 0)
@@ -275,7 +243,7 @@ bool IsUtf8(const std::string& text)
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (size_t at = 0; at < text.size();)
     {
-        const size_t length = Utf8SequenceLength(bytes + at, text.size() - at);
+        const size_t length = Zelvo::CoreUtilities::Utf8SequenceLength(bytes + at, text.size() - at);
         if (length == 0)
             return false;
         at += length;
