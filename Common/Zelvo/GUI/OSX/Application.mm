@@ -69,10 +69,14 @@ bool LoadApplicationFramework()
         return false;
     {
         const CSignalHandlingKept signalHandling;
-        NS_DURING
+        // GNUstep's exceptions are taken by C++'s catch-all (see MessageBoxes.mm).
+        try
+        {
             [NSApplication sharedApplication];
-        NS_HANDLER
-        NS_ENDHANDLER
+        }
+        catch (...)
+        {
+        }
     }
     loaded.store(NSApp != nil);
     return loaded.load();

@@ -50,10 +50,15 @@ void RunAlert(EMessageBoxStyle style, const char* text, const char* title)
         // Refused: the box stays recorded only.
         if (!record.IsEnded())
         {
-            NS_DURING
+            // An Objective-C exception of GNUstep's is taken by C++'s catch-all (GCC's @catch, which
+            // NS_DURING stands for, does not read the GNU runtime's exceptions in Objective-C++).
+            try
+            {
                 [alert runModal];
-            NS_HANDLER
-            NS_ENDHANDLER
+            }
+            catch (...)
+            {
+            }
         }
     }
     [informative release];
