@@ -9,6 +9,8 @@
 //   - B2's Mute, held by Return, left, let go outside and come back to, has been switched on once
 //     by that stroke, in one gesture that has ended, however often the pointer leaves and comes
 //     back.
+//   - The menu button, held by Return and left, has opened the menu once by that stroke; Return let
+//     go outside and the menu closed, it is not pushed when the pointer comes back.
 // The pictures go to EditorLearn/<test>-<step>.png in the build folder.
 
 #include "EditorSession.h"
@@ -275,10 +277,11 @@ protected:
 
     struct SControl
     {
-        std::string parameter; // its name in the host's calls
-        SPlace place;          // where the screen shows it
-        FShows held;           // how it looks while Return holds it, empty for unchanged
-        FShows after;          // how it looks once Return has let go of it
+        std::string parameter;      // its name in the host's calls, empty for an action button
+        SPlace place;               // where the screen shows it
+        FShows held;                // how it looks while Return holds it, empty for unchanged
+        FShows after;               // how it looks once Return has let go of it
+        std::function<void()> ran;  // for an action, checks what the stroke ran and puts it away
     };
 
     // Plays the session, checking after each step that the control looks as it should and that
@@ -316,17 +319,22 @@ protected:
         pointAtControl();
         ASSERT_TRUE(input.KeyDown("Return"));
         input.Sync();
+        const bool gesture = !control.parameter.empty();
         ASSERT_TRUE((!control.held || WaitForPicture(place, picture, control.held)) &&
-                    WaitFor([&] { return calls("touch") == 1; }))
+                    (!gesture || WaitFor([&] { return calls("touch") == 1; })))
             << "Return did not hold " << control.parameter << ": " << host.Output();
         look("1-held");
 
         // The pointer leaves: the gesture ends. Return let go out there.
         pointAtBackground();
-        ASSERT_TRUE(WaitFor([&] { return calls("release") == 1; })) << "leaving did not let go: " << host.Output();
+        ASSERT_TRUE(!gesture || WaitFor([&] { return calls("release") == 1; })) << "leaving did not let go: " << host.Output();
         EXPECT_TRUE(WaitForPicture(place, picture, control.after)) << "not shown let go of: " << host.Output();
         ASSERT_TRUE(input.KeyUp("Return"));
         input.Sync();
+        if (control.ran)
+        {
+            ASSERT_NO_FATAL_FAILURE(control.ran());
+        }
 
         // Back on the control with nothing held, and again after another leave: once its tooltip
         // shows the host has handled the return, and no gesture is open.
@@ -338,8 +346,11 @@ protected:
             look("2-back-" + std::to_string(round));
             ASSERT_TRUE(input.Capture(place.left, place.top, place.width, place.height, picture));
             EXPECT_TRUE(control.after(picture)) << "not shown as let go of";
-            EXPECT_EQ(1, calls("touch")) << host.Output();
-            EXPECT_EQ(1, calls("release"));
+            if (gesture)
+            {
+                EXPECT_EQ(1, calls("touch")) << host.Output();
+                EXPECT_EQ(1, calls("release"));
+            }
             pointAtBackground();
             ASSERT_TRUE(WaitFor([&] { return !tooltipShown(); })) << "the tooltip stays";
         }
@@ -347,8 +358,11 @@ protected:
         input.RequestClose(host.window);
         run = host.process.Wait();
         EXPECT_EQ(0, run.status) << run.err;
-        EXPECT_EQ(1, CountCalls(run.out, "touch", control.parameter)) << run.out;
-        EXPECT_EQ(1, CountCalls(run.out, "release", control.parameter));
+        if (gesture)
+        {
+            EXPECT_EQ(1, CountCalls(run.out, "touch", control.parameter)) << run.out;
+            EXPECT_EQ(1, CountCalls(run.out, "release", control.parameter));
+        }
     }
 
     // Where the screen shows a strip's frame whose centre is at rootX, rootY.
@@ -387,7 +401,7 @@ TEST_F(HostEditorResetMaxKey, HeldByReturnLeftAndLetGoOutsideIsOffWhenThePointer
     ASSERT_TRUE(host.WaitForStrip(normal, 0, x, y)) << "no Reset Max";
     // Band 1's switch, the leftmost.
     SRun run;
-    ASSERT_NO_FATAL_FAILURE(Play(host, {"B1 Reset Max", PlaceOf(normal, x, y), Shows(pushed, 0), Shows(normal, 0)}, run));
+    ASSERT_NO_FATAL_FAILURE(Play(host, {"B1 Reset Max", PlaceOf(normal, x, y), Shows(pushed, 0), Shows(normal, 0), nullptr}, run));
     EXPECT_NE(std::string::npos, run.out.find("\"B1 Reset Max\" = 0 ")) << "not left at its bottom";
 }
 
@@ -419,9 +433,46 @@ TEST_F(HostEditorMuteKey, HeldByReturnLeftAndLetGoOutsideIsSwitchedOnOnceWithEve
     const SPlace b2 = PlaceOf(mute, editor.left + left + b1.width / 2, y);
 
     SRun run;
-    ASSERT_NO_FATAL_FAILURE(Play(host, {"B2 Mute", b2, FShows(), Shows(mute, 1)}, run));
+    ASSERT_NO_FATAL_FAILURE(Play(host, {"B2 Mute", b2, FShows(), Shows(mute, 1), nullptr}, run));
     EXPECT_EQ(1, CountCalls(run.out, "set", "B2 Mute")) << run.out;
     EXPECT_NE(std::string::npos, run.out.find("\"B2 Mute\" = 1 ")) << "not left on";
+}
+
+class HostEditorMenuButtonKey : public CReturnLetGoOutsideTest
+{
+};
+
+// The stroke of Return is complete when the pointer takes the keyboard away: the menu opens once,
+// where the pointer is, and Escape closes it. The button is not pushed when the pointer comes back.
+TEST_F(HostEditorMenuButtonKey, HeldByReturnLeftAndLetGoOutsideHasOpenedTheMenuOnceAndIsNotPushed)
+{
+    CRunningHost host(input, scratch, "menu-button-key");
+    ASSERT_TRUE(host.WaitForWindow()) << host.Output();
+    SStrip normal;
+    SStrip pushed;
+    SStrip hover;
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "action_menu.png", 1, normal));
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "action_menu_pushed.png", 1, pushed));
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "action_menu_hover.png", 1, hover));
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(host.WaitForStrip(normal, 0, x, y)) << "no menu button";
+    const auto menuOpened = [&] {
+        unsigned long menu = 0;
+        // Taller than a tooltip: the editor's menu.
+        ASSERT_TRUE(WaitFor([&] {
+            menu = input.TopmostShownWindow();
+            int left = 0, top = 0, width = 0, height = 0;
+            return menu != 0 && menu != host.window && input.GetGeometry(menu, left, top, width, height) && height > 60;
+        })) << "the stroke did not open the menu: " << host.Output();
+        ASSERT_TRUE(input.Key("Escape"));
+        input.Sync();
+        ASSERT_TRUE(WaitFor([&] { return !input.IsShown(menu); })) << "Escape left the menu open";
+    };
+    // Its normal image with the pointer away, its hover image with the pointer on it.
+    const FShows notPushed = [&](const SImage& shown) { return Shows(normal, 0)(shown) || Shows(hover, 0)(shown); };
+    SRun run;
+    ASSERT_NO_FATAL_FAILURE(Play(host, {"", PlaceOf(normal, x, y), Shows(pushed, 0), notPushed, menuOpened}, run));
 }
 
 } // namespace

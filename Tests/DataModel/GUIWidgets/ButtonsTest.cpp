@@ -392,6 +392,58 @@ TEST(ActionButton, RunsOnAReleaseOverItOrOnReturnUp)
         EXPECT_FALSE(a.hosted.tree.keyboard.AcceptsKey(CKeyEvent(code))) << code;
 }
 
+// Return held over the button, the pointer out, Return let go out there, the pointer back: not
+// pushed, and the stroke ran the action once or not at all, as it stepped a parameter button. An
+// auto-focus button loses the keyboard with the pointer before it hears of the leave, and that
+// loss completes the stroke; one that keeps the keyboard hears the leave first, which ends the
+// push as for the mouse, and the release then has nothing to run.
+TEST(ActionButton, AKeyLetGoOutsideLeavesItUnpushedWhenThePointerComesBack)
+{
+    const struct
+    {
+        bool autoFocus;
+        int runs;
+    } cases[] = {{true, 1}, {false, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.autoFocus ? "the focus follows the pointer" : "the focus stays");
+        CActionFixture a;
+        a.button.SetAutoFocus(c.autoFocus);
+        a.button.SetFocus(true);
+        auto& mouse = a.hosted.tree.mouse;
+        auto& keyboard = a.hosted.tree.keyboard;
+        mouse.OnMouseMove(Release(5, 5));
+        const CKeyEvent key(eKeyReturn);
+        ASSERT_TRUE(keyboard.AcceptsKey(key));
+        keyboard.OnKeyDown(key);
+        EXPECT_EQ(PushableWidget::ePushed, a.button.GetState().GetValue());
+        mouse.OnMouseMove(Release(40, 5)); // out
+        EXPECT_FALSE(a.button.GetState().IsPushed());
+        EXPECT_EQ(c.autoFocus, !a.button.HasFocus());
+        keyboard.OnKeyUp(key);
+        for (int i = 0; i < 3; ++i) // back with nothing held, out, and back again
+        {
+            mouse.OnMouseMove(Release(i % 2 == 0 ? 5 : 40, 5));
+            EXPECT_FALSE(a.button.GetState().IsPushed()) << i;
+        }
+        EXPECT_NE(PushableWidget::ePushed, a.button.GetState().GetValue());
+        EXPECT_EQ(c.runs, a.command.runs);
+
+        // The left button still holds it across a leave and a return, and Return runs it again.
+        mouse.OnLeftButtonDown(Press(5, 5));
+        mouse.OnMouseDrag(Press(40, 5));
+        mouse.OnMouseDrag(Press(5, 5));
+        EXPECT_EQ(PushableWidget::ePushed, a.button.GetState().GetValue());
+        mouse.OnLeftButtonUp(Release(5, 5));
+        EXPECT_EQ(c.runs + 1, a.command.runs);
+        a.button.SetFocus(true);
+        keyboard.OnKeyDown(key);
+        keyboard.OnKeyUp(key);
+        EXPECT_EQ(c.runs + 2, a.command.runs);
+        EXPECT_FALSE(a.button.GetState().IsPushed());
+    }
+}
+
 TEST(ActionButton, FollowsTheEnabledFlagOfTheConnectedAction)
 {
     CCountingCommand otherCommand;

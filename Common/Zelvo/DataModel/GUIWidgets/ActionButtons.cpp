@@ -7,7 +7,7 @@ namespace GUIWidgets {
 CActionButtonUserControl::CActionButtonUserControl(GUI::IMouseTarget* mouseTarget,
                                                    GUI::IKeyboardTarget* keyboardTarget, GUI::ILightWidget& widget,
                                                    CActionPointer& action, CPushableWidgetState& state)
-    : CMouseTarget(mouseTarget), CKeyboardTarget(keyboardTarget), m_widget(widget), m_action(action), m_state(state)
+    : CHoldKeysUserControl(mouseTarget, keyboardTarget), m_widget(widget), m_action(action), m_state(state)
 {
 }
 
@@ -65,23 +65,21 @@ void CActionButtonUserControl::OnMouseLeave(const GUI::IEvent& event)
     CMouseTarget::OnMouseLeave(event);
 }
 
-void CActionButtonUserControl::OnKeyDown(const GUI::IKeyEvent& event)
+bool CActionButtonUserControl::IsHoldKey(const GUI::IKeyEvent& event) const
 {
-    if (event.GetKeyCode() == GUI::eKeyReturn)
-        Push();
-    CKeyboardTarget::OnKeyDown(event);
+    return event.GetKeyCode() == GUI::eKeyReturn;
 }
 
-void CActionButtonUserControl::OnKeyUp(const GUI::IKeyEvent& event)
+void CActionButtonUserControl::PushByKey()
 {
-    if (event.GetKeyCode() == GUI::eKeyReturn)
-        Release(true);
-    CKeyboardTarget::OnKeyUp(event);
+    Push();
 }
 
-bool CActionButtonUserControl::AcceptsKey(const GUI::IKeyEvent& event)
+void CActionButtonUserControl::LetGoByKey()
 {
-    return event.GetKeyCode() == GUI::eKeyReturn || CKeyboardTarget::AcceptsKey(event);
+    // Cleared before the action runs: it may show a menu, whose loop delivers enters and leaves.
+    m_pushedAtLeave = false;
+    Release(true);
 }
 
 CActionButtonWidget::CActionButtonWidget(Objects::IConstAction& action)

@@ -2,13 +2,15 @@
 
 // The buttons that run an action of the model (CActionButtonUserControl), an image one and an
 // invisible one: pushed while the left button is held over it or Return is down, the action runs
-// when the button is released over it or Return comes up. The widget follows the enabled flag of
-// the action it is connected to (the skin connects the real action later through the action
-// pointer); a disabled button never runs its action. No edit gesture, no modifiers. GUI thread
-// only.
+// when the button is released over it or Return comes up. As for the parameter buttons, only the
+// left button holds it across a leave and a return (HoldKeysUserControl.h). The widget follows
+// the enabled flag of the action it is connected to (the skin connects the real action later
+// through the action pointer); a disabled button never runs its action. No edit gesture, no
+// modifiers. GUI thread only.
 
 #include "Zelvo/Core/ConnectablePointer.h"
 #include "Zelvo/DataModel/GUIWidgets/DrawnWidgets.h"
+#include "Zelvo/DataModel/GUIWidgets/HoldKeysUserControl.h"
 #include "Zelvo/DataModel/GUIWidgets/WidgetStates.h"
 #include "Zelvo/DataModel/Objects/Action.h"
 #include "Zelvo/GUI/LightWidget.h"
@@ -19,7 +21,7 @@ namespace GUIWidgets {
 
 typedef Core::TConnectablePointer<Objects::IConstAction> CActionPointer;
 
-class CActionButtonUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget
+class CActionButtonUserControl : public CHoldKeysUserControl
 {
 public:
     CActionButtonUserControl(GUI::IMouseTarget* mouseTarget, GUI::IKeyboardTarget* keyboardTarget,
@@ -30,11 +32,14 @@ public:
     void OnLeftDoubleClick(const GUI::IMouseEvent& event) override;
     void OnMouseEnter(const GUI::IMouseEvent& event) override;
     void OnMouseLeave(const GUI::IEvent& event) override;
-    void OnKeyDown(const GUI::IKeyEvent& event) override;
-    void OnKeyUp(const GUI::IKeyEvent& event) override;
-    bool AcceptsKey(const GUI::IKeyEvent& event) override;
 
 private:
+    // Return alone. Its stroke runs the action at its release wherever the pointer is then (or
+    // at the loss of the focus that release would have gone to), unless a leave ended the push
+    // first.
+    bool IsHoldKey(const GUI::IKeyEvent& event) const override;
+    void PushByKey() override;
+    void LetGoByKey() override;
     void Push();
     // The action runs when the release counts and the button was shown pushed (so enabled).
     void Release(bool counts);

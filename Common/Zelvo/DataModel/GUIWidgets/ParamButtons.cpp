@@ -31,48 +31,6 @@ bool IsCharacter(const GUI::IKeyEvent& event, char character)
 
 } // namespace
 
-CHoldKeysUserControl::CHoldKeysUserControl(GUI::IMouseTarget* mouseTarget, GUI::IKeyboardTarget* keyboardTarget)
-    : CMouseTarget(mouseTarget), CKeyboardTarget(keyboardTarget)
-{
-}
-
-void CHoldKeysUserControl::OnKeyDown(const GUI::IKeyEvent& event)
-{
-    if (IsStepKey(event))
-    {
-        m_keyHeld = true;
-        PushByKey();
-    }
-    CKeyboardTarget::OnKeyDown(event);
-}
-
-void CHoldKeysUserControl::OnKeyUp(const GUI::IKeyEvent& event)
-{
-    if (IsStepKey(event))
-    {
-        m_keyHeld = false;
-        LetGoByKey();
-    }
-    CKeyboardTarget::OnKeyUp(event);
-}
-
-void CHoldKeysUserControl::OnFocusLost(const GUI::IEvent& event)
-{
-    // The pointer left and took the focus with it, or the window lost the keyboard: the key's
-    // release will go elsewhere.
-    if (m_keyHeld)
-    {
-        m_keyHeld = false;
-        LetGoByKey();
-    }
-    CKeyboardTarget::OnFocusLost(event);
-}
-
-bool CHoldKeysUserControl::AcceptsKey(const GUI::IKeyEvent& event)
-{
-    return IsStepKey(event) || CKeyboardTarget::AcceptsKey(event);
-}
-
 CButtonUserControl::CButtonUserControl(GUI::IMouseTarget* mouseTarget, GUI::IKeyboardTarget* keyboardTarget,
                                        GUI::ILightWidget& widget, Controls::IParamControl& control,
                                        CPushableWidgetState& state)
@@ -182,6 +140,11 @@ bool CButtonUserControl::AcceptsKey(const GUI::IKeyEvent& event)
     return IsCharacter(event, 'd') || CHoldKeysUserControl::AcceptsKey(event);
 }
 
+bool CButtonUserControl::IsHoldKey(const GUI::IKeyEvent& event) const
+{
+    return IsStepKey(event);
+}
+
 void CButtonUserControl::PushByKey()
 {
     SetPushed(true, true);
@@ -255,6 +218,11 @@ void CToggleSwitchUserControl::OnMouseLeave(const GUI::IEvent& event)
     m_onAtLeave = m_on;
     SetPushed(false);
     CMouseTarget::OnMouseLeave(event);
+}
+
+bool CToggleSwitchUserControl::IsHoldKey(const GUI::IKeyEvent& event) const
+{
+    return IsStepKey(event);
 }
 
 void CToggleSwitchUserControl::PushByKey()

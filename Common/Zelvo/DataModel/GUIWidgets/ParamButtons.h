@@ -13,44 +13,18 @@
 // A press is one edit gesture from push to release; leaving the widget while held ends it without
 // a step and coming back held starts a new one. Only the left button holds a button or switch
 // across a leave and a return: a key's release, or the loss of the focus its release would have
-// gone to, lets go of whatever the key held. GUI thread only.
+// gone to, lets go of whatever the key held (HoldKeysUserControl.h). GUI thread only.
 
 #include "Zelvo/DataModel/Controls/ParamControl.h"
 #include "Zelvo/DataModel/GUIWidgets/ParamKnob.h"
 #include "Zelvo/DataModel/GUIWidgets/DrawnWidgets.h"
+#include "Zelvo/DataModel/GUIWidgets/HoldKeysUserControl.h"
 #include "Zelvo/DataModel/GUIWidgets/WidgetStates.h"
 #include "Zelvo/GUI/LightWidget.h"
 
 namespace Zelvo {
 namespace DataModel {
 namespace GUIWidgets {
-
-// The keys of the parameter button and the switch: Return, the arrows and the page keys push
-// while down and let go at their release, wherever the pointer is then. An auto-focus widget gives
-// the keyboard up with the pointer, so that release goes elsewhere: the loss of the focus while
-// such a key is down lets go in its place. Either way a push a leave interrupted is not taken up
-// again at the next enter.
-class CHoldKeysUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget
-{
-public:
-    void OnKeyDown(const GUI::IKeyEvent& event) override;
-    void OnKeyUp(const GUI::IKeyEvent& event) override;
-    void OnFocusLost(const GUI::IEvent& event) override;
-    bool AcceptsKey(const GUI::IKeyEvent& event) override;
-
-protected:
-    CHoldKeysUserControl(GUI::IMouseTarget* mouseTarget, GUI::IKeyboardTarget* keyboardTarget);
-
-    // A hold key went down (again, when repeated).
-    virtual void PushByKey() = 0;
-    // A hold key's release, or the loss of the focus while one is down: as a left button
-    // release, and nothing left for the next enter to take up.
-    virtual void LetGoByKey() = 0;
-
-private:
-    // A hold key went down here and its release has not come.
-    bool m_keyHeld = false;
-};
 
 class CButtonUserControl : public CHoldKeysUserControl
 {
@@ -76,6 +50,7 @@ public:
 private:
     // A key's stroke steps at its release wherever the pointer is then, unless a leave ended the
     // push first.
+    bool IsHoldKey(const GUI::IKeyEvent& event) const override;
     void PushByKey() override;
     void LetGoByKey() override;
     void Reset();
@@ -104,6 +79,7 @@ public:
     void OnMouseLeave(const GUI::IEvent& event) override;
 
 private:
+    bool IsHoldKey(const GUI::IKeyEvent& event) const override;
     void PushByKey() override;
     void LetGoByKey() override;
     // Off, and nothing to take up again at the next enter, as after a button release.
