@@ -281,7 +281,6 @@ protected:
         SPlace place;               // where the screen shows it
         FShows held;                // how it looks while Return holds it, empty for unchanged
         FShows after;               // how it looks once Return has let go of it
-        std::function<void()> ran;  // for an action, checks what the stroke ran and puts it away
     };
 
     // Plays the session, checking after each step that the control looks as it should and that
@@ -309,9 +308,11 @@ protected:
             input.MoveTo(editor.left + kBackgroundX, editor.top + kBackgroundY);
             input.Sync();
         };
+        // A tooltip, not the editor's menu (which a stroke that ran the menu button would show).
         const auto tooltipShown = [&] {
             const unsigned long top = input.TopmostShownWindow();
-            return top != 0 && top != host.window;
+            int left = 0, topEdge = 0, width = 0, height = 0;
+            return top != 0 && top != host.window && input.GetGeometry(top, left, topEdge, width, height) && height <= 60;
         };
 
         // The window has the keyboard (the window manager's part); Return held over the control.
@@ -331,10 +332,6 @@ protected:
         EXPECT_TRUE(WaitForPicture(place, picture, control.after)) << "not shown let go of: " << host.Output();
         ASSERT_TRUE(input.KeyUp("Return"));
         input.Sync();
-        if (control.ran)
-        {
-            ASSERT_NO_FATAL_FAILURE(control.ran());
-        }
 
         // Back on the control with nothing held, and again after another leave: once its tooltip
         // shows the host has handled the return, and no gesture is open.
@@ -401,7 +398,7 @@ TEST_F(HostEditorResetMaxKey, HeldByReturnLeftAndLetGoOutsideIsOffWhenThePointer
     ASSERT_TRUE(host.WaitForStrip(normal, 0, x, y)) << "no Reset Max";
     // Band 1's switch, the leftmost.
     SRun run;
-    ASSERT_NO_FATAL_FAILURE(Play(host, {"B1 Reset Max", PlaceOf(normal, x, y), Shows(pushed, 0), Shows(normal, 0), nullptr}, run));
+    ASSERT_NO_FATAL_FAILURE(Play(host, {"B1 Reset Max", PlaceOf(normal, x, y), Shows(pushed, 0), Shows(normal, 0)}, run));
     EXPECT_NE(std::string::npos, run.out.find("\"B1 Reset Max\" = 0 ")) << "not left at its bottom";
 }
 
@@ -409,9 +406,9 @@ class HostEditorMuteKey : public CReturnLetGoOutsideTest
 {
 };
 
-// The stroke of Return is complete when the pointer takes the keyboard away: Mute is switched on
-// once, and stays on. (The button has no pushed image of its own.)
-TEST_F(HostEditorMuteKey, HeldByReturnLeftAndLetGoOutsideIsSwitchedOnOnceWithEveryGestureEnded)
+// The pointer takes the keyboard away and so cancels the stroke of Return, as a mouse button let
+// go outside: Mute stays off. (The button has no pushed image of its own.)
+TEST_F(HostEditorMuteKey, HeldByReturnLeftAndLetGoOutsideStaysOffWithEveryGestureEnded)
 {
     CRunningHost host(input, scratch, "mute-key");
     ASSERT_TRUE(host.WaitForWindow()) << host.Output();
@@ -433,18 +430,19 @@ TEST_F(HostEditorMuteKey, HeldByReturnLeftAndLetGoOutsideIsSwitchedOnOnceWithEve
     const SPlace b2 = PlaceOf(mute, editor.left + left + b1.width / 2, y);
 
     SRun run;
-    ASSERT_NO_FATAL_FAILURE(Play(host, {"B2 Mute", b2, FShows(), Shows(mute, 1), nullptr}, run));
-    EXPECT_EQ(1, CountCalls(run.out, "set", "B2 Mute")) << run.out;
-    EXPECT_NE(std::string::npos, run.out.find("\"B2 Mute\" = 1 ")) << "not left on";
+    ASSERT_NO_FATAL_FAILURE(Play(host, {"B2 Mute", b2, FShows(), Shows(mute, 0)}, run));
+    EXPECT_EQ(0, CountCalls(run.out, "set", "B2 Mute")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("\"B2 Mute\" = 0 ")) << "not left off";
 }
 
 class HostEditorMenuButtonKey : public CReturnLetGoOutsideTest
 {
 };
 
-// The stroke of Return is complete when the pointer takes the keyboard away: the menu opens once,
-// where the pointer is, and Escape closes it. The button is not pushed when the pointer comes back.
-TEST_F(HostEditorMenuButtonKey, HeldByReturnLeftAndLetGoOutsideHasOpenedTheMenuOnceAndIsNotPushed)
+// The pointer takes the keyboard away and so cancels the stroke of Return: no menu opens (the
+// session's tooltips show only while none is open), and the button is not pushed when the pointer
+// comes back.
+TEST_F(HostEditorMenuButtonKey, HeldByReturnLeftAndLetGoOutsideOpensNothingAndIsNotPushed)
 {
     CRunningHost host(input, scratch, "menu-button-key");
     ASSERT_TRUE(host.WaitForWindow()) << host.Output();
@@ -457,22 +455,10 @@ TEST_F(HostEditorMenuButtonKey, HeldByReturnLeftAndLetGoOutsideHasOpenedTheMenuO
     int x = 0;
     int y = 0;
     ASSERT_TRUE(host.WaitForStrip(normal, 0, x, y)) << "no menu button";
-    const auto menuOpened = [&] {
-        unsigned long menu = 0;
-        // Taller than a tooltip: the editor's menu.
-        ASSERT_TRUE(WaitFor([&] {
-            menu = input.TopmostShownWindow();
-            int left = 0, top = 0, width = 0, height = 0;
-            return menu != 0 && menu != host.window && input.GetGeometry(menu, left, top, width, height) && height > 60;
-        })) << "the stroke did not open the menu: " << host.Output();
-        ASSERT_TRUE(input.Key("Escape"));
-        input.Sync();
-        ASSERT_TRUE(WaitFor([&] { return !input.IsShown(menu); })) << "Escape left the menu open";
-    };
     // Its normal image with the pointer away, its hover image with the pointer on it.
     const FShows notPushed = [&](const SImage& shown) { return Shows(normal, 0)(shown) || Shows(hover, 0)(shown); };
     SRun run;
-    ASSERT_NO_FATAL_FAILURE(Play(host, {"", PlaceOf(normal, x, y), Shows(pushed, 0), notPushed, menuOpened}, run));
+    ASSERT_NO_FATAL_FAILURE(Play(host, {"", PlaceOf(normal, x, y), Shows(pushed, 0), notPushed}, run));
 }
 
 } // namespace

@@ -262,23 +262,18 @@ TEST(ToggleSwitch, AKeyLetGoOutsideLeavesItOffWhenThePointerComesBack)
 }
 
 // Return held over a button, the pointer out, Return let go out there, the pointer back: not
-// pushed, every gesture ended, and the stroke stepped once or not at all. An auto-focus button
-// loses the keyboard with the pointer before it hears of the leave, and that loss completes the
-// stroke; one that keeps the keyboard hears the leave first, which ends the push without a step as
-// for the mouse, and the release then has nothing to step.
+// pushed, every gesture ended, and nothing stepped. An auto-focus button loses the keyboard with
+// the pointer before it hears of the leave, and that loss cancels the stroke; one that keeps the
+// keyboard hears the leave first, which ends the push without a step as for the mouse, and the
+// release then has nothing to step.
 TEST(ParamButton, AKeyLetGoOutsideLeavesItUnpushedWhenThePointerComesBack)
 {
-    const struct
+    for (bool autoFocus : {true, false})
     {
-        bool autoFocus;
-        float after; // three positions, from the first
-    } cases[] = {{true, 0.5f}, {false, 0.0f}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.autoFocus ? "the focus follows the pointer" : "the focus stays");
+        SCOPED_TRACE(autoFocus ? "the focus follows the pointer" : "the focus stays");
         CParamButton b;
         b.widget.GetControl().SetPositionCount(3);
-        b.widget.SetAutoFocus(c.autoFocus);
+        b.widget.SetAutoFocus(autoFocus);
         b.widget.SetFocus(true);
         b.Enter();
         auto& mouse = b.hosted.tree.mouse;
@@ -288,11 +283,11 @@ TEST(ParamButton, AKeyLetGoOutsideLeavesItUnpushedWhenThePointerComesBack)
         EXPECT_TRUE(b.param.IsCaptured());
         mouse.OnMouseMove(Release(40, 5)); // out
         EXPECT_FALSE(b.param.IsCaptured());
-        EXPECT_EQ(c.autoFocus, !b.widget.HasFocus());
+        EXPECT_EQ(autoFocus, !b.widget.HasFocus());
         keyboard.OnKeyUp(key);
         for (int i = 0; i < 3; ++i) // back with nothing held, out, and back again
             mouse.OnMouseMove(Release(i % 2 == 0 ? 5 : 40, 5));
-        EXPECT_FLOAT_EQ(c.after, b.param.GetValue());
+        EXPECT_FLOAT_EQ(0.0f, b.param.GetValue()); // three positions, none stepped
         EXPECT_FALSE(b.widget.GetState().IsPushed());
         EXPECT_EQ(1, b.param.beginCalls);
         EXPECT_TRUE(GesturesClosed(b.param));
@@ -303,7 +298,7 @@ TEST(ParamButton, AKeyLetGoOutsideLeavesItUnpushedWhenThePointerComesBack)
         mouse.OnMouseDrag(Press(5, 5));
         EXPECT_TRUE(b.widget.GetState().IsPushed());
         mouse.OnLeftButtonUp(Release(5, 5));
-        EXPECT_FLOAT_EQ(c.after + 0.5f, b.param.GetValue());
+        EXPECT_FLOAT_EQ(0.5f, b.param.GetValue());
         b.param.SetValue(0.0f);
         b.widget.SetFocus(true);
         keyboard.OnKeyDown(key);
@@ -393,22 +388,17 @@ TEST(ActionButton, RunsOnAReleaseOverItOrOnReturnUp)
 }
 
 // Return held over the button, the pointer out, Return let go out there, the pointer back: not
-// pushed, and the stroke ran the action once or not at all, as it stepped a parameter button. An
-// auto-focus button loses the keyboard with the pointer before it hears of the leave, and that
-// loss completes the stroke; one that keeps the keyboard hears the leave first, which ends the
-// push as for the mouse, and the release then has nothing to run.
+// pushed, and the stroke ran nothing, as it stepped no parameter button. An auto-focus button
+// loses the keyboard with the pointer before it hears of the leave, and that loss cancels the
+// stroke; one that keeps the keyboard hears the leave first, which ends the push as for the
+// mouse, and the release then has nothing to run.
 TEST(ActionButton, AKeyLetGoOutsideLeavesItUnpushedWhenThePointerComesBack)
 {
-    const struct
+    for (bool autoFocus : {true, false})
     {
-        bool autoFocus;
-        int runs;
-    } cases[] = {{true, 1}, {false, 0}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.autoFocus ? "the focus follows the pointer" : "the focus stays");
+        SCOPED_TRACE(autoFocus ? "the focus follows the pointer" : "the focus stays");
         CActionFixture a;
-        a.button.SetAutoFocus(c.autoFocus);
+        a.button.SetAutoFocus(autoFocus);
         a.button.SetFocus(true);
         auto& mouse = a.hosted.tree.mouse;
         auto& keyboard = a.hosted.tree.keyboard;
@@ -419,7 +409,7 @@ TEST(ActionButton, AKeyLetGoOutsideLeavesItUnpushedWhenThePointerComesBack)
         EXPECT_EQ(PushableWidget::ePushed, a.button.GetState().GetValue());
         mouse.OnMouseMove(Release(40, 5)); // out
         EXPECT_FALSE(a.button.GetState().IsPushed());
-        EXPECT_EQ(c.autoFocus, !a.button.HasFocus());
+        EXPECT_EQ(autoFocus, !a.button.HasFocus());
         keyboard.OnKeyUp(key);
         for (int i = 0; i < 3; ++i) // back with nothing held, out, and back again
         {
@@ -427,7 +417,7 @@ TEST(ActionButton, AKeyLetGoOutsideLeavesItUnpushedWhenThePointerComesBack)
             EXPECT_FALSE(a.button.GetState().IsPushed()) << i;
         }
         EXPECT_NE(PushableWidget::ePushed, a.button.GetState().GetValue());
-        EXPECT_EQ(c.runs, a.command.runs);
+        EXPECT_EQ(0, a.command.runs);
 
         // The left button still holds it across a leave and a return, and Return runs it again.
         mouse.OnLeftButtonDown(Press(5, 5));
@@ -435,11 +425,11 @@ TEST(ActionButton, AKeyLetGoOutsideLeavesItUnpushedWhenThePointerComesBack)
         mouse.OnMouseDrag(Press(5, 5));
         EXPECT_EQ(PushableWidget::ePushed, a.button.GetState().GetValue());
         mouse.OnLeftButtonUp(Release(5, 5));
-        EXPECT_EQ(c.runs + 1, a.command.runs);
+        EXPECT_EQ(1, a.command.runs);
         a.button.SetFocus(true);
         keyboard.OnKeyDown(key);
         keyboard.OnKeyUp(key);
-        EXPECT_EQ(c.runs + 2, a.command.runs);
+        EXPECT_EQ(2, a.command.runs);
         EXPECT_FALSE(a.button.GetState().IsPushed());
     }
 }

@@ -75,11 +75,11 @@ void CActionButtonUserControl::PushByKey()
     Push();
 }
 
-void CActionButtonUserControl::LetGoByKey()
+void CActionButtonUserControl::LetGoByKey(bool counts)
 {
     // Cleared before the action runs: it may show a menu, whose loop delivers enters and leaves.
     m_pushedAtLeave = false;
-    Release(true);
+    Release(counts);
 }
 
 CActionButtonWidget::CActionButtonWidget(Objects::IConstAction& action)

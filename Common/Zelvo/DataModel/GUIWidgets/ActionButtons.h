@@ -34,12 +34,12 @@ public:
     void OnMouseLeave(const GUI::IEvent& event) override;
 
 private:
-    // Return alone. Its stroke runs the action at its release wherever the pointer is then (or
-    // at the loss of the focus that release would have gone to), unless a leave ended the push
-    // first.
+    // Return alone. Its stroke runs the action at its release wherever the pointer is then,
+    // unless a leave ended the push first; the loss of the focus the release would have gone to
+    // cancels it.
     bool IsHoldKey(const GUI::IKeyEvent& event) const override;
     void PushByKey() override;
-    void LetGoByKey() override;
+    void LetGoByKey(bool counts) override;
     void Push();
     // The action runs when the release counts and the button was shown pushed (so enabled).
     void Release(bool counts);

@@ -24,7 +24,7 @@ void CHoldKeysUserControl::OnKeyUp(const GUI::IKeyEvent& event)
     if (IsHoldKey(event))
     {
         m_keyHeld = false;
-        LetGoByKey();
+        LetGoByKey(true);
     }
     CKeyboardTarget::OnKeyUp(event);
 }
@@ -32,11 +32,11 @@ void CHoldKeysUserControl::OnKeyUp(const GUI::IKeyEvent& event)
 void CHoldKeysUserControl::OnFocusLost(const GUI::IEvent& event)
 {
     // The pointer left and took the focus with it, or the window lost the keyboard: the key's
-    // release will go elsewhere.
+    // release will go elsewhere, and the stroke is cancelled.
     if (m_keyHeld)
     {
         m_keyHeld = false;
-        LetGoByKey();
+        LetGoByKey(false);
     }
     CKeyboardTarget::OnFocusLost(event);
 }

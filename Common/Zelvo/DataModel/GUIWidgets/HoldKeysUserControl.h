@@ -14,8 +14,10 @@ namespace GUIWidgets {
 
 // Each subclass names its hold keys; they push while down and let go at their release, wherever
 // the pointer is then. An auto-focus widget gives the keyboard up with the pointer, so that
-// release goes elsewhere: the loss of the focus while such a key is down lets go in its place.
-// Either way a push a leave interrupted is not taken up again at the next enter.
+// release goes elsewhere: the loss of the focus while such a key is down lets go in its place, as
+// a cancel (the stroke counts for nothing, as a left button let go outside, and as other toolkits
+// treat a key press that loses the focus). Either way a push a leave interrupted is not taken up
+// again at the next enter.
 class CHoldKeysUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget
 {
 public:
@@ -30,9 +32,10 @@ protected:
     virtual bool IsHoldKey(const GUI::IKeyEvent& event) const = 0;
     // A hold key went down (again, when repeated).
     virtual void PushByKey() = 0;
-    // A hold key's release, or the loss of the focus while one is down: as a left button
-    // release, and nothing left for the next enter to take up.
-    virtual void LetGoByKey() = 0;
+    // A hold key's release (counts: as a left button release over the control), or the loss of
+    // the focus while one is down (not counting: as a release outside); nothing is left for the
+    // next enter to take up.
+    virtual void LetGoByKey(bool counts) = 0;
 
 private:
     // A hold key went down here and its release has not come.

@@ -150,10 +150,10 @@ void CButtonUserControl::PushByKey()
     SetPushed(true, true);
 }
 
-void CButtonUserControl::LetGoByKey()
+void CButtonUserControl::LetGoByKey(bool counts)
 {
     // A leave that came first ended the push without a step; then there is nothing to step.
-    SetPushed(false, true);
+    SetPushed(false, counts);
     m_pushedAtLeave = false;
 }
 
@@ -230,7 +230,7 @@ void CToggleSwitchUserControl::PushByKey()
     SetPushed(true);
 }
 
-void CToggleSwitchUserControl::LetGoByKey()
+void CToggleSwitchUserControl::LetGoByKey(bool)
 {
     LetGo();
 }

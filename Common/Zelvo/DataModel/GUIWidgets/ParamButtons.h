@@ -12,8 +12,9 @@
 //     the switch is held (mouse, Return, arrows, page keys) and returns to the bottom when let go.
 // A press is one edit gesture from push to release; leaving the widget while held ends it without
 // a step and coming back held starts a new one. Only the left button holds a button or switch
-// across a leave and a return: a key's release, or the loss of the focus its release would have
-// gone to, lets go of whatever the key held (HoldKeysUserControl.h). GUI thread only.
+// across a leave and a return: a key's release lets go of whatever the key held, and the loss of
+// the focus its release would have gone to cancels the stroke (HoldKeysUserControl.h). GUI thread
+// only.
 
 #include "Zelvo/DataModel/Controls/ParamControl.h"
 #include "Zelvo/DataModel/GUIWidgets/ParamKnob.h"
@@ -52,7 +53,7 @@ private:
     // push first.
     bool IsHoldKey(const GUI::IKeyEvent& event) const override;
     void PushByKey() override;
-    void LetGoByKey() override;
+    void LetGoByKey(bool counts) override;
     void Reset();
     void Step();
 
@@ -81,7 +82,7 @@ public:
 private:
     bool IsHoldKey(const GUI::IKeyEvent& event) const override;
     void PushByKey() override;
-    void LetGoByKey() override;
+    void LetGoByKey(bool counts) override;
     // Off, and nothing to take up again at the next enter, as after a button release.
     void LetGo();
 
