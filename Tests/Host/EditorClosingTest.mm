@@ -7,8 +7,10 @@
 //     is taken, the host lives on with its editor, every touch is released. Without a window manager, the close request a window manager sends
 //     (WM_DELETE_WINDOW) does the same to each of them.
 //   - The editor's own close (its close button, the window manager's request) or SIGINT or
-//     SIGTERM while a menu, a value menu, the value dialog, a file panel, the About box or a
-//     settings dialog is open ends that as a cancel and then the process, with the documented
+//     SIGTERM while a menu, a value menu, the value dialog, a file panel, the About box, a
+//     settings dialog or one of the save panel's questions (whether to replace a file, whether to
+//     make a folder; nothing is then written or made) is open ends that as a cancel and then the
+//     process, with the documented
 //     status (0 for the window closed, 128 + the signal), every touch released. How long it took is
 //     printed; the test only waits for the end, a minute at most. A signal while an alert about
 //     the skin is up, before the host's window is, ends the process at once.
@@ -448,6 +450,9 @@ enum EOpen
     eAboutBox,
     ePresetSettings,
     eBrowsePanel, // over the global settings dialog
+    // Save Preset's panel with a path typed and Return: its question over it
+    eReplaceQuestion, // whether to replace the existing file (GNUstep's)
+    eFolderQuestion,  // whether to make the folder the path names (the panel's own)
 };
 
 struct SCloseCase
@@ -472,6 +477,11 @@ protected:
 TEST_P(HostEditorCloseWithOpen, EndsWhatIsOpenAsACancelAndThenTheSession)
 {
     const SCloseCase& closing = GetParam();
+    // What the save panel's questions are about: a preset there, a folder that is not.
+    const std::string existing = scratch / "existing.preset";
+    const std::string missing = scratch / "Missing";
+    std::ofstream(existing) << "kept";
+    unsigned long panel = 0; // the save panel under its question
     CRunningHost host(Input(), scratch, closing.name, TESSEL_MONO_BUNDLE, Environment());
     CUserAtHost user(Input(), host, closing.managed);
     ASSERT_TRUE(user.Start()) << host.Output() << host.Errors();
@@ -503,6 +513,19 @@ TEST_P(HostEditorCloseWithOpen, EndsWhatIsOpenAsACancelAndThenTheSession)
         ASSERT_TRUE(user.OpenBrowsePanel(settings, opened)) << host.Output();
         break;
     }
+    case eReplaceQuestion:
+    case eFolderQuestion:
+    {
+        SPlace save;
+        ASSERT_TRUE(user.OpenFromMenu(eSavePresetRow, "Save Preset As", save)) << host.Output();
+        Input().Focus(save.window);
+        ASSERT_TRUE(Input().Type(closing.open == eReplaceQuestion ? existing : missing + "/new"));
+        ASSERT_TRUE(Input().Key("Return"));
+        Input().Sync();
+        ASSERT_TRUE(user.WaitForWindowOver(save, opened)) << "no question";
+        panel = save.window;
+        break;
+    }
     }
     user.Picture(closing.name);
 
@@ -525,6 +548,9 @@ TEST_P(HostEditorCloseWithOpen, EndsWhatIsOpenAsACancelAndThenTheSession)
     EXPECT_EQ(std::string::npos, run.out.find("  set P")) << "something was chosen:\n" << run.out;
     EXPECT_EQ(std::string::npos, run.err.find("X connection")) << run.err;
     EXPECT_FALSE(Input().IsShown(opened.window)) << "left on the screen";
+    EXPECT_FALSE(panel != 0 && Input().IsShown(panel)) << "the save panel left on the screen";
+    EXPECT_EQ("kept", ReadText(existing)) << "the preset was replaced";
+    EXPECT_FALSE(fs::exists(missing)) << "the folder was made";
 }
 
 const SCloseCase kCloseCases[] = {
@@ -544,6 +570,10 @@ const SCloseCase kCloseCases[] = {
     {"PresetSettingsOpenboxSigint", ePresetSettings, SIGINT, true},
     {"BrowsePanelOpenboxSigterm", eBrowsePanel, SIGTERM, true},
     {"BrowsePanelBareXClose", eBrowsePanel, 0, false},
+    {"ReplaceQuestionOpenboxClose", eReplaceQuestion, 0, true},
+    {"ReplaceQuestionBareXSigterm", eReplaceQuestion, SIGTERM, false},
+    {"FolderQuestionOpenboxSigint", eFolderQuestion, SIGINT, true},
+    {"FolderQuestionBareXClose", eFolderQuestion, 0, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostEditorCloseWithOpen, ::testing::ValuesIn(kCloseCases),

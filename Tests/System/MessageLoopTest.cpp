@@ -172,6 +172,39 @@ TEST(MessageLoopTest, LoopStoppedFromItsOwnThreadEndsAndIsJoinedLater)
     EXPECT_TRUE(WaitUntil([&] { return !loop.IsActive(); }));
 }
 
+// A command of the loop stops it as the last thing it runs, and Start comes at once after: from
+// the test's thread while the loop winds down, or from the same command. Each round the loop runs
+// afterwards: a post made after the Start runs (a loop left stopped would keep it for ever).
+TEST(MessageLoopTest, StartRightAfterAStopFromTheLoopsOwnThreadGivesARunningLoop)
+{
+    CMessageLoop loop;
+    ASSERT_TRUE(loop.Start());
+    for (const bool startOnTheLoop : {false, true})
+    {
+        SCOPED_TRACE(startOnTheLoop ? "started by the command" : "started by another thread");
+        for (int round = 0; round < 300; ++round)
+        {
+            std::atomic<bool> started{false};
+            loop.InvokeSync(new CFunctionCommand([&] {
+                                loop.Stop();
+                                if (startOnTheLoop)
+                                    started = loop.Start();
+                            }),
+                            true);
+            if (!startOnTheLoop)
+                started = loop.Start();
+            ASSERT_TRUE(started);
+            std::atomic<bool> ran{false};
+            loop.InvokeAsync(new CFunctionCommand([&] { ran = true; }), true);
+            ASSERT_TRUE(WaitUntil([&] { return ran.load(); })) << "round " << round << ": the loop stayed stopped";
+            EXPECT_TRUE(loop.IsActive());
+        }
+    }
+    // And it still stops.
+    loop.Stop();
+    EXPECT_FALSE(loop.IsActive());
+}
+
 TEST(MessageLoopTest, ClearReleasesSynchronousCallersWithFalse)
 {
     CWatchdog watchdog(20);

@@ -54,6 +54,7 @@ CMessageLoop::CMessageLoop()
       startedEvent(false),
       thread(new TCommand<CMessageLoop>(this, &CMessageLoop::Run), 1, false),
       waitTime(-1),
+      loopEnding(false),
       runningTimer(nullptr),
       timerSerializer(this)
 {
@@ -67,9 +68,18 @@ CMessageLoop::~CMessageLoop()
 
 bool CMessageLoop::Start()
 {
-    if (loopActive.load())
-        return true;
-    // A loop stopped from its own thread has not been joined yet.
+    {
+        CAutoLock guard(&runLock);
+        // Running, or stopped by one of its own commands that has not returned yet: the loop goes
+        // on instead of ending.
+        if (loopActive.load() && !loopEnding)
+        {
+            runRequested.store(true);
+            return true;
+        }
+    }
+    // Never started, stopped, or past its last look at the request (never on the loop thread,
+    // which is inside a command until then): its thread ends by itself and is joined first.
     thread.Wait(-1);
     runRequested.store(true);
     if (thread.Start() != 0)
@@ -90,6 +100,18 @@ void CMessageLoop::Stop()
     }
     if (!IsLoopThread())
         thread.Wait(-1);
+}
+
+bool CMessageLoop::GoesOn()
+{
+    if (runRequested.load())
+        return true;
+    CAutoLock guard(&runLock);
+    // A Start after the Stop may have come meanwhile; from here on one joins the thread.
+    if (runRequested.load())
+        return true;
+    loopEnding = true;
+    return false;
 }
 
 bool CMessageLoop::IsLoopThread()
@@ -228,19 +250,21 @@ void CMessageLoop::Run()
     for (;;)
     {
         wakeEvent.Wait(waitTime);
-        if (!Dispatch() || !runRequested.load())
+        if (!Dispatch() || !GoesOn())
             break;
         waitTime = ComputeWaitTime();
     }
     startedEvent.Reset();
+    CAutoLock guard(&runLock);
     loopActive.store(false);
+    loopEnding = false;
 }
 
 bool CMessageLoop::Dispatch()
 {
     for (;;)
     {
-        if (!runRequested.load())
+        if (!GoesOn())
             return false;
         const bool ranCommand = RunQueuedCommand();
         const bool ranTimer = RunDueTimer();

@@ -42,10 +42,12 @@ public:
     // Stops the loop, then discards what is left as Clear does.
     ~CMessageLoop() override;
 
-    // Returns once the loop thread runs.
+    // Returns once the loop thread runs. After a Stop made on the loop thread, from that thread
+    // (the same command) or from another while the loop winds down, the loop goes on running.
     bool Start();
     // From another thread, ends the loop after its current step and joins its thread; on the loop
-    // thread, only lets the loop end after the current step.
+    // thread, only lets the loop end after the current step. Start and Stop come from one
+    // controlling thread at a time, or from the loop's own commands.
     void Stop();
     bool IsActive() const { return loopActive.load(); }
 
@@ -70,6 +72,9 @@ private:
     struct CTimerEntry;
 
     void Run();
+    // Loop thread: whether the loop is to go on; once it answers false, the loop ends and a Start
+    // joins its thread before starting another.
+    bool GoesOn();
     // Runs queued commands and due timers until neither is left; false when asked to stop.
     bool Dispatch();
     bool RunQueuedCommand();
@@ -95,6 +100,10 @@ private:
     CCommandThread thread;
     // Loop thread only.
     int waitTime;
+    // Guards the loop's decision to end against a Start that would have it go on.
+    CCriticalSection runLock;
+    // Guarded by runLock: the loop thread has decided to end and runs no more commands.
+    bool loopEnding;
     // Guarded by timerLock: the entry whose tick is running (null between ticks), and the events
     // of the removers on other threads that wait for that tick to end. Each remover waits on an
     // event of its own, so that no later tick can take back the signal it is owed.

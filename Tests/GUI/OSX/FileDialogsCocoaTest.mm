@@ -4,8 +4,13 @@
 #include "Support/CocoaTestSupport.h"
 #include "Support/TemporaryFolder.h"
 #include "Zelvo/GUI/OSX/FileDialogs.h"
+#include "Zelvo/GUI/OSX/NestedLoops.h"
+#include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -283,6 +288,87 @@ TEST_F(FileDialogs, ARealOpenPanelCancelledGivesNoPath)
     EXPECT_FALSE(save.DoModal(nullptr, &path));
     EXPECT_EQ(1, stopper.GetStoppedCount());
     EXPECT_EQ(std::string([NSHomeDirectory() UTF8String]), opened);
+}
+
+// The save panel's questions on Return (its own whether to make the folder a path needs, GNUstep's
+// whether to replace a file) run modally inside the panel's run, as loops of the toolkit's: ended
+// from inside, the question answers no and the panel gives no path; while loops are refused (code
+// waits for this thread), Return asks nothing. Nothing is made or written either way.
+TEST_F(FileDialogs, TheSavePanelsQuestionsEndWithItAndAreNotAskedWhileLoopsAreRefused)
+{
+    Support::CTemporaryFolder scratch;
+    const std::string existing = scratch.Path() + "/existing.preset";
+    const std::string missing = scratch.Path() + "/Missing";
+    const struct
+    {
+        const char* name;
+        std::string typed;
+        bool refused;
+    } cases[] = {
+        {"a name in a missing folder", missing + "/new.preset", false},
+        {"an existing file", existing, false},
+        {"a name in a missing folder, loops refused", missing + "/new.preset", true},
+        {"an existing file, loops refused", existing, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::ofstream(existing) << "kept";
+        CFileSaveDialog save;
+        save.SetTitle("Save Preset As");
+        save.AddFileType("Presets Files (*.preset)", "preset");
+        save.SetDefaultExtension("preset");
+        save.SetInitialFolder(scratch.Path().c_str());
+        bool returned = false;
+        NSWindow* question = nil; // only compared
+        // Return in the panel, with the path in its name field.
+        CocoaTest::CTimedAction user(
+            [&] {
+                NSSavePanel* panel = static_cast<NSSavePanel*>([NSApp modalWindow]);
+                if (![panel isKindOfClass:[NSSavePanel class]])
+                    return false;
+                [panel setNameFieldStringValue:[NSString stringWithUTF8String:c.typed.c_str()]];
+                std::unique_ptr<Zelvo::GUI::CNestedLoopsRefusal> refusal;
+                if (c.refused)
+                    refusal.reset(new Zelvo::GUI::CNestedLoopsRefusal);
+                [panel ok:nil];
+                returned = true;
+                // Then the refusing code ends the loops, as a host's call does.
+                if (c.refused)
+                    Zelvo::GUI::EndAllNestedLoops();
+                return true;
+            },
+            0.0, 0.01);
+        // The question, once up, is ended from inside.
+        CocoaTest::CTimedAction end(
+            [&] {
+                NSWindow* modal = [NSApp modalWindow];
+                if (modal == nil || [modal isKindOfClass:[NSSavePanel class]])
+                    return false;
+                question = modal;
+                Zelvo::GUI::EndAllNestedLoops();
+                return true;
+            },
+            0.0, 0.01);
+        CocoaTest::CTimedAction watchdog(
+            [] {
+                ADD_FAILURE() << "a run was left waiting for the user";
+                Zelvo::GUI::OSXGUIUtils::StopModalRun();
+                return false;
+            },
+            CocoaTest::DefaultTimeoutSeconds, 1.0);
+        char* path = reinterpret_cast<char*>(1);
+        EXPECT_FALSE(save.DoModal(nullptr, &path));
+        EXPECT_EQ(nullptr, path);
+        EXPECT_TRUE(returned);
+        EXPECT_EQ(c.refused, question == nil) << (c.refused ? "a question while loops were refused" : "no question");
+        EXPECT_EQ(nil, [NSApp modalWindow]);
+        EXPECT_FALSE(Zelvo::GUI::IsInNestedLoop());
+        std::ostringstream kept;
+        kept << std::ifstream(existing).rdbuf();
+        EXPECT_EQ("kept", kept.str());
+        EXPECT_FALSE(std::filesystem::exists(missing)) << "the folder was made";
+    }
 }
 
 } // namespace

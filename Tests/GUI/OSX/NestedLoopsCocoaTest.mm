@@ -212,6 +212,152 @@ TEST_F(NestedLoops, EndingThemAllEndsTheLoopInsideAndThenTheRunAroundIt)
     GetNestedLoopsEndedEvent().RemoveListener(&allEnded);
 }
 
+// A modal run of its own, as code that knows nothing of the toolkit starts one: its answer, or
+// NSRunStoppedResponse when stopped.
+NSInteger RunForeignWindow(NSWindow*& shown)
+{
+    NSPanel* panel = [[NSPanel alloc] initWithContentRect:NSMakeRect(80, 80, 160, 60)
+                                                styleMask:NSTitledWindowMask
+                                                  backing:NSBackingStoreBuffered
+                                                    defer:NO];
+    shown = panel;
+    const NSInteger answer = [NSApp runModalForWindow:panel];
+    [panel orderOut:nil];
+    shown = nil;
+    [panel release];
+    return answer;
+}
+
+// Runs that other code starts inside a modal run of ours (as GNUstep's save panel asks its own
+// questions, or a host shows an alert) take the application's stop; ending our loops ends them and
+// then ours, also where that code starts another run as soon as the first has returned, and where
+// one of them runs inside another. None of them, nor ours, waits for the user (the watchdog).
+TEST_F(NestedLoops, RunsThatOthersStartInsideOursEndWithOurs)
+{
+    enum EForeign
+    {
+        eWindowRun,
+        eAlertPanel,
+        eRunInsideRun
+    };
+    const struct
+    {
+        EForeign foreign;
+        bool again; // another run of the same kind once the first has returned
+        const char* name;
+    } cases[] = {
+        {eWindowRun, false, "a window's run"},
+        {eAlertPanel, false, "an alert panel"},
+        {eRunInsideRun, false, "a window's run inside another"},
+        {eWindowRun, true, "a window's run, then another"},
+        // GNUstep shows its alert panels in one window, kept for the next.
+        {eAlertPanel, true, "an alert panel, then another"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CFrameWindow outer;
+        outer.SetSize(Zelvo::Core::C2DPoint(240, 120));
+        ASSERT_TRUE(outer.CreateWindow(nullptr));
+        NSWindow* first = nil;
+        NSWindow* second = nil;
+        std::vector<NSInteger> answers;
+        const auto runOnce = [&](NSWindow*& shown) {
+            if (c.foreign == eAlertPanel)
+                return static_cast<NSInteger>(NSRunAlertPanel(@"Foreign", @"Asked by others.", @"Yes", @"No", nil));
+            return RunForeignWindow(shown);
+        };
+        bool started = false;
+        CocoaTest::CTimedAction start(
+            [&] {
+                if (!outer.IsModal() || started)
+                    return false;
+                started = true;
+                answers.push_back(runOnce(first));
+                if (c.again)
+                    answers.push_back(runOnce(first));
+                return true;
+            },
+            0.0, 0.01);
+        // The second of two nested runs starts inside the first.
+        std::unique_ptr<CocoaTest::CTimedAction> nested;
+        if (c.foreign == eRunInsideRun)
+            nested.reset(new CocoaTest::CTimedAction(
+                [&] {
+                    if (first == nil || [NSApp modalWindow] != first)
+                        return false;
+                    answers.push_back(RunForeignWindow(second));
+                    return true;
+                },
+                0.0, 0.01));
+        bool ended = false;
+        CocoaTest::CTimedAction end(
+            [&] {
+                NSWindow* modal = [NSApp modalWindow];
+                NSWindow* innermost = c.foreign == eRunInsideRun ? second : c.foreign == eWindowRun ? first : modal;
+                if (modal == nil || modal == static_cast<NSWindow*>(outer.GetNativeHandle()) || modal != innermost)
+                    return false;
+                EndAllNestedLoops();
+                ended = true;
+                return true;
+            },
+            0.0, 0.01);
+        const bool stopped = RunModalWatched(outer);
+
+        EXPECT_TRUE(ended);
+        EXPECT_FALSE(stopped) << "a run went on after it was ended";
+        const size_t expected = c.foreign == eRunInsideRun ? 2 : c.again ? 2 : 1;
+        ASSERT_EQ(expected, answers.size());
+        for (const NSInteger answer : answers)
+            EXPECT_EQ(c.foreign == eAlertPanel ? static_cast<NSInteger>(NSAlertErrorReturn) : static_cast<NSInteger>(NSRunStoppedResponse), answer) << "not ended as a cancel";
+        EXPECT_FALSE(IsInNestedLoop());
+        EXPECT_EQ(nil, [NSApp modalWindow]);
+        outer.DestroyNative();
+    }
+}
+
+// Code that goes on inside a run that was ended (the rest of a button's action, say) starts no loop
+// there: a window it runs modally is never shown, a panel gives no path without being shown.
+TEST_F(NestedLoops, NoLoopStartsInsideOneThatWasEnded)
+{
+    CFrameWindow outer;
+    outer.SetSize(Zelvo::Core::C2DPoint(240, 120));
+    ASSERT_TRUE(outer.CreateWindow(nullptr));
+    CFrameWindow inner;
+    inner.SetSize(Zelvo::Core::C2DPoint(120, 60));
+    ASSERT_TRUE(inner.CreateWindow(nullptr));
+    Dialogs::CFileOpenDialog panel;
+    bool innerShown = true;
+    bool panelShown = true;
+    bool panelAnswered = true;
+    CocoaTest::CTimedAction inside(
+        [&] {
+            if (!outer.IsModal())
+                return false;
+            EndAllNestedLoops();
+            [static_cast<NSWindow*>(inner.GetNativeHandle()) orderOut:nil];
+            inner.RunModal();
+            innerShown = [static_cast<NSWindow*>(inner.GetNativeHandle()) isVisible] == YES;
+            char* path = nullptr;
+            panelAnswered = panel.DoModal(nullptr, &path);
+            delete[] path;
+            panelShown = false;
+            NSArray* windows = [NSApp windows];
+            for (NSUInteger i = 0; i < [windows count]; ++i)
+                panelShown = panelShown || ([[windows objectAtIndex:i] isKindOfClass:[NSSavePanel class]] &&
+                                            [[windows objectAtIndex:i] isVisible]);
+            return true;
+        },
+        0.0, 0.01);
+    EXPECT_FALSE(RunModalWatched(outer));
+    EXPECT_FALSE(innerShown);
+    EXPECT_FALSE(panelShown);
+    EXPECT_FALSE(panelAnswered);
+    EXPECT_FALSE(IsInNestedLoop());
+    inner.DestroyNative();
+    outer.DestroyNative();
+}
+
 // Code that waits for the main thread refuses loops while it waits: none starts, whichever kind,
 // and each answers as its cancel would, at once; a refusal held on another thread counts alike.
 TEST_F(NestedLoops, WhileARefusalLivesNoLoopStarts)

@@ -146,6 +146,12 @@ bool OpenedFolder(NSSavePanel* panel, NSString* path, NSButton* ok)
 
 - (void)ok:(id)sender
 {
+    // Below, questions run modally inside the panel's run (ours, and GNUstep's whether to replace
+    // a file): as a loop of their own, none is asked while loops are refused or the panel's run
+    // was ended, and ending them ends the panel's run as well.
+    const Zelvo::GUI::CNestedLoopRecord questions;
+    if (questions.IsEnded())
+        return;
     NSString* path = TypedPath(self);
     if (path != nil && OpenedFolder(self, path, _okButton))
         return;

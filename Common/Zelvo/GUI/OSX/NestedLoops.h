@@ -11,13 +11,24 @@
 // started from.
 //
 // One rule holds for every loop of the module: while a refusal lives (CNestedLoopsRefusal, held by
-// code of any thread that waits for the main thread), no loop starts. A loop about to start finds
-// its record ended at once and does not run: a menu shows nothing and chooses nothing, a modal
-// window answers a cancel, a panel no path, an alert is not shown (the box stays recorded, see
-// MessageBoxes.h). Together with ending the loops already on the stack, this is how a waiting
-// caller can be sure that no user keeps it waiting, however the user's clicks and its own call
-// interleave: a loop either registered before the end reached the main thread, and is ended, or
-// finds the refusal when it registers.
+// code of any thread that waits for the main thread), no loop starts; nor does one inside a loop
+// that was ended. A loop about to start finds its record ended at once and does not run: a menu
+// shows nothing and chooses nothing, a modal window answers a cancel, a panel no path, an alert
+// is not shown (the box stays recorded, see MessageBoxes.h). Together with ending the loops
+// already on the stack, this is how a waiting caller can be sure that no user keeps it waiting,
+// however the user's clicks and its own call interleave: a loop either registered before the end
+// reached the main thread, and is ended, or finds the refusal when it registers.
+//
+// Modal runs that are no records of ours end too. The application stops only its innermost modal
+// run, and a run that other code starts inside one of ours (GNUstep's own question inside a panel,
+// an alert of the host's) takes that stop; after it returns, ours would go on. So while a modal
+// run of ours that was ended is on the stack, the innermost modal run is stopped again after each
+// turn of the run loop (a stop reaches a run once; stopping a stopped one does nothing): whatever
+// runs inside ours ends at its first turn, and ours once it is back in its own loop. A modal record
+// is therefore made just before the runs it stands for and destroyed once they have returned, with
+// no turn of the run loop in between. The save panel's questions (its own and GNUstep's whether to
+// replace a file) run inside a record of their own (FileDialogs.mm), so that they are refused as
+// any loop is.
 //
 // Main thread only, but for the refusals, IsInNestedLoop (false on other threads) and the ended
 // event, which any thread may listen to. The header is plain C++.
@@ -43,8 +54,10 @@ public:
     CNestedLoopRecord(const CNestedLoopRecord&) = delete;
     CNestedLoopRecord& operator=(const CNestedLoopRecord&) = delete;
 
-    // EndAllNestedLoops asked this loop to end, or loops were refused when it was made.
+    // EndAllNestedLoops asked this loop to end, or it was refused when made.
     bool IsEnded() const { return ended; }
+    // A modal run that has run (not refused): one the application's stop ends.
+    bool IsModalRun() const { return ender == nullptr && !refused; }
 
 private:
     friend void EndAllNestedLoops();
@@ -69,8 +82,9 @@ public:
 
 // A loop of this module is on the stack; always false on other threads than the main one.
 bool IsInNestedLoop();
-// Ends every loop on the stack now: the menus at once, the innermost modal run at once and each
-// modal run around it as soon as the one inside has returned. A loop started afterwards is not
+// Ends every loop on the stack now: the menus at once, the innermost modal run at once (whoever
+// started it) and each modal run around it as soon as the one inside has returned. A loop started
+// afterwards inside one of them does not run; one started once they have all returned is not
 // affected, unless a refusal lives.
 void EndAllNestedLoops();
 // Notified on the main thread whenever the last loop on the stack has returned (what called it

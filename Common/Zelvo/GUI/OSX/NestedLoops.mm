@@ -136,22 +136,100 @@ void AddDrawerMembers(Class cls)
     AddObjCMethod(cls, @selector(CNestedLoops_OnDrawWindows:), &DrawWindows);
 }
 
-void ArmDrawer()
+// The selector runs on the target, with the generation, at the next turn of the run loop in any
+// mode a loop waits in.
+void PerformAtNextTurn(id target, SEL selector, unsigned long generation, NSUInteger order)
 {
     const System::CAutoreleasePool pool;
-    static const id drawer = CreateObjCInstance(GetOrCreateObjCClass("CNestedLoops_WindowDrawer", Nil, false, &AddDrawerMembers));
     NSArray* modes = [NSArray arrayWithObjects:NSDefaultRunLoopMode, NSModalPanelRunLoopMode, NSEventTrackingRunLoopMode, nil];
-    [[NSRunLoop currentRunLoop] performSelector:@selector(CNestedLoops_OnDrawWindows:)
-                                         target:drawer
-                                       argument:[NSNumber numberWithUnsignedLong:drawerGeneration]
-                                          order:kDrawerOrder
+    [[NSRunLoop currentRunLoop] performSelector:selector
+                                         target:target
+                                       argument:[NSNumber numberWithUnsignedLong:generation]
+                                          order:order
                                           modes:modes];
+}
+
+void ArmDrawer()
+{
+    static const id drawer = CreateObjCInstance(GetOrCreateObjCClass("CNestedLoops_WindowDrawer", Nil, false, &AddDrawerMembers));
+    PerformAtNextTurn(drawer, @selector(CNestedLoops_OnDrawWindows:), drawerGeneration, kDrawerOrder);
+}
+
+// The modal runs that are not ours.
+//
+// The application stops only its innermost modal run, and a run that someone else started inside
+// one of ours (a question GNUstep's save panel asks, an alert of the host's) takes the stop meant
+// for ours: once it has returned, ours would go on as if never ended. So while a run of ours that
+// was ended is on the stack, a stopper stops the innermost modal run after each turn of the run
+// loop, in every mode a loop waits in: whatever runs inside ours ends at its first turn, and ours
+// as soon as it comes back to its loop. Stopping a run that is stopped already does nothing; the
+// wake-up that a run waiting for events needs is posted once for each window newly stopped.
+NSWindow* lastStopped = nil; // only compared
+unsigned long stopperGeneration = 0;
+// Before the drawer: a window that is being ended need not be drawn first.
+const NSUInteger kStopperOrder = 500000;
+
+// A run of ours that was ended is on the stack. A modal record is made just before the runs it
+// stands for and destroyed once they have returned, with no turn of the run loop in between: while
+// one that was ended is on the stack, the innermost modal run is inside what was ended.
+bool IsEndedModalRunOnStack()
+{
+    for (const CNestedLoopRecord* record : Records())
+        if (record->IsModalRun() && record->IsEnded())
+            return true;
+    return false;
+}
+
+// With the wake-up, whatever was stopped before.
+void StopInnermostModalRun()
+{
+    OSXGUIUtils::StopModalRun();
+    lastStopped = [NSApp modalWindow];
+}
+
+void ArmStopper();
+
+void StopAfterTurn(id, SEL, id generation)
+{
+    if ([generation unsignedLongValue] != stopperGeneration)
+        return;
+    if (!IsEndedModalRunOnStack())
+        return;
+    NSWindow* modal = [NSApp modalWindow];
+    if (modal != nil && modal != lastStopped)
+        StopInnermostModalRun();
+    else if (modal != nil)
+        [NSApp stopModal];
+    ArmStopper();
+}
+
+void AddStopperMembers(Class cls)
+{
+    AddObjCMethod(cls, @selector(CNestedLoops_OnStopAfterTurn:), &StopAfterTurn);
+}
+
+// A fresh one retires any armed before (which may wait in a batch of performers behind a loop).
+void ArmStopper()
+{
+    static const id stopper = CreateObjCInstance(GetOrCreateObjCClass("CNestedLoops_Stopper", Nil, false, &AddStopperMembers));
+    PerformAtNextTurn(stopper, @selector(CNestedLoops_OnStopAfterTurn:), ++stopperGeneration, kStopperOrder);
+}
+
+// Refused when made: loops are refused, or it would run inside one that was ended.
+bool IsRefusedNow()
+{
+    if (Refusals().load() > 0)
+        return true;
+    for (const CNestedLoopRecord* record : Records())
+        if (record->IsEnded())
+            return true;
+    return false;
 }
 
 } // namespace
 
 CNestedLoopRecord::CNestedLoopRecord(Core::ICommand* ender)
-    : ender(ender), refused(Refusals().load() > 0), ended(refused)
+    : ender(ender), refused(IsRefusedNow()), ended(refused)
 {
     Records().push_back(this);
     // A refused loop does not run: nothing waits to be drawn for it.
@@ -168,6 +246,7 @@ CNestedLoopRecord::~CNestedLoopRecord()
     records.erase(std::remove(records.begin(), records.end(), this), records.end());
     if (records.empty())
     {
+        lastStopped = nil;
         EndedEvent().Notify();
         PutOff().OnLoopsEnded();
         return;
@@ -175,8 +254,8 @@ CNestedLoopRecord::~CNestedLoopRecord()
     // The application stops only its innermost modal run: the next one ends now that this one
     // returned (a menu around it was ended at once).
     CNestedLoopRecord* next = records.back();
-    if (next->ended && next->ender == nullptr && !next->refused)
-        OSXGUIUtils::StopModalRun();
+    if (next->ended && next->IsModalRun())
+        StopInnermostModalRun();
 }
 
 CNestedLoopsRefusal::CNestedLoopsRefusal()
@@ -197,24 +276,20 @@ bool IsInNestedLoop()
 void EndAllNestedLoops()
 {
     std::vector<CNestedLoopRecord*>& records = Records();
-    bool modalRunStopped = false;
-    // Innermost first: a menu's ender only asks, a stop reaches the innermost modal run. A loop
-    // ended before has been asked already.
+    // Innermost first: a menu's ender only asks (a menu ended before has been asked already).
     for (auto record = records.rbegin(); record != records.rend(); ++record)
     {
         const bool endedBefore = (*record)->ended;
         (*record)->ended = true;
-        if ((*record)->ender != nullptr)
-        {
-            if (!endedBefore)
-                (*record)->ender->Execute();
-        }
-        else if (!modalRunStopped)
-        {
-            if (!endedBefore)
-                OSXGUIUtils::StopModalRun();
-            modalRunStopped = true;
-        }
+        if ((*record)->ender != nullptr && !endedBefore)
+            (*record)->ender->Execute();
+    }
+    // The stop reaches the innermost modal run, ours or one started inside ours; the stopper ends
+    // the rest as they come back to their loops.
+    if (IsEndedModalRunOnStack())
+    {
+        StopInnermostModalRun();
+        ArmStopper();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Audio/Plugin/GUI/SettingsFlowsTestSupport.h"
 
 #include "Audio/Plugin/PluginTestSupport.h"
+#include "Host/Application.h"
 #include "Support/CocoaTestSupport.h"
 #include "Support/LightWidgetPlaces.h"
 #include "Support/XTestCocoa.h"
@@ -25,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -866,6 +868,190 @@ TEST_F(HostCallsInLoops, ACallEndsADropDownListOpenInTheSettingsDialogAsACancel)
         EXPECT_EQ(CLog(), defaults.log);
         [list release];
         [dialog release];
+    }
+}
+
+// A plug-in state as Save Preset writes it, counting its writes.
+class CCountingState : public Zelvo::Serialization::ISerializable
+{
+public:
+    bool Serialize(Zelvo::Serialization::IWriteDataStream& stream) const override
+    {
+        ++writes;
+        return stream.WriteInt("value", 7);
+    }
+    bool DeSerialize(const Zelvo::Serialization::IReadDataStream&) override { return true; }
+
+    mutable std::atomic<int> writes{0};
+};
+
+// The user types into the editor's panels: the application has finished launching, as a host's has.
+class HostCallsInTheSavePanel : public HostCallsInLoops
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (CocoaTest::StartApplication())
+            TesselHost::FinishLaunching();
+    }
+};
+
+// Save Preset's panel, real, with a question up over it: the user has typed a path in the name
+// field and pressed Return, and the panel asks whether to make the folder the path names (its own
+// question) or whether to replace the file there (GNUstep's). The host's call comes from its
+// thread meanwhile. It returns without the user: the question answers no, the panel chooses
+// nothing, nothing is written or made, both are gone from the screen, and the editor opens again.
+TEST_F(HostCallsInTheSavePanel, ACallEndsTheQuestionAndThePanelAsCancelled)
+{
+    enum EQuestion
+    {
+        eMakeTheFolder,
+        eReplaceTheFile
+    };
+    const struct
+    {
+        EQuestion question;
+        ECall call;
+    } cases[] = {
+        {eMakeTheFolder, eClose},
+        {eMakeTheFolder, eConnect},
+        {eReplaceTheFile, eClose},
+        {eReplaceTheFile, eConnect},
+    };
+    CCountingState state;
+    Zelvo::Audio::Plugin::CGUIConnections::CEntries entries = Entries();
+    entries.pluginState = &state;
+    Zelvo::Audio::Plugin::CGUIConnections withState;
+    withState.SetEntries(entries);
+    const std::string existing = folder / "existing.preset";
+    const std::string missing = folder / "Missing";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.question == eMakeTheFolder ? "make the folder" : "replace the file") + ", " +
+                     kCallNames[c.call]);
+        PluginTest::WriteFile(existing, "kept");
+        const std::string typed = c.question == eMakeTheFolder ? missing + "/new.preset" : existing;
+        ResetEditor(global);
+        gui.Connect(&withState);
+        ASSERT_TRUE(gui.Open(Content()));
+        gui.SetVisible(true);
+        Zelvo::GUI::Dialogs::SetFileDialogsScripted(false);
+
+        NSWindow* panel = nil;    // retained once up
+        NSWindow* question = nil; // retained once up
+        enum
+        {
+            eFieldToPress,
+            eFieldPressed,
+            eFieldReleased,
+            eTyped
+        } step = eFieldToPress;
+        std::atomic<bool> called{false};
+        std::thread host;
+        // The user's side, from a timer that also fires inside the panel's and the question's runs.
+        XTest::CAttemptWhileBusy user([&] {
+            NSWindow* modal = [NSApp modalWindow];
+            if (modal == nil || !XTest::IsMapped(input, modal))
+                return false;
+            if ([modal isKindOfClass:[NSSavePanel class]])
+            {
+                if (panel == nil)
+                    panel = [modal retain];
+                switch (step)
+                {
+                case eFieldToPress:
+                {
+                    // A click on the name field, right of its title: the press, taken, then the release.
+                    std::vector<NSView*> forms;
+                    CollectViews([modal contentView], [NSForm class], forms);
+                    int x = 0;
+                    int y = 0;
+                    if (forms.empty())
+                        return false;
+                    const NSRect cell = [static_cast<NSForm*>(forms.front()) cellFrameAtRow:0 column:0];
+                    if (!XTest::MiddleToRoot(forms.front(), NSMakeRect(NSMaxX(cell) - 40, NSMinY(cell), 30, NSHeight(cell)), x, y))
+                        return false;
+                    input.MoveTo(x, y);
+                    input.Press(XTest::eLeftButton);
+                    input.Sync();
+                    step = eFieldPressed;
+                    return false;
+                }
+                case eFieldPressed:
+                    if (XTest::IsWaiting(NSLeftMouseDownMask))
+                        return false;
+                    input.Release(XTest::eLeftButton);
+                    input.Sync();
+                    step = eFieldReleased;
+                    return false;
+                case eFieldReleased:
+                {
+                    if (XTest::IsWaiting(NSLeftMouseUpMask) || [[modal firstResponder] isKindOfClass:[NSTextView class]] == NO)
+                        return false;
+                    // Over what the field holds, then Return.
+                    NSTextView* field = static_cast<NSTextView*>(static_cast<id>([modal firstResponder]));
+                    for (NSUInteger i = [[field string] length]; i > 0; --i)
+                        input.Key("BackSpace");
+                    input.Type(typed);
+                    input.Key("Return");
+                    input.Sync();
+                    step = eTyped;
+                    return false;
+                }
+                case eTyped:
+                    return false;
+                }
+            }
+            // The question over the panel, drawn with its buttons: the host calls.
+            if (panel == nil || FindButton([modal contentView], @"Cancel") == nil)
+                return false;
+            question = [modal retain];
+            host = std::thread([&] {
+                Call(c.call);
+                called = true;
+            });
+            return true;
+        });
+        // A run that nothing ended would keep the call waiting for ever: it ends, and the test fails.
+        CocoaTest::CTimedAction watchdog(
+            [] {
+                ADD_FAILURE() << "the host's call waited for the user";
+                Zelvo::GUI::OSXGUIUtils::StopModalRun();
+                return false;
+            },
+            CocoaTest::DefaultTimeoutSeconds, 1.0);
+
+        gui.SavePresetFile();
+        EXPECT_TRUE(CocoaTest::RunUntil([&] { return called.load(); })) << "the host's call never returned";
+        if (host.joinable())
+            host.join();
+        ASSERT_TRUE(CocoaTest::RunUntilInvokerCaughtUp(gui.GetGUIThreadInvoker()));
+
+        ASSERT_NE(nil, question) << "no question was asked";
+        EXPECT_EQ(nil, [NSApp modalWindow]);
+        EXPECT_FALSE(Zelvo::GUI::IsInNestedLoop());
+        EXPECT_TRUE(CocoaTest::RunUntil([&] { return !XTest::IsMapped(input, question) && !XTest::IsMapped(input, panel); }))
+            << "the panel or its question stays on the screen";
+        EXPECT_EQ(0, state.writes.load()) << "a preset was written";
+        EXPECT_EQ("kept", PluginTest::ReadFile(existing));
+        EXPECT_FALSE(std::filesystem::exists(missing)) << "the folder was made";
+        EXPECT_EQ(nullptr, gui.GetNativeHandle()) << "the call closed the editor";
+        [question release];
+        [panel release];
+
+        // The editor opens again, and so does its panel (the user cancels it).
+        OpenEditor();
+        EXPECT_EQ("#336699", Shown());
+        gui.Connect(&withState);
+        ASSERT_TRUE(gui.Open(Content()));
+        {
+            CocoaTest::CModalStopper cancel(nullptr);
+            gui.SavePresetFile();
+            EXPECT_EQ(1, cancel.GetStoppedCount()) << "the panel did not open again";
+        }
+        EXPECT_EQ(0, state.writes.load());
+        Zelvo::GUI::Dialogs::SetFileDialogsScripted(true);
+        gui.Close();
     }
 }
 

@@ -134,7 +134,12 @@ public:
 // The plug-in's objects an editor connects to, with the connections that name them all.
 struct CPlainPlugin
 {
-    CPlainPlugin()
+    CPlainPlugin() { connections.SetEntries(Entries()); }
+    CPlainPlugin(const CPlainPlugin&) = delete;
+    CPlainPlugin& operator=(const CPlainPlugin&) = delete;
+
+    // What connections holds: the objects below.
+    CGUIConnections::CEntries Entries()
     {
         CGUIConnections::CEntries entries;
         entries.productInfo = &product;
@@ -146,10 +151,8 @@ struct CPlainPlugin
         entries.midiInputDefault = &inputDefault;
         entries.midiOutputDefault = &outputDefault;
         entries.automationOutputDefault = &automationDefault;
-        connections.SetEntries(entries);
+        return entries;
     }
-    CPlainPlugin(const CPlainPlugin&) = delete;
-    CPlainPlugin& operator=(const CPlainPlugin&) = delete;
 
     Zelvo::DataModel::Objects::CProductInfo product{"Tessel Mixer", "1.0", "", ""};
     // Inputs count the master bypass.
