@@ -48,9 +48,10 @@ public:
     // The path as initial path when it names something on disk, else its folder as initial folder
     // when that exists, else the fallback folder.
     void StartAt(const char* path, const char* fallbackFolder);
-    // The parent is not used on this platform. True when the user confirmed; path then holds the
-    // chosen path (new[]), else null. While loops are refused (NestedLoops.h) the panel is not
-    // shown and answers a cancel.
+    // The panel stays above the parent's window (null: the application's key window), which takes
+    // the keyboard back once the panel has closed (WindowStacking.h). True when the user
+    // confirmed; path then holds the chosen path (new[]), else null. While loops are refused
+    // (NestedLoops.h) the panel is not shown and answers a cancel.
     bool DoModal(IWidget* parent, char** path);
 
     // The path with the default extension added when its last component has no ".".
