@@ -321,7 +321,7 @@ protected:
 
 TEST_F(HostEditorOwnWindows, UnderAWindowManagerAClickOnTheEditorLeavesEachModalWindowAboveIt)
 {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     const std::string existing = scratch / "existing.preset";
     std::ofstream(existing) << "kept";
 
@@ -386,7 +386,7 @@ TEST_F(HostEditorOwnWindows, UnderAWindowManagerAClickOnTheEditorLeavesEachModal
 
 TEST_F(HostEditorOwnWindows, OnABareDisplayTheKeysReachTheKnobUnderThePointerRightAfterEachWindowCloses)
 {
-    Start(false);
+    ASSERT_NO_FATAL_FAILURE(Start(false));
     X().Focus(host->window);
     ASSERT_TRUE(KeySetsB2("Up", XTest::eNoModifier, "+1.0"));
 
@@ -437,7 +437,7 @@ TEST_F(HostEditorOwnWindows, ATildeInTheLoadPresetPanelIsTheHomeFolderAndAnError
     const std::string home = scratch / "home";
     ASSERT_TRUE(WriteFactoryPreset(3, home + "/Home Preset.preset"));
     std::ofstream(home + "/Broken.preset") << "not a preset";
-    Start(false, {"HOME=" + home});
+    ASSERT_NO_FATAL_FAILURE(Start(false, {"HOME=" + home}));
     X().Focus(host->window);
 
     // A file that is no preset: the error box, titled with its own title, not its style's.
@@ -468,7 +468,7 @@ TEST_F(HostEditorOwnWindows, ATildeInTheLoadPresetPanelIsTheHomeFolderAndAnError
 
 TEST_F(HostEditorOwnWindows, UnderAWindowManagerTheValueDialogShowsItsTitleWholeAboveTheEditor)
 {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
 
     // The title as openbox draws it on a wide window of the test's own, read while that window has
     // the keyboard (the title bar of the window with the keyboard is drawn in colours of its own, as
