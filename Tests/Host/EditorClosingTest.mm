@@ -59,6 +59,7 @@ const int kBrowseX = 515;
 const char* const kPresetSettingsTitle = "Halvard's Tessel Mixer (Mono) Current Preset Settings";
 const char* const kGlobalSettingsTitle = "Halvard's Tessel Mixer (Mono) Global Settings";
 const int kBrowseY = 66;
+const char* const kAboutTitle = "About Halvard's Tessel Mixer (Mono)";
 
 // The user at a tessel-host editor run until closed, on the display of the input: opens the
 // editor's menus, dialogs and panels and closes windows as that display's window manager (or,
@@ -228,30 +229,7 @@ public:
                && WaitUntilPlaced(top) && Find(top, place) && WaitUntilDrawn(place, drawn);
     }
 
-    // A window as it looks once its program has drawn it (mostly not black, with dark text), the
-    // same twice over: a user acts on what has been drawn, and the program has the window ready
-    // for the keyboard by then (keys that come sooner may go to the window below).
-    bool WaitUntilDrawn(const SPlace& window, SImage& picture)
-    {
-        const auto drawn = [](const SImage& image) {
-            int lit = 0;
-            int dark = 0;
-            for (int y = 0; y < image.height; ++y)
-                for (int x = 0; x < image.width; ++x)
-                {
-                    const unsigned char* pixel = image.At(x, y);
-                    const int brightness = (pixel[0] + pixel[1] + pixel[2]) / 3;
-                    lit += brightness > 120;
-                    dark += brightness < 60;
-                }
-            return lit * 3 > image.width * image.height * 2 && dark > 10;
-        };
-        SImage again;
-        const auto capture = [&](SImage& image) {
-            return input.Capture(window.left, window.top, window.width, window.height, image);
-        };
-        return WaitFor([&] { return capture(picture) && drawn(picture) && capture(again) && again.rgba == picture.rgba; });
-    }
+    bool WaitUntilDrawn(const SPlace& window, SImage& picture) { return HostTest::WaitUntilDrawn(input, window, picture); }
 
     // A window manager shows a window, then frames and places it: the window is where it stays once
     // its frame has its buttons.
@@ -375,7 +353,7 @@ TEST_P(HostEditorCloseButton, ClosesEachWindowTheEditorOpensAsACancelAndLeavesTh
     } windows[] = {
         {eLoadPresetRow, "Load Preset", "load-preset"},
         {eSetPresetSkinRow, "Choose skin for current preset", "preset-skin"},
-        {eAboutRow, "Information", "about"},
+        {eAboutRow, kAboutTitle, "about"},
         {ePresetSettingsRow, kPresetSettingsTitle, "preset-settings"},
     };
     for (const auto& window : windows)
@@ -502,7 +480,7 @@ TEST_P(HostEditorCloseWithOpen, EndsWhatIsOpenAsACancelAndThenTheSession)
         ASSERT_TRUE(user.OpenFromMenu(eLoadPresetRow, "Load Preset", opened)) << host.Output();
         break;
     case eAboutBox:
-        ASSERT_TRUE(user.OpenFromMenu(eAboutRow, "Information", opened)) << host.Output();
+        ASSERT_TRUE(user.OpenFromMenu(eAboutRow, kAboutTitle, opened)) << host.Output();
         break;
     case ePresetSettings:
         ASSERT_TRUE(user.OpenFromMenu(ePresetSettingsRow, kPresetSettingsTitle, opened)) << host.Output();
@@ -601,7 +579,7 @@ TEST_F(HostEditorOpeningAlert, ASignalWhileItIsUpEndsTheProcess)
     {
         SCOPED_TRACE(signal);
         CRunningHost host(input, scratch, "opening-" + std::to_string(signal), TESSEL_MONO_BUNDLE, {"GNUSTEP_CONFIG_FILE=" + config});
-        ASSERT_TRUE(WaitFor([&] { return input.IsShown(input.FindWindow("Critical")); })) << host.Output();
+        ASSERT_TRUE(WaitFor([&] { return input.IsShown(input.FindWindow("Skin Parsing Error")); })) << host.Output();
         kill(host.process.Id(), signal);
         const CDeadline deadline(host.process.Id(), kMinuteMs / 1000.0);
         const SRun run = host.process.Wait();

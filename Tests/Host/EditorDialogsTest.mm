@@ -420,23 +420,6 @@ std::string PresetsFolder()
     return CocoaTest::Library() + "/Preferences/Halvard Audio/TesselMixerMono/Presets";
 }
 
-// A factory preset of the bundle (by its index in the bank) as a preset file; false when the bank
-// holds none of that index.
-bool WriteFactoryPreset(int index, const std::string& path)
-{
-    std::ifstream bank(std::string(TESSEL_MONO_BUNDLE) + " data/Presets/factory.presets");
-    const std::string text((std::istreambuf_iterator<char>(bank)), std::istreambuf_iterator<char>());
-    const std::string open = "<Preset" + std::to_string(index) + ">";
-    const size_t begin = text.find(open);
-    const size_t end = text.find("</Preset" + std::to_string(index) + ">");
-    if (begin == std::string::npos || end == std::string::npos)
-        return false;
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream preset(path);
-    preset << "<Preset>" << text.substr(begin + open.size(), end - begin - open.size()) << "</Preset>";
-    return static_cast<bool>(preset);
-}
-
 TEST_F(HostEditorDialogs, TheLoadPresetPanelShowsAFileClickedSelectedAndOkLoadsIt)
 {
     // Three bands.

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -453,6 +454,47 @@ struct SPlace
     int width = 0;
     int height = 0;
 };
+
+// Waits (a minute at most) until a window shown at that place of the screen looks as it does once
+// its program has drawn it (mostly not black, with dark text), the same twice over: a user acts on
+// what has been drawn, and the program has the window ready for the keyboard by then (keys that
+// come sooner may go to the window below). The picture is the window as drawn.
+inline bool WaitUntilDrawn(const XTest::CXTestInput& input, const SPlace& window, SImage& picture)
+{
+    const auto drawn = [](const SImage& image) {
+        int lit = 0;
+        int dark = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const unsigned char* pixel = image.At(x, y);
+                const int brightness = (pixel[0] + pixel[1] + pixel[2]) / 3;
+                lit += brightness > 120;
+                dark += brightness < 60;
+            }
+        return lit * 3 > image.width * image.height * 2 && dark > 10;
+    };
+    SImage again;
+    const auto capture = [&](SImage& image) { return input.Capture(window.left, window.top, window.width, window.height, image); };
+    return WaitFor([&] { return capture(picture) && drawn(picture) && capture(again) && again.rgba == picture.rgba; });
+}
+
+// A factory preset of the Mono bundle (by its index in the bank) as a preset file; false when the
+// bank holds none of that index.
+inline bool WriteFactoryPreset(int index, const std::string& path)
+{
+    std::ifstream bank(std::string(TESSEL_MONO_BUNDLE) + " data/Presets/factory.presets");
+    const std::string text((std::istreambuf_iterator<char>(bank)), std::istreambuf_iterator<char>());
+    const std::string open = "<Preset" + std::to_string(index) + ">";
+    const size_t begin = text.find(open);
+    const size_t end = text.find("</Preset" + std::to_string(index) + ">");
+    if (begin == std::string::npos || end == std::string::npos)
+        return false;
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream preset(path);
+    preset << "<Preset>" << text.substr(begin + open.size(), end - begin - open.size()) << "</Preset>";
+    return static_cast<bool>(preset);
+}
 
 // A test of tessel-host editor runs: a display with the test extension, GNUstep's servers that the
 // runs share with the program, a scratch folder for their output.

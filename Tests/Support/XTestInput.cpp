@@ -2,9 +2,11 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <png.h>
+#include <poll.h>
 
 #include <memory>
 #include <vector>
@@ -519,6 +521,99 @@ bool CXTestInput::Capture(int rootX, int rootY, int width, int height, SImage& i
         }
     XDestroyImage(pixels);
     return true;
+}
+
+std::vector<unsigned long> CXTestInput::StackingOrder() const
+{
+    std::vector<unsigned long> order;
+    if (display == nullptr)
+        return order;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False), 0,
+                           4096, False, XA_WINDOW, &type, &format, &count, &left, &data)
+            == Success
+        && type == XA_WINDOW && format == 32 && data != nullptr)
+    {
+        const unsigned long* windows = reinterpret_cast<const unsigned long*>(data);
+        order.assign(windows, windows + count);
+    }
+    if (data != nullptr)
+        XFree(data);
+    return order;
+}
+
+unsigned long CXTestInput::TransientFor(unsigned long window) const
+{
+    if (display == nullptr || window == 0)
+        return 0;
+    const CErrorsIgnored ignored(display);
+    Window owner = 0;
+    return XGetTransientForHint(display, window, &owner) != 0 ? owner : 0;
+}
+
+bool CXTestInput::WaitForWindowManager()
+{
+    if (display == nullptr)
+        return false;
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    SendClientMessage(display, DefaultRootWindow(display), probe, "_NET_REQUEST_FRAME_EXTENTS", 0,
+                      SubstructureRedirectMask | SubstructureNotifyMask, 0);
+    XSync(display, False);
+    bool answered = false;
+    for (int waitedMs = 0; !answered && waitedMs <= 60000; waitedMs += 5)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        answered = XGetWindowProperty(display, probe, extents, 0, 4, False, AnyPropertyType, &type, &format, &count,
+                                      &left, &data)
+                       == Success
+                   && type != None;
+        if (data != nullptr)
+            XFree(data);
+        if (!answered)
+            poll(nullptr, 0, 5);
+    }
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return answered;
+}
+
+unsigned long CXTestInput::ShowTitledWindow(const std::string& title, int width, int height)
+{
+    if (display == nullptr || width <= 0 || height <= 0)
+        return 0;
+    const int screen = DefaultScreen(display);
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned int>(width),
+                                              static_cast<unsigned int>(height), 0, BlackPixel(display, screen),
+                                              WhitePixel(display, screen));
+    // UTF-8 for the window manager's title bar, as GNUstep writes its titles.
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    for (const char* name : {"WM_NAME", "_NET_WM_NAME"})
+        XChangeProperty(display, window, XInternAtom(display, name, False), utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    XWMHints hints = {};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(display, window, &hints);
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+void CXTestInput::DestroyWindow(unsigned long window)
+{
+    if (display == nullptr || window == 0)
+        return;
+    const CErrorsIgnored ignored(display);
+    XDestroyWindow(display, window);
 }
 
 bool WritePNG(const SImage& image, const std::string& path)

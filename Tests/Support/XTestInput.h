@@ -125,6 +125,21 @@ public:
     // The pixels of a rectangle of the screen as the server holds them now.
     bool Capture(int rootX, int rootY, int width, int height, SImage& image) const;
 
+    // The windows the display's window manager manages, bottom to top, as it lists them
+    // (_NET_CLIENT_LIST_STACKING); empty without a window manager.
+    std::vector<unsigned long> StackingOrder() const;
+    // The window the window says it belongs to (WM_TRANSIENT_FOR), 0 for none.
+    unsigned long TransientFor(unsigned long window) const;
+    // Returns once the display's window manager has handled every event the server handed it so
+    // far (a click it raises windows for): it answers a request made after them (the frame
+    // extents of a window of this connection's). False when no answer came within a minute (no
+    // window manager).
+    bool WaitForWindowManager();
+    // A top-level window of this connection's, titled, of the size, shown where the window
+    // manager places it, taking the keyboard when given it; 0 when it could not be made.
+    unsigned long ShowTitledWindow(const std::string& title, int width, int height);
+    void DestroyWindow(unsigned long window);
+
 private:
     struct SKey
     {

@@ -51,7 +51,7 @@ const char* StyleName(EMessageBoxStyle style)
     return "message";
 }
 
-void ShowMessageBox(EMessageBoxStyle style, const char* text, const char* title)
+void ShowMessageBox(EMessageBoxStyle style, const char* text, const char* title, void* parent)
 {
     CShownMessageBox box{style, Core::CCharString(title), Core::CCharString(text)};
     std::fprintf(stderr, "[%s box] %s\n%s\n", StyleName(style), box.title.GetString(), box.text.GetString());
@@ -62,24 +62,24 @@ void ShowMessageBox(EMessageBoxStyle style, const char* text, const char* title)
     }
     IMessageBoxPresenter* presenter = Presenter().load();
     if (presenter != nullptr && !RecordOnly().load() && unpresentedScopes == 0)
-        presenter->Present(style, box.text.GetString(), box.title.GetString());
+        presenter->Present(style, box.text.GetString(), box.title.GetString(), parent);
 }
 
 } // namespace
 
-void ShowErrorBox(void*, const char* text, const char* title)
+void ShowErrorBox(void* parent, const char* text, const char* title)
 {
-    ShowMessageBox(eErrorBoxStyle, text, title);
+    ShowMessageBox(eErrorBoxStyle, text, title, parent);
 }
 
-void ShowWarningBox(void*, const char* text, const char* title)
+void ShowWarningBox(void* parent, const char* text, const char* title)
 {
-    ShowMessageBox(eWarningBoxStyle, text, title);
+    ShowMessageBox(eWarningBoxStyle, text, title, parent);
 }
 
-void ShowInfoBox(void*, const char* text, const char* title)
+void ShowInfoBox(void* parent, const char* text, const char* title)
 {
-    ShowMessageBox(eInfoBoxStyle, text, title);
+    ShowMessageBox(eInfoBoxStyle, text, title, parent);
 }
 
 void SetMessageBoxPresenter(IMessageBoxPresenter* presenter)

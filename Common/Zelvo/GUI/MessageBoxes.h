@@ -27,8 +27,9 @@ enum EMessageBoxStyle
     eErrorBoxStyle = 2
 };
 
-// parent (a native view or window) is not used: the boxes are modal for the whole application.
-// A null text or title shows as "".
+// parent: the native view or window the box is about, or null. A box shown on the main thread
+// stays above that window, which takes the keyboard back once the box has closed (the box is modal
+// for the whole application all the same). A null text or title shows as "".
 void ShowErrorBox(void* parent, const char* text, const char* title);
 void ShowWarningBox(void* parent, const char* text, const char* title);
 void ShowInfoBox(void* parent, const char* text, const char* title);
@@ -47,7 +48,9 @@ std::vector<CShownMessageBox> TakeShownMessageBoxes();
 class IMessageBoxPresenter
 {
 public:
-    virtual void Present(EMessageBoxStyle style, const char* text, const char* title) = 0;
+    // parent: ShowErrorBox's, to be used on the main thread only (it may be gone by the time a
+    // box of another thread is shown).
+    virtual void Present(EMessageBoxStyle style, const char* text, const char* title, void* parent) = 0;
     virtual ~IMessageBoxPresenter() {}
 };
 

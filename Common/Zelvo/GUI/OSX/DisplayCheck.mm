@@ -85,6 +85,45 @@ void AnnounceDeleteWindow(void* display, unsigned long window)
     XFlush(x);
 }
 
+void SetTransientFor(void* display, unsigned long window, unsigned long owner)
+{
+    if (display == nullptr || window == 0 || owner == 0 || window == owner)
+        return;
+    Display* x = static_cast<Display*>(display);
+    XSetTransientForHint(x, window, owner);
+    XFlush(x);
+}
+
+bool IsManagedByWindowManager(void* display, unsigned long window)
+{
+    if (display == nullptr || window == 0)
+        return false;
+    Display* x = static_cast<Display*>(display);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const bool managed = XGetWindowProperty(x, window, XInternAtom(x, "WM_STATE", False), 0, 0, False, AnyPropertyType,
+                                            &type, &format, &count, &left, &data)
+                             == Success
+                         && type != None;
+    if (data != nullptr)
+        XFree(data);
+    return managed;
+}
+
+bool IsInputFocusOnNoWindow(void* display)
+{
+    if (display == nullptr)
+        return false;
+    Display* x = static_cast<Display*>(display);
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(x, &focus, &revertTo);
+    return focus == None || focus == PointerRoot || focus == DefaultRootWindow(x);
+}
+
 } // namespace OSXGUIUtils
 } // namespace GUI
 } // namespace Zelvo

@@ -7,14 +7,14 @@
 //
 // The initial path is normalised (backslashes become "/", repeated "/" collapse) and split at its
 // last "/" into the folder the panel opens in and the file name it proposes; without one the panel
-// opens in the initial folder, else in the user's home folder. An open panel chooses files only,
-// and a folder a panel is confirmed with is opened in the panel rather than given back. A path
-// typed in the name field (from "/", from "~" or from the folder shown) opens the folder it names;
-// in an open panel it chooses the file it names when the panel offers it and else keeps the panel
-// open; a save panel asks before it makes a missing folder and stays open when declined. A chosen
-// name whose last path component has no "." gains the default extension; a name with one keeps
-// what the user typed. Main thread only; DoModal blocks until the panel closes. The header is
-// plain C++.
+// opens in the initial folder, else in the user's home folder (HOME, as a shell takes it). An open
+// panel chooses files only, and a folder a panel is confirmed with is opened in the panel rather
+// than given back. A path typed in the name field (from "/", from "~" (the home folder) or from
+// the folder shown) opens the folder it names; in an open panel it chooses the file it names when
+// the panel offers it and else keeps the panel open; a save panel asks before it makes a missing
+// folder and stays open when declined. A chosen name whose last path component has no "." gains
+// the default extension; a name with one keeps what the user typed. Main thread only; DoModal
+// blocks until the panel closes. The header is plain C++.
 
 #include "Zelvo/Core/CharString.h"
 
@@ -48,9 +48,10 @@ public:
     // The path as initial path when it names something on disk, else its folder as initial folder
     // when that exists, else the fallback folder.
     void StartAt(const char* path, const char* fallbackFolder);
-    // The parent is not used on this platform. True when the user confirmed; path then holds the
-    // chosen path (new[]), else null. While loops are refused (NestedLoops.h) the panel is not
-    // shown and answers a cancel.
+    // The panel stays above the parent's window (null: the application's key window), which takes
+    // the keyboard back once the panel has closed (WindowStacking.h). True when the user
+    // confirmed; path then holds the chosen path (new[]), else null. While loops are refused
+    // (NestedLoops.h) the panel is not shown and answers a cancel.
     bool DoModal(IWidget* parent, char** path);
 
     // The path with the default extension added when its last component has no ".".

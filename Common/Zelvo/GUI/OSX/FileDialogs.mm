@@ -1,15 +1,18 @@
 #include "Zelvo/GUI/OSX/FileDialogs.h"
 
 #include "Zelvo/CoreUtilities/FilePath.h"
+#include "Zelvo/GUI/GUIInterfaces.h"
 #include "Zelvo/GUI/OSX/CloseButton.h"
 #include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+#include "Zelvo/GUI/OSX/WindowStacking.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
 #import <AppKit/AppKit.h>
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -34,12 +37,33 @@
 
 namespace {
 
+// The user's home folder as a shell finds it: HOME when it is set to an absolute path, else the
+// account's (GNUstep's "~" always takes the account's, from the password file).
+NSString* HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    NSString* path = home != nullptr && home[0] == '/'
+                         ? [[NSFileManager defaultManager] stringWithFileSystemRepresentation:home length:std::strlen(home)]
+                         : nil;
+    return path != nil ? path : NSHomeDirectory();
+}
+
+// "~" and "~/..." from the home folder; "~name/..." from that account's.
+NSString* ExpandTilde(NSString* path)
+{
+    if ([path isEqualToString:@"~"])
+        return HomeFolder();
+    if ([path hasPrefix:@"~/"])
+        return [HomeFolder() stringByAppendingPathComponent:[path substringFromIndex:2]];
+    return [path stringByExpandingTildeInPath];
+}
+
 NSString* TypedPath(NSSavePanel* panel)
 {
     NSString* typed = [panel nameFieldStringValue];
     if (typed == nil || [typed length] == 0 || ([typed hasPrefix:@"~"] == NO && [typed rangeOfString:@"/"].location == NSNotFound))
         return nil;
-    NSString* path = [typed stringByExpandingTildeInPath];
+    NSString* path = ExpandTilde(typed);
     if ([path isAbsolutePath] == NO)
         path = [[panel directory] stringByAppendingPathComponent:path];
     return [path stringByStandardizingPath];
@@ -196,7 +220,7 @@ NSString* String(const Core::CCharString& text)
 // open at the root of the disk).
 NSString* FolderString(const Core::CCharString& folder)
 {
-    return folder.GetLength() > 0 ? String(folder) : NSHomeDirectory();
+    return folder.GetLength() > 0 ? String(folder) : HomeFolder();
 }
 
 bool IsFolder(const Core::CCharString& path)
@@ -350,7 +374,7 @@ Core::CCharString CFileDialog::CompletePath(const char* chosen, const char* defa
     return path;
 }
 
-bool CFileDialog::DoModal(IWidget*, char** path)
+bool CFileDialog::DoModal(IWidget* parent, char** path)
 {
     if (path == nullptr)
         return false;
@@ -374,6 +398,8 @@ bool CFileDialog::DoModal(IWidget*, char** path)
         [AsPanel(m_panel) setTreatsFilePackagesAsDirectories:YES];
         // Its close button is a cancel.
         const CCloseButtonsOffered closeButtons(m_panel);
+        // Above the window it was opened from, which takes the keyboard back once it has closed.
+        const COpenedOverOwner over(parent != nullptr ? parent->GetNativeWindow() : nullptr, m_panel);
         const CNestedLoopRecord record;
         // Refused, the panel is not shown and answers a cancel.
         bool confirmed = !record.IsEnded() && RunPanel();

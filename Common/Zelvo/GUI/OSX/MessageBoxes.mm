@@ -4,18 +4,51 @@
 
 #include "Zelvo/GUI/OSX/CloseButton.h"
 #include "Zelvo/GUI/OSX/NestedLoops.h"
+#include "Zelvo/GUI/OSX/ObjCClasses.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
+#include "Zelvo/GUI/OSX/WindowStacking.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
 #import <AppKit/NSAlert.h>
+#import <AppKit/NSWindow.h>
 #import <Foundation/NSException.h>
 #import <Foundation/NSThread.h>
+
+#include <objc/message.h>
 
 namespace Zelvo {
 namespace GUI {
 
 namespace {
+
+// GNUstep titles an alert's window after its style ("Critical", "Information", "Warning"): the
+// title bar shows the box's own title instead ("Load Preset Error"), given once the kit has made
+// the panel (its private _setupPanel, run at the start of each run) and before it is shown. A kit
+// without that step keeps its own titles.
+void SetUpTitledPanel(id self, SEL selector)
+{
+    struct objc_super start = {self, [self superclass]};
+    if (IMP setUp = objc_msg_lookup_super(&start, selector))
+        CastObjCFunction<void (*)(id, SEL)>(setUp)(self, selector);
+    NSAlert* alert = static_cast<NSAlert*>(self);
+    NSString* title = [alert messageText];
+    if ([[alert window] isKindOfClass:[NSWindow class]] && title != nil && [title length] > 0)
+        [[alert window] setTitle:title];
+}
+
+void AddTitledAlertMembers(Class cls)
+{
+    const SEL setUp = sel_registerName("_setupPanel");
+    if (class_respondsToSelector([NSAlert class], setUp))
+        AddObjCMethod(cls, setUp, &SetUpTitledPanel);
+}
+
+NSAlert* CreateTitledAlert()
+{
+    static const Class cls = GetOrCreateObjCClass("CTitledAlert", [NSAlert class], false, &AddTitledAlertMembers);
+    return static_cast<NSAlert*>(CreateObjCInstance(cls));
+}
 
 NSAlertStyle AlertStyle(EMessageBoxStyle style)
 {
@@ -31,13 +64,13 @@ NSAlertStyle AlertStyle(EMessageBoxStyle style)
     return NSWarningAlertStyle;
 }
 
-// On the main thread: runs the alert until the user closes it.
-void RunAlert(EMessageBoxStyle style, const char* text, const char* title)
+// On the main thread: runs the alert until the user closes it; parent: a view or window, or null.
+void RunAlert(EMessageBoxStyle style, const char* text, const char* title, void* parent)
 {
     if (!OSXGUIUtils::LoadApplicationFramework())
         return; // no display: the box stays recorded only
     System::CAutoreleasePool pool;
-    NSAlert* alert = [[NSAlert alloc] init];
+    NSAlert* alert = CreateTitledAlert();
     NSString* informative = static_cast<NSString*>(OSXGUIUtils::CreateNSString(text));
     NSString* message = static_cast<NSString*>(OSXGUIUtils::CreateNSString(title));
     [alert setInformativeText:informative];
@@ -46,6 +79,8 @@ void RunAlert(EMessageBoxStyle style, const char* text, const char* title)
     {
         // Its close button closes it as OK does.
         const CCloseButtonsOffered closeButtons(alert);
+        // Above the window it is about, which takes the keyboard back once it has closed.
+        const COpenedOverOwner over(parent, alert);
         const CNestedLoopRecord record;
         // Refused: the box stays recorded only.
         if (!record.IsEnded())
@@ -74,7 +109,7 @@ public:
         : style(style), text(text), title(title)
     {
     }
-    void Execute() override { RunAlert(style, text.GetString(), title.GetString()); }
+    void Execute() override { RunAlert(style, text.GetString(), title.GetString(), nullptr); }
 
 private:
     const EMessageBoxStyle style;
@@ -85,10 +120,10 @@ private:
 class COSXMessageBoxPresenter : public IMessageBoxPresenter
 {
 public:
-    void Present(EMessageBoxStyle style, const char* text, const char* title) override
+    void Present(EMessageBoxStyle style, const char* text, const char* title, void* parent) override
     {
         if ([NSThread isMainThread])
-            RunAlert(style, text, title);
+            RunAlert(style, text, title, parent);
         else if (OSXGUIUtils::CanOpenDisplay())
             GetMainThreadInvoker().InvokeAsync(new CPostedBox(style, text, title), true);
     }

@@ -45,6 +45,14 @@ void* GetXDisplay();
 unsigned long GetXWindow(void* window);
 // Adds WM_DELETE_WINDOW to the protocols the X window announces to the window manager.
 void AnnounceDeleteWindow(void* display, unsigned long window);
+// Tells the window manager that the X window belongs to the owner's (WM_TRANSIENT_FOR): it is kept
+// above the owner.
+void SetTransientFor(void* display, unsigned long window, unsigned long owner);
+// A window manager manages the X window (it carries the state one gives its windows, WM_STATE).
+bool IsManagedByWindowManager(void* display, unsigned long window);
+// The X input focus is on no client's window: none, the root window or the one under the pointer
+// (where it falls when the window that had it goes and no window manager gives it to another).
+bool IsInputFocusOnNoWindow(void* display);
 // Whether a mouse button is held now, as the X server tells (GNUstep's pressedMouseButtons says
 // none while a drag goes on); false without an X connection.
 bool IsPointerButtonDown(void* display);

@@ -5,6 +5,7 @@
 #include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+#include "Zelvo/GUI/OSX/WindowStacking.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
 #import <AppKit/AppKit.h>
@@ -191,6 +192,8 @@ void CWindow::RunModal()
     [window retain];
     {
         const CNestedLoopRecord record;
+        // Above the window it was opened over, which takes the keyboard back once it has closed.
+        const COpenedOverOwner over([window parentWindow], window);
         // Refused: the window answers as if closed at once.
         if (!record.IsEnded())
             [NSApp runModalForWindow:window];

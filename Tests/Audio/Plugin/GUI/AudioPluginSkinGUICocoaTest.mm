@@ -227,7 +227,7 @@ class CStateSavingPresenter : public Zelvo::GUI::IMessageBoxPresenter
 {
 public:
     explicit CStateSavingPresenter(CTestGUI& gui) : gui(gui) {}
-    void Present(Zelvo::GUI::EMessageBoxStyle, const char*, const char*) override
+    void Present(Zelvo::GUI::EMessageBoxStyle, const char*, const char*, void*) override
     {
         ++presented;
         std::future<void> saved = std::async(std::launch::async, [this] {

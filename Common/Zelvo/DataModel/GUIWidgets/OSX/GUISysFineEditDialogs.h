@@ -13,9 +13,10 @@
 // value that changes it. The field writes the parameter when editing ends and the string at every
 // keystroke; Escape and the close button drop what was typed. Return with a text that names no
 // value leaves the panel open: the field shows the text again, selected and in error colours
-// (until the next change to it), with a beep. Closed while it had the keyboard, the panel gives
-// it back to the window it was opened over (as a window manager gives it to the window below),
-// unless its opener deleted it (another dialog opens, or the editor goes).
+// (until the next change to it), with a beep. The panel stays above the window it was opened over
+// (WindowStacking.h) and is wide enough for a title bar to show its title. Closed while it had the
+// keyboard, the panel gives it back to that window (as a window manager gives it to the window
+// below), unless its opener deleted it (another dialog opens, or the editor goes).
 // Closing asked from inside a notification of the field or the window is posted to the window's
 // invoker; deleting the dialog drops a close still pending.
 //
@@ -59,8 +60,9 @@ protected:
     // Fills the content view; false leaves the panel refused.
     virtual bool BuildContent(GUI::IWidget& content) = 0;
 
-    // The field as the panel's only or first child, at the top left.
-    bool PlaceField(GUI::IWidget& content);
+    // The field as the panel's only or first child, at the top left, widened where the panel's
+    // title needs more room than the field and what goes beside it (besideField pixels) take.
+    bool PlaceField(GUI::IWidget& content, int besideField = 0);
     // For the destructors of the dialogs: a panel still shown is destroyed, which ends the
     // gesture, while the dialog is whole.
     void CloseWhileWhole();
@@ -88,7 +90,7 @@ private:
     // The field's own Escape, seen while it edits.
     void CancelAndPostClose();
     void ListenToClosings(bool listen);
-    // The host window becomes key again, when it is still there and shown.
+    // The host window takes the keyboard again, when it is still there and shown.
     void GiveKeyboardBack();
 
     GUI::Widgets::CTextEditBoxBase& m_field;

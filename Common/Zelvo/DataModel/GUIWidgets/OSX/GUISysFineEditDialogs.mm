@@ -4,10 +4,12 @@
 #include "Zelvo/GUI/FloatingPlacement.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
+#include "Zelvo/GUI/OSX/WindowStacking.h"
 
 #import <AppKit/AppKit.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Zelvo {
 namespace DataModel {
@@ -40,6 +42,25 @@ void ApplyFieldColors(GUI::Widgets::CTextEditBoxBase& box, const Graphics::CColo
     [editor setNeedsDisplay:YES];
     [textColor release];
     [backgroundColor release];
+}
+
+// The content width at which the panel's title bar shows the whole title: the text in the title
+// bar's font, and room beside it for what a window manager puts there: an icon and three buttons,
+// each about as wide as the bar is high, and the space around them (openbox's takes all of six
+// heights).
+int WidthForTitle(NSWindow* window, const char* title)
+{
+    if (window == nil || title == nullptr || title[0] == '\0')
+        return 0;
+    NSString* text = static_cast<NSString*>(GUI::OSXGUIUtils::CreateNSString(title));
+    NSFont* font = [NSFont titleBarFontOfSize:0];
+    const CGFloat textWidth =
+        text != nil && font != nil ? [text sizeWithAttributes:[NSDictionary dictionaryWithObject:font forKey:NSFontAttributeName]].width : 0;
+    [text release];
+    const NSRect content = NSMakeRect(0, 0, 100, 100);
+    const CGFloat decorated = NSHeight([NSWindow frameRectForContentRect:content styleMask:[window styleMask]]) - NSHeight(content);
+    const CGFloat lettered = font != nil ? [font ascender] - [font descender] + 6 : 0;
+    return static_cast<int>(std::ceil(textWidth + 6 * std::max(decorated, lettered)));
 }
 
 // Destroys a dialog's panel when the window's invoker runs it.
@@ -97,6 +118,7 @@ bool CGUISysFineEditDialogBase::Open(void* hostWindow, const SFineEditPlace& pla
     SetPosition(Core::C2DPoint(placed.x, placed.y));
     BringToFront();
     SetVisible(true);
+    GUI::KeepAboveOwner(GetNativeHandle(), hostWindow);
     return HasNative();
 }
 
@@ -130,21 +152,22 @@ void CGUISysFineEditDialogBase::OnDestroy(const GUI::IEvent&)
 
 void CGUISysFineEditDialogBase::GiveKeyboardBack()
 {
-    // Found by its number: the host may have closed the window meanwhile. (No list of the
-    // application's windows here: the panel may be in its dealloc, and a list would retain it.)
-    NSWindow* window = m_hostWindowNumber != 0 ? [NSApp windowWithWindowNumber:m_hostWindowNumber] : nil;
-    // Once the panel is gone: while it goes, it is still the application's key window, and a new
-    // key window would tell it that it resigned. The delayed message keeps the window.
-    if (window != nil && [window isVisible] && [window canBecomeKeyWindow])
-        [window performSelector:@selector(makeKeyWindow) withObject:nil afterDelay:0.0];
+    // Found by its number: the host may have closed the window meanwhile. The panel may be in its
+    // dealloc.
+    GUI::GiveKeyboardBack(m_hostWindowNumber, true);
 }
 
-bool CGUISysFineEditDialogBase::PlaceField(GUI::IWidget& content)
+bool CGUISysFineEditDialogBase::PlaceField(GUI::IWidget& content, int besideField)
 {
     m_field.SetPosition(Core::C2DPoint(0, 0));
     if (!m_field.CreateInNativeView(content))
         return false;
     m_field.SelectAll();
+    // As wide as the title needs: a window manager's title bar is no wider than the panel.
+    const Core::C2DPoint size = m_field.GetSize();
+    const int titled = WidthForTitle(GUI::CastObjCObject(GetNativeHandle(), [NSWindow class]), GetTitleText()) - besideField;
+    if (size.x < titled)
+        m_field.SetSize(Core::C2DPoint(titled, size.y));
     content.SetSize(m_field.GetSize());
     return true;
 }
@@ -302,10 +325,10 @@ bool CGUISysParamFineEditDialog::BuildContent(GUI::IWidget& content)
     unit.SetTransparent(true);
     m_unitLabel.GetViewer().GetValueToText().SetTextTemplate("{unit}");
     unit.SetAutoSize(true);
-    if (!PlaceField(content))
+    const Core::C2DPoint label = unit.GetSize();
+    if (!PlaceField(content, label.x + kLabelSpacing))
         return false;
     const Core::C2DPoint field = m_editField.GetSize();
-    const Core::C2DPoint label = unit.GetSize();
     m_unitLabel.SetSize(label);
     m_labelHost.SetSize(label);
     const int height = std::max(field.y, label.y);
