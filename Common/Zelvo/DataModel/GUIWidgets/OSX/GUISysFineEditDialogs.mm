@@ -124,19 +124,44 @@ void CGUISysFineEditDialogBase::OnDestroy(const GUI::IEvent&)
 {
     ListenToClosings(false);
     EndGesture();
-    if (m_giveKeyboardBack)
-        GiveKeyboardBack();
+    if (!m_giveKeyboardBack)
+        return;
+    // The panel is still going, and still the application's key window: a new key window now
+    // would tell it that it resigned. Once it is gone: at the end of DestroyNative, or (gone some
+    // other way) after this turn of the loop.
+    if (m_destroying)
+        m_keyboardOwed = true;
+    else
+        GiveKeyboardBack(true);
 }
 
-void CGUISysFineEditDialogBase::GiveKeyboardBack()
+void CGUISysFineEditDialogBase::DestroyNative()
+{
+    m_destroying = true;
+    CWindow::DestroyNative();
+    m_destroying = false;
+    // Before the loop reads any further input: GNUstep gives a key event the window that is key
+    // when it reads the key, and drops one read while none is (a key pressed as the panel goes,
+    // or arriving with the focus a window manager gives back).
+    if (m_keyboardOwed)
+    {
+        m_keyboardOwed = false;
+        GiveKeyboardBack(false);
+    }
+}
+
+void CGUISysFineEditDialogBase::GiveKeyboardBack(bool later)
 {
     // Found by its number: the host may have closed the window meanwhile. (No list of the
     // application's windows here: the panel may be in its dealloc, and a list would retain it.)
     NSWindow* window = m_hostWindowNumber != 0 ? [NSApp windowWithWindowNumber:m_hostWindowNumber] : nil;
-    // Once the panel is gone: while it goes, it is still the application's key window, and a new
-    // key window would tell it that it resigned. The delayed message keeps the window.
-    if (window != nil && [window isVisible] && [window canBecomeKeyWindow])
+    if (window == nil || ![window isVisible] || ![window canBecomeKeyWindow])
+        return;
+    // The delayed message keeps the window.
+    if (later)
         [window performSelector:@selector(makeKeyWindow) withObject:nil afterDelay:0.0];
+    else
+        [window makeKeyWindow];
 }
 
 bool CGUISysFineEditDialogBase::PlaceField(GUI::IWidget& content)
