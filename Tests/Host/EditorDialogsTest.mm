@@ -385,7 +385,9 @@ TEST_F(HostEditorDialogs, EachSettingsDialogShowsTheTabClickedAndACheckBoxFlippe
             for (size_t other = 0; other < pages.size(); ++other)
             {
                 if (static_cast<int>(other) != index && pages[other].width > 0)
+                {
                     EXPECT_FALSE(Alike(page, pages[other])) << "the page of " << kPages[other] << " still shows";
+                }
             }
             pages[index] = page;
         }

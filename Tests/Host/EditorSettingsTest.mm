@@ -379,7 +379,8 @@ bool IsEdited(NSTextField* field)
 
 std::string EditedText(NSTextField* field)
 {
-    return IsEdited(field) ? [[static_cast<NSTextView*>([[field window] firstResponder]) string] UTF8String] : "";
+    id responder = [[field window] firstResponder];
+    return IsEdited(field) ? [[static_cast<NSTextView*>(responder) string] UTF8String] : "";
 }
 
 class EditorSettingsTest : public TInProcessEditorTest<::testing::Test>
@@ -444,11 +445,11 @@ protected:
             const int index = order[i];
             const int next = i + 1 < std::size(order) ? order[i + 1] : -1;
             steps.push_back({kPages[index],
-                             [this, index] {
+                             [=] {
                                  return dialog->SelectedPage() == kPages[index]
                                         && dialog->ShowsOrLate(picture, [&](const SImage& shown) { return PageShows(shown, index); });
                              },
-                             [this, index, next, name] {
+                             [=] {
                                  const std::string page = kPages[index];
                                  SCOPED_TRACE(name + ": " + page);
                                  const std::string file = name + "-" + std::to_string(index) + "-" + Without(page, ' ') + ".png";
@@ -514,14 +515,14 @@ protected:
                      dialog->DoubleClick(dialog->FirstNumberBox());
                  }},
                 {"the number box edited", [this] { return IsEdited(dialog->FirstNumberBox()); },
-                 [this, number, pressReturn] {
+                 [=] {
                      dialog->TakeKeyboard();
                      dialog->Type(number);
                      if (pressReturn)
                          dialog->Key("Return");
                  }},
                 {"the number typed",
-                 [this, number, pressReturn] {
+                 [=] {
                      return pressReturn ? std::string([[dialog->FirstNumberBox() stringValue] UTF8String]) == number
                                         : EditedText(dialog->FirstNumberBox()) == number;
                  },

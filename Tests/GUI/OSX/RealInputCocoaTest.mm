@@ -1349,7 +1349,9 @@ TEST_F(NativeControlsByHand, APathTypedInTheNameFieldChoosesItsFileOrOpensItsFol
                              // After the offer to make a folder GNUstep may leave the field
                              // scrolled to its last character: its text is what counts there.
                              if (c.outcome != eDeclined)
+                             {
                                  EXPECT_GT(DarkPixels(field), 35) << c.name << ": the field does not show the path";
+                             }
                              if (c.outcome == eStays)
                              {
                                  EXPECT_FALSE(okEnabled()) << c.name;
