@@ -518,7 +518,8 @@ TEST_F(HostEditorClosingTest, TheEditorCommandReleasesAHeldKnobHoweverItEndsAndS
             ASSERT_TRUE(input.Key("e"));
             input.Sync();
             unsigned long dialog = 0;
-            ASSERT_TRUE(WaitFor([&] { return (dialog = input.FindWindow("B1 Gain")) != 0 && input.IsShown(dialog); }))
+            ASSERT_TRUE(WaitFor([&] { return (dialog = input.FindWindow("B1 Gain")) != 0 && input.IsShown(dialog); })
+                        && WaitUntilDrawn(input, dialog))
                 << host.Output();
             input.Focus(dialog);
             ASSERT_TRUE(input.Type("7"));
@@ -738,13 +739,13 @@ protected:
         return count;
     }
 
-    // The editor's value dialog for B2, opened by E, once it shows; it gets the keyboard as a
-    // window manager gives a new window the keyboard.
+    // The editor's value dialog for B2, opened by E, once it shows drawn; it gets the keyboard as
+    // a window manager gives a new window the keyboard.
     unsigned long OpenTheValueDialog()
     {
         Key("e");
         unsigned long dialog = 0;
-        EXPECT_TRUE(WaitFor([&] { return (dialog = Shown("B2 Gain")) != 0; })) << "no value dialog";
+        EXPECT_TRUE(WaitFor([&] { return (dialog = Shown("B2 Gain")) != 0; }) && WaitUntilDrawn(input, dialog)) << "no value dialog";
         input.Focus(dialog);
         return dialog;
     }
@@ -892,7 +893,7 @@ TEST_F(HostEditorGesturesTest, TheValueDialogAndTheValueMenusSendOnlyAValueThatC
             menu = input.TopmostShownWindow();
             int x = 0, y = 0, w = 0, h = 0;
             return menu != 0 && menu != host->window && input.GetGeometry(menu, x, y, w, h) && h > 60;
-        })) << "no menu";
+        }) && WaitUntilDrawn(input, menu)) << "no menu";
         if (escape)
             Key("Escape");
         else

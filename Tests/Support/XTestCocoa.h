@@ -56,6 +56,9 @@ bool MiddleToRoot(NSView* view, NSRect rectangle, int& rootX, int& rootY);
 
 // Whether the X server shows the window (mapped and viewable); Cocoa's own idea of it may run ahead.
 bool IsMapped(const CXTestInput& input, NSWindow* window);
+// Whether the server shows the window as the application draws it (LooksDrawn): a user acts on a
+// window once it is drawn, not as soon as it is mapped.
+bool IsDrawn(CXTestInput& input, NSWindow* window);
 
 // Handles what was injected through input (see above); false when the application was still
 // busy with it after a minute, or when called inside a loop of the application.
@@ -84,7 +87,7 @@ NSMenu* ShownMenu();
 bool MenuItemToRoot(NSMenu* menu, int index, int& rootX, int& rootY);
 // A user's click on the shown menu's item of a title, made one step per call (from a timer while
 // the application tracks the menu): the pointer onto the item, the press, then the release. Step
-// answers true once it released; false while the menu or the item is not on the screen.
+// answers true once it released; false while the menu or the item is not drawn on the screen.
 class CMenuItemClick
 {
 public:

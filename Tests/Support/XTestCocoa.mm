@@ -162,6 +162,12 @@ bool IsWaiting(unsigned long long eventMask)
     return false;
 }
 
+bool IsDrawn(CXTestInput& input, NSWindow* window)
+{
+    SImage picture;
+    return IsMapped(input, window) && CaptureContent(input, window, picture) && LooksDrawn(picture);
+}
+
 bool CaptureContent(CXTestInput& input, NSWindow* window, SImage& image)
 {
     NSView* content = [window contentView];
@@ -211,7 +217,7 @@ bool CMenuItemClick::Step(NSMenu* menu, NSString* title)
             index = static_cast<int>(i);
     int x = 0;
     int y = 0;
-    if (index < 0 || !IsMapped(input, [[menu menuRepresentation] window]) || !MenuItemToRoot(menu, index, x, y))
+    if (index < 0 || !IsDrawn(input, [[menu menuRepresentation] window]) || !MenuItemToRoot(menu, index, x, y))
         return false;
     switch (step++)
     {

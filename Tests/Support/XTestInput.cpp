@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -519,6 +520,33 @@ bool CXTestInput::Capture(int rootX, int rootY, int width, int height, SImage& i
         }
     XDestroyImage(pixels);
     return true;
+}
+
+namespace {
+
+int Brightness(const unsigned char* pixel)
+{
+    return (pixel[0] + pixel[1] + pixel[2]) / 3;
+}
+
+} // namespace
+
+bool LooksDrawn(const SImage& picture)
+{
+    int lit = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            lit += Brightness(picture.At(x, y)) > 120;
+    return lit * 3 > picture.width * picture.height * 2 && DarkPixelsIn(picture, 0, 0, picture.width, picture.height) > 10;
+}
+
+int DarkPixelsIn(const SImage& picture, int left, int top, int width, int height)
+{
+    int dark = 0;
+    for (int y = std::max(top, 0); y < std::min(top + height, picture.height); ++y)
+        for (int x = std::max(left, 0); x < std::min(left + width, picture.width); ++x)
+            dark += Brightness(picture.At(x, y)) < 60;
+    return dark;
 }
 
 bool WritePNG(const SImage& image, const std::string& path)

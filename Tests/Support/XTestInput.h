@@ -143,6 +143,15 @@ private:
     bool available = false;
 };
 
+// Whether the picture shows a window (a dialog, a panel, a box, a menu) as its program draws it:
+// mostly light (GNUstep's greys, a page's or a field's white) with some dark pixels (text,
+// borders). The server shows a window the moment it is mapped, black until its program has drawn
+// into it.
+bool LooksDrawn(const SImage& picture);
+// The dark pixels (text, a border) in a rectangle of the picture: something drawn there on a
+// light ground.
+int DarkPixelsIn(const SImage& picture, int left, int top, int width, int height);
+
 // Writes an image as PNG; false when it cannot.
 bool WritePNG(const SImage& image, const std::string& path);
 // Reads a PNG as RGBA; false when it cannot.
