@@ -196,9 +196,10 @@ function(zelvo_add_tests root)
     endif()
     if(target MATCHES "_CocoaTests$")
       target_sources(${target} PRIVATE $<TARGET_OBJECTS:ZelvoCocoaTestSupport>)
-      # Real input: the X server's test extension drives the mouse and the keyboard
-      # (Support/XTestInput.h, Support/XTestCocoa.h); the application launches as a host's does.
-      target_link_libraries(${target} PRIVATE TesselHostCocoa Zelvo::PNG Xtst X11)
+      # Real input: the X server's test extension drives the mouse and the keyboard, and its
+      # shared-memory extension reads the screen back (Support/XTestInput.h, Support/XTestCocoa.h);
+      # the application launches as a host's does.
+      target_link_libraries(${target} PRIVATE TesselHostCocoa Zelvo::PNG Xtst Xext X11)
     endif()
     if(folder MATCHES "^ZelvoExt/AAXPlugin")
       # The product brings the skin-based editor's libraries (ZELVO_LINK_WHOLE).

@@ -19,12 +19,15 @@
 // "plus"), or given as the character they type; modifiers are held around a key or a gesture.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 typedef struct _XDisplay Display;
 
 namespace XTest {
+
+class CSharedCapture;
 
 enum EButton
 {
@@ -122,7 +125,8 @@ public:
     void Focus(unsigned long window);
     // The window that has the server's input focus (where keys go now); 0 for none.
     unsigned long FocusedWindow() const;
-    // The pixels of a rectangle of the screen as the server holds them now.
+    // The pixels of a rectangle of the screen as the server holds them now (through memory shared
+    // with a server on this machine when it offers that: tests read the screen again and again).
     bool Capture(int rootX, int rootY, int width, int height, SImage& image) const;
 
 private:
@@ -141,6 +145,7 @@ private:
 
     Display* display = nullptr;
     bool available = false;
+    mutable std::unique_ptr<CSharedCapture> shared;
 };
 
 // Whether the picture shows a window (a dialog, a panel, a box, a menu) as its program draws it:
