@@ -22,6 +22,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -376,16 +377,24 @@ inline bool ClickShownMenuItem(XTest::CXTestInput& input, const std::function<bo
     return true;
 }
 
-// Waits (a minute at most) until the condition holds, looking every few milliseconds.
+// Waits (a minute at most) until the condition holds, looking every few milliseconds but resting at
+// least as long as a look took: a look that reads the screen takes milliseconds of a processor that
+// the program under test needs, on a machine of two cores.
 inline bool WaitFor(const std::function<bool()>& condition)
 {
-    for (int waitedMs = 0; waitedMs < kMinuteMs; waitedMs += 5)
+    typedef std::chrono::steady_clock CClock;
+    const CClock::time_point end = CClock::now() + std::chrono::milliseconds(kMinuteMs);
+    for (;;)
     {
+        const CClock::time_point looked = CClock::now();
         if (condition())
             return true;
-        poll(nullptr, 0, 5);
+        const CClock::time_point now = CClock::now();
+        if (now >= end)
+            return false;
+        const long lookMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(now - looked).count());
+        poll(nullptr, 0, static_cast<int>(std::max(5L, std::min(lookMs, 100L))));
     }
-    return condition();
 }
 
 // Waits (a minute at most) until the top-level window looks drawn where the screen shows it now,

@@ -52,10 +52,29 @@ inline bool IsDrawnAt(const SImage& picture, const SStrip& strip, int frame, int
 // band 1's control, left of the others.
 inline bool Locate(const SImage& picture, const SStrip& strip, int frame, int& left, int& top)
 {
+    // The frame's first opaque pixel is looked at first: most places differ there already (tests
+    // look for controls again and again while they wait for the screen).
+    const int height = strip.FrameHeight();
+    int firstX = -1;
+    int firstY = 0;
+    for (int y = 0; y < height && firstX < 0; ++y)
+        for (int x = 0; x < strip.image.width && firstX < 0; ++x)
+            if (strip.image.At(x, frame * height + y)[3] == 255)
+            {
+                firstX = x;
+                firstY = y;
+            }
+    if (firstX < 0)
+        return false;
+    const unsigned char* first = strip.image.At(firstX, frame * height + firstY);
     for (left = 0; left + strip.image.width <= picture.width; ++left)
-        for (top = 0; top + strip.FrameHeight() <= picture.height; ++top)
-            if (IsDrawnAt(picture, strip, frame, left, top))
+        for (top = 0; top + height <= picture.height; ++top)
+        {
+            const unsigned char* have = picture.At(left + firstX, top + firstY);
+            if (std::abs(have[0] - first[0]) <= 3 && std::abs(have[1] - first[1]) <= 3 && std::abs(have[2] - first[2]) <= 3
+                && IsDrawnAt(picture, strip, frame, left, top))
                 return true;
+        }
     return false;
 }
 
