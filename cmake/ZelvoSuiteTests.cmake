@@ -10,6 +10,8 @@
 #   TIMEOUT      seconds the listing may take
 #   RESOURCE_LOCK  optional: a resource every suite of the program locks (suites that share a
 #                  file one of them writes run one at a time)
+#   COST         optional: the cost of every suite of the program, by which ctest -j orders the
+#                suites it has not yet timed
 #
 # A suite whose name starts with DISABLED_ gets no test; a disabled test of another suite is left
 # out by GoogleTest itself. A program that cannot list its tests fails the build.
@@ -59,6 +61,9 @@ foreach(suite IN LISTS suites)
   endif()
   if(RESOURCE_LOCK)
     string(APPEND script " RESOURCE_LOCK [==[${RESOURCE_LOCK}]==]")
+  endif()
+  if(COST)
+    string(APPEND script " COST ${COST}")
   endif()
   string(APPEND script ")\n")
 endforeach()

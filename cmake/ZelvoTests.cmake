@@ -67,15 +67,16 @@ function(zelvo_discover_tests target)
 endfunction()
 
 # zelvo_discover_suites(<target> WORKING_DIRECTORY <folder> ENVIRONMENT <NAME=VALUE>...
-# [RESOURCE_LOCK <name>]): one ctest test per GoogleTest suite of the program, each suite's tests in
-# one process (suites with a lock run one at a time)
+# [RESOURCE_LOCK <name>] [COST <number>]): one ctest test per GoogleTest suite of the program, each
+# suite's tests in one process (suites with a lock run one at a time; ctest -j starts suites of a
+# higher cost first, until it has measured them itself)
 # (cmake/ZelvoSuiteTests.cmake, listed right after the program is linked, as above). A sanitizer
 # test program that links the framework whole takes a few tenths of a second of processor time to
 # start and end (LeakSanitizer scans its memory at exit), and a program with windows starts its own
 # display and GNUstep servers as well (three seconds): paid once per test, it was most of the test
 # command's time on a machine of two cores.
 function(zelvo_discover_suites target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORKING_DIRECTORY;RESOURCE_LOCK" "ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORKING_DIRECTORY;RESOURCE_LOCK;COST" "ENVIRONMENT")
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
   # The script's digest on the command line relists the tests when the script changes.
   set(script "${PROJECT_SOURCE_DIR}/cmake/ZelvoSuiteTests.cmake")
@@ -89,6 +90,7 @@ function(zelvo_discover_suites target)
             -D "WORKING_DIR=${arg_WORKING_DIRECTORY}"
             -D "ENVIRONMENT=${arg_ENVIRONMENT}"
             -D "RESOURCE_LOCK=${arg_RESOURCE_LOCK}"
+            -D "COST=${arg_COST}"
             -D "TIMEOUT=${ZELVO_TEST_DISCOVERY_TIMEOUT}"
             -D "SCRIPT_DIGEST=${script_digest}"
             -P "${script}"
@@ -196,9 +198,10 @@ function(zelvo_add_tests root)
     endif()
     if(target MATCHES "_CocoaTests$")
       target_sources(${target} PRIVATE $<TARGET_OBJECTS:ZelvoCocoaTestSupport>)
-      # Real input: the X server's test extension drives the mouse and the keyboard
-      # (Support/XTestInput.h, Support/XTestCocoa.h); the application launches as a host's does.
-      target_link_libraries(${target} PRIVATE TesselHostCocoa Zelvo::PNG Xtst X11)
+      # Real input: the X server's test extension drives the mouse and the keyboard, and its
+      # shared-memory extension reads the screen back (Support/XTestInput.h, Support/XTestCocoa.h);
+      # the application launches as a host's does.
+      target_link_libraries(${target} PRIVATE TesselHostCocoa Zelvo::PNG Xtst Xext X11)
     endif()
     if(folder MATCHES "^ZelvoExt/AAXPlugin")
       # The host's code stands on the framework: named first, so that the framework, linked whole,

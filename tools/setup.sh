@@ -11,7 +11,7 @@ packages=(
   libxerces-c-dev libtinyxml-dev libantlr3c-dev antlr3 default-jre-headless
   libpng-dev zlib1g-dev
   gnustep-devel gobjc++
-  xvfb xauth xdg-utils libx11-dev libxtst-dev openbox
+  xvfb xauth xdg-utils libx11-dev libxext-dev libxtst-dev openbox
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libsndfile1-dev

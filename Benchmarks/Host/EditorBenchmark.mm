@@ -11,10 +11,19 @@
 // the GUI thread's processor time per tick of the skin model (50 ms) while another thread renders
 // noise in real time, so that meters and analyser update: "gui_ms_per_tick";
 //   EditorFullFrame/<Variant>
-// one frame of the whole editor, every view marked dirty and drawn.
+// one frame of the whole editor, every view marked dirty and drawn;
+//   EditorInput/<Variant>/key and /click
+// how fast the user's input reaches the screen: real input through the X server's test extension
+// (Up and Down in turn with the pointer on band 1's gain knob; a click on band 1's Mute, on and off
+// in turn), from the moment the server has taken it to the moment the server shows the control
+// drawn anew, this program running the editor's loop as a host does meanwhile.
 // The goal for opening is under 200 ms.
 
+#include "Host/Application.h"
 #include "Host/Session.h"
+#include "Support/FilmStrip.h"
+#include "Support/XTestCocoa.h"
+#include "Support/XTestInput.h"
 
 #import <AppKit/AppKit.h>
 #include <benchmark/benchmark.h>
@@ -25,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -32,6 +42,7 @@
 #include <thread>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -48,13 +59,21 @@ struct SBundle
 {
     const char* name;
     const char* binary;
+    const char* gainKnob; // band 1's first gain knob's film strip
 };
 
 const SBundle kBundles[] = {
-    {"Mono", TESSEL_MONO_BUNDLE},
-    {"Dual", TESSEL_DUAL_BUNDLE},
-    {"Stereo", TESSEL_STEREO_BUNDLE},
+    {"Mono", TESSEL_MONO_BUNDLE, "knob_gain.png"},
+    {"Dual", TESSEL_DUAL_BUNDLE, "knob_small_bipolar.png"},
+    {"Stereo", TESSEL_STEREO_BUNDLE, "knob_gain.png"},
 };
+// The frames of the gain knobs (one per decibel from -60 dB: a new editor's knob shows 0 dB) and of
+// the buttons (off, on).
+const int kKnobFrames = 121;
+const int kKnobAtZeroFrame = 60;
+const int kButtonFrames = 2;
+// The longest an input may take to show before the case gives up: a hang.
+const double kInputShownLimitSeconds = 30.0;
 
 double Seconds(CClock::duration duration)
 {
@@ -113,6 +132,7 @@ public:
     const std::string& Error() const { return error; }
     TesselHost::CHostInstance& Instance() { return *instance; }
     NSView* Content() { return [window contentView]; }
+    NSWindow* Window() { return window; }
 
     // From the factory to the first frame drawn; the seconds it took, negative on failure.
     double Open()
@@ -333,6 +353,184 @@ void EditorFullFrame(benchmark::State& state, const char* binary)
     }
 }
 
+// Runs the editor's loop as a host does: the events that came, the host granting each value the
+// editor asks for, then a wait of at most the time given for the next.
+void RunHostLoopOnce(TesselHost::CHostInstance& instance, double waitSeconds)
+{
+    NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+    NSDate* until = [NSDate dateWithTimeIntervalSinceNow:waitSeconds];
+    for (NSEvent* event; (event = [NSApp nextEventMatchingMask:NSAnyEventMask
+                                                     untilDate:until
+                                                        inMode:NSDefaultRunLoopMode
+                                                       dequeue:YES]) != nil;
+         until = [NSDate distantPast])
+    {
+        [NSApp sendEvent:event];
+        instance.GrantAutomationRequests();
+    }
+    [pool release];
+}
+
+// A control of the editor as the screen shows it: its film strip and the frame it shows at first.
+struct SControl
+{
+    const char* strip;
+    int frames;
+    int frame;
+};
+
+// The editor open and key, controls of it found on the screen, and real input given to them.
+class CInputRig
+{
+public:
+    CInputRig(CEditorRig& editor, const char* bundle, const std::vector<SControl>& controls) : editor(editor)
+    {
+        if (!input.IsAvailable())
+        {
+            error = "the display has no XTest extension";
+            return;
+        }
+        [editor.Window() makeKeyAndOrderFront:nil];
+        for (const SControl& control : controls)
+        {
+            SPlaced placed;
+            if (!XTest::LoadStrip(bundle, control.strip, control.frames, placed.strip))
+            {
+                error = std::string("no film strip ") + control.strip;
+                return;
+            }
+            // Once the screen shows the editor drawn, the control in that frame.
+            XTest::SImage picture;
+            int left = 0;
+            int top = 0;
+            const CClock::time_point limit = CClock::now() + std::chrono::seconds(30);
+            bool found = false;
+            while (!found && CClock::now() < limit)
+            {
+                RunHostLoopOnce(editor.Instance(), 0.01);
+                found = XTest::CaptureContent(input, editor.Window(), picture)
+                        && XTest::Locate(picture, placed.strip, control.frame, left, top);
+            }
+            if (!found || !XTest::ViewToRoot(editor.Content(), left, top, placed.rootLeft, placed.rootTop))
+            {
+                error = std::string("no ") + control.strip + " on the screen";
+                return;
+            }
+            this->controls.push_back(placed);
+        }
+    }
+
+    const std::string& Error() const { return error; }
+    XTest::CXTestInput& Input() { return input; }
+
+    // The pointer from the screen's corner (off the editor) onto the control's middle, so that it
+    // enters the control whatever it rested on before, once the editor has taken the moves.
+    void PointAt(size_t index)
+    {
+        input.MoveTo(0, 0);
+        input.Sync();
+        RunHostLoopOnce(editor.Instance(), 0.05);
+        const SPlaced& control = controls[index];
+        for (int off = 1; off >= 0; --off)
+            input.MoveTo(control.rootLeft + control.strip.image.width / 2 + off, control.rootTop + control.strip.FrameHeight() / 2);
+        input.Sync();
+        RunHostLoopOnce(editor.Instance(), 0.05);
+    }
+
+    // The press of a click, handled by the editor before the release comes, as a hand is slower.
+    void PressAndLetTheEditorTakeIt()
+    {
+        input.Press(XTest::eLeftButton);
+        XTest::HandleInjectedInput(input, [this] { editor.Instance().GrantAutomationRequests(); });
+    }
+
+    // Gives the input and runs the editor's loop until the screen shows the control otherwise;
+    // the seconds from the server's taking the input to that, negative when it never showed.
+    double TimeToScreen(size_t index, const std::function<void()>& give)
+    {
+        XTest::SImage before;
+        XTest::SImage now;
+        if (!Capture(index, before))
+            return -1.0;
+        give();
+        input.Sync();
+        const CClock::time_point taken = CClock::now();
+        while (Seconds(CClock::now() - taken) < kInputShownLimitSeconds)
+        {
+            RunHostLoopOnce(editor.Instance(), 0.0005);
+            if (Capture(index, now) && now.rgba != before.rgba)
+                return Seconds(CClock::now() - taken);
+        }
+        return -1.0;
+    }
+
+private:
+    struct SPlaced
+    {
+        XTest::SStrip strip;
+        int rootLeft = 0;
+        int rootTop = 0;
+    };
+
+    bool Capture(size_t index, XTest::SImage& picture)
+    {
+        const SPlaced& control = controls[index];
+        return input.Capture(control.rootLeft, control.rootTop, control.strip.image.width, control.strip.FrameHeight(), picture);
+    }
+
+    CEditorRig& editor;
+    XTest::CXTestInput input;
+    std::vector<SPlaced> controls;
+    std::string error;
+};
+
+// Keys: Up and Down in turn on band 1's gain knob. Clicks: band 1's Mute and Solo in turn, each on
+// and off (two clicks on one button in a row would make a double click).
+void EditorInput(benchmark::State& state, const SBundle* bundle, bool click)
+{
+    CEditorRig rig(bundle->binary);
+    if (!rig.IsReady() || rig.Open() < 0.0)
+    {
+        state.SkipWithError(("the editor did not open: " + rig.Error()).c_str());
+        return;
+    }
+    const std::vector<SControl> controls = click
+        ? std::vector<SControl>{{"button_mute.png", kButtonFrames, 0}, {"button_solo.png", kButtonFrames, 0}}
+        : std::vector<SControl>{{bundle->gainKnob, kKnobFrames, kKnobAtZeroFrame}};
+    CInputRig user(rig, bundle->binary, controls);
+    if (!user.Error().empty())
+    {
+        state.SkipWithError(user.Error().c_str());
+        return;
+    }
+    XTest::CXTestInput& input = user.Input();
+    size_t turn = 0;
+    for (auto _ : state)
+    {
+        const size_t control = turn % controls.size();
+        state.PauseTiming();
+        if (click || turn == 0)
+            user.PointAt(control);
+        // A click counts from its release, which turns the button on or off.
+        if (click)
+            user.PressAndLetTheEditorTakeIt();
+        state.ResumeTiming();
+        const double seconds = user.TimeToScreen(control, [&] {
+            if (click)
+                input.Release(XTest::eLeftButton);
+            else
+                input.Key(turn % 2 == 0 ? "Up" : "Down");
+        });
+        ++turn;
+        if (seconds < 0.0)
+        {
+            state.SkipWithError("the input never showed on the screen");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
 void RegisterCases()
 {
     for (const SBundle& bundle : kBundles)
@@ -346,6 +544,9 @@ void RegisterCases()
             ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("EditorFullFrame/" + name).c_str(), EditorFullFrame, bundle.binary)
             ->UseManualTime()->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+        for (const bool click : {false, true})
+            benchmark::RegisterBenchmark(("EditorInput/" + name + (click ? "/click" : "/key")).c_str(), EditorInput, &bundle, click)
+                ->UseManualTime()->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
     }
 }
 
@@ -356,6 +557,8 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], kChildOption) == 0)
         return OpenInChild(argv[2]);
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+    // The application launched and active, as a host's is: its windows take the user's input.
+    TesselHost::FinishLaunching();
     RegisterCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -60,6 +60,10 @@ const char* const kPresetSettingsTitle = "Halvard's Tessel Mixer (Mono) Current 
 const char* const kGlobalSettingsTitle = "Halvard's Tessel Mixer (Mono) Global Settings";
 const int kBrowseY = 66;
 const char* const kAboutTitle = "About Halvard's Tessel Mixer (Mono)";
+// Around that place the button's label ("Browse...") and border, dark on the light button.
+const int kBrowseHalfWidth = 30;
+const int kBrowseHalfHeight = 8;
+const int kBrowseLabelPixels = 40;
 
 // The user at a tessel-host editor run until closed, on the display of the input: opens the
 // editor's menus, dialogs and panels and closes windows as that display's window manager (or,
@@ -79,7 +83,8 @@ public:
 
     const SPlace& Editor() const { return editor; }
 
-    // A right click on the background: the main menu, once it is the window over all others.
+    // A right click on the background: the main menu, once it is the window over all others and
+    // drawn.
     bool OpenMainMenu(SPlace& menu)
     {
         const unsigned long below = input.TopmostShownWindow();
@@ -87,7 +92,7 @@ public:
         return WaitFor([&] {
             const unsigned long top = input.TopmostShownWindow();
             return top != below && Find(top, menu) && menu.height >= kMenuRows * 10 && menu.height % kMenuRows == 0;
-        });
+        }) && HostTest::WaitUntilDrawn(input, menu.window);
     }
 
     // The row of the main menu clicked (the press and the release together, as the menu follows
@@ -108,10 +113,20 @@ public:
         return WaitForShown(title, opened);
     }
 
-    // The global settings dialog, and the panel its Browse... button opens over it.
+    // The global settings dialog, and the panel its Browse... button opens over it, clicked once
+    // the dialog shows it (its label, dark on the light button, around where it is clicked): the
+    // dialog may show its window before its page.
     bool OpenBrowsePanel(SPlace& settings, SPlace& panel)
     {
         if (!OpenFromMenu(eGlobalSettingsRow, kGlobalSettingsTitle, settings))
+            return false;
+        SImage shown;
+        if (!WaitFor([&] {
+                return input.Capture(settings.left, settings.top, settings.width, settings.height, shown)
+                       && DarkPixelsIn(shown, kBrowseX - kBrowseHalfWidth, kBrowseY - kBrowseHalfHeight, 2 * kBrowseHalfWidth,
+                                       2 * kBrowseHalfHeight)
+                              > kBrowseLabelPixels;
+            }))
             return false;
         Click(settings.left + kBrowseX, settings.top + kBrowseY, XTest::eLeftButton);
         return WaitForWindowOver(settings, panel);
@@ -135,7 +150,7 @@ public:
         return WaitFor([&] {
             const unsigned long top = input.TopmostShownWindow();
             return top != below && Find(top, menu) && menu.height > menu.width;
-        });
+        }) && HostTest::WaitUntilDrawn(input, menu.window);
     }
 
     // E with the pointer on band 1's gain knob: its value dialog, with a 7 typed in it (shown in
@@ -229,7 +244,10 @@ public:
                && WaitUntilPlaced(top) && Find(top, place) && WaitUntilDrawn(place, drawn);
     }
 
-    bool WaitUntilDrawn(const SPlace& window, SImage& picture) { return HostTest::WaitUntilDrawn(input, window, picture); }
+    // A window as it looks once its program has drawn it (EditorSession.h): a user acts on what
+    // has been drawn, and the program has the window ready for the keyboard by then (keys that
+    // come sooner may go to the window below).
+    bool WaitUntilDrawn(const SPlace& window, SImage& picture) { return HostTest::WaitUntilDrawn(input, window.window, picture); }
 
     // A window manager shows a window, then frames and places it: the window is where it stays once
     // its frame has its buttons.

@@ -94,7 +94,8 @@ TEST_F(HostEditorDesktopTest, UnderAWindowManagerEachEditorIsOneWindowTitledAlik
         ASSERT_TRUE(user.Key("e"));
         user.Sync();
         unsigned long dialog = 0;
-        ASSERT_TRUE(WaitFor([&] { return (dialog = user.FindWindow("Freq 1-2")) != 0 && user.IsShown(dialog); }))
+        ASSERT_TRUE(WaitFor([&] { return (dialog = user.FindWindow("Freq 1-2")) != 0 && user.IsShown(dialog); })
+                    && WaitUntilDrawn(user, dialog))
             << "no value dialog\n" << host.Output() << host.Errors();
         user.Focus(dialog);
         user.Key("Escape");

@@ -1,7 +1,8 @@
 // The windows the editor opens, as the screen shows them: tessel-host editor on the Mono bundle
 // runs in a process of its own, the user's input comes through the X server (XTest) and every
 // picture is read from the server, so the program draws by itself whatever the screen shows.
-// Each change a click or a key makes must show within a second.
+// Each change a click or a key makes must show (the test waits for it as long as only a hang
+// would take; how soon it shows is the editor benchmark's figure, tools/bench.sh --editor).
 //   - Both settings dialogs, opened from the menu button: a click on each tab shows that tab
 //     selected and its page (each page unlike the others, and alike each time it is shown again);
 //     a click on a check box shows it flipped.
@@ -18,11 +19,9 @@
 
 #import <AppKit/AppKit.h>
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace EditorDialogsTests {
@@ -33,11 +32,6 @@ using namespace HostTest;
 using XTest::SImage;
 
 const char* const kPictureFolder = "EditorDialogs";
-// The longest a change may take to show once the server has taken the input.
-const double kShownWithinSeconds = 1.0;
-// The longest a window just opened may take to draw itself the first time (it builds its content
-// first, which a busy machine slows).
-const double kOpenedWithinSeconds = 5.0;
 
 // The editor's menu, top to bottom ("-" a separator); each row is as high as the others.
 const char* const kMenuRows[] = {"Factory Presets", "-", "Set Preset Skin...", "Use Global Skin", "-", "Undo",
@@ -54,24 +48,6 @@ const int kPageLeft = kDialogMargin + 5;
 const int kPageTop = kDialogMargin + 24;
 const int kPageWidth = 665;
 const int kPageHeight = 510;
-
-double Now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Whether the condition comes true within the time, looked at every few milliseconds.
-bool WaitWithin(double seconds, const std::function<bool()>& condition)
-{
-    const double end = Now() + seconds;
-    while (!condition())
-    {
-        if (Now() > end)
-            return condition();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 bool SameColour(const unsigned char* a, const unsigned char* b, int tolerance = 3)
 {
@@ -246,11 +222,10 @@ protected:
         return input.Capture(place.left, place.top, place.width, place.height, picture);
     }
 
-    // Reads the window until the picture passes the check, within a second (or the seconds given).
-    bool LookUntil(const SPlace& place, SImage& picture, const std::function<bool(const SImage&)>& check,
-                   double seconds = kShownWithinSeconds) const
+    // Reads the window until the picture passes the check (a minute at most).
+    bool LookUntil(const SPlace& place, SImage& picture, const std::function<bool(const SImage&)>& check) const
     {
-        return WaitWithin(seconds, [&] { return Look(place, picture) && check(picture); });
+        return WaitFor([&] { return Look(place, picture) && check(picture); });
     }
 
     void Click(int rootX, int rootY)
@@ -279,6 +254,7 @@ protected:
             const unsigned long top = input.TopmostShownWindow();
             return top != host->window && Find(top, menu);
         })) << "no menu";
+        ASSERT_TRUE(WaitUntilDrawn(input, menu.window)) << "the menu is not drawn";
         const int rows = static_cast<int>(std::size(kMenuRows));
         ASSERT_EQ(0, menu.height % rows) << "the menu is not the editor's: " << menu.height << " pixels high";
         const int rowHeight = menu.height / rows;
@@ -358,8 +334,7 @@ TEST_F(HostEditorDialogs, EachSettingsDialogShowsTheTabClickedAndACheckBoxFlippe
             return false;
         };
         SImage picture;
-        const bool firstShown =
-            LookUntil(dialog, picture, [&](const SImage& shown) { return tabShows(0, shown); }, kOpenedWithinSeconds);
+        const bool firstShown = LookUntil(dialog, picture, [&](const SImage& shown) { return tabShows(0, shown); });
         Save(picture, std::string(d.name) + "-opened");
         ASSERT_TRUE(firstShown) << "the first opening shows the first tab";
 
@@ -371,7 +346,6 @@ TEST_F(HostEditorDialogs, EachSettingsDialogShowsTheTabClickedAndACheckBoxFlippe
             const NSRect tab = tabs[index];
             Click(dialog.left + kDialogMargin + static_cast<int>(NSMidX(tab)),
                   dialog.top + kDialogMargin + static_cast<int>(NSMidY(tab)));
-            const double clicked = Now();
             const bool shown = LookUntil(dialog, picture, [&](const SImage& shownPicture) {
                 if (!tabShows(index, shownPicture))
                     return false;
@@ -380,12 +354,14 @@ TEST_F(HostEditorDialogs, EachSettingsDialogShowsTheTabClickedAndACheckBoxFlippe
                 return pages[index].width == 0 || Alike(page, pages[index]);
             });
             Save(picture, std::string(d.name) + "-" + std::to_string(index));
-            EXPECT_TRUE(shown) << "not shown " << Now() - clicked << " s after the click";
+            EXPECT_TRUE(shown) << "not shown after the click";
             const SImage page = Crop(picture, kPageLeft, kPageTop, kPageWidth, kPageHeight);
             for (size_t other = 0; other < pages.size(); ++other)
             {
                 if (static_cast<int>(other) != index && pages[other].width > 0)
+                {
                     EXPECT_FALSE(Alike(page, pages[other])) << "the page of " << kPages[other] << " still shows";
+                }
             }
             pages[index] = page;
         }
@@ -402,10 +378,9 @@ TEST_F(HostEditorDialogs, EachSettingsDialogShowsTheTabClickedAndACheckBoxFlippe
         ASSERT_TRUE(Locate(page, before, 0, boxX, boxY)) << "no check box " << (d.checkBoxOn ? "on" : "off");
         // Locate gives the leftmost; the first row's box is the topmost of the leftmost column.
         Click(dialog.left + kPageLeft + boxX + before.image.width / 2, dialog.top + kPageTop + boxY + before.image.height / 2);
-        const double clicked = Now();
         EXPECT_TRUE(LookUntil(dialog, picture, [&](const SImage& shown) {
             return IsDrawnAt(Crop(shown, kPageLeft, kPageTop, kPageWidth, kPageHeight), after, 0, boxX, boxY);
-        })) << "the check box not flipped " << Now() - clicked << " s after the click";
+        })) << "the check box not flipped";
         Save(picture, std::string(d.name) + "-check-box");
 
         // Escape closes the dialog with nothing kept.
@@ -445,16 +420,15 @@ TEST_F(HostEditorDialogs, TheLoadPresetPanelShowsAFileClickedSelectedAndOkLoadsI
         return row >= 0;
     };
     SImage before;
-    const bool drawn = LookUntil(panel, before, findSelectedFolder, kOpenedWithinSeconds);
+    const bool drawn = LookUntil(panel, before, findSelectedFolder);
     Save(before, "opened");
     ASSERT_TRUE(drawn) << "no folder selected in the panel";
     const int secondColumn = panel.width * 3 / 4;
     EXPECT_FALSE(IsLight(before.At(secondColumn, row))) << "a file selected at opening";
     Click(panel.left + panel.width * 2 / 3, panel.top + row);
     SImage selected;
-    const double clicked = Now();
     EXPECT_TRUE(LookUntil(panel, selected, [&](const SImage& shown) { return IsLight(shown.At(secondColumn, row)); }))
-        << "the file not shown selected " << Now() - clicked << " s after the click";
+        << "the file not shown selected";
     Save(selected, "file-selected");
 
     // The OK button, at the bottom right, is drawn anew as it is enabled; the only other change at
@@ -544,7 +518,7 @@ TEST_F(HostEditorDialogs, APathTypedInTheLoadPresetPanelLoadsItsPresetOrOpensIts
     ASSERT_TRUE(WaitForKeyboard(panel)) << "the panel does not take the keyboard";
     SImage opened;
     SPlace field;
-    const bool found = WaitWithin(kShownWithinSeconds * 5, [&] { return Look(panel, opened) && FindNameField(opened, field); });
+    const bool found = WaitFor([&] { return Look(panel, opened) && FindNameField(opened, field); });
     Save(opened, "opened");
     ASSERT_TRUE(found) << "no name field";
     const auto text = [&](const SImage& picture) { return CountPixels(picture, field.left, field.top, field.width, field.height, IsDark); };
@@ -582,8 +556,7 @@ TEST_F(HostEditorDialogs, APathTypedInTheLoadPresetPanelLoadsItsPresetOrOpensIts
     })) << "the folder's path not shown";
     Save(picture, "folder-typed");
     ASSERT_TRUE(KeyTo(panel, "Return"));
-    const double returned = Now();
-    EXPECT_TRUE(LookUntil(panel, picture, empty)) << "the field not shown emptied " << Now() - returned << " s after Return";
+    EXPECT_TRUE(LookUntil(panel, picture, empty)) << "the field not shown emptied after Return";
     Save(picture, "folder-opened");
     ASSERT_TRUE(input.IsShown(panel.window)) << "the panel closed";
 
@@ -599,7 +572,7 @@ TEST_F(HostEditorDialogs, APathTypedInTheLoadPresetPanelLoadsItsPresetOrOpensIts
     ASSERT_TRUE(WaitForWindow("Load Preset", panel)) << "no panel the second time";
     ASSERT_TRUE(WaitForKeyboard(panel)) << "the panel does not take the keyboard the second time";
     SImage reopened;
-    ASSERT_TRUE(WaitWithin(kShownWithinSeconds * 5, [&] { return Look(panel, reopened) && FindNameField(reopened, field); }));
+    ASSERT_TRUE(WaitFor([&] { return Look(panel, reopened) && FindNameField(reopened, field); }));
     Save(reopened, "reopened");
     const std::string preset = presets + "/Three Bands.preset";
     type(std::string("Five Bands.preset").size(), preset);
@@ -626,7 +599,7 @@ TEST_F(HostEditorDialogs, TheAboutBoxAndTheValueDialogShowWhatTheyHold)
     }));
     SImage picture;
     // Its title, the product's name and version, the maker, the skin, the copyright: lines of text.
-    EXPECT_TRUE(LookUntil(about, picture, WithText(1000), kOpenedWithinSeconds)) << "the About box shows no text";
+    EXPECT_TRUE(LookUntil(about, picture, WithText(1000))) << "the About box shows no text";
     Save(picture, "about");
     CloseWithKey(about, "Return");
 
@@ -645,13 +618,12 @@ TEST_F(HostEditorDialogs, TheAboutBoxAndTheValueDialogShowWhatTheyHold)
     SPlace dialog;
     ASSERT_TRUE(WaitForWindow("B1 Gain", dialog)) << "no value dialog";
     SImage opened;
-    ASSERT_TRUE(LookUntil(dialog, opened, WithText(10), kOpenedWithinSeconds)) << "the value dialog shows nothing";
+    ASSERT_TRUE(LookUntil(dialog, opened, WithText(10))) << "the value dialog shows nothing";
     Save(opened, "value-opened");
     // The value is selected as the dialog opens: what is typed replaces it.
     ASSERT_TRUE(KeyTo(dialog, "7")) << "the value dialog does not take the keyboard";
-    const double typed = Now();
     EXPECT_TRUE(LookUntil(dialog, picture, [&](const SImage& shown) { return !Alike(shown, opened); }))
-        << "the typed value not shown " << Now() - typed << " s after it was typed";
+        << "the typed value not shown";
     Save(picture, "value-typed");
     CloseWithKey(dialog, "Return");
     EXPECT_TRUE(host->WaitForOutput("set P5 \"B1 Gain\"")) << host->Output();

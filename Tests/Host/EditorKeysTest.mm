@@ -7,7 +7,7 @@
 //     keys go to the control under the pointer, none over the graph, where undo still works. The
 //     knob's tooltip follows the value (wheel, keys) and covers no value readout; the value dialog
 //     shows the value as the readouts do, covers none of them, and leaves the keyboard to the
-//     editor when it closes. Pictures after each step: EditorKeys/<Variant>-<step>.png in the
+//     editor as it closes, before anything else runs. Pictures after each step: EditorKeys/<Variant>-<step>.png in the
 //     build folder.
 //   - Closing the editor while a knob is held (the host's Close, a reconnection; for tessel-host
 //     editor the window manager's close request, SIGINT, SIGTERM) releases the press's touch;
@@ -372,7 +372,15 @@ TEST_P(EditorKeysTest, TheValueDialogShowsTheReadoutsTextAndGivesTheKeyboardBack
     ASSERT_TRUE(XTest::CaptureContent(input, editor.Window(), screen));
     EXPECT_TRUE(XTest::WritePNG(screen, Pictures() + "/" + GetParam().name + "-" + std::to_string(step++) + "-crossover-dialog.png"));
     input.Focus(input.FindWindow("Freq 1-2"));
-    user.Key("Escape");
+    // The editor has the keyboard back as soon as Escape has closed the dialog, before the loop
+    // turns again: a key read in that turn (a user quick to type on) would find no key window and
+    // be lost.
+    ASSERT_TRUE(input.KeyDown("Escape"));
+    ASSERT_TRUE(XTest::HandleInjectedInputThrough(input, [](NSEvent* event) { return [event type] == NSKeyDown; }));
+    EXPECT_EQ(nil, ShownWindowTitled("Freq 1-2")) << "Escape left the dialog open";
+    EXPECT_EQ(editor.Window(), [NSApp keyWindow]) << "the keyboard is not back at once";
+    ASSERT_TRUE(input.KeyUp("Escape"));
+    ASSERT_TRUE(user.Handled());
     EXPECT_TRUE(user.Until([&] { return ShownWindowTitled("Freq 1-2") == nil; })) << "the dialog stays open";
 }
 
@@ -510,7 +518,8 @@ TEST_F(HostEditorClosingTest, TheEditorCommandReleasesAHeldKnobHoweverItEndsAndS
             ASSERT_TRUE(input.Key("e"));
             input.Sync();
             unsigned long dialog = 0;
-            ASSERT_TRUE(WaitFor([&] { return (dialog = input.FindWindow("B1 Gain")) != 0 && input.IsShown(dialog); }))
+            ASSERT_TRUE(WaitFor([&] { return (dialog = input.FindWindow("B1 Gain")) != 0 && input.IsShown(dialog); })
+                        && WaitUntilDrawn(input, dialog))
                 << host.Output();
             input.Focus(dialog);
             ASSERT_TRUE(input.Type("7"));
@@ -730,13 +739,13 @@ protected:
         return count;
     }
 
-    // The editor's value dialog for B2, opened by E, once it shows; it gets the keyboard as a
-    // window manager gives a new window the keyboard.
+    // The editor's value dialog for B2, opened by E, once it shows drawn; it gets the keyboard as
+    // a window manager gives a new window the keyboard.
     unsigned long OpenTheValueDialog()
     {
         Key("e");
         unsigned long dialog = 0;
-        EXPECT_TRUE(WaitFor([&] { return (dialog = Shown("B2 Gain")) != 0; })) << "no value dialog";
+        EXPECT_TRUE(WaitFor([&] { return (dialog = Shown("B2 Gain")) != 0; }) && WaitUntilDrawn(input, dialog)) << "no value dialog";
         input.Focus(dialog);
         return dialog;
     }
@@ -884,7 +893,7 @@ TEST_F(HostEditorGesturesTest, TheValueDialogAndTheValueMenusSendOnlyAValueThatC
             menu = input.TopmostShownWindow();
             int x = 0, y = 0, w = 0, h = 0;
             return menu != 0 && menu != host->window && input.GetGeometry(menu, x, y, w, h) && h > 60;
-        })) << "no menu";
+        }) && WaitUntilDrawn(input, menu)) << "no menu";
         if (escape)
             Key("Escape");
         else

@@ -49,10 +49,10 @@ NSMenuView* ViewOf(NSMenu* menu)
     return static_cast<NSMenuView*>([menu menuRepresentation]);
 }
 
-// Whether the X server shows the menu's window.
+// Whether the X server shows the menu's window, drawn: what a user sees and acts on.
 bool IsUp(XTest::CXTestInput& input, NSMenu* menu)
 {
-    return menu != nil && XTest::IsMapped(input, [menu window]);
+    return menu != nil && XTest::IsDrawn(input, [menu window]);
 }
 
 // The X window of the menu, to look at once the menu is gone.
@@ -62,7 +62,7 @@ unsigned long XWindowOf(NSMenu* menu)
     return reinterpret_cast<unsigned long>(device);
 }
 
-// The menu the editor shows whose first item has the title, once the X server shows it too.
+// The menu the editor shows whose first item has the title, once the X server shows it drawn.
 NSMenu* ShownMenu(XTest::CXTestInput& input, NSString* firstItemTitle)
 {
     NSMenu* menu = CocoaTest::ShownMenu(firstItemTitle);
@@ -448,7 +448,7 @@ TEST_F(EditorMenu, TheItemsThatOpenAWindowOpenItOnceTheMenuIsOffTheScreen)
                                       PointAt(menu, static_cast<int>(index));
                                       ClickHere();
                                   }},
-                                 {"the window", [&] { return [NSApp modalWindow] != nil && XTest::IsMapped(input, [NSApp modalWindow]); },
+                                 {"the window", [&] { return [NSApp modalWindow] != nil && XTest::IsDrawn(input, [NSApp modalWindow]); },
                                   [&] {
                                       menuShownWithTheWindow = input.IsShown(menuWindow);
                                       trackedWithTheWindow = Zelvo::GUI::CPopupMenu::IsAnyTracking();
@@ -474,13 +474,13 @@ TEST_F(EditorMenu, TheItemsThatOpenAWindowOpenItOnceTheMenuIsOffTheScreen)
 class HostEditorMenu : public CHostEditorTest
 {
 protected:
-    // Waits for a window over every other but those given: what the host shows over them.
+    // Waits for a window over every other but those given, drawn: what the host shows over them.
     bool WaitForWindowOver(const std::vector<unsigned long>& below, SPlace& place)
     {
         return WaitFor([&] {
             const unsigned long window = input.TopmostShownWindow();
             return std::find(below.begin(), below.end(), window) == below.end() && Find(window, place);
-        });
+        }) && WaitUntilDrawn(input, place.window);
     }
 };
 

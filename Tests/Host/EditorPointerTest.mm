@@ -469,8 +469,15 @@ TEST_P(HostEditorTooltips, EachLiesOnTheScreenNextToItsControlAndCoversNoText)
     EXPECT_EQ(0, run.status) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, HostEditorTooltips, ::testing::ValuesIn(kVariants),
-                         [](const ::testing::TestParamInfo<SVariant>& info) { return std::string(info.param.name); });
+// A suite for each deliverable, each run in a process of its own: most of their time is the
+// platform's delay before each of some hundred tooltips shows, which the three spend side by side.
+std::string VariantName(const ::testing::TestParamInfo<SVariant>& info)
+{
+    return info.param.name;
+}
+INSTANTIATE_TEST_SUITE_P(Mono, HostEditorTooltips, ::testing::Values(kVariants[0]), VariantName);
+INSTANTIATE_TEST_SUITE_P(Dual, HostEditorTooltips, ::testing::Values(kVariants[1]), VariantName);
+INSTANTIATE_TEST_SUITE_P(Stereo, HostEditorTooltips, ::testing::Values(kVariants[2]), VariantName);
 
 } // namespace
 

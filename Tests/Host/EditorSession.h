@@ -9,6 +9,7 @@
 
 #include "HostRun.h"
 #include "Support/CocoaTestEnvironment.h"
+#include "Support/FilmStrip.h"
 #include "Support/XTestCocoa.h"
 
 #include "Host/Application.h"
@@ -21,6 +22,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -33,47 +35,16 @@
 
 namespace HostTest {
 
+using XTest::DarkPixelsIn;
+using XTest::IsDrawnAt;
+using XTest::LoadStrip;
+using XTest::Locate;
+using XTest::LooksDrawn;
 using XTest::SImage;
+using XTest::SStrip;
 
 inline constexpr double kPixelsPerDecibel = 2.0; // the gain knobs' 240 pixels for 120 dB
 inline constexpr int kMinuteMs = 60000;
-
-// The film strip of a control in the bundle's art.
-struct SStrip
-{
-    SImage image;
-    int frames = 1;
-
-    int FrameHeight() const { return image.height / frames; }
-};
-
-inline bool LoadStrip(const std::string& bundle, const char* name, int frames, SStrip& strip)
-{
-    strip.frames = frames;
-    return XTest::ReadPNG(bundle + " data/Skins/Images/" + name, strip.image) && strip.image.height % frames == 0;
-}
-
-// Whether the frame's opaque pixels are on the picture at left, top.
-inline bool IsDrawnAt(const SImage& picture, const SStrip& strip, int frame, int left, int top)
-{
-    const int height = strip.FrameHeight();
-    if (left < 0 || top < 0 || left + strip.image.width > picture.width || top + height > picture.height)
-        return false;
-    int opaque = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < strip.image.width; ++x)
-        {
-            const unsigned char* want = strip.image.At(x, frame * height + y);
-            if (want[3] != 255)
-                continue;
-            ++opaque;
-            const unsigned char* have = picture.At(left + x, top + y);
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(have[c] - want[c]) > 3)
-                    return false;
-        }
-    return opaque > 16;
-}
 
 // Whether most of the frame's opaque pixels (the share) are on the picture at left, top: a field
 // whose text covers the rest.
@@ -103,17 +74,6 @@ inline bool AreAlike(const SImage& a, const SImage& b, int left, int top, int wi
                 if (std::abs(a.At(x, y)[c] - b.At(x, y)[c]) > 3)
                     return false;
     return true;
-}
-
-// The top left corner of the leftmost place (the topmost of those) where the frame is drawn:
-// band 1's control, left of the others.
-inline bool Locate(const SImage& picture, const SStrip& strip, int frame, int& left, int& top)
-{
-    for (left = 0; left + strip.image.width <= picture.width; ++left)
-        for (top = 0; top + strip.FrameHeight() <= picture.height; ++top)
-            if (IsDrawnAt(picture, strip, frame, left, top))
-                return true;
-    return false;
 }
 
 // The top left corner of the "Bands" field: the first place in the top bar, row by row, where most
@@ -390,10 +350,17 @@ inline const SVariant kVariants[] = {
     {"Stereo", TESSEL_STEREO_BUNDLE, "knob_gain.png", "B1 Gain"},
 };
 
+// Whether the application shows a menu, drawn on the screen.
+inline bool IsMenuDrawn(XTest::CXTestInput& input)
+{
+    NSMenu* menu = XTest::ShownMenu();
+    return menu != nil && XTest::IsDrawn(input, [[menu menuRepresentation] window]);
+}
+
 // Clicks the first item of the menu the application shows for which chosen answers true: the
 // press and the release together, as the menu follows the button from the press on. False while
-// no menu is shown or none of its items is the one. For a CAttemptWhileBusy while the
-// application tracks the menu.
+// no menu is drawn on the screen or none of its items is the one. For a CAttemptWhileBusy while
+// the application tracks the menu.
 inline bool ClickShownMenuItem(XTest::CXTestInput& input, const std::function<bool(NSMenuItem*)>& chosen)
 {
     NSMenu* menu = XTest::ShownMenu();
@@ -402,7 +369,7 @@ inline bool ClickShownMenuItem(XTest::CXTestInput& input, const std::function<bo
         ++item;
     int rootX = 0;
     int rootY = 0;
-    if (menu == nil || !XTest::MenuItemToRoot(menu, item, rootX, rootY))
+    if (!IsMenuDrawn(input) || !XTest::MenuItemToRoot(menu, item, rootX, rootY))
         return false;
     input.MoveTo(rootX, rootY);
     input.Press(XTest::eLeftButton);
@@ -411,16 +378,46 @@ inline bool ClickShownMenuItem(XTest::CXTestInput& input, const std::function<bo
     return true;
 }
 
-// Waits (a minute at most) until the condition holds, looking every few milliseconds.
+// Waits (a minute at most) until the condition holds, looking every few milliseconds but resting at
+// least as long as a look took: a look that reads the screen takes milliseconds of a processor that
+// the program under test needs, on a machine of two cores.
 inline bool WaitFor(const std::function<bool()>& condition)
 {
-    for (int waitedMs = 0; waitedMs < kMinuteMs; waitedMs += 5)
+    typedef std::chrono::steady_clock CClock;
+    const CClock::time_point end = CClock::now() + std::chrono::milliseconds(kMinuteMs);
+    for (;;)
     {
+        const CClock::time_point looked = CClock::now();
         if (condition())
             return true;
-        poll(nullptr, 0, 5);
+        const CClock::time_point now = CClock::now();
+        if (now >= end)
+            return false;
+        const long lookMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(now - looked).count());
+        poll(nullptr, 0, static_cast<int>(std::max(5L, std::min(lookMs, 100L))));
     }
-    return condition();
+}
+
+// Waits (a minute at most) until the top-level window looks drawn where the screen shows it now,
+// the same on two pictures running: a user acts on a window once it has been drawn (the program
+// takes its input by then; a click that comes sooner may find nothing under it yet). The last
+// picture in picture; false when the window is gone or never looks drawn.
+inline bool WaitUntilDrawn(const XTest::CXTestInput& input, unsigned long window, SImage& picture)
+{
+    SImage again;
+    return WaitFor([&] {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        return input.GetGeometry(window, left, top, width, height) && input.Capture(left, top, width, height, picture)
+               && LooksDrawn(picture) && input.Capture(left, top, width, height, again) && again.rgba == picture.rgba;
+    });
+}
+inline bool WaitUntilDrawn(const XTest::CXTestInput& input, unsigned long window)
+{
+    SImage picture;
+    return WaitUntilDrawn(input, window, picture);
 }
 
 // A test of editors opened in this process: a display with the test extension, the application
@@ -456,27 +453,14 @@ struct SPlace
 };
 
 // Waits (a minute at most) until a window shown at that place of the screen looks as it does once
-// its program has drawn it (mostly not black, with dark text), the same twice over: a user acts on
+// its program has drawn it (LooksDrawn), the same twice over: a user acts on
 // what has been drawn, and the program has the window ready for the keyboard by then (keys that
 // come sooner may go to the window below). The picture is the window as drawn.
 inline bool WaitUntilDrawn(const XTest::CXTestInput& input, const SPlace& window, SImage& picture)
 {
-    const auto drawn = [](const SImage& image) {
-        int lit = 0;
-        int dark = 0;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-            {
-                const unsigned char* pixel = image.At(x, y);
-                const int brightness = (pixel[0] + pixel[1] + pixel[2]) / 3;
-                lit += brightness > 120;
-                dark += brightness < 60;
-            }
-        return lit * 3 > image.width * image.height * 2 && dark > 10;
-    };
     SImage again;
     const auto capture = [&](SImage& image) { return input.Capture(window.left, window.top, window.width, window.height, image); };
-    return WaitFor([&] { return capture(picture) && drawn(picture) && capture(again) && again.rgba == picture.rgba; });
+    return WaitFor([&] { return capture(picture) && LooksDrawn(picture) && capture(again) && again.rgba == picture.rgba; });
 }
 
 // A factory preset of the Mono bundle (by its index in the bank) as a preset file; false when the
@@ -551,32 +535,39 @@ public:
     CRunningHost(XTest::CXTestInput& input, const CScratchFolder& scratch, const std::string& name,
                  const std::string& bundle = TESSEL_MONO_BUNDLE, const std::vector<std::string>& environment = {},
                  const std::vector<std::string>& options = {})
-        : input(input), out(scratch / (name + ".out")), err(scratch / (name + ".err")),
+        : input(input), out(scratch / (name + ".out")), err(scratch / (name + ".err")), bundle(bundle),
           process(Arguments(bundle, options), scratch, name, std::string(), environment)
     {
     }
 
+    // Waits (a minute at most) until the editor's window is on the screen, the program takes input
+    // (it said so) and the editor is drawn (its menu button shows): a user acts on it from then on.
     bool WaitForWindow()
     {
+        SStrip menuButton;
+        int x = 0;
+        int y = 0;
         return WaitFor([this] {
             window = input.FindWindow("TesselMixer");
             return window != 0 && input.IsShown(window) && Output().find("until its window is closed") != std::string::npos;
-        });
+        }) && LoadStrip(bundle, "action_menu.png", 1, menuButton) && WaitForStrip(menuButton, 0, x, y);
     }
     // Waits (a minute at most) until the window shows the strip's frame: the centre of the
-    // leftmost place it is drawn, in root coordinates.
+    // leftmost place it is drawn, in root coordinates (where the window is then: a window manager
+    // may move it meanwhile).
     bool WaitForStrip(const SStrip& strip, int frame, int& rootX, int& rootY)
     {
         int left = 0;
         int top = 0;
         int width = 0;
         int height = 0;
-        if (!input.GetGeometry(window, left, top, width, height))
-            return false;
         SImage picture;
         int x = 0;
         int y = 0;
-        if (!WaitFor([&] { return input.Capture(left, top, width, height, picture) && Locate(picture, strip, frame, x, y); }))
+        if (!WaitFor([&] {
+                return input.GetGeometry(window, left, top, width, height) && input.Capture(left, top, width, height, picture)
+                       && Locate(picture, strip, frame, x, y);
+            }))
             return false;
         rootX = left + x + strip.image.width / 2;
         rootY = top + y + strip.FrameHeight() / 2;
@@ -595,6 +586,7 @@ public:
     XTest::CXTestInput& input;
     std::string out;
     std::string err;
+    std::string bundle;
     CHostProcess process;
     unsigned long window = 0;
 

@@ -4,7 +4,7 @@
 // host) and the menu "Preset Settings..." and "Global Settings...". Everything inside the dialog is
 // the user's input, given from steps while the dialog runs modally (XTest::CHand), and every
 // picture is read from the X server as the editor drew it: the test draws nothing for it, and
-// expects what a click shows within a second. In each dialog:
+// waits for what a click shows (as long as only a hang would take). In each dialog:
 //   - every page is reached by a click on its tab; after each click the window is read from the
 //     screen, written to EditorSettings/<Dialog>-<index>-<page>.png in the build folder, and checked:
 //     the tab row shows above the page, the page is not the one shown before (and alike each time
@@ -20,7 +20,6 @@
 #include "Support/XTestHand.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,13 +35,6 @@ using XTest::SImage;
 
 const char* const kPages[] = {"General", "MIDI Input", "MIDI Output", "Automation Output"};
 const int kMIDIInputPage = 1;
-// The longest a change may take to show once the user's input reached the server.
-const double kShownWithinSeconds = 1.0;
-
-double Now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // Pixels of the window's content, from its top left.
 struct SArea
@@ -119,7 +111,7 @@ class CDialogUser
 {
 public:
     CDialogUser(XTest::CXTestInput& input, NSWindow* window)
-        : input(input), window(window), title([[window title] UTF8String]), xWindow(input.FindWindow(title)), acted(Now())
+        : input(input), window(window), title([[window title] UTF8String]), xWindow(input.FindWindow(title))
     {
     }
 
@@ -237,13 +229,12 @@ public:
     }
 
     // For a step's condition: whether the screen shows what the last input should show (check
-    // passes on the picture), or a second has passed since it reached the server. The step then
-    // looks at the picture it read last.
-    bool ShowsOrLate(SImage& picture, const std::function<bool(const SImage&)>& check) const
+    // passes on the picture). The step then looks at that picture; a step that never comes ends the
+    // dialog and fails the test (CHand).
+    bool Shows(SImage& picture, const std::function<bool(const SImage&)>& check) const
     {
-        return (Look(picture) && check(picture)) || Now() - acted > kShownWithinSeconds;
+        return Look(picture) && check(picture);
     }
-    double SinceInput() const { return Now() - acted; }
 
     // Ok or Cancel, below the pages.
     void ClickButton(const std::string& text)
@@ -274,17 +265,12 @@ private:
         input.Release(XTest::eLeftButton);
         Acted();
     }
-    void Acted()
-    {
-        input.Sync();
-        acted = Now();
-    }
+    void Acted() { input.Sync(); }
 
     XTest::CXTestInput& input;
     NSWindow* window;
     std::string title;
     unsigned long xWindow;
-    double acted; // when the last input reached the server
 };
 
 // What is wrong with the page shown on the picture of the window, "" for nothing: the tab row
@@ -379,7 +365,8 @@ bool IsEdited(NSTextField* field)
 
 std::string EditedText(NSTextField* field)
 {
-    return IsEdited(field) ? [[static_cast<NSTextView*>([[field window] firstResponder]) string] UTF8String] : "";
+    id responder = [[field window] firstResponder];
+    return IsEdited(field) ? [[static_cast<NSTextView*>(responder) string] UTF8String] : "";
 }
 
 class EditorSettingsTest : public TInProcessEditorTest<::testing::Test>
@@ -409,14 +396,22 @@ protected:
     // find the dialog in dialog. False when a step did not come.
     bool InSettingsDialog(const std::string& item, std::vector<CHand::SStep> inDialog)
     {
+        std::unique_ptr<CDialogUser> opened;
         std::vector<CHand::SStep> steps = {
-            {"the menu shown", [] { return XTest::ShownMenu() != nil; },
+            {"the menu shown", [&] { return IsMenuDrawn(input); },
              [&] {
                  EXPECT_TRUE(ClickShownMenuItem(input, [&](NSMenuItem* shown) { return item == [[shown title] UTF8String]; }))
                      << "no \"" << item << "\" in the editor's menu";
              }},
-            {"the dialog shown", [&] { return [NSApp modalWindow] != nil && XTest::IsMapped(input, [NSApp modalWindow]); },
-             [&] { dialog.reset(new CDialogUser(input, [NSApp modalWindow])); }},
+            // Drawn, its page below its tabs, before anything is clicked in it.
+            {"the dialog shown",
+             [&] {
+                 if ([NSApp modalWindow] == nil || !XTest::IsMapped(input, [NSApp modalWindow]))
+                     return false;
+                 opened.reset(new CDialogUser(input, [NSApp modalWindow]));
+                 return opened->Shows(picture, [&](const SImage& drawn) { return PageProblem(drawn, *opened).empty(); });
+             },
+             [&] { dialog = std::move(opened); }},
         };
         steps = XTest::Join(steps, inDialog);
         steps.push_back({"the dialog closed", [] { return [NSApp modalWindow] == nil; }, [] {}});
@@ -424,6 +419,8 @@ protected:
         user->Click(menuButtonX, menuButtonY);
         const bool finished = user->Until([&] { return hand.Finished(); });
         EXPECT_TRUE(hand.Done()) << "waited for " << hand.Waiting();
+        if (!hand.Done() && picture.width > 0)
+            XTest::WritePNG(picture, pictures + "/waited-for-" + Without(hand.Waiting(), ' ') + ".png");
         if (dialog != nullptr && dialog->IsShown())
         {
             ADD_FAILURE() << "the steps left the dialog open";
@@ -444,16 +441,15 @@ protected:
             const int index = order[i];
             const int next = i + 1 < std::size(order) ? order[i + 1] : -1;
             steps.push_back({kPages[index],
-                             [this, index] {
+                             [=] {
                                  return dialog->SelectedPage() == kPages[index]
-                                        && dialog->ShowsOrLate(picture, [&](const SImage& shown) { return PageShows(shown, index); });
+                                        && dialog->Shows(picture, [&](const SImage& shown) { return PageShows(shown, index); });
                              },
-                             [this, index, next, name] {
+                             [=] {
                                  const std::string page = kPages[index];
                                  SCOPED_TRACE(name + ": " + page);
                                  const std::string file = name + "-" + std::to_string(index) + "-" + Without(page, ' ') + ".png";
                                  EXPECT_TRUE(XTest::WritePNG(picture, pictures + "/" + file));
-                                 EXPECT_TRUE(PageShows(picture, index)) << "not shown " << dialog->SinceInput() << " s after the click";
                                  EXPECT_EQ("", PageProblem(picture, *dialog));
                                  shownPages[index] = PartOf(picture, AreaOf(dialog->Page()));
                                  shownLast = index;
@@ -492,15 +488,11 @@ protected:
                 {"the switch shown cleared",
                  [this] {
                      return [dialog->UseGlobalSwitch() state] == NSOffState
-                            && dialog->ShowsOrLate(picture, [&](const SImage& shown) {
+                            && dialog->Shows(picture, [&](const SImage& shown) {
                                    return !Alike(PartOf(shown, AreaOf(dialog->UseGlobalSwitch())), switchShown);
                                });
                  },
-                 [this] {
-                     EXPECT_FALSE(Alike(PartOf(picture, AreaOf(dialog->UseGlobalSwitch())), switchShown))
-                         << "the switch not shown cleared " << dialog->SinceInput() << " s after the click";
-                     EXPECT_TRUE([dialog->FirstNumberBox() isEnabled]);
-                 }}};
+                 [this] { EXPECT_TRUE([dialog->FirstNumberBox() isEnabled]); }}};
     }
 
     // The number typed over the one in the first number box, as a user selects it with a double
@@ -514,14 +506,14 @@ protected:
                      dialog->DoubleClick(dialog->FirstNumberBox());
                  }},
                 {"the number box edited", [this] { return IsEdited(dialog->FirstNumberBox()); },
-                 [this, number, pressReturn] {
+                 [=] {
                      dialog->TakeKeyboard();
                      dialog->Type(number);
                      if (pressReturn)
                          dialog->Key("Return");
                  }},
                 {"the number typed",
-                 [this, number, pressReturn] {
+                 [=] {
                      return pressReturn ? std::string([[dialog->FirstNumberBox() stringValue] UTF8String]) == number
                                         : EditedText(dialog->FirstNumberBox()) == number;
                  },
@@ -604,7 +596,7 @@ TEST_F(EditorSettingsTest, EachDialogShowsEveryPageByItsTabAndKeepsAMappingOnlyA
         // Ok kept both.
         steps = {{"as confirmed",
                   [&] {
-                      return dialog->ShowsOrLate(picture, [&](const SImage& shown) { return PageProblem(shown, *dialog).empty(); });
+                      return dialog->Shows(picture, [&](const SImage& shown) { return PageProblem(shown, *dialog).empty(); });
                   },
                   [&] {
                       EXPECT_TRUE(XTest::WritePNG(picture, pictures + "/" + d.name + "-confirmed.png"));

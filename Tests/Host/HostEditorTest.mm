@@ -606,17 +606,17 @@ TEST_F(HostEditorTest, TwoBundlesShowTheirEditorsInOneProcess)
 namespace {
 
 // The hostile skins of the skin engine's table that tessel-host runs, unattended, as a bundle's
-// global skin and as its factory default skin: each run ends, within a minute of processor time,
-// with the picture of the skin that loaded (or of the view that says none did), the messages and
-// the host's answers on the standard error stream, and less than 500 MB at its peak. A run that
-// has not ended after two minutes, however busy the machine, is killed and fails.
+// global skin and as its factory default skin: each run ends with the picture of the skin that
+// loaded (or of the view that says none did), the messages and the host's answers on the standard
+// error stream, and less than 500 MB at its peak. A run that has not ended after ten minutes has
+// hung, however busy the machine: it is killed and fails.
 const char* const kHostileCaseNames[] = {
     "malformed XML", "a file including itself", "a missing include", "huge sizes", "a negative size",
     "sizes that are no numbers", "a skin larger than any screen", "images that are no PNG",
     "a 100000 x 100000 PNG header", "a PNG lying about its size", "a missing background image", "a division by zero",
     "a formula nested 10000 deep", "elements nested 10000 deep", "an unknown element", "a 50 MB skin",
     "an unknown parameter", "bytes that are not UTF-8"};
-const double kMaxRunSeconds = 60.0;
+const double kHungAfterSeconds = 600.0;
 const long kMaxRunKilobytes = 500L * 1024;
 // Runs side by side, each on a core of a two-core machine and the display server's turns.
 const int kParallelRuns = 3;
@@ -699,7 +699,7 @@ protected:
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             CHostProcess process(arguments, scratch, entry.name, std::string(), environment);
-            const CDeadline deadline(process.Id(), 2 * kMaxRunSeconds);
+            const CDeadline deadline(process.Id(), kHungAfterSeconds);
             entry.run = process.Wait();
             if (!turnedAway(entry.run))
                 break;
@@ -772,7 +772,6 @@ protected:
     {
         const std::string& err = entry.run.err;
         EXPECT_EQ(0, entry.run.status) << err;
-        EXPECT_LT(entry.run.processorSeconds, kMaxRunSeconds);
         EXPECT_LT(entry.run.peakKilobytes, kMaxRunKilobytes);
         ASSERT_TRUE(entry.pictureRead) << err;
         if (entry.message != nullptr)

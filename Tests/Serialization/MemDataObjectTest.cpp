@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 namespace MemDataObjectTests {
 
 using namespace Zelvo::Serialization;
@@ -15,6 +13,38 @@ using SerializationTest::CSampleChild;
 using SerializationTest::CSampleState;
 
 namespace {
+
+// Another stream read through, counting the entries asked for.
+class CCountedReads : public IReadDataStream
+{
+public:
+    explicit CCountedReads(const IReadDataStream& inner) : inner(inner) {}
+
+    bool ReadBool(const char* name, bool& value) const override { return Counted(inner.ReadBool(name, value)); }
+    bool ReadInt(const char* name, int& value) const override { return Counted(inner.ReadInt(name, value)); }
+    bool ReadFloat(const char* name, float& value) const override { return Counted(inner.ReadFloat(name, value)); }
+    bool ReadDouble(const char* name, double& value) const override { return Counted(inner.ReadDouble(name, value)); }
+    bool ReadString(const char* name, char*& text) const override { return Counted(inner.ReadString(name, text)); }
+    bool ReadBinary(const char* name, void*& data, int& size) const override
+    {
+        return Counted(inner.ReadBinary(name, data, size));
+    }
+    bool ReadObject(const char* name, IDeSerialize& object) const override
+    {
+        return Counted(inner.ReadObject(name, object));
+    }
+
+    mutable int reads = 0;
+
+private:
+    bool Counted(bool result) const
+    {
+        ++reads;
+        return result;
+    }
+
+    const IReadDataStream& inner;
+};
 
 TEST(MemDataObjectTest, MissingNamesLeaveEveryDestinationUnchanged)
 {
@@ -164,23 +194,31 @@ TEST(MemDataObjectTest, FirstOfTwoItemsWithOneNameStays)
 }
 
 // Counts come from documents: out-of-range ones fail at once, without
-// allocating or walking billions of indexes.
+// allocating or walking billions of indexes: the count is the only entry read.
 TEST(MemDataObjectTest, HostileCountsFailCleanly)
 {
     for (int count : {-1, -2147483647 - 1, kMaxItemCount + 1, 2147483647})
     {
         CMemDataObject stream;
         stream.WriteInt("ItemsCount", count);
+        const CCountedReads counted(stream);
         CMemDataObject read;
         read.WriteInt("stale", 1);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(read.DeSerialize(stream)) << count;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << count;
+        EXPECT_FALSE(read.DeSerialize(counted)) << count;
+        EXPECT_EQ(1, counted.reads) << count;
         EXPECT_FALSE(read.HasEntry("stale"));
     }
 
-    CMemDataObject missing;
+    // A count in range with no items behind it: reading gives up after a run of missing items,
+    // long before the count.
+    CMemDataObject empty;
+    empty.WriteInt("ItemsCount", kMaxItemCount);
+    const CCountedReads counted(empty);
     CMemDataObject read;
+    EXPECT_FALSE(read.DeSerialize(counted));
+    EXPECT_LT(counted.reads, kMaxItemCount / 100);
+
+    CMemDataObject missing;
     EXPECT_FALSE(read.DeSerialize(missing));
 }
 

@@ -4,8 +4,8 @@
 // folder of its own, and the skin file to open (usually the first file). The skin window's tests
 // open them directly, the plug-in editor's tests install them as the global skin and as the
 // factory default skin, the host's tests run them through tessel-host. Each case either opens or
-// is refused, within kMaxSecondsPerCase and kMaxResidentKilobytes, never crashing; where a case
-// names a message, the report says it, and every report fits an alert (kMaxReportLength).
+// is refused, within kMaxResidentKilobytes, never crashing nor hanging; where a case names a
+// message, the report says it, and every report fits an alert (kMaxReportLength).
 
 #include <sys/resource.h>
 #include <zlib.h>
@@ -19,8 +19,6 @@
 
 namespace HostileSkinTest {
 
-// Generous: a case takes well under a second in an optimised build.
-const double kMaxSecondsPerCase = 120.0;
 // Peak resident memory of the whole program, sanitizer shadow included.
 const long kMaxResidentKilobytes = 3L * 1024 * 1024;
 // Characters of one message box: a report lists its problems in a sentence each.

@@ -32,7 +32,7 @@ public:
     const std::string& Path() const { return path; }
 
     // Runs work on this thread; true when it ended by the deadline, without a writer's help.
-    bool EndsUnaided(const std::function<void()>& work, std::chrono::seconds deadline = std::chrono::seconds(20)) const
+    bool EndsUnaided(const std::function<void()>& work, std::chrono::seconds deadline = std::chrono::seconds(60)) const
     {
         std::mutex mutex;
         std::condition_variable ended;

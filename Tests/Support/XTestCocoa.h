@@ -29,6 +29,7 @@
 // The timer's own header rather than a forward declaration: GNUstep's NSTimer holds a member of an
 // unnamed type, which GCC reports for a class whose first declaration is outside a system header.
 #import <Foundation/NSTimer.h>
+@class NSEvent;
 @class NSMenu;
 @class NSString;
 @class NSView;
@@ -55,10 +56,20 @@ bool MiddleToRoot(NSView* view, NSRect rectangle, int& rootX, int& rootY);
 
 // Whether the X server shows the window (mapped and viewable); Cocoa's own idea of it may run ahead.
 bool IsMapped(const CXTestInput& input, NSWindow* window);
+// Whether the server shows the window as the application draws it (LooksDrawn): a user acts on a
+// window once it is drawn, not as soon as it is mapped.
+bool IsDrawn(CXTestInput& input, NSWindow* window);
 
 // Handles what was injected through input (see above); false when the application was still
 // busy with it after a minute, or when called inside a loop of the application.
 bool HandleInjectedInput(CXTestInput& input, const std::function<void()>& afterEachEvent = std::function<void()>());
+#ifdef __OBJC__
+// The same up to the first event for which last answers true: it returns as soon as the
+// application has sent that event to its window, before the loop turns again (no timer, no
+// further input runs meanwhile), for a test of what must hold at once after it. False when no such
+// event came within a minute, or when called inside a loop of the application.
+bool HandleInjectedInputThrough(CXTestInput& input, const std::function<bool(NSEvent*)>& last);
+#endif
 
 // Whether an event of the mask that the server has sent to the application still waits to be
 // handled: the application's connection is read up to now and its queue looked through, without
@@ -76,7 +87,7 @@ NSMenu* ShownMenu();
 bool MenuItemToRoot(NSMenu* menu, int index, int& rootX, int& rootY);
 // A user's click on the shown menu's item of a title, made one step per call (from a timer while
 // the application tracks the menu): the pointer onto the item, the press, then the release. Step
-// answers true once it released; false while the menu or the item is not on the screen.
+// answers true once it released; false while the menu or the item is not drawn on the screen.
 class CMenuItemClick
 {
 public:

@@ -38,17 +38,16 @@ Display* ApplicationDisplay()
     return static_cast<Display*>([GSCurrentServer() serverDevice]);
 }
 
-// Sends the next queued event, if any.
-bool SendQueuedEvent()
+// Sends the next queued event, if any; the event sent, nil for none.
+NSEvent* SendQueuedEvent()
 {
     NSEvent* event = [NSApp nextEventMatchingMask:NSAnyEventMask
                                         untilDate:[NSDate distantPast]
                                            inMode:NSDefaultRunLoopMode
                                           dequeue:YES];
-    if (event == nil)
-        return false;
-    [NSApp sendEvent:event];
-    return true;
+    if (event != nil)
+        [NSApp sendEvent:event];
+    return event;
 }
 
 } // namespace
@@ -84,36 +83,65 @@ bool IsMapped(const CXTestInput& input, NSWindow* window)
     return device != nullptr && input.IsShown(reinterpret_cast<unsigned long>(device));
 }
 
-bool HandleInjectedInput(CXTestInput& input, const std::function<void()>& afterEachEvent)
+namespace {
+
+enum EHandling
+{
+    eAllHandled,
+    eStopped,
+    eNotHandled, // still busy after the time limit, or asked from inside a loop of the application
+};
+
+// Sends the events made of what was injected, one at a time, until one for which stopAt answers
+// true has been sent, or none is left.
+EHandling SendInjectedEvents(CXTestInput& input, const std::function<bool(NSEvent*)>& stopAt)
 {
     // Inside a loop of the application (a step given while it tracks a menu or runs a modal
     // window) that loop handles the input: events taken here would be handled, and their windows
     // drawn, by the test instead.
     if ([[NSRunLoop currentRunLoop] currentMode] != nil)
-        return false;
+        return eNotHandled;
     input.Sync();
     Display* application = ApplicationDisplay();
     if (application == nullptr)
-        return false;
+        return eNotHandled;
     // Every event the server made of the input has come on the application's connection.
     XSync(application, False);
     NSDate* limit = [NSDate dateWithTimeIntervalSinceNow:HandlingTimeoutSeconds];
     for (;;)
     {
         NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-        const bool sent = SendQueuedEvent();
-        if (sent && afterEachEvent)
-            afterEachEvent();
+        NSEvent* sent = SendQueuedEvent();
+        const bool stop = sent != nil && stopAt(sent);
         // Events read from the connection but not yet made into the application's events.
-        const bool pending = !sent && XPending(application) > 0;
+        const bool pending = sent == nil && XPending(application) > 0;
         if (pending)
             [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode beforeDate:[NSDate dateWithTimeIntervalSinceNow:0.01]];
         [pool release];
-        if (!sent && !pending)
-            return true;
+        if (stop)
+            return eStopped;
+        if (sent == nil && !pending)
+            return eAllHandled;
         if ([limit timeIntervalSinceNow] <= 0)
-            return false;
+            return eNotHandled;
     }
+}
+
+} // namespace
+
+bool HandleInjectedInput(CXTestInput& input, const std::function<void()>& afterEachEvent)
+{
+    return SendInjectedEvents(input, [&](NSEvent*) {
+               if (afterEachEvent)
+                   afterEachEvent();
+               return false;
+           })
+           == eAllHandled;
+}
+
+bool HandleInjectedInputThrough(CXTestInput& input, const std::function<bool(NSEvent*)>& last)
+{
+    return SendInjectedEvents(input, last) == eStopped;
 }
 
 bool IsWaiting(unsigned long long eventMask)
@@ -132,6 +160,12 @@ bool IsWaiting(unsigned long long eventMask)
         if ((NSEventMaskFromType([static_cast<NSEvent*>([queue objectAtIndex:i]) type]) & eventMask) != 0)
             return true;
     return false;
+}
+
+bool IsDrawn(CXTestInput& input, NSWindow* window)
+{
+    SImage picture;
+    return IsMapped(input, window) && CaptureContent(input, window, picture) && LooksDrawn(picture);
 }
 
 bool CaptureContent(CXTestInput& input, NSWindow* window, SImage& image)
@@ -183,7 +217,7 @@ bool CMenuItemClick::Step(NSMenu* menu, NSString* title)
             index = static_cast<int>(i);
     int x = 0;
     int y = 0;
-    if (index < 0 || !IsMapped(input, [[menu menuRepresentation] window]) || !MenuItemToRoot(menu, index, x, y))
+    if (index < 0 || !IsDrawn(input, [[menu menuRepresentation] window]) || !MenuItemToRoot(menu, index, x, y))
         return false;
     switch (step++)
     {

@@ -4,10 +4,16 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <png.h>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -33,13 +39,33 @@ int ShiftOf(unsigned long mask)
     return shift;
 }
 
-unsigned char Channel(unsigned long pixel, unsigned long mask)
+// One colour of an image's pixels, read through its mask.
+class CChannel
 {
-    if (mask == 0)
-        return 0;
-    const unsigned long value = (pixel & mask) >> ShiftOf(mask);
-    const unsigned long maximum = mask >> ShiftOf(mask);
-    return static_cast<unsigned char>(value * 255 / maximum);
+public:
+    explicit CChannel(unsigned long mask) : mask(mask), shift(ShiftOf(mask)), maximum(mask >> shift) {}
+
+    unsigned char Read(unsigned long pixel) const
+    {
+        const unsigned long value = (pixel & mask) >> shift;
+        if (maximum == 255)
+            return static_cast<unsigned char>(value);
+        return maximum == 0 ? 0 : static_cast<unsigned char>(value * 255 / maximum);
+    }
+
+private:
+    unsigned long mask;
+    int shift;
+    unsigned long maximum;
+};
+
+// Whether the image's pixels are 32-bit words in this machine's byte order, to be read straight
+// from its rows (a screen of depth 24 or 32, the usual case) rather than one by one through Xlib.
+bool HasNativeWords(const XImage& image)
+{
+    const int one = 1;
+    const int order = *reinterpret_cast<const char*>(&one) == 1 ? LSBFirst : MSBFirst;
+    return image.bits_per_pixel == 32 && image.byte_order == order;
 }
 
 // WM_NAME in whatever text type the client wrote it (GNUstep writes UTF-8 text).
@@ -194,7 +220,137 @@ private:
     XErrorHandler previous;
 };
 
+// Whether an X error came while it lived (for requests whose failure comes as an error only).
+class CErrorsNoted
+{
+public:
+    explicit CErrorsNoted(Display* display) : display(display), previous(XSetErrorHandler(&Note)) { noted = false; }
+    ~CErrorsNoted() { XSetErrorHandler(previous); }
+    CErrorsNoted(const CErrorsNoted&) = delete;
+    CErrorsNoted& operator=(const CErrorsNoted&) = delete;
+
+    // Once the server has answered every request so far.
+    bool Any()
+    {
+        XSync(display, False);
+        return noted;
+    }
+
+private:
+    static int Note(Display*, XErrorEvent*)
+    {
+        noted = true;
+        return 0;
+    }
+
+    static bool noted;
+    Display* display;
+    XErrorHandler previous;
+};
+
+bool CErrorsNoted::noted = false;
+
 } // namespace
+
+// Pixels read through memory shared with the server (its MIT-SHM extension), when the server runs
+// on this machine and offers it: a whole editor window reads in a millisecond rather than in some
+// twenty through the connection, on the test's side and on the server's.
+class CSharedCapture
+{
+public:
+    explicit CSharedCapture(Display* display) : display(display), usable(XShmQueryExtension(display) == True) {}
+    ~CSharedCapture() { Release(); }
+    CSharedCapture(const CSharedCapture&) = delete;
+    CSharedCapture& operator=(const CSharedCapture&) = delete;
+
+    // The rectangle of the root window in an image whose pixels lie in the shared memory (for Done
+    // once read); null when shared memory cannot serve, and the caller reads through the connection.
+    XImage* Get(int rootX, int rootY, int width, int height)
+    {
+        if (!usable)
+            return nullptr;
+        const int screen = DefaultScreen(display);
+        XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned int>(DefaultDepth(display, screen)),
+                                        ZPixmap, nullptr, &segment, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+        if (image == nullptr)
+        {
+            usable = false;
+            return nullptr;
+        }
+        if (!Reserve(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height)))
+        {
+            XDestroyImage(image);
+            return nullptr;
+        }
+        image->data = segment.shmaddr;
+        if (XShmGetImage(display, DefaultRootWindow(display), image, rootX, rootY, AllPlanes) == 0)
+        {
+            Done(image);
+            return nullptr;
+        }
+        return image;
+    }
+
+    static void Done(XImage* image)
+    {
+        image->data = nullptr; // the shared memory's, not the image's to free
+        XDestroyImage(image);
+    }
+
+private:
+    // A segment of at least the bytes, attached on both sides; false (and no more attempts) when
+    // the server cannot attach one.
+    bool Reserve(size_t bytes)
+    {
+        if (bytes <= capacity)
+            return true;
+        Release();
+        segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (segment.shmid < 0)
+        {
+            usable = false;
+            return false;
+        }
+        void* address = shmat(segment.shmid, nullptr, 0);
+        // Removed once both sides have attached it: it goes with the last of them, whatever ends.
+        if (address == reinterpret_cast<void*>(-1))
+        {
+            shmctl(segment.shmid, IPC_RMID, nullptr);
+            usable = false;
+            return false;
+        }
+        segment.shmaddr = static_cast<char*>(address);
+        segment.readOnly = False;
+        CErrorsNoted errors(display);
+        const bool attached = XShmAttach(display, &segment) != 0 && !errors.Any();
+        shmctl(segment.shmid, IPC_RMID, nullptr);
+        if (!attached)
+        {
+            shmdt(segment.shmaddr);
+            segment = XShmSegmentInfo();
+            usable = false;
+            return false;
+        }
+        capacity = bytes;
+        return true;
+    }
+
+    void Release()
+    {
+        if (capacity == 0)
+            return;
+        XShmDetach(display, &segment);
+        XSync(display, False);
+        shmdt(segment.shmaddr);
+        segment = XShmSegmentInfo();
+        capacity = 0;
+    }
+
+    Display* display;
+    bool usable;
+    XShmSegmentInfo segment = {};
+    size_t capacity = 0;
+};
 
 CXTestInput::CXTestInput(const char* displayName) : display(XOpenDisplay(displayName))
 {
@@ -207,6 +363,7 @@ CXTestInput::CXTestInput(const char* displayName) : display(XOpenDisplay(display
 
 CXTestInput::~CXTestInput()
 {
+    shared.reset();
     if (display != nullptr)
         XCloseDisplay(display);
 }
@@ -503,23 +660,41 @@ bool CXTestInput::Capture(int rootX, int rootY, int width, int height, SImage& i
     if (display == nullptr || width <= 0 || height <= 0)
         return false;
     const CErrorsIgnored ignored(display);
-    XImage* pixels = XGetImage(display, DefaultRootWindow(display), rootX, rootY, static_cast<unsigned int>(width),
-                               static_cast<unsigned int>(height), AllPlanes, ZPixmap);
+    if (shared == nullptr)
+        shared.reset(new CSharedCapture(display));
+    XImage* pixels = shared->Get(rootX, rootY, width, height);
+    const bool inSharedMemory = pixels != nullptr;
+    if (!inSharedMemory)
+        pixels = XGetImage(display, DefaultRootWindow(display), rootX, rootY, static_cast<unsigned int>(width),
+                           static_cast<unsigned int>(height), AllPlanes, ZPixmap);
     if (pixels == nullptr)
         return false;
     image.width = width;
     image.height = height;
     image.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+    const CChannel red(pixels->red_mask);
+    const CChannel green(pixels->green_mask);
+    const CChannel blue(pixels->blue_mask);
+    const bool words = HasNativeWords(*pixels);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    {
+        const char* row = pixels->data + static_cast<size_t>(y) * pixels->bytes_per_line;
+        unsigned char* out = &image.rgba[static_cast<size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x, out += 4)
         {
-            const unsigned long pixel = XGetPixel(pixels, x, y);
-            unsigned char* out = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];
-            out[0] = Channel(pixel, pixels->red_mask);
-            out[1] = Channel(pixel, pixels->green_mask);
-            out[2] = Channel(pixel, pixels->blue_mask);
+            std::uint32_t word = 0;
+            if (words)
+                std::memcpy(&word, row + static_cast<size_t>(x) * 4, sizeof word);
+            const unsigned long pixel = words ? word : XGetPixel(pixels, x, y);
+            out[0] = red.Read(pixel);
+            out[1] = green.Read(pixel);
+            out[2] = blue.Read(pixel);
         }
-    XDestroyImage(pixels);
+    }
+    if (inSharedMemory)
+        CSharedCapture::Done(pixels);
+    else
+        XDestroyImage(pixels);
     return true;
 }
 
@@ -614,6 +789,33 @@ void CXTestInput::DestroyWindow(unsigned long window)
         return;
     const CErrorsIgnored ignored(display);
     XDestroyWindow(display, window);
+}
+
+namespace {
+
+int Brightness(const unsigned char* pixel)
+{
+    return (pixel[0] + pixel[1] + pixel[2]) / 3;
+}
+
+} // namespace
+
+bool LooksDrawn(const SImage& picture)
+{
+    int lit = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            lit += Brightness(picture.At(x, y)) > 120;
+    return lit * 3 > picture.width * picture.height * 2 && DarkPixelsIn(picture, 0, 0, picture.width, picture.height) > 10;
+}
+
+int DarkPixelsIn(const SImage& picture, int left, int top, int width, int height)
+{
+    int dark = 0;
+    for (int y = std::max(top, 0); y < std::min(top + height, picture.height); ++y)
+        for (int x = std::max(left, 0); x < std::min(left + width, picture.width); ++x)
+            dark += Brightness(picture.At(x, y)) < 60;
+    return dark;
 }
 
 bool WritePNG(const SImage& image, const std::string& path)

@@ -19,12 +19,15 @@
 // "plus"), or given as the character they type; modifiers are held around a key or a gesture.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 typedef struct _XDisplay Display;
 
 namespace XTest {
+
+class CSharedCapture;
 
 enum EButton
 {
@@ -122,7 +125,8 @@ public:
     void Focus(unsigned long window);
     // The window that has the server's input focus (where keys go now); 0 for none.
     unsigned long FocusedWindow() const;
-    // The pixels of a rectangle of the screen as the server holds them now.
+    // The pixels of a rectangle of the screen as the server holds them now (through memory shared
+    // with a server on this machine when it offers that: tests read the screen again and again).
     bool Capture(int rootX, int rootY, int width, int height, SImage& image) const;
 
     // The windows the display's window manager manages, bottom to top, as it lists them
@@ -156,7 +160,17 @@ private:
 
     Display* display = nullptr;
     bool available = false;
+    mutable std::unique_ptr<CSharedCapture> shared;
 };
+
+// Whether the picture shows a window (a dialog, a panel, a box, a menu) as its program draws it:
+// mostly light (GNUstep's greys, a page's or a field's white) with some dark pixels (text,
+// borders). The server shows a window the moment it is mapped, black until its program has drawn
+// into it.
+bool LooksDrawn(const SImage& picture);
+// The dark pixels (text, a border) in a rectangle of the picture: something drawn there on a
+// light ground.
+int DarkPixelsIn(const SImage& picture, int left, int top, int width, int height);
 
 // Writes an image as PNG; false when it cannot.
 bool WritePNG(const SImage& image, const std::string& path);

@@ -16,6 +16,10 @@ using namespace ZelvoTest;
 
 namespace {
 
+// A wait that takes the signal it expects returns at once; one that times out instead takes this
+// long, longer than anything a busy machine delays a thread by.
+const int kHungMs = 60000;
+
 // Milliseconds that call took.
 template <class F>
 long long Timed(F call)
@@ -66,9 +70,9 @@ TEST(EventsTest, SignalledEventReleasesEveryWaitUntilReset)
     EXPECT_LT(Timed([&] {
                   EXPECT_TRUE(event.Wait(-1));
                   EXPECT_TRUE(event.Wait(0));
-                  EXPECT_TRUE(event.Wait(1000));
+                  EXPECT_TRUE(event.Wait(kHungMs));
               }),
-              500);
+              kHungMs);
 
     EXPECT_TRUE(event.Reset());
     // A time-out also reports true.
@@ -96,7 +100,7 @@ TEST(EventsTest, WaitableEventTwoSetsAreTakenByOneWait)
     CWaitableEvent event(false);
     EXPECT_TRUE(event.Set());
     EXPECT_TRUE(event.Set());
-    EXPECT_LT(Timed([&] { EXPECT_TRUE(event.Wait(1000)); }), 500);
+    EXPECT_LT(Timed([&] { EXPECT_TRUE(event.Wait(kHungMs)); }), kHungMs);
     EXPECT_GE(Timed([&] { EXPECT_TRUE(event.Wait(30)); }), 29);
 }
 
@@ -124,7 +128,7 @@ TEST(EventsTest, WaitableEventSignalArrivingDuringATimedWaitIsKeptForTheNextWait
             SleepMs(10);
             event.Set();
         });
-        EXPECT_LT(Timed([&] { EXPECT_TRUE(event.Wait(5000)); }), 2500);
+        EXPECT_LT(Timed([&] { EXPECT_TRUE(event.Wait(kHungMs)); }), kHungMs);
         setter.join();
         kept = Timed([&] { EXPECT_TRUE(event.Wait(500)); }) < 250;
         if (kept)

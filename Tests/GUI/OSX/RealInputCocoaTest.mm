@@ -419,7 +419,7 @@ TEST_F(NativeControlsByHand, ADropDownListReportsEachItemChosenWithTheMouse)
                  input.Press(XTest::eLeftButton);
                  input.Sync();
              }},
-            {"the menu shown", [&] { return XTest::IsMapped(input, [menuView window]); },
+            {"the menu shown", [&] { return XTest::IsDrawn(input, [menuView window]); },
              [&] {
                  MoveOnto(menuView, [menuView rectOfItemAtIndex:item]);
                  input.Sync();
@@ -470,7 +470,7 @@ TEST_F(NativeControlsByHand, ADropDownListsMenuEndsAsADismissalAndDoesNotOpenWhi
     SImage open;
     Perform({
         {"the press on the list", [] { return true; }, press},
-        {"the menu shown", [&] { return XTest::IsMapped(input, [menuView window]); },
+        {"the menu shown", [&] { return XTest::IsDrawn(input, [menuView window]); },
          [&] {
              inLoop = Zelvo::GUI::IsInNestedLoop();
              MoveOnto(menuView, [menuView rectOfItemAtIndex:2]);
@@ -787,7 +787,7 @@ TEST_F(NativeControlsByHand, APopupMenuFollowsThePointerAndRunsTheItemClicked)
 
     {
         CHand hand({
-            {"the menu shown", [&] { return XTest::IsMapped(input, [native window]); },
+            {"the menu shown", [&] { return XTest::IsDrawn(input, [native window]); },
              [&] {
                  EXPECT_EQ(-1, [view highlightedItemIndex]);
                  EXPECT_EQ(std::vector<int>(), highlighted(native, "1-open"));
@@ -811,7 +811,7 @@ TEST_F(NativeControlsByHand, APopupMenuFollowsThePointerAndRunsTheItemClicked)
              }},
             {"nothing highlighted on the disabled item", [&] { return !XTest::IsWaiting(NSMouseMovedMask) && [view highlightedItemIndex] == -1; },
              [&] { pointAt(view, 3); }},
-            {"More's sub-menu shown on resting", [&] { return XTest::IsMapped(input, [subNative window]) && [view highlightedItemIndex] == 3; },
+            {"More's sub-menu shown on resting", [&] { return XTest::IsDrawn(input, [subNative window]) && [view highlightedItemIndex] == 3; },
              [&] {
                  EXPECT_EQ(std::vector<int>{3}, highlighted(native, "3-more"));
                  EXPECT_EQ(std::vector<int>(), highlighted(subNative, "3-more-sub"));
@@ -856,12 +856,12 @@ TEST_F(NativeControlsByHand, APopupMenuFollowsThePointerAndRunsTheItemClicked)
         const double height = NSHeight([[native window] frame]);
         const C2DPoint under(x - static_cast<int>(NSMidX(more)), y - static_cast<int>(height - NSMidY(more)));
         CHand hand({
-            {"the menu shown under the pointer", [&] { return XTest::IsMapped(input, [native window]); },
+            {"the menu shown under the pointer", [&] { return XTest::IsDrawn(input, [native window]); },
              [&] {
                  EXPECT_EQ(-1, [view highlightedItemIndex]) << "highlighted without a move";
                  click();
              }},
-            {"More's sub-menu shown on the click", [&] { return XTest::IsMapped(input, [subNative window]) && [view highlightedItemIndex] == 3; },
+            {"More's sub-menu shown on the click", [&] { return XTest::IsDrawn(input, [subNative window]) && [view highlightedItemIndex] == 3; },
              [&] {
                  EXPECT_EQ(std::vector<int>{3}, highlighted(native, "5-more-clicked"));
                  input.Key("Escape");
@@ -914,7 +914,7 @@ TEST_F(NativeControlsByHand, APopupMenuFollowsThePointerAndRunsTheItemClicked)
     {
         SCOPED_TRACE(ending.name);
         paste.runs = 0;
-        CHand hand({{"the menu shown", [&] { return XTest::IsMapped(input, [native window]); },
+        CHand hand({{"the menu shown", [&] { return XTest::IsDrawn(input, [native window]); },
                      [&] {
                          EXPECT_EQ(std::vector<int>(), highlighted(native, ending.name)) << "highlighted at opening";
                          ending.act();
@@ -1349,7 +1349,9 @@ TEST_F(NativeControlsByHand, APathTypedInTheNameFieldChoosesItsFileOrOpensItsFol
                              // After the offer to make a folder GNUstep may leave the field
                              // scrolled to its last character: its text is what counts there.
                              if (c.outcome != eDeclined)
+                             {
                                  EXPECT_GT(DarkPixels(field), 35) << c.name << ": the field does not show the path";
+                             }
                              if (c.outcome == eStays)
                              {
                                  EXPECT_FALSE(okEnabled()) << c.name;

@@ -459,7 +459,9 @@ void* CTooltipBase::FindShownPanel() const
 void CTooltipBase::OnCoveredWidgetEvent(const IEvent& event)
 {
     NSEvent* native = CastObjCObject(event.GetNativeEvent().GetNSEvent(), [NSEvent class]);
-    const NSEventType type = native != nil ? [native type] : NSAppKitDefined;
+    if (native == nil)
+        return;
+    const NSEventType type = [native type];
     if (type != NSLeftMouseDown && type != NSRightMouseDown && type != NSOtherMouseDown)
         return;
     // The user works with the control now: the tooltip would lie over what the press opens (the

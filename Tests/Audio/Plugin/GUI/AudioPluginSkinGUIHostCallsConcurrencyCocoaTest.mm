@@ -253,12 +253,12 @@ protected:
     // One step of a click on the menu's item of that title, as a user makes it.
     bool ClickItem(NSMenu* menu, NSString* title) { return itemClick.Step(menu, title); }
 
-    // A click on the button once its window is on the screen; true once clicked.
+    // A click on the button once its window is drawn on the screen; true once clicked.
     bool ClickButton(NSButton* button)
     {
         int x = 0;
         int y = 0;
-        if (button == nil || !XTest::IsMapped(input, [button window]) ||
+        if (button == nil || !XTest::IsDrawn(input, [button window]) ||
             !XTest::MiddleToRoot(button, [button bounds], x, y))
             return false;
         Click(x, y);
@@ -776,7 +776,7 @@ TEST_F(HostCallsInLoops, ACallEndsADropDownListOpenInTheSettingsDialogAsACancel)
                     clickOnce([&] { return ClickItem(menu, @"Preset Settings..."); });
                 return false;
             }
-            if (!XTest::IsMapped(input, modal))
+            if (!XTest::IsDrawn(input, modal))
                 return false;
             if (dialog == nil)
             {
@@ -819,7 +819,7 @@ TEST_F(HostCallsInLoops, ACallEndsADropDownListOpenInTheSettingsDialogAsACancel)
                 return false;
             }
             NSMenuView* entries = [[list menu] menuRepresentation];
-            if (!XTest::IsMapped(input, [entries window]) || !Zelvo::GUI::IsInNestedLoop())
+            if (!XTest::IsDrawn(input, [entries window]) || !Zelvo::GUI::IsInNestedLoop())
                 return false;
             if (rested < 0)
             {

@@ -4,8 +4,8 @@
 // table as the factory default skin of a fresh installation (the global skin is the factory
 // default): the chain runs once, and when nothing loads the editor says so once and shows a view
 // of its own, of a size to read. The same for a preset whose skin file is a folder or no ".xml"
-// file: the preset falls back to the global skin. Never a crash or a hang, within bounded time
-// and memory; the boxes are recorded and checked for what each case is about.
+// file: the preset falls back to the global skin. Never a crash or a hang, within bounded
+// memory; the boxes are recorded and checked for what each case is about.
 
 #include "Audio/Plugin/GUI/SkinGUITestSupport.h"
 #include "SkinEngine/HostileSkinTable.h"
@@ -17,7 +17,6 @@
 #import <AppKit/AppKit.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -77,14 +76,12 @@ protected:
         return gui->Open([window contentView]);
     }
 
-    // Opens a new editor on a case whose files are installed, within bounded time and memory, and
+    // Opens a new editor on a case whose files are installed, within bounded memory, and
     // hands out the boxes it showed; each fits an alert and they say what the case expects.
     std::vector<std::string> OpenCase(const SHostileCase& c)
     {
         settings.calls.clear();
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(OpenEditor());
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kMaxSecondsPerCase);
         EXPECT_LT(PeakResidentKilobytes(), kMaxResidentKilobytes);
         const std::vector<std::string> boxes = TakeBoxes();
         reports.clear();

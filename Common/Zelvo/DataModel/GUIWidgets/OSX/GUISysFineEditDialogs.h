@@ -16,7 +16,8 @@
 // (until the next change to it), with a beep. The panel stays above the window it was opened over
 // (WindowStacking.h) and is wide enough for a title bar to show its title. Closed while it had the
 // keyboard, the panel gives it back to that window (as a window manager gives it to the window
-// below), unless its opener deleted it (another dialog opens, or the editor goes).
+// below), unless its opener deleted it (another dialog opens, or the editor goes); in the same turn
+// of the loop as the panel goes, so that a key pressed at once reaches that window.
 // Closing asked from inside a notification of the field or the window is posted to the window's
 // invoker; deleting the dialog drops a close still pending.
 //
@@ -44,6 +45,8 @@ public:
     GUI::IWidgetEventsTarget& GetWidgetEventsTarget() override { return *this; }
     bool OnCreate(const GUI::IWindowCreateEvent& event) override;
     void OnDestroy(const GUI::IEvent& event) override;
+    // The panel goes; the window below takes the keyboard back before this returns.
+    void DestroyNative() override;
 
     // Hidden, created over the host window (null: none), placed (see FineEditDialog.h), key and
     // shown; false when the panel could not be made.
@@ -90,8 +93,10 @@ private:
     // The field's own Escape, seen while it edits.
     void CancelAndPostClose();
     void ListenToClosings(bool listen);
-    // The host window takes the keyboard again, when it is still there and shown.
-    void GiveKeyboardBack();
+    // The host window takes the keyboard again, when it is still there and shown and may
+    // (WindowStacking.h): at once, or after the current turn of the loop (the panel is going, and
+    // is still key meanwhile).
+    void GiveKeyboardBack(bool later);
 
     GUI::Widgets::CTextEditBoxBase& m_field;
     // The number of the window the panel was opened over (0: none), and whether that window gets
@@ -99,6 +104,9 @@ private:
     // its opener deletes the dialog.
     long m_hostWindowNumber = 0;
     bool m_giveKeyboardBack = false;
+    // While DestroyNative runs, and whether the panel it destroyed owes the keyboard back.
+    bool m_destroying = false;
+    bool m_keyboardOwed = false;
     Core::TCommand<CGUISysFineEditDialogBase> m_keyWindowCommand;
     Core::TCommand<CGUISysFineEditDialogBase> m_editEndedCommand;
     Core::TCommand<CGUISysFineEditDialogBase> m_returnCommand;

@@ -146,15 +146,37 @@ void CGUISysFineEditDialogBase::OnDestroy(const GUI::IEvent&)
 {
     ListenToClosings(false);
     EndGesture();
-    if (m_giveKeyboardBack)
-        GiveKeyboardBack();
+    if (!m_giveKeyboardBack)
+        return;
+    // The panel is still going, and still the application's key window: a new key window now
+    // would tell it that it resigned. Once it is gone: at the end of DestroyNative, or (gone some
+    // other way) after this turn of the loop.
+    if (m_destroying)
+        m_keyboardOwed = true;
+    else
+        GiveKeyboardBack(true);
 }
 
-void CGUISysFineEditDialogBase::GiveKeyboardBack()
+void CGUISysFineEditDialogBase::DestroyNative()
+{
+    m_destroying = true;
+    CWindow::DestroyNative();
+    m_destroying = false;
+    // Before the loop reads any further input: GNUstep gives a key event the window that is key
+    // when it reads the key, and drops one read while none is (a key pressed as the panel goes,
+    // or arriving with the focus a window manager gives back).
+    if (m_keyboardOwed)
+    {
+        m_keyboardOwed = false;
+        GiveKeyboardBack(false);
+    }
+}
+
+void CGUISysFineEditDialogBase::GiveKeyboardBack(bool later)
 {
     // Found by its number: the host may have closed the window meanwhile. The panel may be in its
     // dealloc.
-    GUI::GiveKeyboardBack(m_hostWindowNumber, true);
+    GUI::GiveKeyboardBack(m_hostWindowNumber, later);
 }
 
 bool CGUISysFineEditDialogBase::PlaceField(GUI::IWidget& content, int besideField)
