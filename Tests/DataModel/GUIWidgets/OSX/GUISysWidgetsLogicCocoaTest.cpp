@@ -53,7 +53,7 @@ TEST(SysParamDropDownList, AListWithoutEntriesSendsNoGesture)
     EXPECT_EQ("", response.Take());
 }
 
-TEST(SysParamTextEditBox, WritesTheNumberAtTheStartOfTheTextHeldToTheRangeOnceEditingEnds)
+TEST(SysParamTextEditBox, WritesTheNumberOfTheTextHeldToTheRangeOnceEditingEnds)
 {
     const struct
     {
@@ -61,7 +61,9 @@ TEST(SysParamTextEditBox, WritesTheNumberAtTheStartOfTheTextHeldToTheRangeOnceEd
         const char* recorded;
         const char* shown;
     } cases[] = {
-        {"  7.5xyz", "begin set:7.5 end", "7.50 dB"},
+        {"  7.5 ", "begin set:7.5 end", "7.50 dB"},
+        {"7.5xyz", "", "1.00 dB"}, // more than a number and its unit: refused
+        {"3 4", "", "1.00 dB"},
         {"x7", "", "1.00 dB"}, // refused: no gesture
         {"-3", "begin set:-3 end", "-3.00 dB"},
         {"24 dB", "begin set:12 end", "12.00 dB"},
