@@ -4,12 +4,15 @@
 #include "Zelvo/GUI/GUIInterfaces.h"
 #include "Zelvo/GUI/OSX/CloseButton.h"
 #include "Zelvo/GUI/OSX/NestedLoops.h"
+#include "Zelvo/GUI/OSX/ObjCClasses.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/GUI/OSX/WindowStacking.h"
 #include "Zelvo/System/Cocoa/AutoreleasePool.h"
 
 #import <AppKit/AppKit.h>
 
+#include <objc/message.h>
+#include <objc/runtime.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -17,6 +20,10 @@
 #include <deque>
 #include <memory>
 
+// The panels' own classes, made at run time under the module's class prefix (ObjCClasses.h): a
+// class compiled in would be one name for every bundle in the process, and the runtime would give
+// each bundle the class of the first loaded, whose methods reach that bundle's loop records.
+//
 // GNUstep's open panel follows a path typed in its name field only in its browser: Ok stays
 // disabled, so neither Ok nor Return can choose the file, and "~" or a folder's path leave the
 // field as typed; its save panel takes "~" for a file named after the home folder. These panels
@@ -24,18 +31,11 @@
 // means it: a folder is opened in the panel with the field emptied; in the open panel an existing
 // file it offers enables Ok and is chosen, anything else keeps the panel open with Ok disabled.
 // A plain name, and any other path in a save panel, is left to GNUstep.
-@interface ZelvoOpenPanel : NSOpenPanel
-{
-    NSString* _typedChoice; // the file a typed path chose, or nil
-}
-// The file a typed path chose when the panel was confirmed, else nil.
-- (NSString*)typedChoice;
-@end
-
-@interface ZelvoSavePanel : NSSavePanel
-@end
 
 namespace {
+
+using Zelvo::GUI::AddObjCMethod;
+using Zelvo::GUI::CastObjCFunction;
 
 // The user's home folder as a shell finds it: HOME when it is set to an absolute path, else the
 // account's (GNUstep's "~" always takes the account's, from the password file).
@@ -96,43 +96,92 @@ bool OpenedFolder(NSSavePanel* panel, NSString* path, NSButton* ok)
     return true;
 }
 
-} // namespace
-
-@implementation ZelvoOpenPanel
-
-- (void)dealloc
+// GNUstep's save panel keeps its Ok button, its browser and whether Ok ended its run in variables
+// that have no accessor: the variable of that name when it holds the type expected, else null.
+template <class T>
+T* PanelVariable(NSSavePanel* panel, const char* name)
 {
-    [_typedChoice release];
-    [super dealloc];
+    const char* const expected = @encode(T);
+    const Ivar variable = class_getInstanceVariable([NSSavePanel class], name);
+    const char* type = variable != nullptr ? ivar_getTypeEncoding(variable) : nullptr;
+    if (type == nullptr || type[0] != expected[0])
+        return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(panel) + ivar_getOffset(variable));
 }
 
-- (NSString*)typedChoice
+NSButton* OkButton(NSSavePanel* panel)
 {
-    return _typedChoice;
+    NSButton* const* button = PanelVariable<NSButton*>(panel, "_okButton");
+    return button != nullptr ? *button : nil;
 }
 
-- (NSInteger)runModalForDirectory:(NSString*)path file:(NSString*)name types:(NSArray*)types
+NSBrowser* Browser(NSSavePanel* panel)
 {
-    [_typedChoice release];
-    _typedChoice = nil;
-    return [super runModalForDirectory:path file:name types:types];
+    NSBrowser* const* browser = PanelVariable<NSBrowser*>(panel, "_browser");
+    return browser != nullptr ? *browser : nil;
 }
 
-- (void)controlTextDidChange:(NSNotification*)notification
+// What the panel's own Ok does before it ends the run: the run answers a confirmation.
+void SetOkPressed(NSSavePanel* panel)
 {
-    [super controlTextDidChange:notification];
-    NSString* path = TypedPath(self);
+    if (BOOL* pressed = PanelVariable<BOOL>(panel, "_OKButtonPressed"))
+        *pressed = YES;
+}
+
+// The method of the panel's superclass (the kit's panel), called as super would be.
+template <class F>
+F Inherited(id self, Class superclass, SEL selector)
+{
+    struct objc_super start = {self, superclass};
+    return CastObjCFunction<F>(objc_msg_lookup_super(&start, selector));
+}
+
+// The open panel's own variable: the file a typed path chose when the panel was confirmed (an
+// NSString it owns), else nil.
+const char* const TypedChoiceVariable = "typedChoice";
+
+NSString* TypedChoice(id panel)
+{
+    return static_cast<NSString*>(Zelvo::GUI::GetObjCPointerVariable(panel, TypedChoiceVariable));
+}
+
+void SetTypedChoice(id panel, NSString* path)
+{
+    NSString* previous = TypedChoice(panel);
+    Zelvo::GUI::SetObjCPointerVariable(panel, TypedChoiceVariable, [path copy]);
+    [previous release];
+}
+
+void OpenPanelDealloc(id self, SEL selector)
+{
+    SetTypedChoice(self, nil);
+    Inherited<void (*)(id, SEL)>(self, [NSOpenPanel class], selector)(self, selector);
+}
+
+NSInteger OpenPanelRunModal(id self, SEL selector, NSString* path, NSString* name, NSArray* types)
+{
+    SetTypedChoice(self, nil);
+    return Inherited<NSInteger (*)(id, SEL, NSString*, NSString*, NSArray*)>(self, [NSOpenPanel class], selector)(
+        self, selector, path, name, types);
+}
+
+void OpenPanelTextDidChange(id self, SEL selector, NSNotification* notification)
+{
+    Inherited<void (*)(id, SEL, NSNotification*)>(self, [NSOpenPanel class], selector)(self, selector, notification);
+    NSSavePanel* panel = static_cast<NSSavePanel*>(self);
+    NSString* path = TypedPath(panel);
     if (path == nil)
         return;
-    const bool offered = IsOffered(self, path);
+    const bool offered = IsOffered(panel, path);
     // Ok (and so Return) opens a folder.
-    [_okButton setEnabled:offered || IsFolderPath(path) ? YES : NO];
+    [OkButton(panel) setEnabled:offered || IsFolderPath(path) ? YES : NO];
     // Shown selected where the browser lists its folder; selected quietly, since the browser's
     // action would put the bare name in the field over what the user types.
-    const NSInteger column = [_browser lastColumn];
-    NSMatrix* files = column >= 0 ? [_browser matrixInColumn:column] : nil;
+    NSBrowser* browser = Browser(panel);
+    const NSInteger column = browser != nil ? [browser lastColumn] : -1;
+    NSMatrix* files = column >= 0 ? [browser matrixInColumn:column] : nil;
     if (!offered || files == nil
-        || [[[_browser pathToColumn:column] stringByStandardizingPath] isEqualToString:[path stringByDeletingLastPathComponent]] == NO)
+        || [[[browser pathToColumn:column] stringByStandardizingPath] isEqualToString:[path stringByDeletingLastPathComponent]] == NO)
         return;
     for (NSInteger row = 0; row < [files numberOfRows]; ++row)
         if ([[[files cellAtRow:row column:0] stringValue] isEqualToString:[path lastPathComponent]] == YES)
@@ -142,33 +191,29 @@ bool OpenedFolder(NSSavePanel* panel, NSString* path, NSButton* ok)
         }
 }
 
-- (void)ok:(id)sender
+void OpenPanelOk(id self, SEL selector, id sender)
 {
-    NSString* path = TypedPath(self);
+    NSSavePanel* panel = static_cast<NSSavePanel*>(self);
+    NSString* path = TypedPath(panel);
     if (path == nil)
     {
-        [super ok:sender];
+        Inherited<void (*)(id, SEL, id)>(self, [NSOpenPanel class], selector)(self, selector, sender);
         return;
     }
-    if (OpenedFolder(self, path, _okButton))
+    if (OpenedFolder(panel, path, OkButton(panel)))
         return;
-    if (!IsOffered(self, path))
+    if (!IsOffered(panel, path))
     {
         NSBeep();
         return;
     }
-    [_typedChoice release];
-    _typedChoice = [path copy];
-    _OKButtonPressed = YES;
+    SetTypedChoice(self, path);
+    SetOkPressed(panel);
     [NSApp stopModalWithCode:NSOKButton];
-    [self close];
+    [panel close];
 }
 
-@end
-
-@implementation ZelvoSavePanel
-
-- (void)ok:(id)sender
+void SavePanelOk(id self, SEL selector, id sender)
 {
     // Below, questions run modally inside the panel's run (ours, and GNUstep's whether to replace
     // a file): as a loop of their own, none is asked while loops are refused or the panel's run
@@ -176,27 +221,54 @@ bool OpenedFolder(NSSavePanel* panel, NSString* path, NSButton* ok)
     const Zelvo::GUI::CNestedLoopRecord questions;
     if (questions.IsEnded())
         return;
-    NSString* path = TypedPath(self);
-    if (path != nil && OpenedFolder(self, path, _okButton))
+    NSSavePanel* panel = static_cast<NSSavePanel*>(self);
+    NSString* path = TypedPath(panel);
+    if (path != nil && OpenedFolder(panel, path, OkButton(panel)))
         return;
     // GNUstep offers to make a missing folder but saves into it even when the user declines:
     // asked here, a cancel keeps the panel open.
-    NSString* folder = [(path != nil ? path : [self filename]) stringByDeletingLastPathComponent];
+    NSString* folder = [(path != nil ? path : [panel filename]) stringByDeletingLastPathComponent];
     if ([folder isAbsolutePath] == YES && !IsFolderPath(folder))
     {
         NSString* question = [NSString stringWithFormat:@"The folder \"%@\" does not exist. Do you want to create it?", folder];
-        if (NSRunAlertPanel([self title], @"%@", @"Create", @"Cancel", nil, question) != NSAlertDefaultReturn)
+        if (NSRunAlertPanel([panel title], @"%@", @"Create", @"Cancel", nil, question) != NSAlertDefaultReturn)
             return;
         if ([[NSFileManager defaultManager] createDirectoryAtPath:folder withIntermediateDirectories:YES attributes:nil error:NULL] == NO)
         {
-            NSRunAlertPanel([self title], @"The folder \"%@\" could not be created.", @"OK", nil, nil, folder);
+            NSRunAlertPanel([panel title], @"The folder \"%@\" could not be created.", @"OK", nil, nil, folder);
             return;
         }
     }
-    [super ok:sender];
+    Inherited<void (*)(id, SEL, id)>(self, [NSSavePanel class], selector)(self, selector, sender);
 }
 
-@end
+void AddOpenPanelMembers(Class cls)
+{
+    Zelvo::GUI::AddObjCPointerVariable(cls, TypedChoiceVariable, "@");
+    AddObjCMethod(cls, @selector(dealloc), &OpenPanelDealloc);
+    AddObjCMethod(cls, @selector(runModalForDirectory:file:types:), &OpenPanelRunModal);
+    AddObjCMethod(cls, @selector(controlTextDidChange:), &OpenPanelTextDidChange);
+    AddObjCMethod(cls, @selector(ok:), &OpenPanelOk);
+}
+
+void AddSavePanelMembers(Class cls)
+{
+    AddObjCMethod(cls, @selector(ok:), &SavePanelOk);
+}
+
+Class OpenPanelClass()
+{
+    static const Class cls = Zelvo::GUI::GetOrCreateObjCClass("CFileOpenDialog_Panel", [NSOpenPanel class], false, &AddOpenPanelMembers);
+    return cls;
+}
+
+Class SavePanelClass()
+{
+    static const Class cls = Zelvo::GUI::GetOrCreateObjCClass("CFileSaveDialog_Panel", [NSSavePanel class], false, &AddSavePanelMembers);
+    return cls;
+}
+
+} // namespace
 
 namespace Zelvo {
 namespace GUI {
@@ -251,12 +323,14 @@ CScript& Script()
     return script;
 }
 
-void* CreatePanel(Class cls)
+// A new panel of the class panelClass makes once the application runs.
+void* CreatePanel(Class (*panelClass)())
 {
     if (!OSXGUIUtils::LoadApplicationFramework())
         return nullptr;
     const System::CAutoreleasePool pool;
-    return [[cls alloc] init];
+    Class cls = panelClass();
+    return cls != Nil ? [[cls alloc] init] : nullptr;
 }
 
 } // namespace
@@ -353,7 +427,8 @@ void CFileDialog::GetStartFolderAndFile(Core::CCharString& folder, Core::CCharSt
 Core::CCharString CFileDialog::GetChosenPath()
 {
     NSSavePanel* panel = AsPanel(m_panel);
-    NSString* typed = [panel isKindOfClass:[ZelvoOpenPanel class]] ? [static_cast<ZelvoOpenPanel*>(panel) typedChoice] : nil;
+    // An open panel's typed choice (a save panel has none).
+    NSString* typed = TypedChoice(panel);
     const char* chosen = [(typed != nil ? typed : [panel filename]) UTF8String];
     return Core::CCharString(chosen != nullptr ? chosen : "");
 }
@@ -450,7 +525,7 @@ std::vector<CFileDialogRun> TakeFileDialogRuns()
     return runs;
 }
 
-CFileOpenDialog::CFileOpenDialog() : CFileDialog(CreatePanel([ZelvoOpenPanel class]))
+CFileOpenDialog::CFileOpenDialog() : CFileDialog(CreatePanel(&OpenPanelClass))
 {
     // A file is chosen, never a folder: GNUstep's panel chooses folders too unless told.
     NSOpenPanel* panel = static_cast<NSOpenPanel*>(GetPanel());
@@ -476,7 +551,7 @@ bool CFileOpenDialog::RunPanel()
                                  types:static_cast<NSArray*>(GetFileTypes())] == NSOKButton;
 }
 
-CFileSaveDialog::CFileSaveDialog() : CFileDialog(CreatePanel([ZelvoSavePanel class]))
+CFileSaveDialog::CFileSaveDialog() : CFileDialog(CreatePanel(&SavePanelClass))
 {
 }
 
