@@ -1,5 +1,6 @@
 #include "Zelvo/CoreUtilities/RegularFile.h"
 
+#include "Support/FileText.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/UnwrittenFifo.h"
 
@@ -18,19 +19,10 @@ namespace RegularFileTests {
 
 using Zelvo::CoreUtilities::CRegularFile;
 using Zelvo::CoreUtilities::IsReadableRegularFile;
+using Support::ReadText;
+using Support::WriteText;
 
 namespace {
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // A listening socket's name in the file system, kept while the object lives.
 class CSocketFile

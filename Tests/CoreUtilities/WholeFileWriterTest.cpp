@@ -1,6 +1,7 @@
 #include "Zelvo/CoreUtilities/WholeFileWriter.h"
 
 #include "Support/FailingWrites.h"
+#include "Support/FileText.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/UnwrittenFifo.h"
 
@@ -22,20 +23,11 @@ namespace WholeFileWriterTests {
 
 using Zelvo::CoreUtilities::CWholeFileWriter;
 using Zelvo::CoreUtilities::KeepFileAside;
+using Support::ReadText;
+using Support::WriteText;
 namespace fs = std::filesystem;
 
 namespace {
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 unsigned Mode(const std::string& path)
 {

@@ -38,29 +38,7 @@ const char* const kPictureFolder = "EditorClosing";
 const int kScreenWidth = 1280;
 const int kScreenHeight = 1024;
 
-// The Mono editor's main menu, top to bottom (with factory presets, legal information and no
-// manual): its rows are of one height.
-const int kMenuRows = 18;
-enum EMenuRow
-{
-    eSetPresetSkinRow = 2,
-    eLoadPresetRow = 8,
-    eSavePresetRow = 9,
-    ePresetSettingsRow = 10,
-    eGlobalSettingsRow = 11,
-    eAboutRow = 17,
-};
-// A place on the editor's background, where a right click opens the main menu.
-const int kBackgroundX = 4;
-const int kBackgroundY = 300;
-// Where the global settings dialog's General page has its Browse... button, from the dialog's top
-// left.
-const int kBrowseX = 515;
-const char* const kPresetSettingsTitle = "Halvard's Tessel Mixer (Mono) Current Preset Settings";
-const char* const kGlobalSettingsTitle = "Halvard's Tessel Mixer (Mono) Global Settings";
-const int kBrowseY = 66;
-const char* const kAboutTitle = "About Halvard's Tessel Mixer (Mono)";
-// Around that place the button's label ("Browse...") and border, dark on the light button.
+// Around the Browse... button's middle its label and border, dark on the light button.
 const int kBrowseHalfWidth = 30;
 const int kBrowseHalfHeight = 8;
 const int kBrowseLabelPixels = 40;

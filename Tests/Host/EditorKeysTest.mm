@@ -558,9 +558,6 @@ constexpr int kKnobY = 541;
 constexpr int kReadoutTop = 558;
 constexpr int kReadoutHeight = 20;
 constexpr int kReadoutWidth = 60;
-// A place on the editor's background.
-constexpr int kBackgroundX = 4;
-constexpr int kBackgroundY = 300;
 
 // tessel-host editor on the Mono bundle in a session of a user's gestures on B2's gain, with real
 // input: what the host heard after each (its printed calls) and what the screen shows.

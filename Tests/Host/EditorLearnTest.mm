@@ -31,12 +31,6 @@ using XTest::SImage;
 
 const char* const kPictureFolder = "EditorLearn";
 
-// A place on the editor's background, where a right click opens the editor's menu (Mono and Dual).
-const int kBackgroundX = 4;
-const int kBackgroundY = 300;
-// That menu, top to bottom, in rows of one height.
-const int kMenuRows = 18;
-const int kGlobalSettingsRow = 11;
 
 // The Dual global settings dialog, from its top left: the tab of the MIDI Input page, and on that
 // page (whose table is laid out once, rows 30 pixels apart) the middle of the first row and of its
@@ -211,7 +205,7 @@ TEST_F(HostEditorLearn, StartedAndStoppedWithNoControlChangeReceivedKeepsTheMapp
     })) << "no menu";
     ASSERT_TRUE(WaitForPicture(menu, picture, &IsDrawn)) << "the menu not drawn";
     const int menuRow = menu.height / kMenuRows;
-    Click(menu.left + 20, menu.top + kGlobalSettingsRow * menuRow + menuRow / 2);
+    Click(menu.left + 20, menu.top + eGlobalSettingsRow * menuRow + menuRow / 2);
     SPlace dialog;
     ASSERT_TRUE(WaitFor([&] {
         return Find(input.FindWindow("Halvard's Tessel Mixer (Dual) Global Settings"), dialog) && input.IsShown(dialog.window);

@@ -328,10 +328,6 @@ TEST_P(EditorMenuOfEachVariant, TheMenuButtonOpensTheMenuAndAFactoryPresetClicke
 INSTANTIATE_TEST_SUITE_P(Variants, EditorMenuOfEachVariant, ::testing::ValuesIn(kVariants),
                          [](const ::testing::TestParamInfo<SVariant>& info) { return std::string(info.param.name); });
 
-// A point of the editor's background, where a right click reaches the editor itself.
-const int kBackgroundX = 4;
-const int kBackgroundY = 300;
-
 TEST_F(EditorMenu, EscapeAndAClickBesideTheMenuCloseItWithNothingChosen)
 {
     Open(kVariants[0]);
@@ -547,9 +543,6 @@ TEST_F(HostEditorMenu, TheWebItemsLeaveTheEditorAtOnceAndEachFailureIsToldOnceIn
     SPlace editor;
     ASSERT_TRUE(Find(host.window, editor));
 
-    // The Mono editor's menu: factory presets, no manual, legal information; 18 rows alike,
-    // separators included.
-    const int kMenuRows = 18;
     const std::string noProgram = ": no program to open it was found (\"xdg-open\" ended with status 3).";
     const std::string legal = std::string(TESSEL_MONO_BUNDLE) + " data/Legal";
     const struct

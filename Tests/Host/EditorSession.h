@@ -46,6 +46,30 @@ using XTest::SStrip;
 inline constexpr double kPixelsPerDecibel = 2.0; // the gain knobs' 240 pixels for 120 dB
 inline constexpr int kMinuteMs = 60000;
 
+// Places of the Mono editor (the Dual editor's are the same), from its top left, that sessions reach.
+// A place on the background, where a right click opens the editor's main menu.
+inline constexpr int kBackgroundX = 4;
+inline constexpr int kBackgroundY = 300;
+// That menu, top to bottom (with factory presets, legal information and no manual): rows of one
+// height, separators included.
+inline constexpr int kMenuRows = 18;
+enum EMenuRow
+{
+    eSetPresetSkinRow = 2,
+    eLoadPresetRow = 8,
+    eSavePresetRow = 9,
+    ePresetSettingsRow = 10,
+    eGlobalSettingsRow = 11,
+    eAboutRow = 17,
+};
+// The Browse... button of the global settings dialog's General page, from the dialog's top left.
+inline constexpr int kBrowseX = 515;
+inline constexpr int kBrowseY = 66;
+// The titles of the Mono editor's own windows.
+inline constexpr const char* kAboutTitle = "About Halvard's Tessel Mixer (Mono)";
+inline constexpr const char* kPresetSettingsTitle = "Halvard's Tessel Mixer (Mono) Current Preset Settings";
+inline constexpr const char* kGlobalSettingsTitle = "Halvard's Tessel Mixer (Mono) Global Settings";
+
 // Whether most of the frame's opaque pixels (the share) are on the picture at left, top: a field
 // whose text covers the rest.
 inline bool IsMostlyDrawnAt(const SImage& picture, const SStrip& strip, int left, int top, double share)

@@ -36,31 +36,12 @@ using XTest::SImage;
 
 const char* const kPictureFolder = "EditorStacking";
 
-// The Mono editor's main menu, opened by a right click on its background: rows of one height.
-const int kMenuRows = 18;
-enum EMenuRow
-{
-    eLoadPresetRow = 8,
-    eSavePresetRow = 9,
-    ePresetSettingsRow = 10,
-    eGlobalSettingsRow = 11,
-    eAboutRow = 17,
-};
-// Places of the editor, from its top left: its background, its graph (left of every window the
-// editor centres over itself) and B2's gain knob.
-const int kBackgroundX = 4;
-const int kBackgroundY = 300;
+// Places of the editor, from its top left: its graph (left of every window the editor centres over
+// itself) and B2's gain knob.
 const int kGraphX = 150;
 const int kGraphY = 200;
 const int kB2X = 152;
 const int kKnobY = 541;
-// The global settings dialog's Browse... button, from the dialog's top left.
-const int kBrowseX = 515;
-const int kBrowseY = 66;
-
-const char* const kAboutTitle = "About Halvard's Tessel Mixer (Mono)";
-const char* const kPresetSettingsTitle = "Halvard's Tessel Mixer (Mono) Current Preset Settings";
-const char* const kGlobalSettingsTitle = "Halvard's Tessel Mixer (Mono) Global Settings";
 
 // The lines of the host's output that set B2's gain.
 std::vector<std::string> B2Sets(const std::string& output)

@@ -17,9 +17,6 @@ namespace {
 using namespace HostTest;
 using XTest::SImage;
 
-// A point of the editor's background, where a right click reaches the editor itself.
-const int kBackgroundX = 4;
-const int kBackgroundY = 300;
 // However busy the machine, a run that has not ended by then hangs on something nobody answers.
 const double kRunDeadlineSeconds = 120.0;
 
