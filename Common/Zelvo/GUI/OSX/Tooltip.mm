@@ -495,8 +495,9 @@ void CTooltipBase::ShowChangedText()
     NSWindow* panel = static_cast<NSWindow*>(FindShownPanel());
     if (panel == nil)
         return;
+    [panel setFrame:COSXTooltipPlatform::PanelFrame(panel, [panel frame]) display:NO];
     [[panel contentView] setNeedsDisplay:YES];
-    [panel setFrame:COSXTooltipPlatform::PanelFrame(panel, [panel frame]) display:YES];
+    [panel display];
 }
 
 bool CTooltipBase::CoversPoint(const Core::C2DPoint& point, bool hit)
