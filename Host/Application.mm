@@ -3,6 +3,9 @@
 #include "Host/WindowManager.h"
 
 #import <AppKit/AppKit.h>
+#import <GNUstepGUI/GSDisplayServer.h>
+#include <X11/Xlib.h>
+#include <objc/runtime.h>
 
 #include <unistd.h>
 
@@ -58,6 +61,49 @@ void LeaveOutFrameOffsetNotes(NSString* message)
     }
 }
 
+// The X11 back end makes the application's events of what arrives on the display connection when
+// its socket has data to read. Xlib reads the socket in full whenever a request waits for its reply
+// (a drawing that syncs with the server, a query of the pointer or of the input focus): the events
+// that came before the reply then wait in Xlib's own queue, and the socket has nothing left to
+// say. The back end takes them in as the run loop is about to wait, but the loop does not count
+// that as input and goes on waiting, until the server sends something more, which may be never,
+// while the events it took in lie unseen. The release of a click that came so leaves the button it
+// pressed held (an alert's OK, a dialog's Browse...) and the window open until the pointer moves
+// again. So whenever the main thread's run loop is about to wait while Xlib holds events, they are
+// made the application's events, and the wait ends at once as if they had come from the socket.
+Display* heldEventsDisplay = nullptr;
+
+typedef BOOL (*TPollUntil)(id, SEL, int, NSArray*);
+TPollUntil runLoopPollUntil = nullptr;
+
+BOOL PollTakingInHeldEvents(id self, SEL selector, int milliseconds, NSArray* contexts)
+{
+    if (milliseconds == 0 || ![NSThread isMainThread] || XEventsQueued(heldEventsDisplay, QueuedAlready) == 0)
+        return runLoopPollUntil(self, selector, milliseconds, contexts);
+    id<RunLoopEvents> server = static_cast<id>(GSCurrentServer());
+    void* connection = reinterpret_cast<void*>(static_cast<intptr_t>(ConnectionNumber(heldEventsDisplay)));
+    NSString* mode = [[NSRunLoop currentRunLoop] currentMode];
+    [server receivedEvent:connection type:ET_RDESC extra:connection forMode:mode != nil ? mode : static_cast<NSString*>(NSDefaultRunLoopMode)];
+    runLoopPollUntil(self, selector, 0, contexts);
+    return YES;
+}
+
+// Once per process, when the run loop's class for a mode's waiting and the X11 back end are there;
+// elsewhere nothing changes.
+void TakeInHeldEventsBeforeWaiting()
+{
+    GSDisplayServer* server = GSCurrentServer();
+    Class xServer = NSClassFromString(@"XGServer");
+    Class context = NSClassFromString(@"GSRunLoopCtxt");
+    Method method = context != Nil ? class_getInstanceMethod(context, @selector(pollUntil:within:)) : nullptr;
+    if (runLoopPollUntil != nullptr || method == nullptr || server == nil || xServer == Nil || ![server isKindOfClass:xServer]
+        || ![server respondsToSelector:@selector(receivedEvent:type:extra:forMode:)] || [server serverDevice] == nullptr)
+        return;
+    heldEventsDisplay = static_cast<Display*>([server serverDevice]);
+    runLoopPollUntil = reinterpret_cast<TPollUntil>(reinterpret_cast<void (*)()>(method_getImplementation(method)));
+    method_setImplementation(method, reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&PollTakingInHeldEvents)));
+}
+
 } // namespace
 
 CFrameOffsetNotesLeftOut::CFrameOffsetNotesLeftOut()
@@ -101,6 +147,7 @@ void FinishLaunching()
             quiet.emplace();
         [NSApplication sharedApplication];
     }
+    TakeInHeldEventsBeforeWaiting();
     delegate = [[TesselHostApplicationDelegate alloc] init];
     [NSApp setDelegate:delegate];
     [NSApp finishLaunching];

@@ -288,6 +288,8 @@ protected:
             ASSERT_FALSE(managedDisplay->Name().empty()) << managedDisplay->Problem();
             managedInput.reset(new XTest::CXTestInput(managedDisplay->Name().c_str()));
             ASSERT_TRUE(managedInput->IsAvailable());
+            // A key held while the machine is busy must not come back as repeated keys.
+            ASSERT_FALSE(managedInput->RepeatsKeys()) << "key repeat is on under the window manager";
         }
     }
 

@@ -381,10 +381,18 @@ protected:
             MoveTo(tip.area);
             SBox tooltip;
             ASSERT_TRUE(WaitForTooltip(tip.area, tooltip)) << "no tooltip at " << tip.area;
+            // Read as a user reads it, once drawn (the same on two pictures running): the screen
+            // may show a window just mapped with what lay under it until its program draws it.
+            const unsigned long window = ShownTooltip();
+            SImage panel;
+            SImage again;
+            ASSERT_TRUE(WaitFor([&] {
+                return input.GetGeometry(window, tooltip.x, tooltip.y, tooltip.width, tooltip.height)
+                       && input.Capture(tooltip.x, tooltip.y, tooltip.width, tooltip.height, panel) && LooksDrawn(panel)
+                       && input.Capture(tooltip.x, tooltip.y, tooltip.width, tooltip.height, again) && again.rgba == panel.rgba;
+            })) << "the tooltip at " << tooltip << " is not drawn";
             SImage shown;
             ASSERT_TRUE(CaptureEditor(shown));
-            SImage panel;
-            ASSERT_TRUE(input.Capture(tooltip.x, tooltip.y, tooltip.width, tooltip.height, panel));
             {
                 // The tooltip and what lies around it, for a person.
                 const SBox around{std::max(tooltip.x - 60, 0), std::max(tooltip.y - 60, 0), 0, 0};

@@ -118,6 +118,8 @@ protected:
             ASSERT_FALSE(managedDisplay->Name().empty()) << managedDisplay->Problem();
             managedInput.reset(new XTest::CXTestInput(managedDisplay->Name().c_str()));
             ASSERT_TRUE(managedInput->IsAvailable());
+            // A key held while the machine is busy must not come back as repeated keys.
+            ASSERT_FALSE(managedInput->RepeatsKeys()) << "key repeat is on under the window manager";
             variables.push_back("DISPLAY=" + managedDisplay->Name());
         }
         host.reset(new CRunningHost(X(), scratch, TestName(), TESSEL_MONO_BUNDLE, variables));
@@ -491,11 +493,20 @@ TEST_F(HostEditorOwnWindows, UnderAWindowManagerTheValueDialogShowsItsTitleWhole
     ASSERT_GT(text.pixels.size(), 20u) << "no title drawn";
     Save(text.band, "reference-title");
 
-    // E on B2's gain, the editor holding the keyboard.
-    Click(editor.left + kBackgroundX, editor.top + kBackgroundY);
-    ASSERT_TRUE(WaitFor([&] { return X().FocusedWindow() == host->window; }));
+    // E on B2's gain, once a click there has given the editor the keyboard. The window manager
+    // holds the pointer's events from the click on until it has given the keyboard, and hands the
+    // click on after that: a key struck as soon as the editor has the keyboard may come before the
+    // editor knows where the pointer is. A user strikes the key once the click has done its work:
+    // the host hears the knob touched and released.
+    const size_t beforeClick = host->Output().size();
     X().MoveTo(editor.left + kB2X + 1, editor.top + kKnobY);
-    X().MoveTo(editor.left + kB2X, editor.top + kKnobY);
+    Click(editor.left + kB2X, editor.top + kKnobY);
+    ASSERT_TRUE(WaitFor([&] { return X().FocusedWindow() == host->window; }));
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string out = host->Output();
+        return beforeClick <= out.size() && out.find("  release P", beforeClick) != std::string::npos
+               && out.find("\"B2 Gain\"", beforeClick) != std::string::npos;
+    })) << "the click on B2's gain did not reach the editor\n" << host->Output();
     ASSERT_TRUE(Key("e"));
     SPlace dialog;
     ASSERT_TRUE(WaitForWindow("B2 Gain", dialog));

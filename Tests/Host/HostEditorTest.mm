@@ -15,6 +15,7 @@
 #include "Host/Application.h"
 #include "Host/Session.h"
 #include "Host/WindowManager.h"
+#include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 
 #import <AppKit/AppKit.h>
 #include <X11/Xlib.h>
@@ -40,6 +41,31 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// Work the application does before it waits: the button released, and a request to the display
+// that waits for its reply (the server has sent the release by then).
+@interface HostEditorTestReleaseRead : NSObject
+{
+@public
+    void* input;   // XTest::CXTestInput
+    void* display; // the application's Display
+    bool done;
+}
+- (void)releaseAndSync:(id)unused;
+@end
+
+@implementation HostEditorTestReleaseRead
+- (void)releaseAndSync:(id)unused
+{
+    (void)unused;
+    XTest::CXTestInput& hand = *static_cast<XTest::CXTestInput*>(input);
+    hand.Release(XTest::eLeftButton);
+    hand.Sync();
+    Display* x = static_cast<Display*>(display);
+    XSync(x, False);
+    done = XEventsQueued(x, QueuedAlready) > 0;
+}
+@end
 
 namespace {
 
@@ -225,6 +251,61 @@ TEST_F(HostEditorTest, OnlyTheFrameOffsetNotesAreLeftOutAndOnlyWithoutAWindowMan
     EXPECT_TRUE(TesselHost::DisplayHasWindowManager());
     XCloseDisplay(manager);
     EXPECT_FALSE(TesselHost::DisplayHasWindowManager()) << "the window manager has gone";
+}
+
+// A click whose release Xlib read along with the reply to another request (a drawing that syncs
+// with the server does so) reaches the application as it waits for its next event, though the
+// display connection has nothing more to read.
+TEST_F(HostEditorTest, TheEventsXlibReadWithAReplyReachTheApplicationThatWaits)
+{
+    NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+    TesselHost::FinishLaunching();
+    XTest::CXTestInput input;
+    ASSERT_TRUE(input.IsAvailable());
+    Display* display = static_cast<Display*>(Zelvo::GUI::OSXGUIUtils::GetXDisplay());
+    ASSERT_NE(nullptr, display);
+    NSWindow* window = [[NSWindow alloc] initWithContentRect:NSMakeRect(200, 200, 240, 160)
+                                                   styleMask:NSTitledWindowMask
+                                                     backing:NSBackingStoreBuffered
+                                                       defer:NO];
+    [window orderFront:nil];
+    const unsigned long xWindow = Zelvo::GUI::OSXGUIUtils::GetXWindow(window);
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    const auto hang = [] { return [NSDate dateWithTimeIntervalSinceNow:60.0]; };
+    // Shown, and what its showing brought handled.
+    NSDate* hung = hang();
+    while (!input.IsShown(xWindow) && [hung timeIntervalSinceNow] > 0)
+        [NSApp nextEventMatchingMask:NSAnyEventMask untilDate:[NSDate dateWithTimeIntervalSinceNow:0.01] inMode:NSDefaultRunLoopMode dequeue:YES];
+    ASSERT_TRUE(input.IsShown(xWindow) && input.GetGeometry(xWindow, left, top, width, height));
+    while ([NSApp nextEventMatchingMask:NSAnyEventMask untilDate:[NSDate distantPast] inMode:NSDefaultRunLoopMode dequeue:YES] != nil)
+    {
+    }
+
+    // The press taken as it comes; the release read with a reply as the application does its
+    // pending work before it waits in the loop that follows the button.
+    input.MoveTo(left + width / 2, top + height / 2);
+    input.Press(XTest::eLeftButton);
+    input.Sync();
+    NSEvent* press = [NSApp nextEventMatchingMask:NSLeftMouseDownMask untilDate:hang() inMode:NSDefaultRunLoopMode dequeue:YES];
+    ASSERT_TRUE(press != nil && [press windowNumber] == [window windowNumber]) << "the press";
+    HostEditorTestReleaseRead* work = [[HostEditorTestReleaseRead alloc] init];
+    work->input = &input;
+    work->display = display;
+    [[NSRunLoop currentRunLoop] performSelector:@selector(releaseAndSync:)
+                                         target:work
+                                       argument:nil
+                                          order:0
+                                          modes:[NSArray arrayWithObject:NSEventTrackingRunLoopMode]];
+    NSEvent* release = [NSApp nextEventMatchingMask:NSLeftMouseUpMask untilDate:hang() inMode:NSEventTrackingRunLoopMode dequeue:YES];
+    EXPECT_TRUE(work->done) << "the release was not read along with a reply";
+    EXPECT_TRUE(release != nil && [release windowNumber] == [window windowNumber]) << "the release";
+    [work release];
+
+    [window close];
+    [pool release];
 }
 
 // The automation lines tessel-host printed after a drag, without their indentation.

@@ -84,8 +84,10 @@ private:
     // The platform's side (Tooltip.mm): the owner object's methods and the platform's panel.
     friend struct COSXTooltipPlatform;
 
-    // Writes the new text into the tooltip when it shows this one's text.
+    // Writes the new text into the tooltip when it shows this one's text; the panel takes the
+    // text's size and is drawn in a later turn (ShowChangedText).
     void OnTextChanged();
+    void ShowChangedText();
     // The platform's tooltip panel when it shows this tooltip's text, else null.
     void* FindShownPanel() const;
     // Whether the covered widget is at the point (toolkit coordinates of the area's view), hit

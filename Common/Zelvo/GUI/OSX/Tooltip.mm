@@ -167,6 +167,12 @@ struct COSXTooltipPlatform
             tooltip->FollowPointer();
     }
 
+    static void ShowChangedText(id self, SEL)
+    {
+        if (CTooltipBase* tooltip = TooltipOf(self))
+            tooltip->ShowChangedText();
+    }
+
     // A window moves, draws or closes: the platform's panel of the text answered last is taken over
     // before it shows, and given back as it closes.
     static void PlatformWindowChanged(id self, SEL, NSNotification* notification)
@@ -195,6 +201,7 @@ struct COSXTooltipPlatform
         AddObjCMethod(cls, @selector(mouseEntered:), &MouseEntered);
         AddObjCMethod(cls, @selector(mouseExited:), &MouseExited);
         AddObjCMethod(cls, @selector(followPointer:), &FollowPointer);
+        AddObjCMethod(cls, @selector(showChangedText), &ShowChangedText);
         AddObjCMethod(cls, @selector(platformWindowChanged:), &PlatformWindowChanged);
         AddObjCPointerVariable(cls, TooltipVariable, "^{CTooltipBase=}");
     }
@@ -476,11 +483,21 @@ void CTooltipBase::OnTextChanged()
     NSWindow* panel = static_cast<NSWindow*>(FindShownPanel());
     if (panel == nil || !COSXTooltipPlatform::SetText(panel, *this, m_text->GetValue()))
         return;
+    // Sized and drawn anew together once the change is complete: the screen never shows the panel
+    // at the size of one text with the other in it (a value grown wider runs to the edge, or one
+    // grown narrower is cut), and a tooltip that goes meanwhile (its widget's skin closing, which
+    // changes the text first) shows nothing of it.
+    [static_cast<id>(m_owner) performSelector:@selector(showChangedText) withObject:nil afterDelay:0.0];
+}
+
+void CTooltipBase::ShowChangedText()
+{
+    NSWindow* panel = static_cast<NSWindow*>(FindShownPanel());
+    if (panel == nil)
+        return;
     [panel setFrame:COSXTooltipPlatform::PanelFrame(panel, [panel frame]) display:NO];
-    // Drawn once the change is complete: a tooltip that goes meanwhile (its widget's skin closing,
-    // which changes the text first) shows nothing of it.
     [[panel contentView] setNeedsDisplay:YES];
-    [panel performSelector:@selector(display) withObject:nil afterDelay:0.0];
+    [panel display];
 }
 
 bool CTooltipBase::CoversPoint(const Core::C2DPoint& point, bool hit)
