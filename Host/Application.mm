@@ -62,15 +62,19 @@ void LeaveOutFrameOffsetNotes(NSString* message)
 }
 
 // The X11 back end makes the application's events of what arrives on the display connection when
-// its socket has data to read. Xlib reads the socket in full whenever a request waits for its reply
-// (a drawing that syncs with the server, a query of the pointer or of the input focus): the events
-// that came before the reply then wait in Xlib's own queue, and the socket has nothing left to
-// say. The back end takes them in as the run loop is about to wait, but the loop does not count
-// that as input and goes on waiting, until the server sends something more, which may be never,
-// while the events it took in lie unseen. The release of a click that came so leaves the button it
-// pressed held (an alert's OK, a dialog's Browse...) and the window open until the pointer moves
-// again. So whenever the main thread's run loop is about to wait while Xlib holds events, they are
-// made the application's events, and the wait ends at once as if they had come from the socket.
+// its socket has data to read. Whoever waits for a reply to a request reads the socket in full, and
+// the events that came before the reply then wait in a queue with the socket having nothing left to
+// say: in Xlib's own queue when Xlib waited (a drawing that syncs with the server, a query of the
+// pointer or of the input focus), in XCB's below it when a library that talks to the server through
+// XCB itself waited (Mesa's OpenGL does, for the editor's views). Xlib counts only its own queue
+// and takes XCB's in only when asked to read. The back end takes Xlib's queue in as the run loop is
+// about to wait, but the loop does not count that as input and goes on waiting, until the server
+// sends something more, which may be never, while the events lie unseen: the release of a click
+// that came so leaves the button it pressed held (an alert's OK, a dialog's Browse...) and the
+// window open until the pointer moves again; the window manager's request to close the editor, sent
+// while a modal alert waits for its answer, is never heard. So whenever the main thread's run loop
+// is about to wait while either queue holds events, they are made the application's events, and the
+// wait ends at once as if they had come from the socket.
 Display* heldEventsDisplay = nullptr;
 
 typedef BOOL (*TPollUntil)(id, SEL, int, NSArray*);
@@ -78,7 +82,8 @@ TPollUntil runLoopPollUntil = nullptr;
 
 BOOL PollTakingInHeldEvents(id self, SEL selector, int milliseconds, NSArray* contexts)
 {
-    if (milliseconds == 0 || ![NSThread isMainThread] || XEventsQueued(heldEventsDisplay, QueuedAlready) == 0)
+    // Reading moves what XCB holds into Xlib's queue; it never blocks.
+    if (milliseconds == 0 || ![NSThread isMainThread] || XEventsQueued(heldEventsDisplay, QueuedAfterReading) == 0)
         return runLoopPollUntil(self, selector, milliseconds, contexts);
     id<RunLoopEvents> server = static_cast<id>(GSCurrentServer());
     void* connection = reinterpret_cast<void*>(static_cast<intptr_t>(ConnectionNumber(heldEventsDisplay)));

@@ -20,7 +20,9 @@
 #import <AppKit/AppKit.h>
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -43,16 +45,33 @@
 #include <vector>
 
 // Work the application does before it waits: the button released, and a request to the display
-// that waits for its reply (the server has sent the release by then).
+// that waits for its reply (the server has sent the release by then), made through Xlib or, as
+// OpenGL makes its own, through the XCB connection under it.
 @interface HostEditorTestReleaseRead : NSObject
 {
 @public
     void* input;   // XTest::CXTestInput
     void* display; // the application's Display
+    bool throughXcb;
     bool done;
 }
 - (void)releaseAndSync:(id)unused;
 @end
+
+namespace {
+
+// The XCB connection under an Xlib display (libX11-xcb, which Mesa's OpenGL loads).
+xcb_connection_t* XcbConnectionOf(Display* display)
+{
+    using TGetConnection = xcb_connection_t* (*)(Display*);
+    static const TGetConnection get = [] {
+        void* library = dlopen("libX11-xcb.so.1", RTLD_NOW | RTLD_GLOBAL);
+        return library != nullptr ? reinterpret_cast<TGetConnection>(dlsym(library, "XGetXCBConnection")) : nullptr;
+    }();
+    return get != nullptr ? get(display) : nullptr;
+}
+
+} // namespace
 
 @implementation HostEditorTestReleaseRead
 - (void)releaseAndSync:(id)unused
@@ -62,8 +81,19 @@
     hand.Release(XTest::eLeftButton);
     hand.Sync();
     Display* x = static_cast<Display*>(display);
-    XSync(x, False);
-    done = XEventsQueued(x, QueuedAlready) > 0;
+    if (!throughXcb)
+    {
+        XSync(x, False);
+        done = XEventsQueued(x, QueuedAlready) > 0;
+        return;
+    }
+    xcb_connection_t* connection = XcbConnectionOf(x);
+    if (connection == nullptr)
+        return;
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    // The release is in XCB's queue: not in Xlib's, and no longer on the socket.
+    pollfd socket = {ConnectionNumber(x), POLLIN, 0};
+    done = XEventsQueued(x, QueuedAlready) == 0 && poll(&socket, 1, 0) == 0;
 }
 @end
 
@@ -253,10 +283,10 @@ TEST_F(HostEditorTest, OnlyTheFrameOffsetNotesAreLeftOutAndOnlyWithoutAWindowMan
     EXPECT_FALSE(TesselHost::DisplayHasWindowManager()) << "the window manager has gone";
 }
 
-// A click whose release Xlib read along with the reply to another request (a drawing that syncs
-// with the server does so) reaches the application as it waits for its next event, though the
-// display connection has nothing more to read.
-TEST_F(HostEditorTest, TheEventsXlibReadWithAReplyReachTheApplicationThatWaits)
+// A click whose release was read along with the reply to another request reaches the application
+// as it waits for its next event, though the display connection has nothing more to read: read by
+// Xlib (a drawing that syncs with the server), or by XCB under it (OpenGL drawing a view).
+TEST_F(HostEditorTest, TheEventsReadWithAReplyReachTheApplicationThatWaits)
 {
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
     TesselHost::FinishLaunching();
@@ -264,6 +294,7 @@ TEST_F(HostEditorTest, TheEventsXlibReadWithAReplyReachTheApplicationThatWaits)
     ASSERT_TRUE(input.IsAvailable());
     Display* display = static_cast<Display*>(Zelvo::GUI::OSXGUIUtils::GetXDisplay());
     ASSERT_NE(nullptr, display);
+    ASSERT_NE(nullptr, XcbConnectionOf(display)) << dlerror();
     NSWindow* window = [[NSWindow alloc] initWithContentRect:NSMakeRect(200, 200, 240, 160)
                                                    styleMask:NSTitledWindowMask
                                                      backing:NSBackingStoreBuffered
@@ -284,25 +315,30 @@ TEST_F(HostEditorTest, TheEventsXlibReadWithAReplyReachTheApplicationThatWaits)
     {
     }
 
-    // The press taken as it comes; the release read with a reply as the application does its
-    // pending work before it waits in the loop that follows the button.
-    input.MoveTo(left + width / 2, top + height / 2);
-    input.Press(XTest::eLeftButton);
-    input.Sync();
-    NSEvent* press = [NSApp nextEventMatchingMask:NSLeftMouseDownMask untilDate:hang() inMode:NSDefaultRunLoopMode dequeue:YES];
-    ASSERT_TRUE(press != nil && [press windowNumber] == [window windowNumber]) << "the press";
-    HostEditorTestReleaseRead* work = [[HostEditorTestReleaseRead alloc] init];
-    work->input = &input;
-    work->display = display;
-    [[NSRunLoop currentRunLoop] performSelector:@selector(releaseAndSync:)
-                                         target:work
-                                       argument:nil
-                                          order:0
-                                          modes:[NSArray arrayWithObject:NSEventTrackingRunLoopMode]];
-    NSEvent* release = [NSApp nextEventMatchingMask:NSLeftMouseUpMask untilDate:hang() inMode:NSEventTrackingRunLoopMode dequeue:YES];
-    EXPECT_TRUE(work->done) << "the release was not read along with a reply";
-    EXPECT_TRUE(release != nil && [release windowNumber] == [window windowNumber]) << "the release";
-    [work release];
+    for (const bool throughXcb : {false, true})
+    {
+        SCOPED_TRACE(throughXcb ? "read by XCB" : "read by Xlib");
+        // The press taken as it comes; the release read with a reply as the application does its
+        // pending work before it waits in the loop that follows the button.
+        input.MoveTo(left + width / 2, top + height / 2);
+        input.Press(XTest::eLeftButton);
+        input.Sync();
+        NSEvent* press = [NSApp nextEventMatchingMask:NSLeftMouseDownMask untilDate:hang() inMode:NSDefaultRunLoopMode dequeue:YES];
+        ASSERT_TRUE(press != nil && [press windowNumber] == [window windowNumber]) << "the press";
+        HostEditorTestReleaseRead* work = [[HostEditorTestReleaseRead alloc] init];
+        work->input = &input;
+        work->display = display;
+        work->throughXcb = throughXcb;
+        [[NSRunLoop currentRunLoop] performSelector:@selector(releaseAndSync:)
+                                             target:work
+                                           argument:nil
+                                              order:0
+                                              modes:[NSArray arrayWithObject:NSEventTrackingRunLoopMode]];
+        NSEvent* release = [NSApp nextEventMatchingMask:NSLeftMouseUpMask untilDate:hang() inMode:NSEventTrackingRunLoopMode dequeue:YES];
+        EXPECT_TRUE(work->done) << "the release was not read along with a reply";
+        EXPECT_TRUE(release != nil && [release windowNumber] == [window windowNumber]) << "the release";
+        [work release];
+    }
 
     [window close];
     [pool release];
