@@ -59,9 +59,10 @@ TEST_P(EditorInputTest, ASessionOfGesturesOnBandOnesGainAndMute)
         EXPECT_NEAR(decibels, editor.Value(gain), 1e-3);
         EXPECT_EQ(muteOn ? 1.0 : 0.0, editor.Value(muted));
     };
-    look("start", 0.0, false);
     int knobX = 0;
     int knobY = 0;
+    ASSERT_TRUE(user.UntilShows(knob, GainFrame(0.0), picture, knobX, knobY)) << "band 1's gain knob";
+    look("start", 0.0, false);
     int muteX = 0;
     int muteY = 0;
     ASSERT_TRUE(Locate(picture, knob, GainFrame(0.0), knobX, knobY)) << "band 1's gain knob";

@@ -153,8 +153,7 @@ protected:
         ASSERT_TRUE(LoadStrip(variant.bundle, variant.knobStrip, 121, knob));
         gain = editor.Identifier(variant.gain);
         ASSERT_FALSE(gain.empty());
-        ASSERT_TRUE(XTest::CaptureContent(input, editor.Window(), picture));
-        ASSERT_TRUE(Locate(picture, knob, GainFrame(0.0), knobX, knobY)) << "band 1's gain knob";
+        ASSERT_TRUE(user.UntilShows(knob, GainFrame(0.0), picture, knobX, knobY)) << "band 1's gain knob";
         x = knobX + knob.image.width / 2;
         y = knobY + knob.FrameHeight() / 2;
     }
@@ -420,10 +419,9 @@ TEST_F(EditorClosingTest, TheHostsCloseAndAReconnectionReleaseAHeldKnobAndSetNot
             CUser user(input, editor);
             ASSERT_TRUE(user.Handled());
             SImage picture;
-            ASSERT_TRUE(XTest::CaptureContent(input, editor.Window(), picture));
             int knobX = 0;
             int knobY = 0;
-            ASSERT_TRUE(Locate(picture, knob, GainFrame(0.0), knobX, knobY));
+            ASSERT_TRUE(user.UntilShows(knob, GainFrame(0.0), picture, knobX, knobY)) << "band 1's gain knob";
             const std::string gain = editor.Identifier("B1 Gain");
             const int x = knobX + knob.image.width / 2;
             const int y = knobY + knob.FrameHeight() / 2;

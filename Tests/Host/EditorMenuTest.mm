@@ -169,11 +169,10 @@ protected:
         user.reset(new CUser(input, editor));
         ASSERT_TRUE(user->Handled());
         user->MoveTo(2, 2);
-        ASSERT_TRUE(XTest::CaptureContent(input, editor.Window(), before));
-        Save(before, "before");
         SStrip button;
         ASSERT_TRUE(LoadStrip(variant.bundle, "action_menu.png", 1, button));
-        ASSERT_TRUE(Locate(before, button, 0, menuButtonX, menuButtonY)) << "the menu button";
+        ASSERT_TRUE(user->UntilShows(button, 0, before, menuButtonX, menuButtonY)) << "the menu button";
+        Save(before, "before");
         menuButtonX += button.image.width / 2;
         menuButtonY += button.FrameHeight() / 2;
     }

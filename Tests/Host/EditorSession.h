@@ -319,6 +319,13 @@ public:
         ASSERT_TRUE(Handled());
     }
 
+    // Until the editor's window shows the strip's frame (an editor just opened draws itself as the
+    // host's loop runs on): the picture read, with the frame's top left in x, y.
+    bool UntilShows(const SStrip& strip, int frame, SImage& picture, int& x, int& y)
+    {
+        return Until([&] { return XTest::CaptureContent(input, editor.Window(), picture) && Locate(picture, strip, frame, x, y); });
+    }
+
 private:
     XTest::CXTestInput& input;
     CHostedEditor& editor;

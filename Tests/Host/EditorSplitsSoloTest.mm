@@ -97,11 +97,11 @@ TEST_P(EditorSplitsSoloTest, ASessionOfSplitsAndSolos)
     const std::string bands = editor.Identifier("Bands");
     ASSERT_FALSE(bands.empty());
     ASSERT_EQ(4.0, editor.Value(bands));
-    look("start", always);
     // The knobs of 1|2, 2|3 and 3|4, in use with four bands; each heading is above its knob and
     // the value to the knob's right.
     int knobX[3];
     int knobY[3];
+    look("start", [&] { return Locate(picture, knob, SplitFrame(editor.Value(splits[0])), knobX[0], knobY[0]); });
     for (int k = 0; k < 3; ++k)
         ASSERT_TRUE(Locate(picture, knob, SplitFrame(editor.Value(splits[k])), knobX[k], knobY[k])) << "the knob of split " << k + 1;
     const int centre = knob.image.width / 2;

@@ -63,6 +63,10 @@ TEST_F(EditorUnattended, MenusTheGesturesOpenAreDismissedAndTheNextGestureStillR
     ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "menu_field.png", 1, field));
     ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "knob_gain.png", 121, knob));
     SImage before;
+    int fieldX = 0;
+    int fieldY = 0;
+    int knobX = 0;
+    int knobY = 0;
     {
         CHostedEditor editor;
         std::string error;
@@ -70,14 +74,9 @@ TEST_F(EditorUnattended, MenusTheGesturesOpenAreDismissedAndTheNextGestureStillR
         CUser user(input, editor);
         ASSERT_TRUE(user.Handled());
         user.MoveTo(2, 2);
-        ASSERT_TRUE(XTest::CaptureContent(input, editor.Window(), before));
+        ASSERT_TRUE(user.UntilShows(knob, GainFrame(0.0), before, knobX, knobY)) << "band 1's gain knob";
     }
-    int fieldX = 0;
-    int fieldY = 0;
-    int knobX = 0;
-    int knobY = 0;
     ASSERT_TRUE(LocateBandsField(before, field, fieldX, fieldY)) << "the Bands field";
-    ASSERT_TRUE(Locate(before, knob, GainFrame(0.0), knobX, knobY)) << "band 1's gain knob";
     const std::string click = std::to_string(fieldX + field.image.width / 2) + "," + std::to_string(fieldY + field.FrameHeight() / 2);
     const std::string knobCentre = std::to_string(knobX + knob.image.width / 2) + "," + std::to_string(knobY + knob.FrameHeight() / 2);
 
