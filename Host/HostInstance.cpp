@@ -14,7 +14,7 @@ namespace {
 // A signalling NaN with a pattern no arithmetic produces, written where the plug-in must not write.
 const uint32_t GuardPattern = 0x7FA5A5A5u;
 const unsigned char GuardByte = 0xA5;
-// Rounds of granted requests that may ask for further requests before the host stops granting.
+// Rounds of values the plug-in asks for in answer to a grant before the host stops granting.
 const int MaxGrantRounds = 8;
 const size_t MaxPendingRequests = 65536;
 
@@ -213,16 +213,25 @@ void CHostInstance::EndBlock()
 
 void CHostInstance::GrantAutomationRequests()
 {
-    for (int round = 0; round < MaxGrantRounds; ++round)
+    std::vector<std::pair<std::string, double>> granted;
     {
-        std::vector<std::pair<std::string, double>> granted;
-        {
-            const std::lock_guard<std::mutex> guard(automationLock);
-            granted.swap(requests);
-        }
+        const std::lock_guard<std::mutex> guard(automationLock);
+        granted.swap(requests);
         if (granted.empty())
             return;
-        // Without the lock: a value granted may make the plug-in call the delegate again.
+        grantingThread = std::this_thread::get_id();
+    }
+    // A value granted may make the plug-in ask again from within the grant: its answers are granted
+    // in further rounds, up to MaxGrantRounds. What other threads ask for meanwhile waits for the
+    // next call.
+    for (int round = 0; !granted.empty(); ++round)
+    {
+        if (round == MaxGrantRounds)
+        {
+            problems.Add("keeps asking for new values while the host grants the last ones");
+            break;
+        }
+        // Without the lock: the plug-in calls the delegate from within.
         for (const std::pair<std::string, double>& request : granted)
         {
             const AAX_Result result = effect->UpdateParameterNormalizedValue(request.first.c_str(), request.second);
@@ -231,13 +240,13 @@ void CHostInstance::GrantAutomationRequests()
             const std::lock_guard<std::mutex> guard(automationLock);
             automated.insert(request.first);
         }
+        granted.clear();
+        const std::lock_guard<std::mutex> guard(automationLock);
+        granted.swap(answers);
     }
     const std::lock_guard<std::mutex> guard(automationLock);
-    if (!requests.empty())
-    {
-        problems.Add("keeps asking for new values while the host grants the last ones");
-        requests.clear();
-    }
+    grantingThread = std::thread::id();
+    answers.clear();
 }
 
 SAutomationCounts CHostInstance::AutomationCounts() const
@@ -390,12 +399,14 @@ AAX_Result CHostInstance::PostSetValueRequest(const char* identifier, double nor
         problems.Add("asked to set " + Quote(identifier) + " to " + FormatNumber(normalizedValue) + ", outside 0..1");
         return AAX_ERROR_INVALID_ARGUMENT;
     }
-    if (requests.size() >= MaxPendingRequests)
+    // Asked from within a grant, on the thread that grants: an answer to it.
+    std::vector<std::pair<std::string, double>>& queue = std::this_thread::get_id() == grantingThread ? answers : requests;
+    if (queue.size() >= MaxPendingRequests)
     {
         problems.Add("asked for more than " + std::to_string(MaxPendingRequests) + " values in one block");
         return AAX_ERROR_LIMIT;
     }
-    requests.emplace_back(identifier, normalizedValue);
+    queue.emplace_back(identifier, normalizedValue);
     return AAX_SUCCESS;
 }
 

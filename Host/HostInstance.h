@@ -25,6 +25,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -99,7 +100,8 @@ public:
     // Checks the guards, keeps the MIDI the plug-in sent and grants the automation it asked for.
     void EndBlock();
     // Grants the values asked for since the last block, as EndBlock does: for an editor's requests
-    // while no audio runs.
+    // while no audio runs. One thread grants at a time; what the plug-in asks for in answer to a
+    // grant is granted too, for a few rounds; what another thread asks for meanwhile, at the next call.
     void GrantAutomationRequests();
     AAX_CProcessProc ProcessProc() const { return component != nullptr ? component->processProc : nullptr; }
 
@@ -196,6 +198,9 @@ private:
     SAutomationCounts automationCounts;
     std::map<std::string, int> touchDepths;
     std::vector<std::pair<std::string, double>> requests;
+    // While a thread grants requests: that thread, and what the plug-in asked for on it meanwhile.
+    std::thread::id grantingThread;
+    std::vector<std::pair<std::string, double>> answers;
     std::set<std::string> automated;
     bool recordCalls = false;
     std::vector<SAutomationCall> calls;

@@ -126,7 +126,104 @@ TEST(PluginParamAdapterConcurrencyTest, TheHostTakesAutomationFromThePluginsThre
                                : TesselHost::SAutomationCall::Release,
                   calls[i].kind)
             << "call " << i;
-    EXPECT_TRUE(host.Problems().Kept().empty());
+    for (const std::string& problem : host.Problems().Kept())
+        ADD_FAILURE() << problem;
+}
+
+// The deliverable, made to ask for a value again each time the host grants it one: from within the
+// grant, or from a thread of its own that the grant waits for.
+class CAskingAgain : public CAAXPluginParameters
+{
+public:
+    enum EAsking
+    {
+        Never,
+        WithinTheGrant,
+        FromAnotherThread
+    };
+
+    static std::atomic<EAsking> asking;
+    static std::atomic<int> grants;
+
+    static AAX_IEffectParameters* Create() { return new CAskingAgain(); }
+
+    CAskingAgain() : CAAXPluginParameters(ZelvoExt::AAXPlugin::MakeDeliverableProduct()) {}
+
+    AAX_Result SetAutomationDelegate(AAX_IAutomationDelegate* delegate) override
+    {
+        automation = delegate;
+        return CAAXPluginParameters::SetAutomationDelegate(delegate);
+    }
+
+    AAX_Result UpdateParameterNormalizedValue(const char* identifier, double normalizedValue) override
+    {
+        const AAX_Result result = CAAXPluginParameters::UpdateParameterNormalizedValue(identifier, normalizedValue);
+        ++grants;
+        const std::string asked(identifier);
+        const auto askAgain = [&] { automation->PostSetValueRequest(asked.c_str(), 1.0 - normalizedValue); };
+        if (asking == WithinTheGrant)
+            askAgain();
+        else if (asking == FromAnotherThread)
+            std::thread(askAgain).join();
+        return result;
+    }
+
+private:
+    AAX_IAutomationDelegate* automation = nullptr;
+};
+
+std::atomic<CAskingAgain::EAsking> CAskingAgain::asking{CAskingAgain::Never};
+std::atomic<int> CAskingAgain::grants{0};
+
+// A plug-in that answers each grant with a new request would keep the host granting forever: the
+// host stops it after a few rounds and tells. A request from another thread while the host grants
+// is no such answer: it waits for the host's next grant, as the requests of a model's thread do.
+TEST(PluginParamAdapterConcurrencyTest, TheHostStopsOnlyAPlugInThatAsksAgainInAnswerToEachGrant)
+{
+    const struct
+    {
+        CAskingAgain::EAsking asking;
+        bool stopped;
+    } cases[] = {{CAskingAgain::WithinTheGrant, true}, {CAskingAgain::FromAnotherThread, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stopped ? "asking within the grant" : "asking from another thread");
+        AAX_CCollection collection;
+        TesselHost::SBundleDescription description;
+        DescribeInProcess(collection, description);
+        description.effects[0].parametersFactory = &CAskingAgain::Create;
+        TesselHost::CHostInstance host(description.effects[0]);
+        std::string error;
+        ASSERT_TRUE(host.Create(48000.0, error)) << error;
+        CAskingAgain::asking = c.asking;
+        CAskingAgain::grants = 0;
+        auto& parameters = dynamic_cast<CAAXPluginParameters&>(host.Effect());
+        parameters.GetInputAdapters().GetAdapter(5).SetValue(6.0f);
+
+        host.GrantAutomationRequests();
+        const int firstCall = CAskingAgain::grants;
+        const double granted = host.Effect().FindParameter("P5")->GetNormalizedValue();
+        host.GrantAutomationRequests();
+        const int secondCall = CAskingAgain::grants - firstCall;
+        CAskingAgain::asking = CAskingAgain::Never;
+
+        const std::vector<std::string> problems = host.Problems().Kept();
+        if (c.stopped)
+        {
+            EXPECT_GT(firstCall, 1) << "its answers are granted for a few rounds";
+            EXPECT_EQ(0, secondCall) << "the answer left when it stopped is not granted later";
+            ASSERT_EQ(1u, problems.size());
+            EXPECT_EQ("keeps asking for new values while the host grants the last ones", problems[0]);
+        }
+        else
+        {
+            EXPECT_EQ(1, firstCall);
+            EXPECT_EQ(1, secondCall) << "the request of the other thread is granted at the next call";
+            EXPECT_DOUBLE_EQ(1.0 - granted, host.Effect().FindParameter("P5")->GetNormalizedValue());
+            for (const std::string& problem : problems)
+                ADD_FAILURE() << problem;
+        }
+    }
 }
 
 } // namespace
