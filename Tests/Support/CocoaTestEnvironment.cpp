@@ -15,7 +15,10 @@
 //     inherited, so single runs, parallel ctest runs and runs on a desktop behave alike. The server
 //     ends with the program (parent-death signal), even when the program crashes. Its keys do not
 //     repeat: a test's key release that comes late (the test descheduled on a busy machine) would
-//     otherwise type the key again;
+//     otherwise type the key again. It never resets when its last client goes: a server that
+//     resets after another server's exit has removed its socket file (another program's server
+//     that had the same display number a moment before) makes that socket anew and then leaves
+//     the next client unanswered, its connection accepted and never read, until one more arrives;
 //   - Mesa's software renderer draws on the thread that calls it and keeps no shader cache in the
 //     real home (unless the caller asked otherwise): no rasterizer threads per context while
 //     several programs run side by side, and none for LeakSanitizer to stop at exit (its tracer
@@ -211,7 +214,8 @@ int StartXvfb(pid_t* server = nullptr)
         return -1;
     const int displayFd = 3;
     std::vector<std::string> words = {XvfbProgram,    "-displayfd", std::to_string(displayFd), "-screen", "0",
-                                      "1280x1024x24", "-nolisten",  "tcp",                     "-r"};
+                                      "1280x1024x24", "-nolisten",  "tcp",                     "-r",
+                                      "-noreset"};
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(&word[0]);

@@ -25,7 +25,7 @@ std::string Library();
 // runs with ZELVO_TEST_NO_DISPLAY=1).
 bool HasDisplay();
 
-// Starts a virtual X server (Xvfb, without key repeat) on a display it finds free, for the program's
+// Starts a virtual X server (Xvfb, without key repeat or reset) on a display it finds free, for the program's
 // display or a further one a test needs; it ends with the thread that started it, or when killed.
 // Its display number and process id (server), or -1 when none would start.
 int StartVirtualDisplay(pid_t& server);
