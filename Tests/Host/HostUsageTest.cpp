@@ -767,7 +767,8 @@ TEST_F(HostUsageTest, RenderSaysWhatEachControlChangeReached)
     const std::string output = scratch / "out.wav";
     SRun run = RunHost({"render", TESSEL_GAIN_BUNDLE, Input(), output, "--block", "3000", "--cc", "3:7=127@0.125", "--cc", "1:9=5@0.1"}, scratch);
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* expected : {"Control changes:\n", "  channel 1 CC 9 = 5 at 0.1 s: reached no parameter (none follows it)\n",
+    // The test bundle follows CC 7 of its own accord and keeps no MIDI settings the host could read.
+    for (const char* expected : {"Control changes:\n", "  channel 1 CC 9 = 5 at 0.1 s: changed no parameter (the plug-in does not tell which ones follow it)\n",
                                  "  channel 3 CC 7 = 127 at 0.125 s: set P1 \"Gain\" = 24 (\"+24.0 dB\")\n"})
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
 
@@ -784,6 +785,18 @@ TEST_F(HostUsageTest, RenderSaysWhatEachControlChangeReached)
     const std::vector<float> samples = ReadWav(output, rate);
     ASSERT_EQ(samples.size(), 12000u);
     EXPECT_LT(std::fabs(samples[11999]), 0.5f * 0.01f) << "the gain follows the control change down to -60 dB";
+
+    // A control change that sets a parameter following it to the value it holds reached it all the
+    // same, though no value changed.
+    run = RunHost({"render", TESSEL_DUAL_BUNDLE, Input(), output, "--map-cc", "B1 Mute=1:20", "--cc", "1:20=0@0", "--cc", "1:20=127@0.1",
+                   "--cc", "1:20=127@0.15", "--cc", "2:20=0@0.2"},
+                  scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* expected : {"  channel 1 CC 20 = 0 at 0 s: set P4 \"B1 Mute\" = 0 (\"Off\"), the value it held\n",
+                                 "  channel 1 CC 20 = 127 at 0.1 s: set P4 \"B1 Mute\" = 1 (\"On\")\n",
+                                 "  channel 1 CC 20 = 127 at 0.15 s: set P4 \"B1 Mute\" = 1 (\"On\"), the value it held\n",
+                                 "  channel 2 CC 20 = 0 at 0.2 s: reached no parameter (none follows it)\n"})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
 }
 
 } // namespace
