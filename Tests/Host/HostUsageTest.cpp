@@ -474,6 +474,42 @@ TEST_F(HostUsageTest, ParameterNamesAndValuesAreReadAsTheParameterShowsThem)
 // be one, a number followed by the unit the parameter shows; anything else after a number names no
 // value (7abc was read as 7, "3 4" as 3, a number beyond double's range as the top of the range).
 // A change's time and a control change are read whole too.
+// An unknown name is answered with the names that hold its words, or come near them or it as a
+// whole, never with identifiers that happen to be short ("Pan" is not far from "P1").
+TEST_F(HostUsageTest, AnUnknownNameIsAnsweredWithTheNamesThatHoldItsWordsOrComeNearIt)
+{
+    const struct
+    {
+        const char* bundle;
+        std::string typed;
+        std::string closest; // empty: none
+    } cases[] = {
+        {TESSEL_MONO_BUNDLE, "Gian", "P49 \"Gain\", P5 \"B1 Gain\", P12 \"B2 Gain\" and 5 more"},
+        {TESSEL_MONO_BUNDLE, "Pan", ""},
+        {TESSEL_MONO_BUNDLE, "B1 Gain Ch1", "P5 \"B1 Gain\""},
+        {TESSEL_MONO_BUNDLE, "Master Bypass", "MasterBypass \"Bypass\", P2 \"B1 Bypass\", P9 \"B2 Bypass\" and 5 more"},
+        {TESSEL_DUAL_BUNDLE, "Gain", "P85 \"Gain Ch1\", P86 \"Gain Ch2\", P6 \"B1 Gain Ch1\" and 13 more"},
+        {TESSEL_DUAL_BUNDLE, "B1 Gain", "P6 \"B1 Gain Ch1\", P7 \"B1 Gain Ch2\""},
+        {TESSEL_DUAL_BUNDLE, "pan", "P87 \"Pan Ch1\", P88 \"Pan Ch2\", P8 \"B1 Pan Ch1\" and 13 more"},
+        {TESSEL_DUAL_BUNDLE, "MS", "P1 \"M/S\""},
+        {TESSEL_STEREO_BUNDLE, "Pan", "P7 \"B1 Pan\", P16 \"B2 Pan\", P25 \"B3 Pan\" and 4 more"},
+        {TESSEL_STEREO_BUNDLE, "Frequency 1-2", "P9 \"Freq 1-2\""},
+        {TESSEL_STEREO_BUNDLE, "Spred", "P64 \"Spread\", P6 \"B1 Spread\", P15 \"B2 Spread\" and 5 more"},
+        {TESSEL_STEREO_BUNDLE, "Width", ""},
+    };
+    const std::string state = scratch / "saved.state";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(fs::path(c.bundle).filename().string() + ": " + c.typed);
+        const SRun run = RunHost({"state", "save", c.bundle, state, "-p", c.typed + "=3"}, scratch);
+        EXPECT_EQ(run.status, 2) << run.err;
+        const std::string expected = "no parameter is named or identified as \"" + c.typed + "\""
+                                   + (c.closest.empty() ? "" : "; the closest: " + c.closest) + " (tessel-host describe BUNDLE lists them all)\n";
+        EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
+        EXPECT_FALSE(fs::exists(state));
+    }
+}
+
 TEST_F(HostUsageTest, ParameterTextsAreReadWholeByStateSaveAndRender)
 {
     const std::string overlong(400, '1');
