@@ -561,8 +561,8 @@ TEST_F(HostUsageTest, ParameterTextsAreReadWholeByStateSaveAndRender)
         fs::remove(output);
     }
 
-    // The time after '@', and the numbers of control changes, are read whole as well: what is not
-    // a time stays part of the value.
+    // The time after '@', and the numbers of control changes, are read whole as well: a time that
+    // does not read is the mistake named, not the value before it.
     const struct
     {
         std::vector<std::string> arguments;
@@ -570,8 +570,12 @@ TEST_F(HostUsageTest, ParameterTextsAreReadWholeByStateSaveAndRender)
         const char* message;
     } renders[] = {
         {{"-p", "Gain=-6@0,125"}, 0, "P1 \"Gain\" = -6 (\"-6.0 dB\")"},
-        {{"-p", "Gain=-6@0.1x"}, 2, "the value \"-6@0.1x\" is neither a number nor a text"},
-        {{"-p", "Gain=-6@1e999"}, 2, "the time in \"Gain=-6@1e999\" is not from 0 to 10000000 seconds"},
+        {{"-p", "Gain=-6@0.1x"}, 2, "the time \"0.1x\" in \"Gain=-6@0.1x\" is not a number of seconds from 0 to 10000000"},
+        {{"-p", "Gain=3@abc"}, 2, "the time \"abc\" in \"Gain=3@abc\" is not a number of seconds"},
+        {{"-p", "Gain=3@"}, 2, "the time \"\" in \"Gain=3@\" is not a number of seconds"},
+        {{"-p", "Gain=-6@1e999"}, 2, "the time \"1e999\" in \"Gain=-6@1e999\" is not a number of seconds from 0 to 10000000"},
+        {{"-p", "G@in=3@0.1"}, 2, "no parameter is named or identified as \"G@in\""},
+        {{"--cc", "1:7=64@abc"}, 2, "the time \"abc\" in \"1:7=64@abc\" is not a number of seconds"},
         {{"-n", "Gain=0,25"}, 0, "P1 \"Gain\" = -12 (\"-12.0 dB\")"},
         {{"-n", "Gain=0.25x"}, 2, "the normalized value in \"Gain=0.25x\" is not a number from 0 to 1"},
         {{"--cc", "1:7=64x"}, 2, "the controller value \"64x\" is not a whole number from 0 to 127"},
