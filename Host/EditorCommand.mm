@@ -14,7 +14,8 @@
 // - the gestures (--drag, --click, --right-click, --double-click, --key, --type) are played in the
 //   order given, as a user makes them, through the application's event queue; after each one the
 //   host prints the touches, set-value requests and releases it received, then each touched
-//   parameter's value;
+//   parameter's value. A click or a drag that would press outside the editor is a usage error,
+//   found as soon as the editor has given its size, before the window opens;
 // - --seconds renders N seconds of noise through the instance, paced as real time, on the GUI
 //   thread between its events (the gestures happen during it);
 // - --screenshot draws the container offscreen MS milliseconds after the first frame (500 by
@@ -546,9 +547,22 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
     CSessionStops stops(handed);
     AAX_Point size = {0.0f, 0.0f};
     const AAX_Result sized = editor->GetViewSize(&size);
+    const int width = ToPixels(size.horz);
+    const int height = ToPixels(size.vert);
     if (sized != AAX_SUCCESS)
         ReportWarning("the editor gave no size (result " + std::to_string(sized) + ")");
-    NSWindow* window = stops.MakeWindow(NSMakeRect(80, 80, ToPixels(size.horz), ToPixels(size.vert)));
+    // Where the gestures press is checked once the editor's size is known, before any is played:
+    // a press beside the editor reaches nothing the user could have meant.
+    for (const SGesture& gesture : options.gestures)
+    {
+        if (sized != AAX_SUCCESS || PressesWithin(gesture, width, height))
+            continue;
+        delete editor;
+        return UsageError(gesture.given + " presses outside the editor, whose " + std::to_string(width) + " x " + std::to_string(height)
+                          + " pixels go from 0,0 to " + std::to_string(width - 1) + "," + std::to_string(height - 1)
+                          + "; no gesture was played");
+    }
+    NSWindow* window = stops.MakeWindow(NSMakeRect(80, 80, width, height));
     const std::string title = WindowTitle(effect);
     [window setTitle:[NSString stringWithUTF8String:title.c_str()]];
     CViewContainer container(window);
@@ -601,8 +615,7 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
             }
             else
             {
-                std::printf("Wrote the editor (%d x %d) to %s\n", ToPixels(size.horz), ToPixels(size.vert),
-                            options.screenshotPath.c_str());
+                std::printf("Wrote the editor (%d x %d) to %s\n", width, height, options.screenshotPath.c_str());
             }
         }
     }

@@ -41,6 +41,8 @@ struct SGesture
     int dx = 0;
     int dy = 0;
     std::string text;
+    // A mouse gesture's option and value as given ("--click 40,30"), for messages.
+    std::string given;
 };
 
 // Takes the current argument and its value when it is one of the gesture options; false with an
@@ -49,6 +51,10 @@ bool TakeGesture(CArgumentReader& reader, SGesture& gesture, std::string& error)
 
 // "Drag from 120,80 by 0,-40 with Shift", "Click at 40,30", "Key Shift+Up" ...
 std::string DescribeGesture(const SGesture& gesture);
+
+// Whether the mouse button a gesture presses goes down on an editor of this size in pixels (a
+// drag may then leave it, as a user's may); keys and text have no place and always do.
+bool PressesWithin(const SGesture& gesture, int width, int height);
 
 // What receives the events of a gesture: the window they are meant for, the delivery, which
 // returns once the application has handled the event, and the real pointer, moved where a mouse

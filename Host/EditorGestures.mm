@@ -250,6 +250,7 @@ bool TakeGesture(CArgumentReader& reader, SGesture& gesture, std::string& error)
     if (reader.TakeOption("--drag", nullptr, value, error))
     {
         gesture.kind = SGesture::Drag;
+        gesture.given = "--drag " + value;
         int* const fields[] = {&gesture.x, &gesture.y, &gesture.dx, &gesture.dy};
         if (!ParsePixels(TakeModifiers(value, gesture.modifiers), fields, 4))
             error = "the drag " + QuoteGiven(value) + " is not [MODIFIERS+]X,Y,DX,DY in whole pixels";
@@ -267,6 +268,7 @@ bool TakeGesture(CArgumentReader& reader, SGesture& gesture, std::string& error)
             gesture.kind = SGesture::Click;
             gesture.rightButton = click.right;
             gesture.clicks = click.clicks;
+            gesture.given = std::string(click.option) + " " + value;
             int* const fields[] = {&gesture.x, &gesture.y};
             if (!ParsePixels(TakeModifiers(value, gesture.modifiers), fields, 2))
                 error = "the click " + QuoteGiven(value) + " is not [MODIFIERS+]X,Y in whole pixels";
@@ -316,6 +318,13 @@ std::string DescribeGesture(const SGesture& gesture)
         return "Type " + Quote(gesture.text.c_str());
     }
     return std::string();
+}
+
+bool PressesWithin(const SGesture& gesture, int width, int height)
+{
+    if (gesture.kind != SGesture::Drag && gesture.kind != SGesture::Click)
+        return true;
+    return gesture.x >= 0 && gesture.x < width && gesture.y >= 0 && gesture.y < height;
 }
 
 void PlayGesture(const SGesture& gesture, IGestureTarget& target)

@@ -8,24 +8,25 @@ namespace TesselHost {
 
 namespace {
 
-// Splits "WHAT@SECONDS" when what follows the last '@' is a time; otherwise the time is 0 and the
-// whole text is what.
+// Splits "WHAT@SECONDS" at the last '@' that follows the last '=' (a name may hold an '@', a value
+// may not); without one the time is 0 and the whole text is what. A time that does not read is a
+// mistake in the time, said as such, rather than part of the value.
 bool SplitTime(const std::string& text, std::string& what, double& seconds, std::string& error)
 {
     what = text;
     seconds = 0.0;
     const size_t at = text.find_last_of('@');
-    if (at == std::string::npos)
+    const size_t equals = text.find_last_of('=');
+    if (at == std::string::npos || equals == std::string::npos || at < equals)
         return true;
-    std::string time = text.substr(at + 1);
+    const std::string given = text.substr(at + 1);
+    std::string time = given;
     if (!time.empty() && time.back() == 's')
         time.pop_back();
     double value = 0.0;
-    if (!ParseNumber(time, value))
-        return true;
-    if (!(value >= 0.0 && value <= 1e7))
+    if (!ParseNumber(time, value) || !(value >= 0.0 && value <= 1e7))
     {
-        error = "the time in " + QuoteGiven(text) + " is not from 0 to 10000000 seconds";
+        error = "the time " + QuoteGiven(given) + " in " + QuoteGiven(text) + " is not a number of seconds from 0 to 10000000";
         return false;
     }
     what = text.substr(0, at);

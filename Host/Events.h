@@ -4,7 +4,8 @@
 // "NAME=VALUE[@SECONDS]" (NAME an identifier such as "P3" or a parameter's name, VALUE a number in
 // the parameter's units or one of its texts, or normalized 0..1 for the normalized form) and MIDI
 // control changes as "CHANNEL:NUMBER=VALUE[@SECONDS]" (channel 1..16, number and value 0..127).
-// Without a time a change applies from the start. A time may end in "s". What a name and a value
+// Without a time a change applies from the start. The time is what follows the last '@' after the
+// '=', and must read as seconds (it may end in "s"): a value holds no '@'. What a name and a value
 // mean for a parameter is read once the instance exists (ParameterLookup.h).
 
 #include <string>

@@ -14,6 +14,7 @@ namespace {
 const char* const RootName = "Preset";
 const char* const FollowsDefaults = "MIDIInputDefault";
 const char* const InputSettings = "MIDIInputSettings";
+const char* const SettingPrefix = "setting";
 
 // A state chunk whose text is the plug-in's "Preset" document.
 struct SStateDocument
@@ -91,6 +92,27 @@ bool Restore(CHostInstance& instance, const SChunkRecord& original, const SState
     return true;
 }
 
+// The first chunk that holds the MIDI settings, with settings of the instance's own. While the
+// instance follows the global defaults its state holds none: it is turned to its own first, and
+// then holds a copy of the defaults, which it follows as it followed them.
+bool FindOwnSettings(CHostInstance& instance, std::vector<SChunkRecord>& chunks, SStateDocument& state, std::string& error)
+{
+    if (!FindStateDocument(instance, chunks, state, error))
+        return false;
+    const char* followsText = state.document.RootElement()->FirstChildElement(FollowsDefaults)->GetText();
+    if (followsText != nullptr && std::strcmp(followsText, "0") == 0)
+        return true;
+    SetText(*state.document.RootElement(), FollowsDefaults, "0");
+    return Restore(instance, chunks[state.chunk], state, error) && FindStateDocument(instance, chunks, state, error);
+}
+
+bool ReadInteger(const TiXmlElement& setting, const char* name, long long& value)
+{
+    const TiXmlElement* element = setting.FirstChildElement(name);
+    const char* text = element != nullptr ? element->GetText() : nullptr;
+    return text != nullptr && ParseInteger(text, value);
+}
+
 } // namespace
 
 bool ResolveControlMappings(CHostInstance& instance, const std::vector<SControlMapping>& mappings, std::vector<SResolvedMapping>& resolved,
@@ -120,26 +142,50 @@ bool ResolveControlMappings(CHostInstance& instance, const std::vector<SControlM
     return true;
 }
 
+bool ReadControlFollowers(CHostInstance& instance, std::vector<SControlFollower>& followers, std::string& error)
+{
+    followers.clear();
+    std::vector<SChunkRecord> chunks;
+    SStateDocument state;
+    if (!FindOwnSettings(instance, chunks, state, error))
+        return false;
+    const TiXmlElement* settings = state.document.RootElement()->FirstChildElement(InputSettings);
+    const size_t prefix = std::strlen(SettingPrefix);
+    for (const TiXmlElement* setting = settings != nullptr ? settings->FirstChildElement() : nullptr; setting != nullptr;
+         setting = setting->NextSiblingElement())
+    {
+        long long index = 0;
+        long long enabled = 0;
+        long long channel = 0;
+        long long number = 0;
+        if (std::strncmp(setting->Value(), SettingPrefix, prefix) != 0 || !ParseInteger(setting->Value() + prefix, index)
+            || !ReadInteger(*setting, "enabled", enabled) || enabled != 1 || !ReadInteger(*setting, "channel", channel)
+            || !ReadInteger(*setting, "number", number) || index < 0 || index >= instance.Effect().GetNumberOfParameters())
+            continue;
+        SControlFollower follower;
+        follower.index = static_cast<int32_t>(index);
+        follower.channel = static_cast<int>(channel);
+        follower.number = static_cast<int>(number);
+        followers.push_back(follower);
+    }
+    return true;
+}
+
+bool FollowsControlChange(const SControlFollower& follower, int channel, int number)
+{
+    return follower.number == number && (follower.channel == 0 || follower.channel == channel);
+}
+
 bool MapControlChanges(CHostInstance& instance, const std::vector<SResolvedMapping>& mappings, std::string& error)
 {
     std::vector<SChunkRecord> chunks;
     SStateDocument state;
-    if (!FindStateDocument(instance, chunks, state, error))
+    if (!FindOwnSettings(instance, chunks, state, error))
         return false;
-    // While the instance follows the global defaults its state holds no settings of its own: it
-    // is turned to its own first, and then holds a copy of the defaults to change.
-    TiXmlElement* follows = state.document.RootElement()->FirstChildElement(FollowsDefaults);
-    const char* followsText = follows->GetText();
-    if (followsText == nullptr || std::strcmp(followsText, "0") != 0)
-    {
-        SetText(*state.document.RootElement(), FollowsDefaults, "0");
-        if (!Restore(instance, chunks[state.chunk], state, error) || !FindStateDocument(instance, chunks, state, error))
-            return false;
-    }
     TiXmlElement* settings = state.document.RootElement()->FirstChildElement(InputSettings);
     for (const SResolvedMapping& mapping : mappings)
     {
-        const std::string name = "setting" + std::to_string(mapping.index);
+        const std::string name = SettingPrefix + std::to_string(mapping.index);
         TiXmlElement* setting = settings != nullptr ? settings->FirstChildElement(name.c_str()) : nullptr;
         if (setting == nullptr)
         {

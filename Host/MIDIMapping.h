@@ -33,4 +33,19 @@ bool ResolveControlMappings(CHostInstance& instance, const std::vector<SControlM
 // False with the reason when the plug-in keeps no such settings or does not take them back.
 bool MapControlChanges(CHostInstance& instance, const std::vector<SResolvedMapping>& mappings, std::string& error);
 
+// A parameter that follows a control change, as the plug-in's MIDI settings say.
+struct SControlFollower
+{
+    int32_t index = 0; // among the host parameters
+    int channel = 0;   // 1 to 16, or 0 for any channel
+    int number = 0;
+};
+
+// The parameters that follow control changes, read from the plug-in's own MIDI settings (an
+// instance that follows the global defaults is turned to a copy of them, which it follows alike).
+// A follower that a control change sets to the value it holds changes nothing the host could see
+// otherwise. False with the reason when the plug-in keeps no such settings.
+bool ReadControlFollowers(CHostInstance& instance, std::vector<SControlFollower>& followers, std::string& error);
+bool FollowsControlChange(const SControlFollower& follower, int channel, int number);
+
 } // namespace TesselHost

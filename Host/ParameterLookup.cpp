@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace TesselHost {
 
 namespace {
 
-// Suggestions for an unknown name: at most this many, no further than this many edits away (or a
-// third of the name's length, when that is more).
+// Suggestions for an unknown name: at most this many are named, the others counted.
 const size_t MaxSuggestions = 3;
-const size_t SuggestionDistance = 2;
+// A word is near another within one edit per this many letters (at least one edit).
+const size_t LettersPerEdit = 4;
+// The fewest letters of a word that may stand for a longer one it begins ("freq", "frequency").
+const size_t MinPrefixLength = 3;
 // Discrete parameters with more steps than this are not searched text by text.
 const int32_t MaxMatchedSteps = 256;
 
@@ -32,24 +35,163 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The edits (insertions, deletions, substitutions) that turn a into b.
-size_t EditDistance(const std::string& a, const std::string& b)
+const size_t NotNear = static_cast<size_t>(-1);
+
+// The edits (insertions, deletions, substitutions, swaps of neighbours) that turn a into b, or
+// NotNear when they are more than limit.
+size_t EditDistance(const std::string& a, const std::string& b, size_t limit)
 {
+    // Each missing letter takes an edit: texts of lengths further apart are not compared.
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit)
+        return NotNear;
+    std::vector<size_t> beforeLast(b.size() + 1);
+    std::vector<size_t> last(b.size() + 1);
     std::vector<size_t> row(b.size() + 1);
     for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
+        last[j] = j;
     for (size_t i = 1; i <= a.size(); ++i)
     {
-        size_t diagonal = row[0];
         row[0] = i;
         for (size_t j = 1; j <= b.size(); ++j)
         {
-            const size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
+            row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                row[j] = std::min(row[j], beforeLast[j - 2] + 1);
         }
+        beforeLast.swap(last);
+        last.swap(row);
     }
-    return row[b.size()];
+    return last[b.size()] <= limit ? last[b.size()] : NotNear;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    for (size_t start = text.find_first_not_of(' '); start != std::string::npos; start = text.find_first_not_of(' ', start))
+    {
+        const size_t end = std::min(text.find(' ', start), text.size());
+        words.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return words;
+}
+
+size_t Reach(const std::string& text)
+{
+    return std::max<size_t>(1, text.size() / LettersPerEdit);
+}
+
+bool HasDigit(const std::string& text)
+{
+    return text.find_first_of("0123456789") != std::string::npos;
+}
+
+// How far a typed word is from a word of a name: 0 for the same word, 1 for one that begins the
+// other, the edits when they are few for its length; NotNear otherwise. Words that hold a digit
+// are the same or not near at all ("B1" is not near "B2"), and so are short ones.
+size_t WordDistance(const std::string& typed, const std::string& word)
+{
+    if (typed == word)
+        return 0;
+    if (HasDigit(typed) || HasDigit(word))
+        return NotNear;
+    const std::string& shorter = typed.size() < word.size() ? typed : word;
+    const std::string& longer = typed.size() < word.size() ? word : typed;
+    if (shorter.size() >= MinPrefixLength && longer.compare(0, shorter.size(), shorter) == 0)
+        return 1;
+    return typed.size() >= MinPrefixLength ? EditDistance(typed, word, Reach(typed)) : NotNear;
+}
+
+// How well a parameter's name answers a name nobody has: the typed words it lacks, the words it
+// has beyond them, the edits between the words it matched; a name near the whole typed text
+// lacks nothing. Compared in that order, the parameters' own order last.
+struct SSuggestion
+{
+    size_t missing = 0;
+    size_t extra = 0;
+    size_t edits = 0;
+    int32_t order = 0;
+    const AAX_IParameter* parameter = nullptr;
+
+    bool operator<(const SSuggestion& other) const
+    {
+        return std::tie(missing, extra, edits, order) < std::tie(other.missing, other.extra, other.edits, other.order);
+    }
+};
+
+// False when the name neither holds one of the typed words nor comes near the whole text.
+bool RateName(const std::string& typed, const std::vector<std::string>& typedWords, const std::string& name, SSuggestion& rating)
+{
+    std::vector<std::string> words = Words(name);
+    const size_t nameWords = words.size();
+    size_t matched = 0;
+    size_t edits = 0;
+    for (const std::string& typedWord : typedWords)
+    {
+        size_t best = NotNear;
+        std::vector<std::string>::iterator bestWord = words.end();
+        for (std::vector<std::string>::iterator word = words.begin(); word != words.end(); ++word)
+        {
+            const size_t distance = WordDistance(typedWord, *word);
+            if (distance < best)
+            {
+                best = distance;
+                bestWord = word;
+            }
+        }
+        if (bestWord == words.end())
+            continue;
+        // Each word of the name answers one typed word.
+        words.erase(bestWord);
+        ++matched;
+        edits += best;
+    }
+    bool rated = false;
+    if (matched > 0)
+    {
+        rating.missing = typedWords.size() - matched;
+        rating.extra = nameWords - matched;
+        rating.edits = edits;
+        rated = true;
+    }
+    const size_t whole = EditDistance(typed, name, Reach(typed));
+    if (whole != NotNear && (!rated || rating.missing > 0 || rating.extra > 0 || rating.edits > whole))
+    {
+        rating.missing = 0;
+        rating.extra = 0;
+        rating.edits = whole;
+        rated = true;
+    }
+    return rated;
+}
+
+// The parameters whose names hold the typed words or come near them, the best first: those that
+// hold every typed word when there are any, else those that hold the most. Not the outputs, and
+// not the identifiers ("Pan" is not a misspelt "P1").
+std::vector<SSuggestion> Suggest(AAX_IEffectParameters& effect, const std::string& text)
+{
+    const std::string typed = Lower(Trimmed(text));
+    const std::vector<std::string> typedWords = Words(typed);
+    std::vector<SSuggestion> suggestions;
+    for (int32_t i = 0; i < effect.GetNumberOfParameters(); ++i)
+    {
+        const AAX_IParameter* parameter = effect.GetParameter(i);
+        SSuggestion rating;
+        if (parameter == nullptr || IsOutputParameter(*parameter) || !RateName(typed, typedWords, Lower(parameter->GetName()), rating))
+            continue;
+        rating.order = i;
+        rating.parameter = parameter;
+        suggestions.push_back(rating);
+    }
+    std::sort(suggestions.begin(), suggestions.end());
+    if (!suggestions.empty())
+    {
+        const size_t fewestMissing = suggestions.front().missing;
+        suggestions.erase(std::find_if(suggestions.begin(), suggestions.end(),
+                                       [fewestMissing](const SSuggestion& s) { return s.missing > fewestMissing; }),
+                          suggestions.end());
+    }
+    return suggestions;
 }
 
 std::string Label(const AAX_IParameter& parameter)
@@ -158,9 +300,7 @@ const AAX_IParameter* FindParameterByName(AAX_IEffectParameters& effect, const s
         return byIdentifier;
     std::vector<const AAX_IParameter*> exact;
     std::vector<const AAX_IParameter*> caseless;
-    std::vector<std::pair<size_t, const AAX_IParameter*>> near;
     const std::string lower = Lower(text);
-    const size_t reach = std::max(SuggestionDistance, text.size() / 3);
     for (int32_t i = 0; i < effect.GetNumberOfParameters(); ++i)
     {
         const AAX_IParameter* parameter = effect.GetParameter(i);
@@ -170,9 +310,6 @@ const AAX_IParameter* FindParameterByName(AAX_IEffectParameters& effect, const s
             exact.push_back(parameter);
         else if (lower == Lower(parameter->GetName()) || lower == Lower(parameter->GetIdentifier()))
             caseless.push_back(parameter);
-        const size_t distance = std::min(EditDistance(lower, Lower(parameter->GetName())), EditDistance(lower, Lower(parameter->GetIdentifier())));
-        if (distance <= reach && !IsOutputParameter(*parameter))
-            near.emplace_back(distance, parameter);
     }
     const std::vector<const AAX_IParameter*>& named = exact.empty() ? caseless : exact;
     if (named.size() == 1)
@@ -186,10 +323,11 @@ const AAX_IParameter* FindParameterByName(AAX_IEffectParameters& effect, const s
         return nullptr;
     }
     error = "no parameter is named or identified as " + QuoteGiven(text);
-    std::stable_sort(near.begin(), near.end(),
-                     [](const std::pair<size_t, const AAX_IParameter*>& a, const std::pair<size_t, const AAX_IParameter*>& b) { return a.first < b.first; });
-    for (size_t i = 0; i < near.size() && i < MaxSuggestions; ++i)
-        error += (i == 0 ? "; the closest: " : ", ") + Label(*near[i].second);
+    const std::vector<SSuggestion> suggestions = Suggest(effect, text);
+    for (size_t i = 0; i < suggestions.size() && i < MaxSuggestions; ++i)
+        error += (i == 0 ? "; the closest: " : ", ") + Label(*suggestions[i].parameter);
+    if (suggestions.size() > MaxSuggestions)
+        error += " and " + std::to_string(suggestions.size() - MaxSuggestions) + " more";
     error += " (tessel-host describe BUNDLE lists them all)";
     return nullptr;
 }

@@ -2,8 +2,9 @@
 
 // Parameters as a user names them on the command line, and the values given for them.
 //
-// A name is a parameter's identifier ("P3") or its name ("B1 Gain"), matched exactly first and
-// then without regard to case; an unknown one is answered with the closest names. The outputs the
+// A name is a parameter's identifier ("P3") or its name ("B1 Gain"), matched exactly first and then
+// without regard to case; an unknown one is answered with the names that hold its words or come
+// near them ("Gain" finds "Gain Ch1", "Gian" finds "Gain"), never by identifier. The outputs the
 // plug-in publishes (names beginning "OUT:") are not set by the host. A value is read whole: a
 // number in the parameter's units, bare or followed by the unit the parameter shows ("-6", "-6 dB"
 // where it shows "-6.0 dB"; a decimal comma as Texts.h reads it), refused outside the parameter's

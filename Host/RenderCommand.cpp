@@ -133,12 +133,30 @@ bool ApplyChange(CHostInstance& instance, const SScheduledChange& change, std::s
     return false;
 }
 
-// What the control changes of one frame reached: the parameters whose values they changed.
+// What the control changes of one frame reached: the parameters whose values they changed, and
+// those that follow them and already held the value they set (which a look at the values alone
+// would miss).
 struct SControlReport
 {
     long long frame = 0;
     std::vector<const SControlChange*> changes;
     std::vector<std::string> reached;
+};
+
+// The parameters that follow control changes, when the plug-in's MIDI settings tell.
+struct SFollowers
+{
+    bool known = false;
+    std::vector<SControlFollower> list;
+
+    bool Follows(int32_t index, const std::vector<const SControlChange*>& changes) const
+    {
+        for (const SControlFollower& follower : list)
+            for (const SControlChange* change : changes)
+                if (follower.index == index && FollowsControlChange(follower, change->channel, change->number))
+                    return true;
+        return false;
+    }
 };
 
 // The values of the parameters the host sets, to see which ones a block changed.
@@ -152,14 +170,18 @@ std::vector<double> SettableValues(CHostInstance& instance)
     return values;
 }
 
-void NoteReached(CHostInstance& instance, const std::vector<double>& before, SControlReport& report)
+void NoteReached(CHostInstance& instance, const std::vector<double>& before, const SFollowers& followers, SControlReport& report)
 {
     AAX_IEffectParameters& effect = instance.Effect();
     for (int32_t i = 0; i < effect.GetNumberOfParameters() && static_cast<size_t>(i) < before.size(); ++i)
     {
         const AAX_IParameter* parameter = effect.GetParameter(i);
-        if (parameter != nullptr && !IsOutputParameter(*parameter) && parameter->GetNormalizedValue() != before[static_cast<size_t>(i)])
+        if (parameter == nullptr || IsOutputParameter(*parameter))
+            continue;
+        if (parameter->GetNormalizedValue() != before[static_cast<size_t>(i)])
             report.reached.push_back(DescribeValue(*parameter));
+        else if (followers.Follows(i, report.changes))
+            report.reached.push_back(DescribeValue(*parameter) + ", the value it held");
     }
 }
 
@@ -168,7 +190,7 @@ std::string ControlChangeText(const SControlChange& change)
     return "channel " + std::to_string(change.channel) + " CC " + std::to_string(change.number) + " = " + std::to_string(change.value);
 }
 
-void PrintControlReports(const std::vector<SControlReport>& reports, double sampleRate)
+void PrintControlReports(const std::vector<SControlReport>& reports, bool followersKnown, double sampleRate)
 {
     if (reports.empty())
         return;
@@ -179,9 +201,12 @@ void PrintControlReports(const std::vector<SControlReport>& reports, double samp
         for (const SControlChange* change : report.changes)
             changes += (changes.empty() ? "" : ", ") + ControlChangeText(*change);
         const std::string when = " at " + FormatNumber(static_cast<double>(report.frame) / sampleRate) + " s: ";
-        if (report.reached.empty())
-            std::printf("  %s%sreached no parameter (none follows %s)\n", changes.c_str(), when.c_str(),
-                        report.changes.size() == 1 ? "it" : "them");
+        const char* const them = report.changes.size() == 1 ? "it" : "them";
+        if (report.reached.empty() && followersKnown)
+            std::printf("  %s%sreached no parameter (none follows %s)\n", changes.c_str(), when.c_str(), them);
+        else if (report.reached.empty())
+            std::printf("  %s%schanged no parameter (the plug-in does not tell which ones follow %s)\n", changes.c_str(), when.c_str(),
+                        them);
         else
         {
             std::string reached;
@@ -303,6 +328,12 @@ int RunRender(const std::vector<std::string>& arguments)
         ReportError(error);
         return ExitFailure;
     }
+    // Without the plug-in's MIDI settings, what the control changes reached shows only in the
+    // values they changed.
+    SFollowers followers;
+    std::string unread;
+    if (!options.controlChanges.empty())
+        followers.known = ReadControlFollowers(*instance, followers.list, unread);
     const int32_t inputChannels = instance->InputChannelCount();
     const int32_t outputChannels = instance->OutputChannelCount();
     if (outputChannels == 0)
@@ -384,7 +415,7 @@ int RunRender(const std::vector<std::string>& arguments)
         RenderBlock(instances, 1, frames);
         if (!report.changes.empty())
         {
-            NoteReached(*instance, before, report);
+            NoteReached(*instance, before, followers, report);
             controlReports.push_back(report);
         }
         for (const AAX_CMidiPacket& packet : instance->SentMIDI())
@@ -422,7 +453,7 @@ int RunRender(const std::vector<std::string>& arguments)
                 FormatNumber(input.SampleRate()).c_str(), CountOf(total, "frame").c_str(), options.block, inputChannels,
                 CountOf(outputChannels, "channel").c_str(), CountOf(instance->Latency(), "sample").c_str());
     PrintSummary(*instance, changed, sentControls, sentCount, nonFinite);
-    PrintControlReports(controlReports, input.SampleRate());
+    PrintControlReports(controlReports, followers.known, input.SampleRate());
     std::printf("Wrote %s (%s, %s, %s Hz, 32-bit float WAV)\n", options.outputPath.c_str(), CountOf(total, "frame").c_str(),
                 CountOf(outputChannels, "channel").c_str(), FormatNumber(input.SampleRate()).c_str());
     return ExitSuccess;

@@ -63,6 +63,8 @@ void PrintUsage(std::FILE* stream)
         "      --drag [MODS+]X,Y,DX,DY   the left button pressed at X,Y (pixels from the\n"
         "                                editor's top left), moved by DX,DY, released\n"
         "      --click [MODS+]X,Y, --right-click X,Y, --double-click X,Y\n"
+        "                                (a click, or a drag's press, outside the editor is\n"
+        "                                a usage error, and no gesture is played)\n"
         "      --key [MODS+]NAME         a key: a character, or Return, Escape, Tab, Space,\n"
         "                                Backspace, Delete, Up, Down, Left, Right, PageUp,\n"
         "                                PageDown, Home, End\n"

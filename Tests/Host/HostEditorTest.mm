@@ -537,6 +537,42 @@ TEST_F(HostEditorTest, UsageAndAMissingDisplayFail)
     EXPECT_FALSE(fs::exists(scratch / "x.png"));
 }
 
+// Where a click or a drag presses is checked against the editor's size once the editor gives it,
+// before the window opens: a gesture that would press beside the editor is a usage error, and no
+// gesture is played. A drag may leave the editor once pressed on it, as the user's mouse may.
+TEST_F(HostEditorTest, AGestureThatWouldPressOutsideTheEditorIsAUsageErrorAndNothingIsPlayed)
+{
+    const std::string png = scratch / "editor.png";
+    const struct
+    {
+        std::vector<std::string> gestures;
+        const char* outside; // the gesture named in the message
+    } refused[] = {
+        {{"--click", "5000,5000"}, "--click 5000,5000"},
+        {{"--drag", "180,60,0,-12", "--right-click", "240,60", "--screenshot", png}, "--right-click 240,60"},
+        {{"--double-click", "10,120"}, "--double-click 10,120"},
+        {{"--key", "Up", "--drag=shift+-1,60,10,0"}, "--drag shift+-1,60,10,0"},
+    };
+    for (const auto& c : refused)
+    {
+        std::vector<std::string> arguments = {"editor", TESSEL_GAIN_BUNDLE};
+        arguments.insert(arguments.end(), c.gestures.begin(), c.gestures.end());
+        const SRun run = RunHost(arguments, scratch);
+        EXPECT_EQ(2, run.status) << c.outside << "\n" << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(std::string(c.outside) + " presses outside the editor, whose 240 x 120 pixels go from "
+                                                  "0,0 to 239,119; no gesture was played"))
+            << run.err;
+        EXPECT_EQ(std::string::npos, run.out.find("The host received")) << run.out;
+        EXPECT_FALSE(fs::exists(png));
+    }
+
+    // The far corner is the editor's; a drag pressed on it may go far beyond it.
+    const SRun run = RunHost({"editor", TESSEL_GAIN_BUNDLE, "--click", "239,119", "--drag", "180,60,0,-500"}, scratch);
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.out.find("Click at 239,119\n")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("Now P1 \"Gain\" = 24 (\"+24.0 dB\")")) << run.out;
+}
+
 // The global settings a user's editor cannot read (cut, as an editor killed while saving left them
 // before saves were whole; a link loop) are kept aside when the editor opens, under a name beside
 // them, and said so on the error stream; the editor then saves its settings in their place.

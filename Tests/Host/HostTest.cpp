@@ -849,7 +849,8 @@ TEST(EventsTest, ReadsChangesWithAndWithoutTimes)
     }
     // A value is read for its parameter once the instance exists; only its form is checked here.
     for (const std::pair<const char*, bool>& bad : {std::make_pair("Gain", false), std::make_pair("=3", false), std::make_pair("Gain=", false),
-                                                   std::make_pair("Gain=1@-2", false), std::make_pair("P3=on", true), std::make_pair("P3=1.5", true)})
+                                                   std::make_pair("Gain=1@-2", false), std::make_pair("Gain=1@abc", false), std::make_pair("P3=on", true),
+                                                   std::make_pair("P3=1.5", true)})
     {
         SParameterChange change;
         std::string error;
@@ -873,7 +874,7 @@ TEST(EventsTest, ReadsChangesWithAndWithoutTimes)
     EXPECT_EQ(control.number, 127);
     EXPECT_EQ(control.value, 0);
     EXPECT_EQ(control.seconds, 0.5);
-    for (const char* bad : {"0:7=1", "1:128=1", "1:7=128", "1=7:1", "1:7", "a:7=1"})
+    for (const char* bad : {"0:7=1", "1:128=1", "1:7=128", "1=7:1", "1:7", "a:7=1", "1:7=1@x"})
         EXPECT_FALSE(ParseControlChange(bad, control, error)) << bad;
     EXPECT_EQ(SecondsToFrame(0.1, 48000.0), 4800);
 }

@@ -474,6 +474,42 @@ TEST_F(HostUsageTest, ParameterNamesAndValuesAreReadAsTheParameterShowsThem)
 // be one, a number followed by the unit the parameter shows; anything else after a number names no
 // value (7abc was read as 7, "3 4" as 3, a number beyond double's range as the top of the range).
 // A change's time and a control change are read whole too.
+// An unknown name is answered with the names that hold its words, or come near them or it as a
+// whole, never with identifiers that happen to be short ("Pan" is not far from "P1").
+TEST_F(HostUsageTest, AnUnknownNameIsAnsweredWithTheNamesThatHoldItsWordsOrComeNearIt)
+{
+    const struct
+    {
+        const char* bundle;
+        std::string typed;
+        std::string closest; // empty: none
+    } cases[] = {
+        {TESSEL_MONO_BUNDLE, "Gian", "P49 \"Gain\", P5 \"B1 Gain\", P12 \"B2 Gain\" and 5 more"},
+        {TESSEL_MONO_BUNDLE, "Pan", ""},
+        {TESSEL_MONO_BUNDLE, "B1 Gain Ch1", "P5 \"B1 Gain\""},
+        {TESSEL_MONO_BUNDLE, "Master Bypass", "MasterBypass \"Bypass\", P2 \"B1 Bypass\", P9 \"B2 Bypass\" and 5 more"},
+        {TESSEL_DUAL_BUNDLE, "Gain", "P85 \"Gain Ch1\", P86 \"Gain Ch2\", P6 \"B1 Gain Ch1\" and 13 more"},
+        {TESSEL_DUAL_BUNDLE, "B1 Gain", "P6 \"B1 Gain Ch1\", P7 \"B1 Gain Ch2\""},
+        {TESSEL_DUAL_BUNDLE, "pan", "P87 \"Pan Ch1\", P88 \"Pan Ch2\", P8 \"B1 Pan Ch1\" and 13 more"},
+        {TESSEL_DUAL_BUNDLE, "MS", "P1 \"M/S\""},
+        {TESSEL_STEREO_BUNDLE, "Pan", "P7 \"B1 Pan\", P16 \"B2 Pan\", P25 \"B3 Pan\" and 4 more"},
+        {TESSEL_STEREO_BUNDLE, "Frequency 1-2", "P9 \"Freq 1-2\""},
+        {TESSEL_STEREO_BUNDLE, "Spred", "P64 \"Spread\", P6 \"B1 Spread\", P15 \"B2 Spread\" and 5 more"},
+        {TESSEL_STEREO_BUNDLE, "Width", ""},
+    };
+    const std::string state = scratch / "saved.state";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(fs::path(c.bundle).filename().string() + ": " + c.typed);
+        const SRun run = RunHost({"state", "save", c.bundle, state, "-p", c.typed + "=3"}, scratch);
+        EXPECT_EQ(run.status, 2) << run.err;
+        const std::string expected = "no parameter is named or identified as \"" + c.typed + "\""
+                                   + (c.closest.empty() ? "" : "; the closest: " + c.closest) + " (tessel-host describe BUNDLE lists them all)\n";
+        EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
+        EXPECT_FALSE(fs::exists(state));
+    }
+}
+
 TEST_F(HostUsageTest, ParameterTextsAreReadWholeByStateSaveAndRender)
 {
     const std::string overlong(400, '1');
@@ -525,8 +561,8 @@ TEST_F(HostUsageTest, ParameterTextsAreReadWholeByStateSaveAndRender)
         fs::remove(output);
     }
 
-    // The time after '@', and the numbers of control changes, are read whole as well: what is not
-    // a time stays part of the value.
+    // The time after '@', and the numbers of control changes, are read whole as well: a time that
+    // does not read is the mistake named, not the value before it.
     const struct
     {
         std::vector<std::string> arguments;
@@ -534,8 +570,12 @@ TEST_F(HostUsageTest, ParameterTextsAreReadWholeByStateSaveAndRender)
         const char* message;
     } renders[] = {
         {{"-p", "Gain=-6@0,125"}, 0, "P1 \"Gain\" = -6 (\"-6.0 dB\")"},
-        {{"-p", "Gain=-6@0.1x"}, 2, "the value \"-6@0.1x\" is neither a number nor a text"},
-        {{"-p", "Gain=-6@1e999"}, 2, "the time in \"Gain=-6@1e999\" is not from 0 to 10000000 seconds"},
+        {{"-p", "Gain=-6@0.1x"}, 2, "the time \"0.1x\" in \"Gain=-6@0.1x\" is not a number of seconds from 0 to 10000000"},
+        {{"-p", "Gain=3@abc"}, 2, "the time \"abc\" in \"Gain=3@abc\" is not a number of seconds"},
+        {{"-p", "Gain=3@"}, 2, "the time \"\" in \"Gain=3@\" is not a number of seconds"},
+        {{"-p", "Gain=-6@1e999"}, 2, "the time \"1e999\" in \"Gain=-6@1e999\" is not a number of seconds from 0 to 10000000"},
+        {{"-p", "G@in=3@0.1"}, 2, "no parameter is named or identified as \"G@in\""},
+        {{"--cc", "1:7=64@abc"}, 2, "the time \"abc\" in \"1:7=64@abc\" is not a number of seconds"},
         {{"-n", "Gain=0,25"}, 0, "P1 \"Gain\" = -12 (\"-12.0 dB\")"},
         {{"-n", "Gain=0.25x"}, 2, "the normalized value in \"Gain=0.25x\" is not a number from 0 to 1"},
         {{"--cc", "1:7=64x"}, 2, "the controller value \"64x\" is not a whole number from 0 to 127"},
@@ -767,7 +807,8 @@ TEST_F(HostUsageTest, RenderSaysWhatEachControlChangeReached)
     const std::string output = scratch / "out.wav";
     SRun run = RunHost({"render", TESSEL_GAIN_BUNDLE, Input(), output, "--block", "3000", "--cc", "3:7=127@0.125", "--cc", "1:9=5@0.1"}, scratch);
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* expected : {"Control changes:\n", "  channel 1 CC 9 = 5 at 0.1 s: reached no parameter (none follows it)\n",
+    // The test bundle follows CC 7 of its own accord and keeps no MIDI settings the host could read.
+    for (const char* expected : {"Control changes:\n", "  channel 1 CC 9 = 5 at 0.1 s: changed no parameter (the plug-in does not tell which ones follow it)\n",
                                  "  channel 3 CC 7 = 127 at 0.125 s: set P1 \"Gain\" = 24 (\"+24.0 dB\")\n"})
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
 
@@ -784,6 +825,18 @@ TEST_F(HostUsageTest, RenderSaysWhatEachControlChangeReached)
     const std::vector<float> samples = ReadWav(output, rate);
     ASSERT_EQ(samples.size(), 12000u);
     EXPECT_LT(std::fabs(samples[11999]), 0.5f * 0.01f) << "the gain follows the control change down to -60 dB";
+
+    // A control change that sets a parameter following it to the value it holds reached it all the
+    // same, though no value changed.
+    run = RunHost({"render", TESSEL_DUAL_BUNDLE, Input(), output, "--map-cc", "B1 Mute=1:20", "--cc", "1:20=0@0", "--cc", "1:20=127@0.1",
+                   "--cc", "1:20=127@0.15", "--cc", "2:20=0@0.2"},
+                  scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* expected : {"  channel 1 CC 20 = 0 at 0 s: set P4 \"B1 Mute\" = 0 (\"Off\"), the value it held\n",
+                                 "  channel 1 CC 20 = 127 at 0.1 s: set P4 \"B1 Mute\" = 1 (\"On\")\n",
+                                 "  channel 1 CC 20 = 127 at 0.15 s: set P4 \"B1 Mute\" = 1 (\"On\"), the value it held\n",
+                                 "  channel 2 CC 20 = 0 at 0.2 s: reached no parameter (none follows it)\n"})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
 }
 
 } // namespace
