@@ -328,12 +328,8 @@ TEST_F(HostUsageTest, NoCommandReplacesWhatItReads)
 SRun RunHostRedirected(const std::vector<std::string>& arguments, const std::string& in, const std::string& out, int outFlags,
                        const CScratchFolder& scratch)
 {
-    std::vector<std::string> words = {TESSEL_HOST};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> words = HostCommandLine(arguments);
+    std::vector<char*> argv = ArgumentVector(words);
     const std::string errors = scratch / "redirected.err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
