@@ -20,7 +20,8 @@
 //   thread between its events (the gestures happen during it);
 // - --screenshot draws the container offscreen MS milliseconds after the first frame (500 by
 //   default), or once the editor has shown the end of the rendering when that comes later, and
-//   writes it as PNG.
+//   writes it as PNG. The file is written as every output of the host (OutputFile.h), and opened,
+//   with its checks, before the editor: a path it refuses ends the command before any window.
 // With a script or --seconds nobody is taken to watch the display: the editor's alerts are answered
 // OK, its file dialogs Cancel (UnattendedDialogs.h) and its menus dismissed (UnattendedMenus.h).
 // Then the container goes (the host waits for an editor that closes once its menus and dialogs
@@ -31,6 +32,7 @@
 #include "Host/Application.h"
 #include "Host/Commands.h"
 #include "Host/EditorGestures.h"
+#include "Host/OutputFile.h"
 #include "Host/ParameterLookup.h"
 #include "Host/Session.h"
 #include "Host/SessionStops.h"
@@ -298,7 +300,7 @@ void PrintGestureCalls(CHostInstance& instance, const std::vector<SAutomationCal
     touched.Print(instance);
 }
 
-bool WriteScreenshot(NSView* view, const std::string& path, std::string& error)
+bool WriteScreenshot(NSView* view, COutputFile& output, std::string& error)
 {
     const NSRect bounds = [view bounds];
     NSBitmapImageRep* bitmap = [view bitmapImageRepForCachingDisplayInRect:bounds];
@@ -309,12 +311,12 @@ bool WriteScreenshot(NSView* view, const std::string& path, std::string& error)
     }
     [view cacheDisplayInRect:bounds toBitmapImageRep:bitmap];
     NSData* png = [bitmap representationUsingType:NSPNGFileType properties:[NSDictionary dictionary]];
-    if (png == nil || ![png writeToFile:[NSString stringWithUTF8String:path.c_str()] atomically:YES])
+    if (png == nil)
     {
-        error = "could not write " + Quote(path.c_str());
+        error = "could not make a PNG image of the editor";
         return false;
     }
-    return true;
+    return output.Write([png bytes], [png length], error) && output.Commit(error);
 }
 
 // The view container the host hands the editor, taken back once: when the session ends, or as
@@ -520,7 +522,8 @@ std::string WindowTitle(const SEffectDescription& effect)
     return name;
 }
 
-int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const SEditorOptions& options)
+// screenshot: the open output of --screenshot, or null.
+int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const SEditorOptions& options, COutputFile* screenshot)
 {
     if (effect.guiFactory == nullptr)
     {
@@ -598,7 +601,7 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
             if (noise->IsDone())
                 std::printf("Rendered %s seconds of noise with the editor open\n", FormatNumber(options.seconds).c_str());
         }
-        if (!options.screenshotPath.empty() && !session.IsOver())
+        if (screenshot != nullptr && !session.IsOver())
         {
             // The blocks rendered last reach the picture: all of the noise shows, however late
             // the editor's timers ran while it played.
@@ -608,7 +611,7 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
             if (Now() < shotTime)
                 session.RunFor(shotTime - Now());
             std::string error;
-            if (!WriteScreenshot([window contentView], options.screenshotPath, error))
+            if (!WriteScreenshot([window contentView], *screenshot, error))
             {
                 ReportError(error);
                 status = ExitFailure;
@@ -682,8 +685,17 @@ int RunEditor(const std::vector<std::string>& arguments)
                 ReportError(error);
                 status = ExitFailure;
             }
+        // The picture's file is checked and opened before the editor, as a render's output is
+        // before the rendering: a path it refuses costs no session.
+        COutputFile screenshot;
+        if (status == ExitSuccess && !options.screenshotPath.empty()
+            && !screenshot.Open(options.screenshotPath, {SReadFile{opened.bundle.BinaryPath(), "the bundle's binary"}}, error))
+        {
+            ReportError(error);
+            status = ExitFailure;
+        }
         if (status == ExitSuccess)
-            status = ShowEditor(*instance, *opened.effect, options);
+            status = ShowEditor(*instance, *opened.effect, options, options.screenshotPath.empty() ? nullptr : &screenshot);
         for (const std::string& problem : instance->Problems().Kept())
             ReportWarning("the plug-in " + problem);
     }

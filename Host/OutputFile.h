@@ -6,9 +6,11 @@
 // file the user may write, gets a complete file or none, through a temporary file beside it; a
 // symbolic link is followed; a folder and a file whose permission bits do not let the user write
 // it are refused (for root too). On top of that:
-// - An existing device, FIFO or socket is written through (/dev/null, a pipe to another program).
-//   When that is where the standard output goes, the output takes it over: what the command
-//   reports goes to the standard error stream from then on.
+// - An existing device, FIFO or socket is written through (/dev/null, a pipe to another program),
+//   and so is a path that names one of the program's own open files (/dev/stdout, /dev/fd/N): through
+//   that open file, at its offset, so that a file the shell opened to append (">> log") keeps what
+//   it held. When that is where the standard output goes, the output takes it over: what the
+//   command reports goes to the standard error stream from then on.
 // - A file the command reads from (same device and inode, whatever its name) is refused.
 // - SIGINT, SIGTERM and SIGHUP remove the temporary file while it is open.
 // The host writes one output at a time.

@@ -2,6 +2,7 @@
 // library, so that a plug-in can be described, rendered, saved, restored and validated on Linux.
 
 #include "Host/Commands.h"
+#include "Host/GNUstepConfiguration.h"
 #include "Host/Session.h"
 #include "Host/Texts.h"
 
@@ -106,6 +107,16 @@ int main(int argc, char** argv)
     {
         PrintUsage(stdout);
         return ExitSuccess;
+    }
+    // A bundle and the editor start GNUstep, which cannot read every configuration it is given.
+    if (command == "describe" || command == "render" || command == "state" || command == "validate" || command == "editor")
+    {
+        std::string problem;
+        if (!CheckGNUstepConfiguration(problem))
+        {
+            ReportError(problem);
+            return ExitFailure;
+        }
     }
     if (command == "describe")
         return RunDescribe(arguments);

@@ -611,7 +611,9 @@ bool EncodeRows(std::FILE* file, int width, int height, png_bytep* rows)
     return true;
 }
 
-// 8-bit RGBA, maximum compression, adaptive filtering, no ancillary chunks.
+// 8-bit RGBA, maximum compression, adaptive filtering, no ancillary chunks. Written in place, not
+// through the framework's whole-file writer: this is a build step whose only outputs are the
+// build folder's images, which the build makes anew whenever a run of it fails.
 bool WritePNG(const std::string& path, const CCanvas& canvas, std::string& error)
 {
     std::vector<std::vector<unsigned char>> rows;

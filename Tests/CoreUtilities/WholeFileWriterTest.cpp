@@ -7,12 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,7 +26,28 @@
 #include <vector>
 
 namespace WholeFileWriterTests {
+namespace {
 
+// Calls of umask made while a test counts them. The umask belongs to the whole process: another
+// thread's new files take it from the kernel at any moment, so setting it even for an instant
+// (to read it) gives those files the wrong permissions.
+std::atomic<bool> countingUmask{false};
+std::atomic<int> umaskCalls{0};
+
+} // namespace
+} // namespace WholeFileWriterTests
+
+// Stands in front of the C library's umask in this program, for the writer's calls as for any.
+extern "C" mode_t umask(mode_t mask)
+{
+    if (WholeFileWriterTests::countingUmask)
+        ++WholeFileWriterTests::umaskCalls;
+    return static_cast<mode_t>(syscall(SYS_umask, mask));
+}
+
+namespace WholeFileWriterTests {
+
+using Zelvo::CoreUtilities::CFileSystemCalls;
 using Zelvo::CoreUtilities::CWholeFileWriter;
 using Zelvo::CoreUtilities::KeepFileAside;
 using Support::ReadText;
@@ -248,6 +275,324 @@ TEST_F(WholeFileWriter, AFullDiskLeavesTheOldFileByteForByte)
     EXPECT_EQ("No space left on device", reason);
     EXPECT_EQ(old, ReadText(disk + "/file"));
     EXPECT_EQ((std::vector<std::string>{".filler", "file"}), Names(disk));
+}
+
+// A new file and a replacement take their modes from the kernel's umask, which the writer leaves
+// alone: the process's own setting (027 here) shows in the new file, and nothing sets it.
+TEST_F(WholeFileWriter, TheUmaskIsNeverSetEvenForAnInstant)
+{
+    const mode_t before = umask(027);
+    WriteText(Path("old"), "old");
+    chmod(Path("old").c_str(), 0604);
+    umaskCalls = 0;
+    countingUmask = true;
+    std::string reason;
+    const bool madeNew = WriteWhole(Path("new"), "new", reason);
+    const bool replaced = WriteWhole(Path("old"), "new", reason);
+    countingUmask = false;
+    umask(before);
+    ASSERT_TRUE(madeNew && replaced) << reason;
+    EXPECT_EQ(0, umaskCalls.load());
+    EXPECT_EQ(0640u, Mode(Path("new")));
+    EXPECT_EQ(0604u, Mode(Path("old")));
+}
+
+// A program another thread starts while a file is written must not hold the temporary file open:
+// from the moment the file exists, its descriptor closes on exec.
+TEST_F(WholeFileWriter, TheTemporaryFileClosesOnExecFromTheStart)
+{
+    class CCloseOnExecCheck : public Zelvo::CoreUtilities::ITemporaryFileWatch
+    {
+    public:
+        void WillMake() override {}
+        void Made(const char* path) override
+        {
+            ASSERT_NE(nullptr, path);
+            for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd"))
+            {
+                std::error_code error;
+                if (fs::read_symlink(entry.path(), error) != path)
+                    continue;
+                const int descriptor = std::stoi(entry.path().filename().string());
+                ++found;
+                if ((fcntl(descriptor, F_GETFD) & FD_CLOEXEC) != 0)
+                    ++closingOnExec;
+            }
+        }
+        void Gone() override {}
+
+        int found = 0;
+        int closingOnExec = 0;
+    } check;
+    CWholeFileWriter::SOptions options;
+    options.watch = &check;
+    std::string reason;
+    ASSERT_TRUE(WriteWhole(Path("file"), "new", reason, options)) << reason;
+    EXPECT_EQ(1, check.found);
+    EXPECT_EQ(1, check.closingOnExec);
+}
+
+namespace {
+
+// The system calls of a writer as they come, failing the one a test names.
+class CRecordedCalls : public CFileSystemCalls
+{
+public:
+    int Open(const char* path, int flags, mode_t mode) override
+    {
+        if (Fails("open"))
+            return -1;
+        Note((flags & O_DIRECTORY) != 0 ? "open folder" : "open file");
+        return CFileSystemCalls::Open(path, flags, mode);
+    }
+    int Sync(int descriptor) override
+    {
+        struct stat status;
+        fstat(descriptor, &status);
+        Note(S_ISDIR(status.st_mode) ? "sync folder" : "sync file");
+        return Fails("sync") ? -1 : CFileSystemCalls::Sync(descriptor);
+    }
+    int ChangeOwner(int descriptor, uid_t owner, gid_t group) override
+    {
+        Note("owner " + std::to_string(owner) + ":" + std::to_string(group));
+        return CFileSystemCalls::ChangeOwner(descriptor, owner, group);
+    }
+    int ChangeMode(int descriptor, mode_t mode) override
+    {
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%o", static_cast<unsigned>(mode));
+        Note(std::string("mode ") + octal);
+        return CFileSystemCalls::ChangeMode(descriptor, mode);
+    }
+    int Rename(const char* from, const char* to) override
+    {
+        Note("rename");
+        return Fails("rename") ? -1 : CFileSystemCalls::Rename(from, to);
+    }
+
+    std::vector<std::string> calls;
+    // The call that fails with EIO instead of being made.
+    std::string failing;
+
+private:
+    void Note(const std::string& call) { calls.push_back(call); }
+    bool Fails(const std::string& call)
+    {
+        if (call != failing)
+            return false;
+        errno = EIO;
+        return true;
+    }
+};
+
+} // namespace
+
+// The order that makes a replacement survive a power cut: the new file is on the disk before it
+// takes the name, and the folder that holds the name is synced after. A replacement asks for the
+// old file's owner and group before its mode (a change of owner may clear the mode's set-ID bits).
+TEST_F(WholeFileWriter, TheFileIsSyncedBeforeItTakesItsPlaceAndTheFolderAfter)
+{
+    WriteText(Path("old"), "old");
+    chmod(Path("old").c_str(), 0640);
+    struct stat old;
+    ASSERT_EQ(0, stat(Path("old").c_str(), &old));
+    const std::string owner = "owner " + std::to_string(old.st_uid) + ":" + std::to_string(old.st_gid);
+
+    const struct
+    {
+        const char* what;
+        std::string path;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a new file", Path("new"), {"open file", "sync file", "rename", "open folder", "sync folder"}},
+        {"a replacement", Path("old"), {"open file", owner, "mode 640", "sync file", "rename", "open folder", "sync folder"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CRecordedCalls recorded;
+        CWholeFileWriter::SOptions options;
+        options.calls = &recorded;
+        std::string reason;
+        EXPECT_TRUE(WriteWhole(c.path, "new", reason, options)) << reason;
+        EXPECT_EQ(c.calls, recorded.calls);
+        EXPECT_EQ("new", ReadText(c.path));
+    }
+}
+
+// A sync or a rename that fails is a failed write: the old file stays and no temporary file.
+TEST_F(WholeFileWriter, ASyncOrRenameThatFailsLeavesTheOldFile)
+{
+    const struct
+    {
+        const char* failing;
+        const char* reason;
+    } cases[] = {
+        {"sync", "Input/output error"},
+        {"rename", "the new file cannot take its place: Input/output error"},
+        {"open", "no temporary file can be made in "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.failing);
+        WriteText(Path("file"), "old");
+        CRecordedCalls recorded;
+        recorded.failing = c.failing;
+        CWholeFileWriter::SOptions options;
+        options.calls = &recorded;
+        std::string reason;
+        EXPECT_FALSE(WriteWhole(Path("file"), "new", reason, options));
+        EXPECT_NE(std::string::npos, reason.find(c.reason)) << reason;
+        EXPECT_EQ("old", ReadText(Path("file")));
+        EXPECT_EQ(std::vector<std::string>{"file"}, Names(folder.Path()));
+    }
+}
+
+namespace {
+
+struct SCredentials
+{
+    uid_t user;
+    gid_t group;
+    std::vector<gid_t> groups; // supplementary
+};
+
+// Runs work in a child process under the credentials; its exit status, or -1.
+int RunAs(const SCredentials& credentials, const std::function<bool()>& work)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        const bool changed = setgroups(credentials.groups.size(), credentials.groups.data()) == 0
+                          && setresgid(credentials.group, credentials.group, credentials.group) == 0
+                          && setresuid(credentials.user, credentials.user, credentials.user) == 0;
+        _exit(!changed ? 2 : work() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+// Who ends up owning a replaced file: the old owner and group where the user may give them, the
+// group alone for a member of it (a file of a shared group stays the group's, so that its owner
+// can still write it), and the set-ID bits only where they are the user's own.
+TEST_F(WholeFileWriter, AReplacedFileKeepsTheOwnerGroupAndSetIdBitsTheUserMayGive)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "other users' files need root to be made";
+    // A folder of a group both users share, which gives its files no group of its own.
+    const std::string shared = Path("shared");
+    ASSERT_EQ(0, chmod(folder.Path().c_str(), 0755));
+    ASSERT_EQ(0, mkdir(shared.c_str(), 0700));
+    ASSERT_EQ(0, chown(shared.c_str(), 7000, 5000));
+    ASSERT_EQ(0, chmod(shared.c_str(), 0775));
+    const SCredentials root = {0, 0, {}};
+    const SCredentials member = {6000, 6000, {5000}};
+
+    const struct
+    {
+        const char* what;
+        SCredentials writer;
+        uid_t owner;
+        gid_t group;
+        unsigned mode;
+        // Afterwards.
+        uid_t newOwner;
+        gid_t newGroup;
+        unsigned newMode;
+    } cases[] = {
+        {"a member of the group replaces another member's file", member, 7000, 5000, 0664, 6000, 5000, 0664},
+        {"root replaces another user's file", root, 7000, 5000, 0666, 7000, 5000, 0666},
+        {"root replaces another user's set-ID program", root, 7000, 5000, 06777, 7000, 5000, 0777},
+        {"root replaces its own set-ID program", root, 0, 0, 06755, 0, 0, 06755},
+        {"a member replaces its own set-group-ID file of the group", member, 6000, 5000, 02664, 6000, 5000, 02664},
+        {"a member replaces another's set-ID file of the group", member, 7000, 5000, 06666, 6000, 5000, 02666},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string path = shared + "/file";
+        WriteText(path, "old");
+        ASSERT_EQ(0, chown(path.c_str(), c.owner, c.group));
+        ASSERT_EQ(0, chmod(path.c_str(), c.mode));
+        const int status = RunAs(c.writer, [&] {
+            std::string reason;
+            const bool written = WriteWhole(path, "new", reason);
+            std::fputs(reason.c_str(), stderr);
+            return written;
+        });
+        EXPECT_EQ(0, status);
+        EXPECT_EQ("new", ReadText(path));
+        struct stat status2;
+        ASSERT_EQ(0, stat(path.c_str(), &status2));
+        EXPECT_EQ(c.newOwner, status2.st_uid);
+        EXPECT_EQ(c.newGroup, status2.st_gid);
+        EXPECT_EQ(c.newMode, status2.st_mode & 07777) << std::oct << (status2.st_mode & 07777);
+        EXPECT_EQ(std::vector<std::string>{"file"}, Names(shared));
+    }
+}
+
+// A path that names one of the program's own open files (its standard output, as /dev/stdout,
+// /dev/fd/N, /proc/self/fd/N or a link to one) is that open file: written through it, at its
+// offset, so that an output the shell opened to append keeps what it held. The file itself is
+// never replaced, and the program's descriptor stays open.
+TEST_F(WholeFileWriter, AProgramsOwnDescriptorIsWrittenThroughAndNeverReplaced)
+{
+    CWholeFileWriter::SOptions through;
+    through.writeThroughSpecialFiles = true;
+    const struct
+    {
+        const char* what;
+        int flags; // of the descriptor
+        std::function<std::string(int)> path;
+        CWholeFileWriter::SOptions options;
+        const char* reason; // "" when written
+        const char* text;   // the file afterwards
+    } cases[] = {
+        {"/dev/fd/N opened to append", O_WRONLY | O_APPEND, [](int d) { return "/dev/fd/" + std::to_string(d); }, through, "", "log\nnew"},
+        {"/proc/self/fd/N opened to append", O_WRONLY | O_APPEND, [](int d) { return "/proc/self/fd/" + std::to_string(d); }, through, "",
+         "log\nnew"},
+        {"a link to /dev/fd/N",
+         O_WRONLY | O_APPEND,
+         [this](int d) {
+             fs::create_symlink("/dev/fd/" + std::to_string(d), Path("to-descriptor"));
+             return Path("to-descriptor");
+         },
+         through, "", "log\nnew"},
+        {"/proc/PID/fd/N opened to write over it", O_WRONLY | O_TRUNC,
+         [](int d) { return "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(d); }, through, "", "new"},
+        {"a descriptor open for reading", O_RDONLY, [](int d) { return "/dev/fd/" + std::to_string(d); }, through,
+         "is open for reading only", "log\n"},
+        {"a descriptor not open", O_WRONLY, [](int) { return std::string("/dev/fd/999"); }, through, "the program has no open descriptor 999",
+         "log\n"},
+        {"a descriptor where a file of the framework's own is saved", O_WRONLY | O_APPEND, [](int d) { return "/dev/fd/" + std::to_string(d); },
+         CWholeFileWriter::SOptions(), "it names the program's own open descriptor ", "log\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string path = Path("log.txt");
+        WriteText(path, "log\n");
+        struct stat before;
+        ASSERT_EQ(0, stat(path.c_str(), &before));
+        const int descriptor = open(path.c_str(), c.flags | O_CLOEXEC);
+        ASSERT_GE(descriptor, 0);
+        std::string reason;
+        EXPECT_EQ(*c.reason == '\0', WriteWhole(c.path(descriptor), "new", reason, c.options));
+        EXPECT_NE(std::string::npos, reason.find(c.reason)) << reason;
+        EXPECT_EQ(c.text, ReadText(path));
+        struct stat after;
+        ASSERT_EQ(0, stat(path.c_str(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino) << "the file was replaced";
+        EXPECT_NE(-1, fcntl(descriptor, F_GETFD)) << "the program's descriptor was closed";
+        close(descriptor);
+        fs::remove(Path("to-descriptor"));
+    }
 }
 
 // A file kept aside takes the first free name: what was kept before is never replaced. A file

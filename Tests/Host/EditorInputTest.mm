@@ -11,7 +11,9 @@
 
 #include "EditorSession.h"
 
+#include <csignal>
 #include <cstring>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -268,6 +270,32 @@ TEST_F(HostEditorInputTest, TheEditorCommandEndsCleanlyOnSigintAndSigterm)
         EXPECT_NE(std::string::npos, run.err.find(signal == SIGINT ? "closed on SIGINT" : "closed on SIGTERM")) << run.err;
         EXPECT_EQ(std::string::npos, run.err.find("ERROR")) << run.err;
     }
+}
+
+// The screenshot's file is open from before the editor's window shows until the picture is taken:
+// an editor stopped meanwhile leaves the file that was there as it was, and no file of its own.
+TEST_F(HostEditorInputTest, AnEditorStoppedBeforeItsScreenshotLeavesTheOldFile)
+{
+    const std::string png = scratch / "editor.png";
+    std::ofstream(png, std::ios::binary) << "old";
+    const auto temporaryFiles = [this] {
+        int found = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(scratch.Path()))
+            found += entry.path().filename().string().compare(0, 8, ".tessel-") == 0 ? 1 : 0;
+        return found;
+    };
+    CRunningHost host(input, scratch, "stopped", TESSEL_MONO_BUNDLE, {}, {"--seconds", "600", "--screenshot", png});
+    ASSERT_TRUE(WaitFor([&] {
+        host.window = input.FindWindow("TesselMixer");
+        return host.window != 0 && input.IsShown(host.window);
+    })) << host.Errors();
+    EXPECT_EQ(1, temporaryFiles());
+    kill(host.process.Id(), SIGTERM);
+    const SRun run = host.process.Wait();
+    EXPECT_EQ(128 + SIGTERM, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("closed on SIGTERM")) << run.err;
+    EXPECT_EQ("old", ReadText(png));
+    EXPECT_EQ(0, temporaryFiles());
 }
 
 } // namespace

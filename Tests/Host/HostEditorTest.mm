@@ -27,6 +27,7 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +37,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -139,6 +141,111 @@ TEST_F(HostEditorTest, TheScreenshotShowsTheEditorAtItsSize)
     ExpectGainPicture(image.At(60, 60), image.At(180, 60));
     std::error_code ignored;
     fs::copy_file(png, std::string(TESSEL_TEST_OUTPUT) + "/GainEditor.png", fs::copy_options::overwrite_existing, ignored);
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The screenshot is one of the host's outputs and written as each of them is: through a file
+// beside its path, put in place whole; a device or a pipe written through; a link followed; any
+// byte in its name; and a path the host refuses (its own bundle, a missing folder, another user's
+// read-only file) refused before the editor opens, with nothing left behind.
+TEST_F(HostEditorTest, TheScreenshotIsWrittenAsEveryOutputIs)
+{
+    const std::string bundle = scratch / "TesselTestGain";
+    fs::copy_file(TESSEL_GAIN_BUNDLE, bundle);
+    const std::string bundleBytes = ReadText(bundle);
+    const auto isPng = [](const std::string& bytes) { return bytes.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0; };
+    const auto kindOf = [](const std::string& path) {
+        struct stat status;
+        return lstat(path.c_str(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+    };
+    const auto temporaryFiles = [this] {
+        int found = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(scratch.Path()))
+            found += entry.path().filename().string().compare(0, 8, ".tessel-") == 0 ? 1 : 0;
+        return found;
+    };
+
+    // A pipe to another program, read once the host is done (the picture is far below what a pipe
+    // holds).
+    const std::string fifo = scratch / "fifo.png";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    // A null device of the test's own, where the system's would be (root makes one).
+    const std::string device = scratch / "null";
+    const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    // Another user's read-only file.
+    const std::string theirs = scratch / "theirs.png";
+    WriteText(theirs, "keep");
+    chmod(theirs.c_str(), 0444);
+    if (geteuid() == 0)
+    {
+        ASSERT_EQ(0, chown(theirs.c_str(), 65534, 65534));
+    }
+    WriteText(scratch / "target.png", "old");
+    fs::create_symlink(scratch / "target.png", scratch / "link.png");
+    fs::create_symlink(bundle, scratch / "bundle.png");
+
+    const struct
+    {
+        const char* what;
+        std::string path;
+        int status;
+        const char* message; // on the error stream when refused
+        std::function<std::string()> check; // what is wrong afterwards, or nothing
+    } cases[] = {
+        {"a named pipe", fifo, 0, "",
+         [&] {
+             char bytes[8] = {};
+             const bool read = ::read(reader, bytes, sizeof bytes) == sizeof bytes && isPng(std::string(bytes, sizeof bytes));
+             return !read ? "the pipe got no picture" : kindOf(fifo) != S_IFIFO ? "the pipe was replaced" : "";
+         }},
+        {"a symbolic link", scratch / "link.png", 0, "",
+         [&] {
+             return kindOf(scratch / "link.png") != S_IFLNK ? "the link was replaced"
+                    : !isPng(ReadText(scratch / "target.png")) ? "the link's target holds no picture"
+                                                                : "";
+         }},
+        {"a Latin-1 name", scratch / "caf\xE9.png", 0, "",
+         [&] { return isPng(ReadText(scratch / "caf\xE9.png")) ? "" : "no picture"; }},
+        {"the bundle's binary under another name", scratch / "bundle.png", 1, "is the bundle's binary",
+         [&] { return ReadText(bundle) == bundleBytes ? "" : "the bundle changed"; }},
+        {"another user's read-only file", theirs, 1, "the file is not writable for you",
+         [&] { return ReadText(theirs) == "keep" ? "" : "the file changed"; }},
+        {"a file in a missing folder", scratch / "missing/editor.png", 1, "no temporary file can be made in",
+         [] { return ""; }},
+        {"a folder", scratch.Path().string(), 1, "the file is a folder",
+         [&] { return kindOf(scratch.Path()) == S_IFDIR ? "" : "the folder went"; }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // A session long enough to show: a refused path costs none.
+        const SRun run = RunHost({"editor", bundle, "--seconds", "0.5", "--screenshot", c.path}, scratch);
+        EXPECT_EQ(c.status, run.status) << run.err;
+        if (c.status == 0)
+        {
+            EXPECT_NE(std::string::npos, run.out.find("Wrote the editor (240 x 120) to " + c.path)) << run.out;
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+            EXPECT_EQ(std::string::npos, run.out.find("Rendered")) << "the editor opened: " << run.out;
+        }
+        EXPECT_EQ("", c.check());
+        EXPECT_EQ(0, temporaryFiles());
+    }
+    close(reader);
+
+    if (!haveDevice)
+        return;
+    const SRun run = RunHost({"editor", bundle, "--screenshot", device, "--after", "0"}, scratch);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(S_IFCHR, kindOf(device)) << "the device was replaced";
 }
 
 struct SDeliverable

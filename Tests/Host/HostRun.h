@@ -71,6 +71,24 @@ private:
     fs::path path;
 };
 
+// tessel-host followed by the arguments.
+inline std::vector<std::string> HostCommandLine(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words = {TESSEL_HOST};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return words;
+}
+
+// What exec takes of the words: a pointer to each, then null. The words must outlive it.
+inline std::vector<char*> ArgumentVector(std::vector<std::string>& words)
+{
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // tessel-host as a child process, its output caught in files of the scratch folder (named after
 // the run, so that runs side by side keep theirs apart).
 class CHostProcess
@@ -81,12 +99,8 @@ public:
                  const std::string& folder = std::string(), const std::vector<std::string>& environment = {})
         : outPath(scratch / (name + ".out")), errPath(scratch / (name + ".err"))
     {
-        std::vector<std::string> words = {TESSEL_HOST};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
+        std::vector<std::string> words = HostCommandLine(arguments);
+        std::vector<char*> argv = ArgumentVector(words);
         std::vector<std::string> variables = environment;
         for (char** entry = environ; *entry != nullptr; ++entry)
         {

@@ -1,4 +1,5 @@
 #include "Host/Events.h"
+#include "Host/GNUstepConfiguration.h"
 #include "Host/HostInstance.h"
 #include "Host/LoadedBundle.h"
 #include "Host/MIDINodes.h"
@@ -715,6 +716,80 @@ TEST(LoadedBundleTest, ABundleTakesAHostEnvironmentOfAnyBytes)
         ::testing::ExitedWithCode(0), "");
     unsetenv("TESSEL_TEST_TEXT");
     unsetenv("TESSEL_TEST_\xFF");
+}
+
+// A GNUstep configuration GNUstep cannot read as meant stops every command that starts GNUstep,
+// with what is wrong, before GNUstep reads it: a byte that is not UTF-8 anywhere in the file ends
+// any GNUstep program on a stack overflow, and a file named by a path that is not UTF-8 is passed
+// over for the account's own folders. A command that starts no GNUstep (signal) runs as ever.
+TEST(GNUstepConfigurationTest, AConfigurationGNUstepCannotReadStopsTheHostBeforeGNUstepStarts)
+{
+    CScratchFolder scratch;
+    const std::string folders = "GNUSTEP_USER_DIR_LIBRARY=" + (scratch / "Library") + "\nGNUSTEP_USER_DEFAULTS_DIR=" + (scratch / "Defaults") + "\n";
+    const auto write = [](const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+    write(scratch / "plain.conf", folders);
+    write(scratch / "latin1-folder.conf", "GNUSTEP_USER_DIR_LIBRARY=" + (scratch / "Libr\xE9") + "\n");
+    write(scratch / "latin1-comment.conf", folders + "# caf\xE9\n");
+    fs::create_directory(scratch / "caf\xE9");
+    write(scratch / "caf\xE9/plain.conf", folders);
+
+    const struct
+    {
+        const char* what;
+        std::string file;
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"a plain configuration", scratch / "plain.conf", {"describe", TESSEL_MONO_BUNDLE}, 0, ""},
+        {"a Latin-1 library folder", scratch / "latin1-folder.conf", {"describe", TESSEL_MONO_BUNDLE}, 1,
+         "the GNUstep configuration \"" + (scratch / "latin1-folder.conf") + "\" holds bytes that are not UTF-8 (line 1): GNUstep ends any"},
+        {"a Latin-1 comment", scratch / "latin1-comment.conf", {"state", "save", TESSEL_MONO_BUNDLE, scratch / "state"}, 1,
+         "holds bytes that are not UTF-8 (line 3)"},
+        {"a file of a Latin-1 folder", scratch / "caf\xE9/plain.conf", {"describe", TESSEL_MONO_BUNDLE}, 1,
+         "GNUSTEP_CONFIG_FILE names \"" + (scratch / "caf\\xE9/plain.conf") + "\", whose name is not UTF-8"},
+        {"a command that starts no GNUstep", scratch / "latin1-comment.conf", {"signal", scratch / "signal.wav", "--seconds", "0.01"}, 0, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const SRun run = CHostProcess(c.arguments, scratch, "run", "", {"GNUSTEP_CONFIG_FILE=" + c.file}).Wait();
+        EXPECT_EQ(c.status, run.status) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+        EXPECT_FALSE(fs::exists(scratch / "state"));
+    }
+}
+
+// The user's own configuration, which the system's names below the home folder (.GNUstep.conf
+// unless it says otherwise, none when it names none), is looked at too.
+TEST(GNUstepConfigurationTest, TheUsersOwnConfigurationIsLookedAtWhereTheSystemsNamesIt)
+{
+    CScratchFolder scratch;
+    const auto write = [](const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+    write(scratch / ".GNUstep.conf", "GNUSTEP_USER_DIR_LIBRARY=/home/Libr\xE9\n");
+    write(scratch / "own.conf", "GNUSTEP_USER_DIR_LIBRARY=/home/Library\n");
+    const struct
+    {
+        const char* system; // the system file's text; null for none
+        bool passes;
+    } cases[] = {
+        {nullptr, false},
+        {"GNUSTEP_USER_DIR_APPS=GNUstep/Applications\n", false},
+        {"GNUSTEP_USER_CONFIG_FILE=.GNUstep.conf\n", false},
+        {"GNUSTEP_USER_CONFIG_FILE=\n", true},
+        {"GNUSTEP_USER_CONFIG_FILE=\"own.conf\"\n", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.system != nullptr ? c.system : "no system file");
+        fs::remove(scratch / "system.conf");
+        if (c.system != nullptr)
+            write(scratch / "system.conf", c.system);
+        std::string problem;
+        EXPECT_EQ(c.passes, CheckGNUstepConfiguration(nullptr, scratch / "system.conf", scratch.Path().string(), problem));
+        EXPECT_EQ(c.passes ? "" : "the user's GNUstep configuration \"" + (scratch / ".GNUstep.conf") + "\" holds bytes that are not UTF-8 (line 1)",
+                  problem.substr(0, problem.find(':')));
+    }
 }
 
 class HostInstanceTest : public ::testing::Test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 
@@ -320,6 +321,83 @@ TEST_F(HostUsageTest, NoCommandReplacesWhatItReads)
     EXPECT_EQ(std::string(head, 4), "RIFF");
     close(reader);
     EXPECT_EQ(KindOf(fifo), Fifo);
+}
+
+// tessel-host with its standard input read from a file and its standard output written to one, as
+// a shell opens them ("< in", ">> out" with O_APPEND, "> out" with O_TRUNC).
+SRun RunHostRedirected(const std::vector<std::string>& arguments, const std::string& in, const std::string& out, int outFlags,
+                       const CScratchFolder& scratch)
+{
+    std::vector<std::string> words = HostCommandLine(arguments);
+    std::vector<char*> argv = ArgumentVector(words);
+    const std::string errors = scratch / "redirected.err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | outFlags, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = -1;
+    SRun run;
+    if (posix_spawn(&child, TESSEL_HOST, &actions, nullptr, argv.data(), environ) == 0)
+    {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+            ;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.err = ReadText(errors);
+    return run;
+}
+
+// The command's own standard output, named as a path (/dev/stdout, /dev/fd/1, /proc/self/fd/1),
+// is written through wherever it goes: a log the shell appends to keeps what it held and gets the
+// output after it, and the command's report goes to the standard error stream. Its standard input
+// is no output.
+TEST_F(HostUsageTest, AnOutputToTheCommandsOwnStandardOutputIsWrittenThroughIt)
+{
+    const std::vector<std::string> signal = {"--seconds", "0.05"};
+    std::vector<std::string> arguments = {"signal", scratch / "signal.wav"};
+    arguments.insert(arguments.end(), signal.begin(), signal.end());
+    ASSERT_EQ(0, RunHost(arguments, scratch).status);
+    const std::string wav = ReadText(scratch / "signal.wav");
+    const std::string log = scratch / "log.txt";
+
+    const struct
+    {
+        const char* path;
+        int flags;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"/dev/stdout", O_APPEND, "the last run\n", "the last run\n" + wav},
+        {"/dev/fd/1", O_APPEND, "the last run\n", "the last run\n" + wav},
+        {"/proc/self/fd/1", O_APPEND, "the last run\n", "the last run\n" + wav},
+        {"/dev/stdout", O_TRUNC, "the last run\n", wav},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.path) + (c.flags == O_APPEND ? " >>" : " >"));
+        WriteText(log, c.before);
+        struct stat before;
+        ASSERT_EQ(0, stat(log.c_str(), &before));
+        arguments = {"signal", c.path};
+        arguments.insert(arguments.end(), signal.begin(), signal.end());
+        const SRun run = RunHostRedirected(arguments, "/dev/null", log, c.flags, scratch);
+        EXPECT_EQ(0, run.status) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(std::string("Wrote ") + c.path)) << run.err;
+        EXPECT_TRUE(ReadText(log) == c.after) << "the log holds " << ReadText(log).size() << " bytes";
+        struct stat after;
+        ASSERT_EQ(0, stat(log.c_str(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino) << "the log was replaced";
+    }
+
+    WriteText(log, "kept");
+    const SRun run = RunHostRedirected({"signal", "/dev/stdin", "--seconds", "0.05"}, log, scratch / "out.txt", O_TRUNC, scratch);
+    EXPECT_EQ(1, run.status);
+    EXPECT_NE(std::string::npos, run.err.find("cannot write /dev/stdin: the program's descriptor 0 is open for reading only")) << run.err;
+    EXPECT_EQ("kept", ReadText(log));
+    EXPECT_EQ(TemporaryFiles(scratch), std::vector<std::string>());
 }
 
 // Two renders to one path at once: each writes a temporary file of its own, both complete, and

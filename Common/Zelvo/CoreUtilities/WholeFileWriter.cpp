@@ -2,12 +2,16 @@
 
 #include "Zelvo/CoreUtilities/RegularFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,8 +25,10 @@ std::string ErrorText(int error)
     return std::strerror(error);
 }
 
-bool InSupplementaryGroups(gid_t group)
+bool IsUsersGroup(gid_t group)
 {
+    if (group == getegid())
+        return true;
     const int count = getgroups(0, nullptr);
     if (count <= 0)
         return false;
@@ -40,7 +46,7 @@ bool PermissionBitsAllowWriting(const struct stat& status)
 {
     if (status.st_uid == geteuid())
         return (status.st_mode & S_IWUSR) != 0;
-    if (status.st_gid == getegid() || InSupplementaryGroups(status.st_gid))
+    if (IsUsersGroup(status.st_gid))
         return (status.st_mode & S_IWGRP) != 0;
     return (status.st_mode & S_IWOTH) != 0;
 }
@@ -53,22 +59,95 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-mode_t NewFileMode()
+// The six characters that end a temporary file's name, from the kernel's random source; where
+// that has nothing to give, from the clock, the process and a count, which differ from call to
+// call and from process to process.
+std::string RandomNameEnd()
 {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::size_t kCount = sizeof kLetters - 1;
+    unsigned char bytes[6];
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes))
+    {
+        static std::atomic<std::uint64_t> calls{0};
+        timespec now = {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::uint64_t mixed = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30)
+                            ^ (static_cast<std::uint64_t>(getpid()) << 16) ^ (++calls * 0x9E3779B97F4A7C15ull);
+        for (unsigned char& byte : bytes)
+        {
+            mixed = mixed * 6364136223846793005ull + 1442695040888963407ull;
+            byte = static_cast<unsigned char>(mixed >> 56);
+        }
+    }
+    std::string end;
+    for (const unsigned char byte : bytes)
+        end += kLetters[byte % kCount];
+    return end;
+}
+
+// The number of the process's own descriptor that path names, through however many symbolic
+// links (/dev/stdout, /dev/fd/3, /proc/self/fd/1, a link of the user's to one of those), or -1.
+// Such a path leads to a link of /proc that stands for the open file itself: what the open file
+// is elsewhere (a file the shell opened to append) is not to be replaced by a new one.
+int OwnDescriptorNamed(const std::string& path)
+{
+    const std::string ownFolder = "/proc/" + std::to_string(getpid());
+    std::string current = path;
+    for (int links = 0; links < 40; ++links)
+    {
+        const std::string folder = FolderOf(current);
+        const std::size_t slash = current.find_last_of('/');
+        const std::string name = slash == std::string::npos ? current : current.substr(slash + 1);
+        if (!name.empty() && name.size() <= 9 && name.find_first_not_of("0123456789") == std::string::npos)
+        {
+            char* resolved = realpath(folder.c_str(), nullptr);
+            const std::string real = resolved != nullptr ? resolved : "";
+            std::free(resolved);
+            // The process's descriptors, also as one of its threads sees them.
+            const bool own = real == ownFolder + "/fd"
+                          || (real.compare(0, ownFolder.size() + 6, ownFolder + "/task/") == 0 && real.size() > 3
+                              && real.compare(real.size() - 3, 3, "/fd") == 0);
+            if (own)
+                return std::atoi(name.c_str());
+        }
+        struct stat status;
+        if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return -1;
+        std::vector<char> text(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1);
+        const ssize_t length = readlink(current.c_str(), text.data(), text.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= text.size())
+            return -1;
+        const std::string link(text.data(), static_cast<std::size_t>(length));
+        current = link[0] == '/' ? link : folder + "/" + link;
+    }
+    return -1;
+}
+
+// The old file's owner, group and mode on the new one (see the header for what the user may give).
+void TakeOwnerAndMode(CFileSystemCalls& calls, int descriptor, const struct stat& old)
+{
+    if (calls.ChangeOwner(descriptor, old.st_uid, old.st_gid) != 0)
+        calls.ChangeOwner(descriptor, static_cast<uid_t>(-1), old.st_gid);
+    mode_t mode = old.st_mode & 07777;
+    struct stat made;
+    const bool known = fstat(descriptor, &made) == 0;
+    if (!known || old.st_uid != geteuid() || made.st_uid != old.st_uid)
+        mode &= ~static_cast<mode_t>(S_ISUID);
+    if (!known || made.st_gid != old.st_gid || !IsUsersGroup(old.st_gid))
+        mode &= ~static_cast<mode_t>(S_ISGID);
+    calls.ChangeMode(descriptor, mode);
 }
 
 // The rename is a change of the folder: synced too, so that after a power cut the path holds the
 // new file rather than, on some file systems, neither. Where a folder cannot be synced, nothing
 // else can be done.
-void SyncFolder(const std::string& folder)
+void SyncFolder(CFileSystemCalls& calls, const std::string& folder)
 {
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    const int descriptor = calls.Open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY, 0);
     if (descriptor < 0)
         return;
-    fsync(descriptor);
+    calls.Sync(descriptor);
     close(descriptor);
 }
 
@@ -83,6 +162,37 @@ bool CannotLink(int error)
 }
 
 } // namespace
+
+int CFileSystemCalls::Open(const char* path, int flags, mode_t mode)
+{
+    return open(path, flags, mode);
+}
+
+int CFileSystemCalls::Sync(int descriptor)
+{
+    return fsync(descriptor);
+}
+
+int CFileSystemCalls::ChangeOwner(int descriptor, uid_t owner, gid_t group)
+{
+    return fchown(descriptor, owner, group);
+}
+
+int CFileSystemCalls::ChangeMode(int descriptor, mode_t mode)
+{
+    return fchmod(descriptor, mode);
+}
+
+int CFileSystemCalls::Rename(const char* from, const char* to)
+{
+    return rename(from, to);
+}
+
+CFileSystemCalls& CFileSystemCalls::System()
+{
+    static CFileSystemCalls calls;
+    return calls;
+}
 
 CWholeFileWriter::~CWholeFileWriter()
 {
@@ -100,15 +210,20 @@ bool CWholeFileWriter::Open(const char* path, const SOptions& options)
     reason.clear();
     writtenThrough = false;
     watch = options.watch;
+    calls = options.calls != nullptr ? options.calls : &CFileSystemCalls::System();
     if (path == nullptr || path[0] == '\0')
         return Fail("the file has no name");
     target = path;
 
+    const int own = OwnDescriptorNamed(target);
+    if (own >= 0)
+        return OpenOwnDescriptor(own, options);
+
     struct stat status;
     if (lstat(path, &status) == 0 && S_ISLNK(status.st_mode))
     {
-        // A link the system follows to something without a path (/dev/stdout to a pipe) is kept
-        // as it is; what it leads to is judged below.
+        // A link the system follows to something without a path (a pipe another process opened
+        // as /proc/PID/fd/N) is kept as it is; what it leads to is judged below.
         char* resolved = realpath(path, nullptr);
         const int error = errno;
         if (resolved != nullptr)
@@ -136,29 +251,55 @@ bool CWholeFileWriter::Open(const char* path, const SOptions& options)
             return Fail("the file is not writable for you, so it is not replaced");
     }
 
-    const std::string folder = FolderOf(target);
-    std::string temporary = folder + "/" + (options.temporaryPrefix != nullptr ? options.temporaryPrefix : "") + "XXXXXX";
+    // A replacement starts private and takes the old file's owner and mode once made; a new file
+    // is made as one made in place would be.
+    if (!MakeTemporaryFile(FolderOf(target), options.temporaryPrefix, exists ? 0600 : 0666))
+        return false;
+    if (exists)
+        TakeOwnerAndMode(*calls, descriptor, status);
+    return true;
+}
+
+bool CWholeFileWriter::OpenOwnDescriptor(int number, const SOptions& options)
+{
+    const std::string named = "descriptor " + std::to_string(number);
+    if (!options.writeThroughSpecialFiles)
+        return Fail("it names the program's own open " + named + ", not a file to replace");
+    const int flags = fcntl(number, F_GETFL);
+    if (flags < 0)
+        return Fail("the program has no open " + named);
+    if ((flags & O_ACCMODE) == O_RDONLY || (flags & O_PATH) != 0)
+        return Fail("the program's " + named + " is open for reading only");
+    struct stat status;
+    if (fstat(number, &status) == 0 && S_ISDIR(status.st_mode))
+        return Fail(NotARegularFileReason(status.st_mode));
+    descriptor = fcntl(number, F_DUPFD_CLOEXEC, 0);
+    if (descriptor < 0)
+        return Fail(ErrorText(errno));
+    writtenThrough = true;
+    return true;
+}
+
+bool CWholeFileWriter::MakeTemporaryFile(const std::string& folder, const char* prefix, mode_t mode)
+{
+    const std::string start = folder + "/" + (prefix != nullptr ? prefix : "");
     if (watch != nullptr)
         watch->WillMake();
-    descriptor = mkstemp(&temporary[0]);
-    const int made = errno;
+    // A name another file already has is passed over; a hundred taken in a row is not chance.
+    int error = EEXIST;
+    std::string temporary;
+    for (int tries = 0; tries < 100 && descriptor < 0 && error == EEXIST; ++tries)
+    {
+        temporary = start + RandomNameEnd();
+        descriptor = calls->Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, mode);
+        error = errno;
+    }
     if (descriptor >= 0)
         temporaryPath = temporary;
     if (watch != nullptr)
         watch->Made(descriptor >= 0 ? temporaryPath.c_str() : nullptr);
     if (descriptor < 0)
-        return Fail("no temporary file can be made in " + folder + ": " + ErrorText(made));
-    fcntl(descriptor, F_SETFD, FD_CLOEXEC);
-    if (exists)
-    {
-        // Another owner's file keeps its owner where the user may give it (root); elsewhere the
-        // change fails and the file becomes the user's, as any replaced file does.
-        if (fchown(descriptor, status.st_uid, status.st_gid) != 0)
-            errno = 0;
-        fchmod(descriptor, status.st_mode & 07777);
-    }
-    else
-        fchmod(descriptor, NewFileMode());
+        return Fail("no temporary file can be made in " + folder + ": " + ErrorText(error));
     return true;
 }
 
@@ -211,7 +352,7 @@ bool CWholeFileWriter::Commit()
         reason = ErrorText(errno != 0 ? errno : EIO);
         done = false;
     }
-    if (done && !writtenThrough && fsync(GetDescriptor()) != 0)
+    if (done && !writtenThrough && calls->Sync(GetDescriptor()) != 0)
     {
         reason = ErrorText(errno);
         done = false;
@@ -220,7 +361,7 @@ bool CWholeFileWriter::Commit()
         done = false;
     if (done && !writtenThrough)
     {
-        if (rename(temporaryPath.c_str(), target.c_str()) != 0)
+        if (calls->Rename(temporaryPath.c_str(), target.c_str()) != 0)
         {
             reason = "the new file cannot take its place: " + ErrorText(errno);
             done = false;
@@ -230,7 +371,7 @@ bool CWholeFileWriter::Commit()
             temporaryPath.clear();
             if (watch != nullptr)
                 watch->Gone();
-            SyncFolder(FolderOf(target));
+            SyncFolder(*calls, FolderOf(target));
         }
     }
     if (!done)

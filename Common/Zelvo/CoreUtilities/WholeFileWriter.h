@@ -4,17 +4,32 @@
 // the whole new file, never a part of it, whatever happens meanwhile (a full disk, a failed write,
 // a crash, a kill). The bytes go to a temporary file beside the target, in the same folder and so
 // on the same file system, which is flushed, synced to the disk and only then renamed over the
-// path. Any failure removes the temporary file (a killed process cannot: its temporary file stays
-// beside the target, which is whole).
+// path; the folder is synced after the rename. Any failure removes the temporary file (a killed
+// process cannot: its temporary file stays beside the target, which is whole).
 // - A symbolic link keeps pointing where it did: its target is replaced. A link to nothing that
 //   exists is refused.
-// - A replaced file keeps its permissions, and its owner and group where the user may give them;
-//   a new file gets 0666 less the umask, as one created in place would.
+// - A replaced file keeps its permissions, its owner where the user may give it (root may), and
+//   its group where the user may give that (root, or a member of the group: a file of a shared
+//   group stays the group's when another member replaces it). The set-user-ID bit stays only on
+//   the user's own file, the set-group-ID bit only where the group is one of the user's: root
+//   replacing another user's program does not leave a privileged program of that user behind.
+// - A new file gets what a file created in place would: 0666 less the umask, or what the folder's
+//   default access list gives. The umask is left to the kernel, never set and reset: another
+//   thread of the process (a plug-in's host has many) may be making files meanwhile.
+// - The temporary file is close-on-exec from the moment it exists, so that a program another
+//   thread starts never holds it open.
+// - The path gets a new file: another hard link to the old one keeps the old content, and the old
+//   file's extended attributes (an access control list among them) are not carried over; the new
+//   one has those its folder gives a new file.
 // - A file whose permission bits do not let the user write it is refused, for root too: root's
 //   override is not used to replace a read-only file.
-// - A folder is refused. So are a device, a named pipe and a socket, without being opened, unless
-//   the caller asks for them to be written through (a command's output to /dev/null or to a pipe):
-//   such a file is then opened as it is and written directly.
+// - A folder is refused. So are a device, a named pipe and a socket, without being opened, and a
+//   path that names one of the process's own open files (/dev/stdout, /dev/fd/N,
+//   /proc/self/fd/N), unless the caller asks for them to be written through (a command's output to
+//   /dev/null, a pipe, a terminal, or its standard output wherever that goes). A special file is
+//   then opened as it is; a descriptor of the process is written through a duplicate of it, at its
+//   offset, so that an output the shell opened to append (">> log") is appended to, never
+//   replaced. A descriptor open only for reading is refused.
 //
 // A refusal or a failure comes with its reason for a person, a clause that reads after the
 // file's name ("the file is not writable for you, so it is not replaced"). One object writes one
@@ -23,6 +38,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+
+#include <sys/types.h>
 
 namespace Zelvo {
 namespace CoreUtilities {
@@ -41,6 +58,24 @@ protected:
     ~ITemporaryFileWatch() = default;
 };
 
+// The system calls by which a file is put in place, for a test that must see them made or make
+// them fail; the writer uses the system's own unless given others. A call answers as the system
+// call does (-1 with errno on failure).
+class CFileSystemCalls
+{
+public:
+    virtual ~CFileSystemCalls() = default;
+    // open(2), for the temporary file and for the folder synced after the rename.
+    virtual int Open(const char* path, int flags, mode_t mode);
+    virtual int Sync(int descriptor);
+    virtual int ChangeOwner(int descriptor, uid_t owner, gid_t group);
+    virtual int ChangeMode(int descriptor, mode_t mode);
+    virtual int Rename(const char* from, const char* to);
+
+    // The system's calls.
+    static CFileSystemCalls& System();
+};
+
 class CWholeFileWriter
 {
 public:
@@ -51,6 +86,8 @@ public:
         // The start of the temporary file's name; six random characters follow.
         const char* temporaryPrefix = ".zelvo-";
         ITemporaryFileWatch* watch = nullptr;
+        // Null for the system's.
+        CFileSystemCalls* calls = nullptr;
     };
 
     CWholeFileWriter() = default;
@@ -84,10 +121,13 @@ public:
 private:
     bool Fail(const std::string& why);
     bool CloseFile();
+    bool OpenOwnDescriptor(int number, const SOptions& options);
+    bool MakeTemporaryFile(const std::string& folder, const char* prefix, mode_t mode);
 
     std::string target;
     std::string temporaryPath;
     ITemporaryFileWatch* watch = nullptr;
+    CFileSystemCalls* calls = &CFileSystemCalls::System();
     int descriptor = -1;
     std::FILE* stream = nullptr;
     bool writtenThrough = false;
