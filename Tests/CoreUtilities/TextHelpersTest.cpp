@@ -229,6 +229,43 @@ TEST(TextHelpers, ShortenedTextCutsBetweenCharactersWithAnEllipsis)
     EXPECT_EQ(std::string(63, 'n') + ellipsis, ShortenedText(huge.c_str(), 64).GetString());
 }
 
+// Each maximal part that is not UTF-8 becomes one U+FFFD, and nothing around it is lost: a lead
+// byte never takes the bytes after it that cannot continue its character.
+TEST(TextHelpers, IllFormedUtf8IsReplacedOnceForEachMaximalPart)
+{
+    const std::string r = "\xEF\xBF\xBD";
+    const struct
+    {
+        std::string text;
+        std::string replaced;
+    } cases[] = {
+        {"Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5"},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"", ""},
+        // Latin-1, a lead byte at the end, a lead byte before markup.
+        {"Caf\xE9 Split", "Caf" + r + " Split"},
+        {"Name\xC3", "Name" + r},
+        {"x\xC3</a>", "x" + r + "</a>"},
+        {"\xFF\xFE", r + r},
+        // A sequence cut short is one part as far as it went well-formed.
+        {"\xE2\x82x", r + "x"},
+        {"\xF0\x9F\x8E", r},
+        // A stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF: each byte its
+        // own part, as the second byte is already out of range.
+        {"\x80\xBF", r + r},
+        {"\xC0\xAF", r + r},
+        {"\xE0\x80\x80", r + r + r},
+        {"\xED\xA0\x80", r + r + r},
+        {"\xF4\x90\x80\x80", r + r + r + r},
+    };
+    for (const auto& c : cases)
+    {
+        std::string text = c.text;
+        EXPECT_EQ(c.text != c.replaced, ReplaceIllFormedUtf8(text)) << c.text;
+        EXPECT_EQ(c.replaced, text) << c.text;
+    }
+}
+
 TEST(Base64, DecodesGroupsAndPadding)
 {
     struct Case

@@ -10,6 +10,9 @@
 //     selected and Ok enabled; Ok loads it (the host hears of its values). A path typed in its name
 //     field: in full, a preset's enables Ok and Return loads it, a folder's opens the folder with
 //     the field emptied, and a path to nothing leaves the panel open.
+//   - A preset file of the Dual bundle, chosen in the Load Preset panel, is refused: the "Load
+//     Preset Error" box says why, the host hears of no value, and Control-Z then takes back the
+//     edit made before (the refusal added no undo step).
 //   - The About box shows its text; the value dialog (the E key on a knob) shows what is typed
 //     into it, and Return sets the value.
 // The pictures go to EditorDialogs/<test>-<step>.png in the build folder.
@@ -203,9 +206,9 @@ protected:
         return WaitFor([&] { return input.FocusedWindow() == place.window; });
     }
     // A key struck once the window has the keyboard; false when it never gets it.
-    bool KeyTo(const SPlace& place, const std::string& key)
+    bool KeyTo(const SPlace& place, const std::string& key, int modifiers = XTest::eNoModifier)
     {
-        if (!WaitForKeyboard(place) || !input.Key(key))
+        if (!WaitForKeyboard(place) || !input.Key(key, modifiers))
             return false;
         input.Sync();
         return true;
@@ -267,6 +270,24 @@ protected:
         input.Sync();
         Click(menu.left + menu.width / 2, menu.top + row * rowHeight + rowHeight / 2);
         ASSERT_TRUE(WaitFor([&] { return !input.IsShown(menu.window); })) << "the menu stays";
+    }
+
+    // The E key with the pointer on band 1's gain knob at 0 dB: the value dialog, titled with the
+    // parameter, as it shows once opened.
+    void OpenFirstGainDialog(SPlace& dialog, SImage& opened)
+    {
+        SStrip knob;
+        ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "knob_gain.png", 121, knob));
+        int knobX = 0;
+        int knobY = 0;
+        ASSERT_TRUE(host->WaitForStrip(knob, GainFrame(0.0), knobX, knobY));
+        // The editor takes the keys once the user clicked it (its background, where a click does
+        // nothing).
+        Click(editor.left + 4, editor.top + 300);
+        input.MoveTo(knobX, knobY);
+        ASSERT_TRUE(KeyTo(editor, "e")) << "the editor does not take the keyboard";
+        ASSERT_TRUE(WaitForWindow("B1 Gain", dialog)) << "no value dialog";
+        ASSERT_TRUE(LookUntil(dialog, opened, WithText(10))) << "the value dialog shows nothing";
     }
 
     std::unique_ptr<CRunningHost> host;
@@ -587,6 +608,50 @@ TEST_F(HostEditorDialogs, APathTypedInTheLoadPresetPanelLoadsItsPresetOrOpensIts
     EXPECT_EQ(std::string::npos, last.err.find("Could not load")) << last.err;
 }
 
+TEST_F(HostEditorDialogs, APresetOfAnotherBundleIsRefusedWithItsReasonAndSetsNothing)
+{
+    // What the Dual editor saves: Dual's values in Dual's order, 92 of them.
+    const std::string path = PresetsFolder() + "/Dual Mono Bass.preset";
+    ASSERT_TRUE(WriteFactoryPreset(1, path, TESSEL_DUAL_BUNDLE));
+    Start();
+    // One edit first, one undo step: band 1's gain to 7 dB through its value dialog.
+    SPlace dialog;
+    SImage picture;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstGainDialog(dialog, picture));
+    ASSERT_TRUE(KeyTo(dialog, "7"));
+    CloseWithKey(dialog, "Return");
+    ASSERT_TRUE(WaitFor([&] { return host->Output().find("release P5") != std::string::npos; })) << host->Output();
+    const size_t edited = host->Output().size();
+
+    ChooseFromMenu("Load Preset...");
+    SPlace panel;
+    ASSERT_TRUE(WaitForWindow("Load Preset", panel)) << "no panel";
+    ASSERT_TRUE(WaitForKeyboard(panel)) << "the panel does not take the keyboard";
+    ASSERT_TRUE(input.Type(path));
+    ASSERT_TRUE(KeyTo(panel, "Return"));
+    SPlace box;
+    ASSERT_TRUE(WaitForWindow("Load Preset Error", box)) << "no box";
+    EXPECT_TRUE(LookUntil(box, picture, WithText(500))) << "the box shows no text";
+    Save(picture, "refused");
+    EXPECT_FALSE(input.IsShown(panel.window)) << "the panel stays";
+    // The box's text, as the host's error stream has it too.
+    const std::string said = "Could not load preset file. Invalid preset file.\n\n\"" + path
+                             + "\": it was saved by Halvard's Tessel Mixer (Dual), and this is Halvard's Tessel Mixer (Mono).";
+    EXPECT_TRUE(WaitFor([&] { return host->Errors().find(said) != std::string::npos; })) << host->Errors();
+    CloseWithKey(box, "Return");
+
+    // Control-Z takes back the edit before the preset: the preset added no step of its own.
+    ASSERT_TRUE(KeyTo(editor, "z", XTest::eControl)) << "the editor does not take the keyboard again";
+    EXPECT_TRUE(WaitFor([&] { return HasLine(host->Output().substr(edited), "set P5 \"B1 Gain\"", "to 0.5 (\"+0.0\")"); }))
+        << host->Output().substr(edited);
+    Finish();
+    const std::string heard = last.out.substr(edited);
+    const size_t undone = heard.find("set P5 \"B1 Gain\"");
+    EXPECT_EQ(std::string::npos, heard.substr(0, undone).find("set ")) << "the preset set a value: " << heard;
+    EXPECT_NE(std::string::npos, last.out.find("Now P5 \"B1 Gain\" = 0 ")) << last.out;
+    EXPECT_EQ(std::string::npos, last.out.find("Now P1 ")) << last.out;
+}
+
 TEST_F(HostEditorDialogs, TheAboutBoxAndTheValueDialogShowWhatTheyHold)
 {
     Start();
@@ -603,22 +668,9 @@ TEST_F(HostEditorDialogs, TheAboutBoxAndTheValueDialogShowWhatTheyHold)
     Save(picture, "about");
     CloseWithKey(about, "Return");
 
-    // The E key with the pointer on band 1's gain knob at 0 dB: the value dialog, titled with the
-    // parameter.
-    SStrip knob;
-    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "knob_gain.png", 121, knob));
-    int knobX = 0;
-    int knobY = 0;
-    ASSERT_TRUE(host->WaitForStrip(knob, GainFrame(0.0), knobX, knobY));
-    // The editor takes the keys once the user clicked it (its background, where a click does
-    // nothing).
-    Click(editor.left + 4, editor.top + 300);
-    input.MoveTo(knobX, knobY);
-    ASSERT_TRUE(KeyTo(editor, "e")) << "the editor does not take the keyboard";
     SPlace dialog;
-    ASSERT_TRUE(WaitForWindow("B1 Gain", dialog)) << "no value dialog";
     SImage opened;
-    ASSERT_TRUE(LookUntil(dialog, opened, WithText(10))) << "the value dialog shows nothing";
+    ASSERT_NO_FATAL_FAILURE(OpenFirstGainDialog(dialog, opened));
     Save(opened, "value-opened");
     // The value is selected as the dialog opens: what is typed replaces it.
     ASSERT_TRUE(KeyTo(dialog, "7")) << "the value dialog does not take the keyboard";

@@ -494,11 +494,11 @@ inline bool WaitUntilDrawn(const XTest::CXTestInput& input, const SPlace& window
     return WaitFor([&] { return capture(picture) && LooksDrawn(picture) && capture(again) && again.rgba == picture.rgba; });
 }
 
-// A factory preset of the Mono bundle (by its index in the bank) as a preset file; false when the
-// bank holds none of that index.
-inline bool WriteFactoryPreset(int index, const std::string& path)
+// A factory preset of a bundle (by its index in the bank) as a preset file, as that bundle's editor
+// saves it; false when the bank holds none of that index.
+inline bool WriteFactoryPreset(int index, const std::string& path, const std::string& bundle = TESSEL_MONO_BUNDLE)
 {
-    std::ifstream bank(std::string(TESSEL_MONO_BUNDLE) + " data/Presets/factory.presets");
+    std::ifstream bank(bundle + " data/Presets/factory.presets");
     const std::string text((std::istreambuf_iterator<char>(bank)), std::istreambuf_iterator<char>());
     const std::string open = "<Preset" + std::to_string(index) + ">";
     const size_t begin = text.find(open);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -450,6 +451,49 @@ TEST(XmlDataObjectTest, LoadAddressesWhateverRootTheFileHas)
     EXPECT_STREQ("", xml.GetRootName());
     EXPECT_FALSE(xml.Load("/tmp"));
     EXPECT_FALSE(xml.HasEntry("count"));
+}
+
+// A file is read with each part that is not UTF-8 made U+FFFD, whatever its declaration says: a
+// stray lead byte takes none of the markup after it, what is read can be written again, and an
+// error further on is told at its own line.
+TEST(XmlDataObjectTest, AFileReadsBytesThatAreNotUtf8AsReplacementCharacters)
+{
+    const std::string r = "\xEF\xBF\xBD";
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
+    const struct
+    {
+        std::string file;
+        std::string name;
+    } cases[] = {
+        {utf8 + "<R>\n    <name>Caf\xE9 Split</name>\n    <after>2</after>\n</R>\n", "Caf" + r + " Split"},
+        {utf8 + "<R><name>Split\xC3</name><after>2</after></R>", "Split" + r},
+        {utf8 + "<R><name>\xFF\xFE</name><after>2</after></R>", r + r},
+        {"<R><name>Split\xC3</name><after>2</after></R>", "Split" + r},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R><name>\xE9t\xE9</name><after>2</after></R>", r + "t" + r},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        CTempFile file;
+        file.Write(c.file);
+        CXmlDataObject xml("R", kXmlElements);
+        ASSERT_TRUE(xml.Load(file.path.c_str())) << xml.GetParseError();
+        char* name = nullptr;
+        ASSERT_TRUE(xml.ReadString("name", name));
+        const std::unique_ptr<char[]> read(name);
+        EXPECT_EQ(c.name, name);
+        int after = 0;
+        EXPECT_TRUE(xml.ReadInt("after", after));
+        EXPECT_EQ(2, after);
+        CXmlDataObject again("R", kXmlElements);
+        EXPECT_TRUE(again.WriteString("name", name));
+    }
+
+    CTempFile broken;
+    broken.Write(utf8 + "<R>\n    <a>\xC3</a>\n    <b>1</c>\n</R>\n");
+    CXmlDataObject xml("R", kXmlElements);
+    EXPECT_FALSE(xml.Load(broken.path.c_str()));
+    EXPECT_NE(std::string::npos, xml.GetParseError().find("Error reading end tag. (line 4, column ")) << xml.GetParseError();
 }
 
 // A preset, a bank or the settings where a named pipe, a device or a folder stands are refused at

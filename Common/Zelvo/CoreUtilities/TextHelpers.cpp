@@ -179,13 +179,22 @@ void IntToString(const int& value, Core::CCharString& out, bool allowShrink)
     out.Assign(digits, allowShrink);
 }
 
-std::size_t Utf8SequenceLength(const unsigned char* text, std::size_t left)
+namespace {
+
+// How far the UTF-8 sequence that starts text goes: the bytes that are well-formed so far, and
+// the length its first byte calls for (0 for a byte that begins no sequence: a continuation byte,
+// 0xC0, 0xC1 or 0xF5 and above).
+struct SUtf8Reach
 {
-    if (left == 0)
-        return 0;
+    std::size_t wellFormed;
+    std::size_t needed;
+};
+
+SUtf8Reach MeasureUtf8Sequence(const unsigned char* text, std::size_t left)
+{
     const unsigned char lead = text[0];
     if (lead < 0x80)
-        return 1;
+        return {1, 1};
     // The range of the second byte depends on the lead: it rules out overlong forms, surrogates
     // and code points above U+10FFFF.
     std::size_t length = 0;
@@ -205,12 +214,54 @@ std::size_t Utf8SequenceLength(const unsigned char* text, std::size_t left)
         low = lead == 0xF0 ? 0x90 : 0x80;
         high = lead == 0xF4 ? 0x8F : 0xBF;
     }
-    if (length == 0 || left < length || text[1] < low || text[1] > high)
+    if (length == 0)
+        return {0, 0};
+    if (left < 2 || text[1] < low || text[1] > high)
+        return {1, length};
+    std::size_t wellFormed = 2;
+    while (wellFormed < length && wellFormed < left && (text[wellFormed] & 0xC0) == 0x80)
+        ++wellFormed;
+    return {wellFormed, length};
+}
+
+} // namespace
+
+std::size_t Utf8SequenceLength(const unsigned char* text, std::size_t left)
+{
+    if (left == 0)
         return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if ((text[i] & 0xC0) != 0x80)
-            return 0;
-    return length;
+    const SUtf8Reach reach = MeasureUtf8Sequence(text, left);
+    return reach.needed != 0 && reach.wellFormed == reach.needed ? reach.needed : 0;
+}
+
+bool ReplaceIllFormedUtf8(std::string& text)
+{
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::string repaired;
+    std::size_t copied = 0;
+    for (std::size_t at = 0; at < size;)
+    {
+        const SUtf8Reach reach = MeasureUtf8Sequence(bytes + at, size - at);
+        if (reach.needed != 0 && reach.wellFormed == reach.needed)
+        {
+            at += reach.needed;
+            continue;
+        }
+        // Only a text that needs it is copied.
+        if (repaired.empty())
+            repaired.reserve(size + 16);
+        repaired.append(text, copied, at - copied);
+        repaired.append(kReplacement);
+        at += reach.wellFormed != 0 ? reach.wellFormed : 1;
+        copied = at;
+    }
+    if (copied == 0)
+        return false;
+    repaired.append(text, copied, size - copied);
+    text.swap(repaired);
+    return true;
 }
 
 Core::CCharString ShortenedText(const char* text, std::size_t maxCharacters)

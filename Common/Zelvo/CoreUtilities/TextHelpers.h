@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace Zelvo {
 namespace Core {
@@ -89,6 +90,13 @@ void IntToString(const int& value, Core::CCharString& out, bool allowShrink);
 // of bytes left), or 0 when the bytes there are not UTF-8: a stray continuation byte, an overlong
 // form, a surrogate, a code point above U+10FFFF or a sequence cut short.
 std::size_t Utf8SequenceLength(const unsigned char* text, std::size_t left);
+
+// Replaces each part of the text that is not well-formed UTF-8 by U+FFFD ("\xEF\xBF\xBD"), one
+// for each maximal part, as Unicode recommends for decoders: a byte that begins no sequence, or a
+// sequence cut short as far as it went well-formed ("\xE2\x82" before an ASCII byte is one
+// replacement, "\xFF\xFE" two). Well-formed text, zero bytes included, stays as it is. True when
+// anything was replaced.
+bool ReplaceIllFormedUtf8(std::string& text);
 
 // The text as it stands when it holds at most maxCharacters characters; otherwise its first
 // maxCharacters - 1 characters followed by an ellipsis ("\xE2\x80\xA6", U+2026), cut between two

@@ -414,6 +414,11 @@ bool CXmlDataObject::Load(const char* path)
             parseError = file.GetReason();
         else
         {
+            // One rule for whatever was written into a file by hand or by another program: bytes
+            // that are not UTF-8 read as U+FFFD. TinyXML would take a stray lead byte for the
+            // start of a character and swallow the markup after it: a bank would be lost whole
+            // for one bad name, or read with names that no document can be written with.
+            CoreUtilities::ReplaceIllFormedUtf8(content);
             NormalizeLineEnds(content);
             parsed = ParseText(content, walk);
         }

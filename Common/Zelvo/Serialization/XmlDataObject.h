@@ -141,8 +141,10 @@ public:
     CXmlDataObject& operator=(const CXmlDataObject&) = delete;
 
     // The root becomes the file's first element, whatever its tag. A file is read as Parse reads
-    // a text, after its line ends are made "\n"; one larger than a text may be, and anything but a
-    // regular file (a named pipe, a device, a folder), is not read (RegularFile.h).
+    // a text, after its line ends are made "\n" and each of its parts that is not UTF-8 is made
+    // U+FFFD (ReplaceIllFormedUtf8, TextHelpers.h), whatever encoding it declares; one larger
+    // than a text may be, and anything but a regular file (a named pipe, a device, a folder), is
+    // not read (RegularFile.h).
     bool Load(const char* path);
     // The document made of the given bytes; text TinyXML cannot parse fails, and so does text
     // beyond the bounds of XmlTextWalk.h (size, elements, attributes, nesting), before TinyXML

@@ -1,6 +1,7 @@
 #include "Zelvo/Audio/Plugin/AudioPluginInternals.h"
 #include "Zelvo/Audio/Plugin/AudioPluginPresets.h"
 #include "Zelvo/CoreUtilities/RandomNumbers.h"
+#include "Zelvo/Serialization/XmlDataObject.h"
 
 #include "Audio/Plugin/PluginInstanceSupport.h"
 #include "Support/UnwrittenFifo.h"
@@ -198,6 +199,121 @@ TEST_F(CPresetsTest, APresetKeepsAtMostTheBoundOfItsNameCutBetweenCharacters)
     // Only the list is shortened: applying the preset names the program as the bank does.
     Preset(0).Apply();
     EXPECT_EQ(huge, instance->GetProgramName());
+}
+
+// Names with bytes that are not UTF-8 (Latin-1, a lead byte before the end tag, bytes no UTF-8
+// text holds) are listed with U+FFFD in their place, and the presets after them stay in the bank.
+// Applied, such a name is the program's, and the state can still be saved with it.
+TEST_F(CPresetsTest, NamesThatAreNotUtf8AreListedWithReplacementCharactersAndLoseNoPreset)
+{
+    const std::string r = "\xEF\xBF\xBD";
+    MakeWithBank("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Presets>\n  <PresetCount>4</PresetCount>\n"
+                 "  <Preset0>\n    <progName>Caf\xE9 Split</progName>\n  </Preset0>\n"
+                 "  <Preset1>\n    <progName>Split\xC3</progName>\n"
+                 "    <inputParams><param0>2</param0></inputParams>\n  </Preset1>\n"
+                 "  <Preset2>\n    <progName>\xFF\xFE</progName>\n  </Preset2>\n"
+                 "  <Preset3>\n    <progName>Neutral</progName>\n  </Preset3>\n"
+                 "</Presets>\n");
+    ASSERT_NE(nullptr, dynamic_cast<CAudioPluginXMLPresets*>(&instance->GetPresets()));
+    EXPECT_EQ((std::vector<std::string>{"Caf" + r + " Split", "Split" + r, r + r, "Neutral"}), Names(instance->GetPresets()));
+
+    Preset(1).Apply();
+    EXPECT_EQ("Split" + r, std::string(instance->GetProgramName()));
+    EXPECT_EQ(2.0f, params->GetAt(1).GetValue());
+    Zelvo::Serialization::CXmlDataObject saved("Preset", Zelvo::Serialization::kXmlElements);
+    EXPECT_TRUE(instance->Serialize(saved));
+    char* name = nullptr;
+    ASSERT_TRUE(saved.ReadString("progName", name));
+    EXPECT_EQ("Split" + r, std::string(name));
+    delete[] name;
+}
+
+// A state document sets the parameters by position: what tells the preset of another product.
+TEST(PresetOfThisProduct, ItsProductsNameElseItsParameterCountTellsIt)
+{
+    const char* const mono = "Halvard's Tessel Mixer (Mono)";
+    const std::string longName(100000, 'n');
+    const struct
+    {
+        const char* what;
+        std::string preset;
+        const char* product;
+        int count;
+        std::string reason; // empty: taken
+    } cases[] = {
+        {"this product", "<product>Halvard's Tessel Mixer (Mono)</product><inputParams><paramCount>51</paramCount></inputParams>",
+         mono, 51, ""},
+        {"this product with parameters of another time",
+         "<product>Halvard's Tessel Mixer (Mono)</product><inputParams><paramCount>40</paramCount></inputParams>", mono,
+         51, ""},
+        {"another product of the same count",
+         "<product>Halvard's Tessel Mixer (Dual)</product><inputParams><paramCount>51</paramCount></inputParams>", mono,
+         51, "it was saved by Halvard's Tessel Mixer (Dual), and this is Halvard's Tessel Mixer (Mono)"},
+        {"another product's name, shortened", "<product>" + longName + "</product>", mono, 51,
+         "it was saved by " + longName.substr(0, 63) + "\xE2\x80\xA6, and this is Halvard's Tessel Mixer (Mono)"},
+        {"no name, another count", "<inputParams><paramCount>92</paramCount><param0>1</param0></inputParams>", mono, 51,
+         "it was saved by another plug-in: it holds 92 parameters and this plug-in has 51"},
+        {"no name, this count", "<inputParams><paramCount>51</paramCount></inputParams>", mono, 51, ""},
+        {"no parameters at all", "<progName>Bare</progName>", mono, 51, ""},
+        {"an empty name", "<product></product><inputParams><paramCount>92</paramCount></inputParams>", mono, 51,
+         "it was saved by another plug-in: it holds 92 parameters and this plug-in has 51"},
+        {"a count that is no number", "<inputParams><paramCount>many</paramCount></inputParams>", mono, 51, ""},
+        {"a name where this product has none", "<product>Halvard's Tessel Mixer (Dual)</product>"
+                                               "<inputParams><paramCount>92</paramCount></inputParams>",
+         "", 51, "it was saved by another plug-in: it holds 92 parameters and this plug-in has 51"},
+        {"a count where this product's is unknown", "<inputParams><paramCount>92</paramCount></inputParams>", mono, -1,
+         ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Zelvo::Serialization::CXmlDataObject preset("Preset", Zelvo::Serialization::kXmlElements);
+        const std::string text = "<Preset>" + c.preset + "</Preset>";
+        ASSERT_TRUE(preset.Parse(text.data(), static_cast<int>(text.size())));
+        std::string reason = "left over";
+        EXPECT_EQ(c.reason.empty(), IsPresetOfThisProduct(preset, c.product, c.count, reason));
+        EXPECT_EQ(c.reason, reason);
+    }
+}
+
+// A bank copied from another product: its presets are refused, with the reason, and set nothing;
+// the bank's own preset still applies.
+TEST_F(CPresetsTest, ABankPresetOfAnotherProductIsRefusedAndSetsNothing)
+{
+    MakeWithBank("<Presets><PresetCount>3</PresetCount>"
+                 "<Preset0><progName>Wide</progName><inputParams><paramCount>5</paramCount><param0>4</param0>"
+                 "</inputParams></Preset0>"
+                 "<Preset1><product>Other Mixer</product><progName>Narrow</progName><bypass>1</bypass>"
+                 "<inputParams><paramCount>3</paramCount><param0>4</param0></inputParams></Preset1>"
+                 "<Preset2><product>Fake DSP</product><progName>Own</progName>"
+                 "<inputParams><paramCount>3</paramCount><param0>4</param0></inputParams></Preset2>"
+                 "</Presets>");
+    instance->SetProgramName("Mine");
+    const std::vector<float> before = params->Values();
+    const struct
+    {
+        int preset;
+        const char* reason;
+    } cases[] = {
+        {0, "it was saved by another plug-in: it holds 5 parameters and this plug-in has 3"},
+        {1, "it was saved by Other Mixer, and this is Fake DSP"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.preset);
+        std::string reason;
+        EXPECT_FALSE(Preset(c.preset).IsOfThisProduct(reason));
+        EXPECT_EQ(c.reason, reason);
+        Preset(c.preset).Apply();
+        EXPECT_EQ(before, params->Values());
+        EXPECT_STREQ("Mine", instance->GetProgramName());
+    }
+    std::string reason;
+    EXPECT_TRUE(Preset(2).IsOfThisProduct(reason));
+    EXPECT_EQ("", reason);
+    Preset(2).Apply();
+    EXPECT_STREQ("Own", instance->GetProgramName());
+    EXPECT_EQ(4.0f, params->GetAt(1).GetValue());
 }
 
 class CCodePresetsTest : public CPresetsTest

@@ -6,7 +6,9 @@
 #include "Zelvo/Serialization/EntryNames.h"
 #include "Zelvo/Serialization/XmlDataObject.h"
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace Zelvo {
 namespace Audio {
@@ -28,7 +30,76 @@ int BankPresetCount(const Serialization::IReadDataStream& bank)
     return count < kMaxPresetCount ? count : kMaxPresetCount;
 }
 
+// The most characters of a product's name a refusal repeats: the name comes from the preset.
+const std::size_t kMaxShownProductName = 64;
+
+// "paramCount" of a preset's input parameters, when it holds one.
+class CParamCountReader : public Serialization::IDeSerialize
+{
+public:
+    explicit CParamCountReader(int& count) : count(count) {}
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override { return stream.ReadInt("paramCount", count); }
+
+private:
+    int& count;
+};
+
+// Hands a bank's preset element to IsPresetOfThisProduct.
+class CProductCheck : public Serialization::IDeSerialize
+{
+public:
+    CProductCheck(const char* productName, int paramCount, std::string& reason)
+        : productName(productName), paramCount(paramCount), reason(reason)
+    {
+    }
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        taken = IsPresetOfThisProduct(stream, productName, paramCount, reason);
+        return true;
+    }
+
+    // Also when there was no element to look at.
+    bool IsTaken() const { return taken; }
+
+private:
+    const char* productName;
+    int paramCount;
+    std::string& reason;
+    bool taken = true;
+};
+
 } // namespace
+
+const char* const kPresetProductEntry = "product";
+
+bool IsPresetOfThisProduct(const Serialization::IReadDataStream& preset, const char* productName, int paramCount,
+                           std::string& reason)
+{
+    reason.clear();
+    char* text = nullptr;
+    const std::unique_ptr<char[]> named(preset.ReadString(kPresetProductEntry, text) ? text : nullptr);
+    if (productName != nullptr && productName[0] != '\0' && named && named[0] != '\0')
+    {
+        // A preset of this product is read whatever it holds: the product may have had other
+        // parameters when it was saved, and the reader gives the missing ones their defaults.
+        if (std::strcmp(named.get(), productName) == 0)
+            return true;
+        reason = std::string("it was saved by ") + CoreUtilities::ShortenedText(named.get(), kMaxShownProductName).GetString()
+                 + ", and this is " + productName;
+        return false;
+    }
+    if (paramCount < 0)
+        return true;
+    // A count that is no number reads as this plug-in's own: nothing tells the preset apart.
+    int stored = paramCount;
+    CParamCountReader count(stored);
+    preset.ReadObject("inputParams", count);
+    if (stored == paramCount)
+        return true;
+    reason = "it was saved by another plug-in: it holds " + std::to_string(stored) + " parameters and this plug-in has "
+             + std::to_string(paramCount);
+    return false;
+}
 
 bool CProgramNameDeSerializer::DeSerialize(const Serialization::IReadDataStream& stream)
 {
@@ -58,9 +129,20 @@ const char* CAudioPluginXMLPreset::GetName() const
     return cachedName.GetString();
 }
 
+bool CAudioPluginXMLPreset::IsOfThisProduct(std::string& reason) const
+{
+    reason.clear();
+    if (internals == nullptr)
+        return true;
+    CProductCheck check(internals->GetProductInfo().GetName(), internals->GetInputParamsInfo().GetCount() - 1, reason);
+    internals->GetFactoryBank().ReadObject(PresetEntryName(index).GetString(), check);
+    return check.IsTaken();
+}
+
 void CAudioPluginXMLPreset::Apply()
 {
-    if (internals != nullptr)
+    std::string reason;
+    if (internals != nullptr && IsOfThisProduct(reason))
         internals->GetFactoryBank().ReadObject(PresetEntryName(index).GetString(), *internals);
 }
 

@@ -13,11 +13,20 @@
 // The count a bank file gives is outside input: a negative count gives an empty bank and a larger
 // count than kMaxPresetCount lists that many. Entries whose element is missing stay in the list
 // with an empty name and apply nothing.
+//
+// A state document sets the parameters by position, so a preset of another product (a preset
+// file the Dual editor saved, loaded into Mono; a bank copied from another bundle) would give
+// every parameter a value meant for another one. Preset files and banks name the product that
+// saved them (kPresetProductEntry), beside the state; a preset is applied only when
+// IsPresetOfThisProduct takes it. The state document itself (the host's chunk, the undo
+// snapshots) does not carry the name.
 
 #include "Zelvo/Audio/DSP/LegacyPresets.h"
 #include "Zelvo/Core/CharString.h"
 #include "Zelvo/CoreUtilities/Collections.h"
 #include "Zelvo/Serialization/DataStreams.h"
+
+#include <string>
 
 namespace Zelvo {
 namespace Audio {
@@ -30,13 +39,31 @@ const int kMaxPresetCount = 4096;
 // The most characters of a name a bank-file preset keeps: a longer one ends in an ellipsis.
 const int kMaxPresetNameLength = 256;
 
+// The text entry of a preset file or a bank's preset that holds the name of the product that saved
+// it ("Halvard's Tessel Mixer (Mono)"). Readers of the state pass it by, as they pass by every
+// entry they do not know.
+extern const char* const kPresetProductEntry;
+
+// Whether the preset read from the stream is one of this product's, so that its values mean what
+// this plug-in's parameters mean. A preset that names its product must name this one
+// (productName; not compared when empty); one that names none, as every preset saved before the
+// name was written, must hold as many input parameter values ("paramCount" of "inputParams") as
+// this plug-in has (paramCount, the DSP's inputs; not compared when negative). A preset that tells
+// neither is taken. Otherwise false, and reason says why for a person ("it was saved by another
+// plug-in: it holds 92 parameters and this plug-in has 51").
+bool IsPresetOfThisProduct(const Serialization::IReadDataStream& preset, const char* productName, int paramCount,
+                           std::string& reason);
+
 class IPreset
 {
 public:
     // Never null.
     virtual const char* GetName() const = 0;
+    // Sets nothing when the preset is not this product's (see IsPresetOfThisProduct).
     virtual void Apply() = 0;
     virtual ~IPreset() {}
+    // False, with the reason, when Apply would refuse the preset as another product's.
+    virtual bool IsOfThisProduct(std::string& reason) const = 0;
 };
 
 // Reads nothing of a preset but its name, the text entry "progName", of which it keeps at most
@@ -65,8 +92,11 @@ public:
     // The "progName" of the preset's element; the last name read when the element or its name is
     // missing (empty at first).
     const char* GetName() const override;
-    // Reads the preset's element into the internals; nothing when it is missing.
+    // Reads the preset's element into the internals; nothing when it is missing or not this
+    // product's.
     void Apply() override;
+    // True also when the element is missing.
+    bool IsOfThisProduct(std::string& reason) const override;
 
 private:
     CAudioPluginInternalsBase* internals = nullptr;
@@ -93,6 +123,8 @@ public:
     // (flag 0) or random values within each parameter's range for the parameters whose preset
     // value is not 0 (flag 1). Then, connected or not, the program takes the preset's name.
     void Apply() override;
+    // The DSP's own presets are always its product's.
+    bool IsOfThisProduct(std::string&) const override { return true; }
 
 private:
     const DSP::ILegacyPreset* FindPreset() const;

@@ -80,6 +80,10 @@ TEST_F(PresetFiles, ASavedPresetLoadsBackAsOneUndoStep)
     Zelvo::Serialization::CXmlDataObject file("x", Zelvo::Serialization::kXmlElements);
     ASSERT_TRUE(file.Load(Path("mine.preset").c_str())) << "a name without a dot gains the extension";
     EXPECT_STREQ("Preset", file.GetRootName());
+    char* product = nullptr;
+    ASSERT_TRUE(file.ReadString("product", product)) << "the preset names the product that saved it";
+    EXPECT_STREQ(Zelvo::DataModel::Objects::ProductTexts::MonoName(), product);
+    delete[] product;
 
     editor.SetValue(0, 1.0f);
     editor.instance->SetProgramName("Other");
@@ -171,6 +175,79 @@ TEST_F(PresetFiles, WhatIsNotAPresetIsRefusedAndChangesNothing)
         ExpectInvalidPresetBox(user.Boxes(), Path(c.name), c.reason);
         EXPECT_EQ(before, editor.StateText());
         EXPECT_EQ(0, editor.UndoSteps());
+    }
+}
+
+// The state sets the parameters by position: a preset of another product would give each of this
+// one's parameters a value meant for another. It is refused, with what tells it apart.
+TEST_F(PresetFiles, APresetOfAnotherProductIsRefusedWithItsReasonAndChangesNothing)
+{
+    editor.SetValue(1, 4.0f);
+    editor.History().UpdateState();
+    const std::string before = editor.StateText();
+    const struct
+    {
+        const char* name;
+        const char* content;
+        const char* reason;
+    } cases[] = {
+        {"dual.preset",
+         "<Preset><product>Halvard's Tessel Mixer (Dual)</product><progName>Dual</progName>"
+         "<inputParams><paramCount>3</paramCount><param0>9</param0></inputParams></Preset>",
+         "it was saved by Halvard's Tessel Mixer (Dual), and this is Halvard's Tessel Mixer (Mono)."},
+        {"older.preset",
+         "<Preset><progName>Older</progName><bypass>1</bypass>"
+         "<inputParams><paramCount>92</paramCount><param0>9</param0></inputParams></Preset>",
+         "it was saved by another plug-in: it holds 92 parameters and this plug-in has 3."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PluginTest::WriteFile(Path(c.name), c.content);
+        user.Answer(Path(c.name).c_str());
+        editor.gui->LoadPresetFile();
+        EXPECT_EQ(CLines{std::string(kInvalidPresetBox) + "\n\n\"" + Path(c.name) + "\": " + c.reason}, user.Boxes());
+        EXPECT_EQ(before, editor.StateText());
+        EXPECT_EQ(0, editor.UndoSteps());
+    }
+}
+
+// A name with bytes that are not UTF-8 loads with U+FFFD in their place; the preset is saved again
+// as any other.
+TEST_F(PresetFiles, APresetNamedWithBytesThatAreNotUtf8LoadsWithReplacementCharacters)
+{
+    const std::string r = "\xEF\xBF\xBD";
+    const struct
+    {
+        const char* name;
+        const char* progName;
+        std::string shown;
+    } cases[] = {
+        {"latin.preset", "Caf\xE9 Split", "Caf" + r + " Split"},
+        {"cut.preset", "Split\xC3", "Split" + r},
+        {"bom.preset", "\xFF\xFE", r + r},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        editor.History().Clear();
+        editor.History().UpdateState();
+        PluginTest::WriteFile(Path(c.name), std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset>\n"
+                                                        "    <version>2</version>\n    <progName>")
+                                                + c.progName + "</progName>\n    <inputParams>\n"
+                                                  "        <paramCount>3</paramCount>\n        <param0>6</param0>\n"
+                                                  "    </inputParams>\n</Preset>\n");
+        user.Answer(Path(c.name).c_str());
+        editor.gui->LoadPresetFile();
+        EXPECT_EQ(CLines{}, user.Boxes());
+        EXPECT_EQ(c.shown, editor.instance->GetProgramName());
+        EXPECT_FLOAT_EQ(6.0f, editor.Value(0));
+        EXPECT_EQ(1, editor.UndoSteps());
+
+        user.Answer(Path("again.preset").c_str());
+        editor.gui->SavePresetFile();
+        EXPECT_EQ(CLines{}, user.Boxes());
+        EXPECT_NE(std::string::npos, PluginTest::ReadFile(Path("again.preset")).find("<progName>" + c.shown + "</progName>"));
     }
 }
 
@@ -323,6 +400,36 @@ TEST(FactoryPresets, APresetOfTheBankAppliesAsOneUndoStep)
     EXPECT_STREQ("Loud", editor.instance->GetProgramName());
     EXPECT_FLOAT_EQ(18.0f, editor.Value(1));
     EXPECT_EQ(1, editor.UndoSteps());
+}
+
+// A bank copied from another product: its presets are refused with the reason, set nothing and add
+// no undo step.
+TEST(FactoryPresets, APresetOfAnotherProductIsRefusedWithItsReason)
+{
+    CScriptedUser user;
+    CEditorInstance editor("<Presets><PresetCount>2</PresetCount>"
+                           "<Preset0><product>Halvard's Tessel Mixer (Stereo)</product><progName>Wide</progName>"
+                           "<inputParams><paramCount>66</paramCount><param0>9</param0></inputParams></Preset0>"
+                           "<Preset1><progName>Narrow</progName>"
+                           "<inputParams><paramCount>66</paramCount><param0>9</param0></inputParams></Preset1>"
+                           "</Presets>");
+    editor.History().Clear();
+    editor.History().UpdateState();
+    const std::string before = editor.StateText();
+    const char* const boxes[] = {
+        "error: Load Preset Error|Could not load the factory preset \"Wide\": it was saved by Halvard's Tessel Mixer "
+        "(Stereo), and this is Halvard's Tessel Mixer (Mono).",
+        "error: Load Preset Error|Could not load the factory preset \"Narrow\": it was saved by another plug-in: it "
+        "holds 66 parameters and this plug-in has 3.",
+    };
+    for (int index = 0; index < 2; ++index)
+    {
+        SCOPED_TRACE(index);
+        editor.gui->LoadFactoryPreset(index);
+        EXPECT_EQ(CLines{boxes[index]}, user.Boxes());
+        EXPECT_EQ(before, editor.StateText());
+        EXPECT_EQ(0, editor.UndoSteps());
+    }
 }
 
 TEST(AboutBox, TellsTheProductTheMakerAndTheSkin)

@@ -59,6 +59,21 @@ std::string MakerWebSite(const DataModel::Objects::IConstProductInfo* product)
     return site;
 }
 
+// The name presets saved here carry, and the count of DSP inputs a preset that names no product
+// must hold; "" and -1 where the connections do not tell.
+const char* ProductName(const IPluginGUIConnections& connections)
+{
+    const DataModel::Objects::IConstProductInfo* product = connections.GetProductInfo();
+    return product != nullptr ? TextOf(product->GetName()) : "";
+}
+
+int DSPParamCount(const IPluginGUIConnections& connections)
+{
+    const IPluginInputParams* params = connections.GetInputParams();
+    // The first host input is the master bypass.
+    return params != nullptr ? params->GetCount() - 1 : -1;
+}
+
 void SaveHistorySnapshot(const IPluginGUIConnections& connections)
 {
     if (Serialization::IHistoryManager* history = connections.GetHistory())
@@ -315,7 +330,18 @@ void CAudioPluginSkinGUI::LoadFactoryPreset(int index)
     Containers::IVector<IPreset>* presets = connections.GetPresets();
     if (presets == nullptr || index < 0 || index >= presets->GetCount())
         return;
-    presets->GetAt(index).Apply();
+    IPreset& preset = presets->GetAt(index);
+    std::string reason;
+    if (!preset.IsOfThisProduct(reason))
+    {
+        const std::string text = "Could not load the factory preset \""
+                                 + std::string(CoreUtilities::ShortenedText(preset.GetName(), kMaxShownPresetName).GetString())
+                                 + "\": " + reason + ".";
+        const auto quiet = QuietWhileLeaving();
+        GUI::ShowErrorBox(skinWindow.GetNativeHandle(), text.c_str(), "Load Preset Error");
+        return;
+    }
+    preset.Apply();
     SaveHistorySnapshot(connections);
 }
 
@@ -336,6 +362,11 @@ void CAudioPluginSkinGUI::SavePresetFile()
 
     // The file is replaced whole or left as it was; the box says why it was not saved.
     Serialization::CXmlDataObject document(kPresetRoot, Serialization::kXmlElements);
+    // The product's name first, so that another product's editor can tell the preset is not for
+    // it. A name that cannot be written leaves the preset as those saved before names were.
+    const char* productName = ProductName(connections);
+    if (productName[0] != '\0')
+        document.WriteString(kPresetProductEntry, productName);
     std::string reason;
     bool saved = state->Serialize(document);
     if (!saved)
@@ -377,6 +408,9 @@ void CAudioPluginSkinGUI::LoadPresetFile()
         loaded = false;
         reason = std::string("the file holds a \"") + document.GetRootName() + "\" document, not a preset";
     }
+    // Another product's values would land on this one's parameters by position.
+    if (loaded && !IsPresetOfThisProduct(document, ProductName(connections), DSPParamCount(connections), reason))
+        loaded = false;
     if (loaded)
     {
         Serialization::CMemDataObject previous;
