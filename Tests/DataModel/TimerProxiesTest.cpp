@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace TimerProxiesTests {
 
@@ -21,6 +23,25 @@ using Zelvo::Math::CConstantFunction;
 using ZelvoTest::CFakeTimerProvider;
 
 namespace {
+
+// Notes what is asked of the timers: the period of the command removed (-1 for one not
+// registered) and whether it is to be destroyed, and the period of the command added.
+class CRecordingTimerProvider : public CFakeTimerProvider
+{
+public:
+    void AddTimer(int periodMs, Zelvo::Core::ICommand* command) override
+    {
+        calls.push_back("add " + std::to_string(periodMs));
+        CFakeTimerProvider::AddTimer(periodMs, command);
+    }
+    void RemoveTimer(Zelvo::Core::ICommand*& command, bool destroy) override
+    {
+        calls.push_back("remove " + std::to_string(PeriodOf(command)) + (destroy ? " and destroy" : " and keep"));
+        CFakeTimerProvider::RemoveTimer(command, destroy);
+    }
+
+    std::vector<std::string> calls;
+};
 
 // A writable parameter proxy over a parameter from 0 to 10, with its events recorded.
 class TimerProxies : public ::testing::Test
@@ -33,7 +54,7 @@ protected:
         events.Listen(proxy.GetEndCaptureEvent(), "end");
     }
 
-    CFakeTimerProvider timers;
+    CRecordingTimerProvider timers;
     CTestParam param{0.0f, 10.0f, 1.0f};
     CCaptureParamTimerProxy proxy{param, timers};
     CEventRecorder events;
@@ -136,20 +157,19 @@ TEST_F(TimerProxies, AnnounceTheirOwnWritesAtOnceAndOnlyOnce)
     EXPECT_EQ("begin end ", events.Take());
 }
 
+// Every refresh time, the current one too, replaces the tick command: the one registered is
+// removed for the timers to destroy, and a new one is registered with the period and ticks.
 TEST_F(TimerProxies, ReplaceTheirTickCommandForEveryRefreshTime)
 {
     EXPECT_EQ(50, proxy.GetRefreshTime());
-    ASSERT_EQ(1u, timers.registered.size());
-    const Zelvo::Core::ICommand* first = timers.registered.begin()->first;
-    EXPECT_EQ(50, timers.registered.begin()->second);
     proxy.SetRefreshTime(50);
-    ASSERT_EQ(1u, timers.registered.size());
-    EXPECT_EQ(2, timers.addCount);
-    EXPECT_EQ(1, timers.removeCount);
     proxy.SetRefreshTime(20);
     EXPECT_EQ(20, proxy.GetRefreshTime());
+    const std::vector<std::string> asked = {"add 50", "remove 50 and destroy", "add 50", "remove 50 and destroy",
+                                            "add 20"};
+    EXPECT_EQ(asked, timers.calls);
+    ASSERT_EQ(1u, timers.registered.size());
     EXPECT_EQ(20, timers.registered.begin()->second);
-    EXPECT_NE(first, timers.registered.begin()->first);
     param.SetValue(5.0f);
     timers.Tick();
     EXPECT_EQ("changed ", events.Take());

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace HostTests {
@@ -521,6 +522,51 @@ TEST_F(HostProgramTest, EachDeliverableRendersTheTestSignal)
         for (const std::string& expected : c.expected)
             EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
         EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+    }
+}
+
+// A solo left on a band beyond "Bands" changes nothing a bundle renders or meters: with four bands,
+// "B5 Solo" on renders what it renders off, sample for sample, and leaves the meters alike.
+TEST_F(HostProgramTest, ASoloOnABandBeyondTheBandCountChangesNothing)
+{
+    // The lines under "Output values at the end:".
+    const auto meters = [](const std::string& out) {
+        const std::string heading = "Output values at the end:\n";
+        const size_t start = out.find(heading);
+        if (start == std::string::npos)
+            return std::string();
+        size_t end = start + heading.size();
+        while (out.compare(end, 2, "  ") == 0 && out.find('\n', end) != std::string::npos)
+            end = out.find('\n', end) + 1;
+        return out.substr(start, end - start);
+    };
+    const std::pair<const char*, int> bundles[] = {
+        {TESSEL_MONO_BUNDLE, 1}, {TESSEL_DUAL_BUNDLE, 2}, {TESSEL_STEREO_BUNDLE, 2}};
+    for (const auto& [bundle, channels] : bundles)
+    {
+        const std::string signal = scratch / "signal.wav";
+        const SRun written =
+            RunHost({"signal", signal, "--seconds", "0.5", "--channels", std::to_string(channels)}, scratch);
+        ASSERT_EQ(written.status, 0) << written.err;
+        SRun runs[2];
+        std::vector<float> rendered[2];
+        for (int soloed = 0; soloed < 2; ++soloed)
+        {
+            const std::string output = scratch / (soloed != 0 ? "soloed.wav" : "plain.wav");
+            std::vector<std::string> arguments = {"render", bundle, signal, output, "-p", "Bands=4"};
+            if (soloed != 0)
+                arguments.insert(arguments.end(), {"-p", "B5 Solo=on"});
+            runs[soloed] = RunHost(arguments, scratch);
+            ASSERT_EQ(runs[soloed].status, 0) << bundle << "\n" << runs[soloed].err;
+            int rate = 0;
+            rendered[soloed] = ReadWav(output, rate);
+        }
+        EXPECT_NE(runs[1].out.find("\"B5 Solo\" = 1 (\"On\")"), std::string::npos) << runs[1].out;
+        ASSERT_FALSE(rendered[1].empty()) << bundle;
+        EXPECT_GT(*std::max_element(rendered[1].begin(), rendered[1].end()), 0.1f) << bundle;
+        EXPECT_TRUE(rendered[0] == rendered[1]) << bundle;
+        EXPECT_NE(meters(runs[1].out), "") << runs[1].out;
+        EXPECT_EQ(meters(runs[0].out), meters(runs[1].out)) << bundle;
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <clocale>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 
 namespace SkinParserTests {
 
@@ -151,6 +153,55 @@ TEST_F(SkinParserTest, BrokenFilesFailWithFileAndLine)
     log.Clear();
     EXPECT_FALSE(parser.Parse(folder.Path("absent.xml").c_str()));
     EXPECT_THAT(Messages(log), ElementsAre("E: " + folder.Path("absent.xml") + ": file does not exist"));
+}
+
+// The parser asks once whether a file is there and keeps the answer until ClearFileCache, a "no"
+// too: a file made after the answer is not read before then. A name that leads nowhere keeps the
+// reason it was refused with.
+TEST_F(SkinParserTest, FileAnswersHoldUntilTheCacheIsCleared)
+{
+    std::filesystem::create_symlink(folder.Path("loop.xml"), folder.Path("loop.xml"));
+    std::filesystem::create_symlink(folder.Path("target.xml"), folder.Path("link.xml"));
+    const struct
+    {
+        const char* file;
+        // Makes a file of the name, once the parser has been told there is none.
+        std::function<void()> make;
+        const char* refusal;
+    } cases[] = {
+        {"later.xml", [this] { folder.Write("later.xml", "<WIDGET/>"); }, "file does not exist"},
+        {"link.xml", [this] { folder.Write("target.xml", "<WIDGET/>"); },
+         "the file cannot be opened: No such file or directory"},
+        {"loop.xml",
+         [this] {
+             std::filesystem::remove(folder.Path("loop.xml"));
+             folder.Write("loop.xml", "<WIDGET/>");
+         },
+         "the file cannot be opened: Too many levels of symbolic links"},
+    };
+    Record({"SKIN", "WIDGET"});
+    for (const auto& entry : cases)
+    {
+        const std::string skin = std::string("<SKIN><INCLUDE file='") + entry.file + "'/></SKIN>";
+        const std::vector<std::string> refused = {std::string("E: skin.xml, line 1: ") + entry.file + ": " +
+                                                  entry.refusal};
+        for (bool made : {false, true})
+        {
+            if (made)
+                entry.make();
+            events.clear();
+            log.Clear();
+            EXPECT_FALSE(ParseSkin(skin)) << entry.file << (made ? ", made since" : "");
+            EXPECT_EQ((CEvents{"+SKIN", "-SKIN"}), events) << entry.file << (made ? ", made since" : "");
+            EXPECT_EQ(refused, Messages(log)) << entry.file << (made ? ", made since" : "");
+        }
+        parser.ClearFileCache();
+        events.clear();
+        log.Clear();
+        EXPECT_TRUE(ParseSkin(skin)) << entry.file;
+        EXPECT_EQ((CEvents{"+SKIN", "+WIDGET", "-WIDGET", "-SKIN"}), events) << entry.file;
+        EXPECT_THAT(Messages(log), ElementsAre()) << entry.file;
+    }
 }
 
 TEST_F(SkinParserTest, ParsingGoesOnAfterFailures)

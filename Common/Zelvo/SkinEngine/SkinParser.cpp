@@ -249,11 +249,12 @@ void CSkinParser::ClearParseState()
 
 bool CSkinParser::ParseFile(const char* path)
 {
-    // A name that is there but leads nowhere (a symbolic-link loop) is told below with its reason.
-    struct stat status;
-    if (!FileExists(path) && (path == nullptr || lstat(path, &status) != 0))
+    const CFileAnswer answer = LookUpFile(path);
+    if (!answer.exists)
     {
-        Log(Core::IMessageLog::eError, Concat(Shown(path).GetString(), ": file does not exist"));
+        Log(Core::IMessageLog::eError, answer.refusal.empty()
+                                           ? Concat(Shown(path).GetString(), ": file does not exist")
+                                           : Concat(Shown(path).GetString(), ": ", answer.refusal.c_str()));
         return false;
     }
     // Only a regular file is read: a device or a pipe named by a skin could stall or feed the
@@ -396,20 +397,26 @@ bool CSkinParser::ReadDocument(const char* text, std::size_t length)
     return result;
 }
 
-bool CSkinParser::FileExists(const char* path)
+CSkinParser::CFileAnswer CSkinParser::LookUpFile(const char* path)
 {
     if (path == nullptr || path[0] == 0)
-        return false;
+        return CFileAnswer();
     const Core::CCharString key(path);
     const auto cached = fileExistsCache.find(key);
     if (cached != fileExistsCache.end())
         return cached->second;
-    const bool exists = CoreUtilities::CFilePath::Exists(path);
+    CFileAnswer answer;
+    answer.exists = CoreUtilities::CFilePath::Exists(path);
+    struct stat status;
+    // A link that leads nowhere is no file, but the name is taken: the report says why it cannot
+    // be read rather than that nothing is there.
+    if (!answer.exists && lstat(path, &status) == 0)
+        answer.exists = CoreUtilities::IsReadableRegularFile(path, answer.refusal);
     // Past the bound, answers are no longer kept: a skin that names that many files gains little
     // from the cache, and memory stays bounded.
     if (static_cast<int>(fileExistsCache.size()) < SkinLimits::kMaxCachedFiles)
-        fileExistsCache.emplace(key, exists);
-    return exists;
+        fileExistsCache.emplace(key, answer);
+    return answer;
 }
 
 void CSkinParser::Abort(const Core::CCharString& message)

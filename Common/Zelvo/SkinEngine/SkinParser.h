@@ -96,6 +96,8 @@ public:
 
     // Deletes every registered handler and registers the reserved elements again.
     void Reset();
+    // Forgets what the file system said: the parser asks once whether a name is a file and keeps
+    // the answer, a "no" too, so that a file made since is seen only after this.
     void ClearFileCache();
     // Empty: no root check.
     void SetRootElement(const char* name);
@@ -243,7 +245,16 @@ private:
     // Drops the open elements above the first count, unanswered.
     void DropOpenElements(std::size_t count);
     bool ReadDocument(const char* text, std::size_t length);
-    bool FileExists(const char* path);
+    // What the file system said of a name, asked once.
+    struct CFileAnswer
+    {
+        bool exists = false;
+        // For a name that is there but leads nowhere (a symbolic-link loop, a link to nothing):
+        // why it cannot be read, so that a report can say so. Empty for every other answer.
+        std::string refusal;
+    };
+    CFileAnswer LookUpFile(const char* path);
+    bool FileExists(const char* path) { return LookUpFile(path).exists; }
     // Stops the whole parse with an error: nothing more is read, replayed or handled.
     void Abort(const Core::CCharString& message);
     // Counts one unit of the parse's work; false (and the parse stopped) past the bound.
@@ -314,7 +325,7 @@ private:
     // locator's line).
     int reportedLine = 0;
     // Ordered, not hashed, and bounded: the paths come from the file.
-    std::map<Core::CCharString, bool> fileExistsCache;
+    std::map<Core::CCharString, CFileAnswer> fileExistsCache;
     CStartHandlers startHandlers;
     CEndHandlers endHandlers;
     std::vector<Core::CCharString> allowedFolders;

@@ -269,6 +269,70 @@ TEST(MultibandFromFilterBaseTest, SoloAndMuteSilenceBandsWithATenMillisecondFade
     EXPECT_TRUE(soloed.core.GetBypassManager(0).IsActive());
 }
 
+// A solo on a band beyond "Bands" counts only while the band is in use. Until then the bands in
+// use play as though it were off. When "Bands" takes the band in, the others fade out as for any
+// solo, from what the band-count change alone gives, and then sound as a core whose band was
+// soloed and in use all along; when "Bands" drops the band again, they fade back in from silence.
+TEST(MultibandFromFilterBaseTest, ASoloBeyondTheBandCountCountsOnlyWhileItsBandIsInUse)
+{
+    CCoreFixture soloed;
+    CCoreFixture plain;
+    CCoreFixture always;
+    ASSERT_EQ(soloed.values[0], 4.0f);
+    for (int band : {4, 6})
+        soloed.values[static_cast<std::size_t>(soloed.Layout().Solo(band))] = 1.0f;
+    always.values[0] = 5.0f;
+    always.values[static_cast<std::size_t>(always.Layout().Solo(4))] = 1.0f;
+    soloed.Apply();
+    plain.Apply();
+    always.Apply();
+    for (int k = 0; k < 7; ++k)
+        EXPECT_FALSE(soloed.core.GetBandFader(k).GetTarget()) << "band " << k;
+
+    const std::vector<float> before = Noise(4800, 3);
+    const std::vector<float> quiet = RunFilter(soloed.core, before, 480);
+    const std::vector<float> expected = RunFilter(plain.core, before, 480);
+    RunFilter(always.core, before, 480);
+    for (std::size_t t = 0; t < before.size(); ++t)
+        ASSERT_EQ(quiet[t], expected[t]) << t;
+
+    const auto setBands = [&](float bands) {
+        for (CCoreFixture* fixture : {&soloed, &plain})
+        {
+            fixture->values[0] = bands;
+            fixture->Apply();
+        }
+    };
+    setBands(5.0f);
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_TRUE(soloed.core.GetBandFader(k).GetTarget()) << "band " << k;
+        EXPECT_TRUE(soloed.core.GetBandFader(k).IsFading()) << "band " << k;
+    }
+    EXPECT_FALSE(soloed.core.GetBandFader(4).GetTarget());
+    const std::vector<float> during = Noise(4800, 4);
+    const std::vector<float> fading = RunFilter(soloed.core, during, 480);
+    const std::vector<float> fiveBands = RunFilter(plain.core, during, 480);
+    const std::vector<float> alone = RunFilter(always.core, during, 480);
+    EXPECT_NEAR(fading[0], fiveBands[0], 0.01f);
+    EXPECT_NEAR(soloed.core.GetBandFader(0).GetPosition(), 1.0f, 1e-6f);
+    for (std::size_t t = 1440; t < during.size(); ++t)
+        ASSERT_NEAR(fading[t], alone[t], 1e-6f) << t;
+
+    setBands(4.0f);
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_FALSE(soloed.core.GetBandFader(k).GetTarget()) << "band " << k;
+        EXPECT_TRUE(soloed.core.GetBandFader(k).IsFading()) << "band " << k;
+    }
+    const std::vector<float> after = Noise(4800, 5);
+    const std::vector<float> back = RunFilter(soloed.core, after, 480);
+    const std::vector<float> unsoloed = RunFilter(plain.core, after, 480);
+    EXPECT_NEAR(back[0], 0.0f, 0.01f);
+    for (std::size_t t = 1440; t < after.size(); ++t)
+        ASSERT_NEAR(back[t], unsoloed[t], 1e-6f) << t;
+}
+
 TEST(MultibandFromFilterBaseTest, ABypassedBandPassesItsCrossoverSignalUnchanged)
 {
     CCoreFixture bypassed;

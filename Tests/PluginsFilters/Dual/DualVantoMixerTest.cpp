@@ -1,6 +1,7 @@
 #include "Dual/DualVantoMixer.h"
 
 #include "Support/DescriptionChecks.h"
+#include "Support/HiddenBandSolo.h"
 #include "Support/MultibandTestCore.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,12 @@ TEST(DualVantoMixerTest, AClonesMasterMetersFromZero)
               fixture.mixer.GetCore().GetBandFilter(0).GetMeters(1).GetPeakFollower().GetMax(0));
     EXPECT_NE(&clone.GetCore(), &fixture.mixer.GetCore());
     EXPECT_EQ(clone.GetItem(1).GetFilter(), &clone.GetCore());
+}
+
+// A solo left on a band beyond "Bands" changes nothing until "Bands" takes the band in.
+TEST(DualVantoMixerTest, ASoloBeyondTheBandCountCountsOnceTheBandIsInUse)
+{
+    HiddenBandSolo::ExpectASoloBeyondTheBandCountToChangeNothing<PluginsFilters::CDualVantoMixer>(2, 1);
 }
 
 } // namespace DualVantoMixerTests

@@ -253,6 +253,10 @@ TEST(VantoMixerCoreTest, ABlockFlagsTheCurvesItsValuesChange)
         {"Bands from 7 to 3", {}, {{0, 3.0f}}, {0, 3, 4, 5, 6, 7}},
         {"Bands from 3 to 5", {{0, 3.0f}}, {{0, 5.0f}}, {0, 3, 4, 5}},
         {"a crossover out of use", {{0, 3.0f}}, {{kLayout.Frequency(4), 9000.0f}}, {}},
+        {"a band out of use soloed", {{0, 4.0f}}, {{kLayout.Solo(4), 1.0f}}, {}},
+        // Bands 6 and 7, out of use, take the silencing that the solo now brings.
+        {"Bands from 4 to 5 with band 5 soloed", {{0, 4.0f}, {kLayout.Solo(4), 1.0f}}, {{0, 5.0f}},
+         {0, 1, 2, 3, 4, 5, 6, 7}},
     };
     for (const CCase& test : cases)
     {

@@ -1,5 +1,6 @@
 #include "Mono/VantoMixer.h"
 
+#include "Support/HiddenBandSolo.h"
 #include "Support/MultibandTestCore.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,12 @@ TEST(VantoMixerTest, MasterGainAutomationLeavesTheResponseCurvesUnflagged)
     fixture.values[11] = -6.0f;
     runBlock(0.0f);
     EXPECT_EQ(changedResponses(), (std::vector<int>{0, 2}));
+}
+
+// A solo left on a band beyond "Bands" changes nothing until "Bands" takes the band in.
+TEST(VantoMixerTest, ASoloBeyondTheBandCountCountsOnceTheBandIsInUse)
+{
+    HiddenBandSolo::ExpectASoloBeyondTheBandCountToChangeNothing<PluginsFilters::CVantoMixer>(1, 0);
 }
 
 } // namespace VantoMixerTests

@@ -1,6 +1,7 @@
 #include "Stereo/StereoVantoMixer.h"
 
 #include "Support/DescriptionChecks.h"
+#include "Support/HiddenBandSolo.h"
 #include "Support/MultibandTestCore.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,12 @@ TEST(StereoVantoMixerTest, AClonesMasterMetersFromZeroWhileItsBandsGoOn)
     EXPECT_GT(clone.GetCore().GetBandFilter(0).GetMeters(0).GetPeakFollower().GetMax(0), 0.0f);
     EXPECT_EQ(clone.GetItem(0).GetFilter(), &clone.GetCore());
     EXPECT_EQ(clone.GetItem(1).GetFilter(), &clone.GetMaster());
+}
+
+// A solo left on a band beyond "Bands" changes nothing until "Bands" takes the band in.
+TEST(StereoVantoMixerTest, ASoloBeyondTheBandCountCountsOnceTheBandIsInUse)
+{
+    HiddenBandSolo::ExpectASoloBeyondTheBandCountToChangeNothing<PluginsFilters::CStereoVantoMixer>(2, 0);
 }
 
 } // namespace StereoVantoMixerTests

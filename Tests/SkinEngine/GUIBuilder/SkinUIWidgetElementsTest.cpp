@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SkinUIWidgetElementsTests {
@@ -571,6 +572,41 @@ TEST(CSkinUIWidgetElements, PadsWarnWhenNotConnectedAndPublishTheirPixelRanges)
     EXPECT_EQ(nullptr, fixture.Writable("pad.y_pixel_range"));
 
     EXPECT_EQ(C2DPoint(200, 0), fixture.One<CGUIXYZoomSelector>().GetGraphics().GetSize());
+}
+
+// A pad without a z parameter has nothing to fine-edit: neither a double click nor "E" opens the
+// dialog on a joystick or a scratch pad without "z_param_id"; with one, each does.
+TEST(CSkinUIWidgetElements, OnlyPadsWithAZParameterOpenTheFineEditDialog)
+{
+    static SkinWidgetTest::CFakeDialogs dialogs; // outlives the pads, which close their last dialogs
+    for (bool withZ : {false, true})
+    {
+        CElementsFixture fixture;
+        // x and y in the middle: the joystick's handle, which alone takes the mouse, is there.
+        fixture.AddParam("x", 0.5f);
+        fixture.AddParam("y", 0.5f);
+        fixture.AddParam("z", 0.5f);
+        fixture.Image("thumb.png", 10, 10);
+        const std::string axes = std::string("x_param_id=\"x\" y_param_id=\"y\"") + (withZ ? " z_param_id=\"z\"" : "");
+        ASSERT_TRUE(fixture.Build("<XYZ_IMAGE_PARAM_JOYSTICK " + axes + " thumb_image=\"thumb.png\" width=\"40\" "
+                                  "height=\"40\"/><XYZ_PARAM_SCRATCH_PAD " + axes + " width=\"40\" height=\"40\"/>"))
+            << testing::PrintToString(fixture.Messages());
+        SetFineEditDialogOpener(&dialogs);
+        SkinWidgetTest::CHosted hosted(fixture.Root());
+        const std::pair<const char*, GUI::CLightWidget*> pads[] = {
+            {"joystick", &fixture.One<CGUIImageParamJoystick>()}, {"scratch pad", &fixture.One<CParamScratchPad>()}};
+        for (const auto& [name, pad] : pads)
+        {
+            const std::string what = std::string(name) + (withZ ? " with z" : " without z");
+            const int opened = dialogs.opened;
+            hosted.DoubleClick(pad->GetPosition().x + 20, pad->GetPosition().y + 20);
+            EXPECT_EQ(opened + (withZ ? 1 : 0), dialogs.opened) << what << ", double click";
+            pad->SetFocus(true);
+            hosted.Key(SkinWidgetTest::CKeyEvent('E'));
+            EXPECT_EQ(opened + (withZ ? 2 : 0), dialogs.opened) << what << ", E";
+        }
+        SetFineEditDialogOpener(nullptr);
+    }
 }
 
 TEST(CSkinUIWidgetElements, StateImagesAndTheirMasks)

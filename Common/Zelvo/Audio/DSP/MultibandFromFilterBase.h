@@ -7,11 +7,12 @@
 //
 // Parameters (MultibandParams.h): "Bands" chooses how many bands take part; each band has
 // "Bypass", "Mute" and "Solo" (on above 0.5) and its filter's parameters; each crossover a
-// frequency and a slope. A silenced band (muted, or not soloed while another band is) fades to
-// silence over 10 ms and its filter is bypassed; a bypassed band passes its crossover signal
-// unchanged. A change of "Bands" takes effect from the first sample of the block, without a fade;
-// bands that leave use keep their state and resume with it. Outputs are the band filters'
-// outputs, band after band. Curves are left to the derived class.
+// frequency and a slope. A silenced band (muted, or not soloed while another band in use is)
+// fades to silence over 10 ms and its filter is bypassed; a bypassed band passes its crossover
+// signal unchanged. A solo on a band beyond "Bands" counts once "Bands" includes the band. A
+// change of "Bands" takes effect from the first sample of the block, without a fade; bands that
+// leave use keep their state and resume with it. Outputs are the band filters' outputs, band
+// after band. Curves are left to the derived class.
 //
 // Parameter updates are tracked band by band for the curves: a band counts as updated when its
 // bypass or silencing changed, when a neighbouring crossover took another design or ramped, or
@@ -363,9 +364,14 @@ void TMultibandFromFilterBase<TBandFilter>::UpdateFromParams(const Containers::I
     const Containers::IConstValueVector<float>& values = CompleteValues(given);
     const CMultibandLayout layout(bandParamCount);
     const int bands = config.bandCount;
+    const int previousBands = activeBands;
+    activeBands = MultibandRules::ActiveBands(values.GetValue(CMultibandLayout::Bands()), bands);
 
+    // Only the bands in use count for solo: a solo left on a band beyond "Bands" would silence
+    // everything that is heard. It counts again, with the fade of any solo change, once "Bands"
+    // includes its band.
     bool anySolo = false;
-    for (int k = 0; k < bands && !anySolo; ++k)
+    for (int k = 0; k < activeBands && !anySolo; ++k)
         anySolo = values.GetValue(layout.Solo(k)) > 0.5f;
     for (int k = 0; k < bands; ++k)
     {
@@ -386,8 +392,6 @@ void TMultibandFromFilterBase<TBandFilter>::UpdateFromParams(const Containers::I
     for (int k = 0; k < bands - 1; ++k)
         w0[static_cast<CIndex>(k)] = values.GetValue(layout.Frequency(k)) * angularFactor;
 
-    const int previousBands = activeBands;
-    activeBands = MultibandRules::ActiveBands(values.GetValue(CMultibandLayout::Bands()), bands);
     // The last band in use before and after, and every band between, change their responses.
     if (activeBands != previousBands)
         MarkBandsUpdated((activeBands < previousBands ? activeBands : previousBands) - 1,
