@@ -3,7 +3,7 @@
 // program's display, every picture read from the server as the host drew it.
 //   - Global Settings, MIDI Input (Dual; the host receives no MIDI): Learn switched on in one row,
 //     then in another, then off again leaves every channel and controller number as it was, on the
-//     screen and, after Ok, in the global settings file the dialog saves.
+//     screen and after Ok, which finds nothing changed to save.
 //   - A Reset Max switch held by Return, left, let go outside and come back to is off, and every
 //     gesture it began has ended, however often the pointer leaves and comes back.
 //   - B2's Mute, held by Return, left, let go outside and come back to, has been switched on once
@@ -246,16 +246,13 @@ TEST_F(HostEditorLearn, StartedAndStoppedWithNoControlChangeReceivedKeepsTheMapp
     EXPECT_TRUE(Alike(shown, before, LearnButton(kGainCh2Row))) << "Learn not shown off again";
     EXPECT_TRUE(Alike(shown, before, LearnButton(kPanCh1Row))) << "Learn not shown off in CC 8's row";
 
-    // Ok saves the global settings as they are: the file the plug-in wrote before is gone first, so
-    // that the one read is Ok's.
+    // Ok saves what the user changed: nothing, so no settings file is written (an editor that
+    // only opens writes none either).
     const std::string settings = Library() + "/Preferences/Halvard Audio/TesselMixerDual/global.pref";
-    std::error_code ignored;
-    fs::remove(settings, ignored);
     Click(dialog.left + dialog.width - kOkFromRight, dialog.top + dialog.height - kOkFromBottom);
-    ASSERT_TRUE(WaitFor([&] { return !input.IsShown(dialog.window) && fs::exists(settings); })) << "not saved";
-    const std::string saved = ReadText(settings);
-    EXPECT_EQ("0/7", SavedInputMapping(saved, kGainCh2Row)) << "channel/number saved for CC 7's row";
-    EXPECT_EQ("0/8", SavedInputMapping(saved, kPanCh1Row)) << "channel/number saved for CC 8's row";
+    ASSERT_TRUE(WaitFor([&] { return !input.IsShown(dialog.window); })) << "the dialog stays";
+    EXPECT_FALSE(fs::exists(settings)) << "Learn changed a mapping: " << SavedInputMapping(ReadText(settings), kGainCh2Row)
+                                       << ", " << SavedInputMapping(ReadText(settings), kPanCh1Row);
 
     input.RequestClose(host.window);
     const SRun run = host.process.Wait();

@@ -57,7 +57,8 @@ TEST_F(CLoadedBinary, TheStaticSettingsSaveGlobalPrefInThePrivateUserFolder)
     CParams outputs(2);
     settings->InitializeDefaults(inputs, outputs);
     settings->GetDefaultSettings().SetOutputRefreshRate(25.0);
-    settings->GetDefaultSettings().Save();
+    std::string reason;
+    ASSERT_TRUE(settings->GetDefaultSettings().Save(reason)) << reason;
     const std::string saved = PluginTest::ReadFile(paths.GetGlobalSettingsFile());
     EXPECT_NE(std::string::npos, saved.find("<outputRefreshRate>25</outputRefreshRate>")) << saved;
     EXPECT_NE(std::string::npos, saved.find("<skinFile>Skins/default.xml</skinFile>")) << saved;

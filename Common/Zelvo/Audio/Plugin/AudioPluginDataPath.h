@@ -15,6 +15,8 @@
 
 #include "Zelvo/Core/CharString.h"
 
+#include <string>
+
 namespace Zelvo {
 namespace Audio {
 namespace Plugin {
@@ -85,6 +87,12 @@ void MakeSubfolderPath(const char* root, const char* first, const char* second, 
 // "<Preferences folder>/<maker folder>/<binary name>" for the plug-in's binary, created as
 // MakeSubfolderPath does; empty when the system reports no Preferences folder.
 char* GetPluginUserFolder(const char* makerFolderName);
+
+// Makes every missing level of an absolute folder path, each readable by its owner only; levels
+// that exist stay as they are. False, with the reason for a person, when a level cannot be made
+// or is no folder; an empty or relative path is refused (relative to wherever the host runs would
+// be no user folder).
+bool MakeFolder(const char* folder, std::string& reason);
 
 } // namespace Plugin
 } // namespace Audio

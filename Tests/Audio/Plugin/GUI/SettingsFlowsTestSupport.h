@@ -48,7 +48,44 @@ class CRecordingDefaults : public IAudioPluginDefaultSettings
 {
 public:
     void Load() override {}
-    void Save() override { log.push_back("Save"); }
+    bool Save(std::string&) override
+    {
+        log.push_back("Save");
+        return true;
+    }
+    // As many rows as the plain plug-in has parameters.
+    void ReadSaved(SGlobalSettings& settings) override
+    {
+        settings.inputCCSettings.GetStorage().SetSize(3, true);
+        settings.outputCCSettings.GetStorage().SetSize(2, true);
+        settings.automationSettings.GetStorage().SetSize(2, true);
+        GetInputCCSettings(settings.inputCCSettings);
+        GetOutputCCSettings(settings.outputCCSettings);
+        GetAutomationSettings(settings.automationSettings);
+        settings.skinFile.Assign(skinFile.c_str());
+        settings.outputRefreshRate = GetOutputRefreshRate();
+    }
+    // Logs the settings the dialog left, and fails with saveFailure when that is set.
+    bool SaveEdits(const SGlobalSettings&, const SGlobalSettings& edited, std::string& reason) override
+    {
+        std::string automation;
+        for (int i = 0; i < edited.automationSettings.GetCount(); ++i)
+            automation += edited.automationSettings.GetAt(i).IsEnabled() ? "1" : "0";
+        log.push_back("SaveEdits input " + Channels(edited.inputCCSettings) + " output " +
+                      Channels(edited.outputCCSettings) + " automation " + automation + " skin " +
+                      edited.skinFile.GetString() + " rate " + std::to_string(int(edited.outputRefreshRate)));
+        reason = saveFailure;
+        if (!saveFailure.empty())
+            return false;
+        skinFile = edited.skinFile.GetString();
+        return true;
+    }
+    bool SaveSkinFile(const char* path, std::string&) override
+    {
+        log.push_back(std::string("SaveSkinFile ") + path);
+        skinFile = path;
+        return true;
+    }
     void SetSkinFile(const char* path) override { log.push_back(std::string("SetSkinFile ") + path); }
     void SetInputCCSettings(const IConstVector<IMIDICCSetting>& source) override
     {
@@ -96,6 +133,7 @@ public:
     CLog log;
     std::string skinFile = "/skins/Global.xml";
     std::string defaultSkinFile = "/skins/Default.xml";
+    std::string saveFailure;
 
 private:
     static void Fill(IVector<IMIDICCSetting>& destination)
