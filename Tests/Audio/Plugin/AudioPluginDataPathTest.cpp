@@ -70,41 +70,6 @@ TEST(AudioPluginDataPath, WithoutAUserFolderThereIsNoGlobalSettingsFile)
     EXPECT_STREQ("/data/Mono data/Legal", paths.GetLegalFolder());
 }
 
-TEST(AudioPluginDataPath, MakeSubfolderPathCreatesTheMissingLevelsPrivately)
-{
-    CTemporaryFolder root;
-    ASSERT_FALSE(root.Path().empty());
-    char* path = nullptr;
-    MakeSubfolderPath(root.Path().c_str(), "Halvard Audio", "TesselMixerMono", path);
-    EXPECT_EQ(root / "Halvard Audio/TesselMixerMono", Taken(path));
-    EXPECT_TRUE(IsPrivateFolder(root / "Halvard Audio"));
-    EXPECT_TRUE(IsPrivateFolder(root / "Halvard Audio/TesselMixerMono"));
-
-    // Existing levels stay as they are.
-    ASSERT_EQ(0, chmod((root / "Halvard Audio").c_str(), 0755));
-    MakeSubfolderPath(root.Path().c_str(), "Halvard Audio", "TesselMixerMono", path);
-    EXPECT_EQ(root / "Halvard Audio/TesselMixerMono", Taken(path));
-    struct stat info;
-    ASSERT_EQ(0, stat((root / "Halvard Audio").c_str(), &info));
-    EXPECT_EQ(0755u, info.st_mode & 0777u);
-}
-
-// Joined to an empty root, the folders would land in whatever folder the host runs in.
-TEST(AudioPluginDataPath, WithoutARootNothingIsCreated)
-{
-    CTemporaryFolder current;
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(current.Path());
-    for (const char* root : {static_cast<const char*>(nullptr), ""})
-    {
-        char* path = nullptr;
-        MakeSubfolderPath(root, "Halvard Audio", "TesselMixerMono", path);
-        EXPECT_EQ("", Taken(path));
-    }
-    EXPECT_TRUE(std::filesystem::is_empty(current.Path()));
-    std::filesystem::current_path(previous);
-}
-
 TEST(AudioPluginDataPath, MakeFolderMakesTheMissingLevelsPrivately)
 {
     CTemporaryFolder root;

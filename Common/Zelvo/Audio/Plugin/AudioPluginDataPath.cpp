@@ -69,30 +69,12 @@ char* GetPluginDataFolder()
     return GetPluginDataFolder(module.GetPath());
 }
 
-void MakeSubfolderPath(const char* root, const char* first, const char* second, char*& path)
-{
-    if (CoreUtilities::IsEmptyText(root))
-    {
-        path = Core::CCharString().Duplicate();
-        return;
-    }
-    CoreUtilities::CFilePath folder(root);
-    CoreUtilities::CFilePath::CreateFolder(folder.GetString());
-    folder.Append(first);
-    CoreUtilities::CFilePath::CreateFolder(folder.GetString());
-    folder.Append(second);
-    CoreUtilities::CFilePath::CreateFolder(folder.GetString());
-    path = Core::CCharString(folder.GetString()).Duplicate();
-}
-
 char* GetPluginUserFolder(const char* makerFolderName)
 {
     const CoreUtilities::CModuleFileName module;
     std::unique_ptr<char[]> binaryName(GetPluginBinaryName(module.GetPath()));
     std::unique_ptr<char[]> root(System::GetUserPreferencesFolder());
-    char* folder = nullptr;
-    MakeSubfolderPath(root.get(), makerFolderName, binaryName.get(), folder);
-    return folder;
+    return PathBelow(root.get(), makerFolderName, binaryName.get()).Duplicate();
 }
 
 bool MakeFolder(const char* folder, std::string& reason)
