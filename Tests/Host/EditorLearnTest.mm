@@ -3,7 +3,7 @@
 // program's display, every picture read from the server as the host drew it.
 //   - Global Settings, MIDI Input (Dual; the host receives no MIDI): Learn switched on in one row,
 //     then in another, then off again leaves every channel and controller number as it was, on the
-//     screen and, after Ok, in the global settings file the dialog saves.
+//     screen and after Ok, which finds nothing changed to save.
 //   - A Reset Max switch held by Return, left, let go outside and come back to is off, and every
 //     gesture it began has ended, however often the pointer leaves and comes back.
 //   - B2's Mute, held by Return, left, let go outside and come back to, has been switched on once
@@ -32,54 +32,27 @@ using XTest::SImage;
 const char* const kPictureFolder = "EditorLearn";
 
 
-// The Dual global settings dialog, from its top left: the tab of the MIDI Input page, and on that
-// page (whose table is laid out once, rows 30 pixels apart) the middle of the first row and of its
+// The Dual global settings dialog's MIDI Input page, from its top left: the middle of a row's
 // Learn button, and the columns of the channel and controller number boxes.
-const int kMIDIInputTabX = 108;
-const int kMIDIInputTabY = 12;
-const int kFirstRowY = 112;
-const int kRowPitch = 30;
 const int kLearnX = 347;
 const int kLearnHalfWidth = 30;
 const int kLearnHalfHeight = 12;
 const int kBoxesLeft = 164;  // the channel box begins right of it
 const int kBoxesRight = 256; // the controller number box ends left of it
 const int kBoxHalfHeight = 11;
-// Ok, from the dialog's bottom right.
-const int kOkFromRight = 132;
-const int kOkFromBottom = 19;
 
 // Rows of the Dual MIDI Input page, with the controller numbers the defaults give them.
 const int kGainCh2Row = 7; // "B1 Gain Ch2", CC 7
 const int kPanCh1Row = 8;  // "B1 Pan Ch1", CC 8
 
-int RowY(int row)
-{
-    return kFirstRowY + row * kRowPitch;
-}
-
-// A rectangle of a window's picture, from the window's top left.
-struct SArea
-{
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
 SArea LearnButton(int row)
 {
-    return {kLearnX - kLearnHalfWidth, RowY(row) - kLearnHalfHeight, 2 * kLearnHalfWidth, 2 * kLearnHalfHeight + 1};
+    return {kLearnX - kLearnHalfWidth, SettingsRowY(row) - kLearnHalfHeight, 2 * kLearnHalfWidth, 2 * kLearnHalfHeight + 1};
 }
 
 SArea NumberBoxes(int row)
 {
-    return {kBoxesLeft, RowY(row) - kBoxHalfHeight, kBoxesRight - kBoxesLeft, 2 * kBoxHalfHeight + 1};
-}
-
-bool Alike(const SImage& a, const SImage& b, const SArea& area)
-{
-    return a.width == b.width && a.height == b.height && AreAlike(a, b, area.left, area.top, area.width, area.height);
+    return {kBoxesLeft, SettingsRowY(row) - kBoxHalfHeight, kBoxesRight - kBoxesLeft, 2 * kBoxHalfHeight + 1};
 }
 
 // Whether two areas of one size show the same pixels.
@@ -103,15 +76,6 @@ int CountCalls(const std::string& out, const std::string& kind, const std::strin
     return count;
 }
 
-// The text of the first element of that name inside the text, "" for none.
-std::string ElementText(const std::string& text, const std::string& name)
-{
-    const std::string open = "<" + name + ">";
-    const size_t start = text.find(open);
-    const size_t end = start == std::string::npos ? start : text.find("</" + name + ">", start);
-    return end == std::string::npos ? "" : text.substr(start + open.size(), end - start - open.size());
-}
-
 // The channel and the controller number of an input mapping saved in a global settings file, as
 // "channel/number".
 std::string SavedInputMapping(const std::string& file, int index)
@@ -123,15 +87,9 @@ std::string SavedInputMapping(const std::string& file, int index)
 class CEditorLearnTest : public CHostEditorTest
 {
 protected:
-    // Waits until the window shows what the condition asks for, twice in a row: the host has
-    // drawn it and is done drawing it.
     bool WaitForPicture(const SPlace& window, SImage& picture, const std::function<bool(const SImage&)>& shows) const
     {
-        SImage again;
-        const auto capture = [&](SImage& image) {
-            return input.Capture(window.left, window.top, window.width, window.height, image);
-        };
-        return WaitFor([&] { return capture(picture) && shows(picture) && capture(again) && again.rgba == picture.rgba; });
+        return HostTest::WaitForPicture(input, window, picture, shows);
     }
 
     // What a window looks like once its program has drawn it: mostly lit, with dark text.
@@ -214,7 +172,7 @@ TEST_F(HostEditorLearn, StartedAndStoppedWithNoControlChangeReceivedKeepsTheMapp
     ASSERT_TRUE(WaitForPicture(dialog, general, &IsDrawn)) << "the dialog not drawn";
 
     // The MIDI Input page: the two rows show their own numbers (7 and 8).
-    Click(dialog.left + kMIDIInputTabX, dialog.top + kMIDIInputTabY);
+    Click(dialog.left + kMIDIInputTabX, dialog.top + kTabY);
     SImage before;
     ASSERT_TRUE(WaitForPicture(dialog, before, [&](const SImage& shown) {
         return IsDrawn(shown) && !Alike(shown, general, NumberBoxes(kPanCh1Row));
@@ -236,7 +194,7 @@ TEST_F(HostEditorLearn, StartedAndStoppedWithNoControlChangeReceivedKeepsTheMapp
     {
         SCOPED_TRACE(click.step);
         const SImage last = shown;
-        Click(dialog.left + kLearnX, dialog.top + RowY(click.row));
+        Click(dialog.left + kLearnX, dialog.top + SettingsRowY(click.row));
         ASSERT_TRUE(WaitForPicture(dialog, shown, [&](const SImage& now) { return !Alike(now, last, LearnButton(click.row)); }))
             << "the Learn button did not change";
         Picture(shown, click.step);
@@ -246,16 +204,13 @@ TEST_F(HostEditorLearn, StartedAndStoppedWithNoControlChangeReceivedKeepsTheMapp
     EXPECT_TRUE(Alike(shown, before, LearnButton(kGainCh2Row))) << "Learn not shown off again";
     EXPECT_TRUE(Alike(shown, before, LearnButton(kPanCh1Row))) << "Learn not shown off in CC 8's row";
 
-    // Ok saves the global settings as they are: the file the plug-in wrote before is gone first, so
-    // that the one read is Ok's.
+    // Ok saves what the user changed: nothing, so no settings file is written (an editor that
+    // only opens writes none either).
     const std::string settings = Library() + "/Preferences/Halvard Audio/TesselMixerDual/global.pref";
-    std::error_code ignored;
-    fs::remove(settings, ignored);
     Click(dialog.left + dialog.width - kOkFromRight, dialog.top + dialog.height - kOkFromBottom);
-    ASSERT_TRUE(WaitFor([&] { return !input.IsShown(dialog.window) && fs::exists(settings); })) << "not saved";
-    const std::string saved = ReadText(settings);
-    EXPECT_EQ("0/7", SavedInputMapping(saved, kGainCh2Row)) << "channel/number saved for CC 7's row";
-    EXPECT_EQ("0/8", SavedInputMapping(saved, kPanCh1Row)) << "channel/number saved for CC 8's row";
+    ASSERT_TRUE(WaitFor([&] { return !input.IsShown(dialog.window); })) << "the dialog stays";
+    EXPECT_FALSE(fs::exists(settings)) << "Learn changed a mapping: " << SavedInputMapping(ReadText(settings), kGainCh2Row)
+                                       << ", " << SavedInputMapping(ReadText(settings), kPanCh1Row);
 
     input.RequestClose(host.window);
     const SRun run = host.process.Wait();

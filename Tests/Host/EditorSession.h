@@ -65,6 +65,22 @@ enum EMenuRow
 // The Browse... button of the global settings dialog's General page, from the dialog's top left.
 inline constexpr int kBrowseX = 515;
 inline constexpr int kBrowseY = 66;
+// The settings dialogs (the same in every variant), from their top left: the tabs of the General
+// and MIDI Input pages, the middle of the first row of the MIDI Input page, whose table is laid out
+// once, rows 30 pixels apart; Ok, from the bottom right.
+inline constexpr int kGeneralTabX = 40;
+inline constexpr int kMIDIInputTabX = 108;
+inline constexpr int kTabY = 12;
+inline constexpr int kFirstSettingsRowY = 112;
+inline constexpr int kSettingsRowPitch = 30;
+inline constexpr int kOkFromRight = 132;
+inline constexpr int kOkFromBottom = 19;
+
+inline int SettingsRowY(int row)
+{
+    return kFirstSettingsRowY + row * kSettingsRowPitch;
+}
+
 // The titles of the Mono editor's own windows.
 inline constexpr const char* kAboutTitle = "About Halvard's Tessel Mixer (Mono)";
 inline constexpr const char* kPresetSettingsTitle = "Halvard's Tessel Mixer (Mono) Current Preset Settings";
@@ -100,6 +116,21 @@ inline bool AreAlike(const SImage& a, const SImage& b, int left, int top, int wi
     return true;
 }
 
+// A rectangle of a window's picture, from the window's top left.
+struct SArea
+{
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// Whether the pictures, of one size, are alike in the area.
+inline bool Alike(const SImage& a, const SImage& b, const SArea& area)
+{
+    return a.width == b.width && a.height == b.height && AreAlike(a, b, area.left, area.top, area.width, area.height);
+}
+
 // The top left corner of the "Bands" field: the first place in the top bar, row by row, where most
 // of the menu field's picture is drawn (its text covers the rest).
 inline bool LocateBandsField(const SImage& picture, const SStrip& field, int& left, int& top)
@@ -110,6 +141,16 @@ inline bool LocateBandsField(const SImage& picture, const SStrip& field, int& le
             if (IsMostlyDrawnAt(picture, field, left, top, 0.75))
                 return true;
     return false;
+}
+
+// The text of the first element of that name inside an XML text (a global settings file), "" for
+// none.
+inline std::string ElementText(const std::string& text, const std::string& name)
+{
+    const std::string open = "<" + name + ">";
+    const size_t start = text.find(open);
+    const size_t end = start == std::string::npos ? start : text.find("</" + name + ">", start);
+    return end == std::string::npos ? "" : text.substr(start + open.size(), end - start - open.size());
 }
 
 // The frame a gain knob shows at a value: one per decibel from -60 dB.
@@ -492,6 +533,16 @@ inline bool WaitUntilDrawn(const XTest::CXTestInput& input, const SPlace& window
     SImage again;
     const auto capture = [&](SImage& image) { return input.Capture(window.left, window.top, window.width, window.height, image); };
     return WaitFor([&] { return capture(picture) && LooksDrawn(picture) && capture(again) && again.rgba == picture.rgba; });
+}
+
+// Waits (a minute at most) until the window shows what the condition asks for, twice in a row:
+// its program has drawn it and is done drawing it. The last picture in picture.
+inline bool WaitForPicture(const XTest::CXTestInput& input, const SPlace& window, SImage& picture,
+                           const std::function<bool(const SImage&)>& shows)
+{
+    SImage again;
+    const auto capture = [&](SImage& image) { return input.Capture(window.left, window.top, window.width, window.height, image); };
+    return WaitFor([&] { return capture(picture) && shows(picture) && capture(again) && again.rgba == picture.rgba; });
 }
 
 // A factory preset of a bundle (by its index in the bank) as a preset file, as that bundle's editor

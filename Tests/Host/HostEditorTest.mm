@@ -681,9 +681,10 @@ TEST_F(HostEditorTest, AGestureThatWouldPressOutsideTheEditorIsAUsageErrorAndNot
 }
 
 // The global settings a user's editor cannot read (cut, as an editor killed while saving left them
-// before saves were whole; a link loop) are kept aside when the editor opens, under a name beside
-// them, and said so on the error stream; the editor then saves its settings in their place.
-TEST_F(HostEditorTest, AnEditorKeepsGlobalSettingsItCannotReadAsideBeforeItSavesItsOwn)
+// before saves were whole; a link loop) are said so on the error stream, and the editor opens on
+// the defaults. It writes nothing as it opens: they stay as they were, to be kept aside by the
+// first save that replaces them.
+TEST_F(HostEditorTest, AnEditorOpensOnTheDefaultsAndLeavesGlobalSettingsItCannotReadAsTheyWere)
 {
     const std::string cut = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<GlobalSettings>\n    <version>3</version>\n"
                             "    <skinFile>Skins/default.xml</skinFile>\n    <outputRefreshRate>25</outputRefr";
@@ -719,22 +720,22 @@ TEST_F(HostEditorTest, AnEditorKeepsGlobalSettingsItCannotReadAsideBeforeItSaves
         const std::string read = "\"" + settings + "\": the global settings were not read: ";
         ASSERT_NE(std::string::npos, run.err.find(read)) << run.err;
         EXPECT_NE(std::string::npos, run.err.find(c.reason, run.err.find(read))) << run.err;
-        EXPECT_NE(std::string::npos, run.err.find("\"" + settings + "\": the global settings that could not be read are "
-                                                  "kept as \"" + settings + ".unreadable\""))
-            << run.err;
+        EXPECT_EQ(std::string::npos, run.err.find("kept as")) << run.err;
         if (c.loop)
         {
-            EXPECT_TRUE(fs::is_symlink(settings + ".unreadable"));
+            EXPECT_TRUE(fs::is_symlink(settings));
         }
         else
         {
-            std::ifstream kept(settings + ".unreadable", std::ios::binary);
-            EXPECT_EQ(cut, std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()));
+            std::ifstream left(settings, std::ios::binary);
+            EXPECT_EQ(cut, std::string(std::istreambuf_iterator<char>(left), std::istreambuf_iterator<char>()));
         }
-        std::ifstream saved(settings, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
-        EXPECT_NE(std::string::npos, text.find("<skinFile>Skins/default.xml</skinFile>")) << text;
-        EXPECT_NE(std::string::npos, text.find("</GlobalSettings>")) << text;
+        EXPECT_EQ((std::vector<std::string>{"global.pref"}), [&] {
+            std::vector<std::string> names;
+            for (const fs::directory_entry& entry : fs::directory_iterator(preferences))
+                names.push_back(entry.path().filename().string());
+            return names;
+        }());
     }
 }
 

@@ -497,6 +497,43 @@ TEST_F(HostUsageTest, NamedPipesWhereThePlugInsOwnFilesBelongAreRefusedAtOnceWit
     EXPECT_EQ(KindOf(scratch / "out.wav"), RegularFile);
 }
 
+// Commands that only read a plug-in's files make nothing in the user's folders: no Library or
+// Preferences folder, no folder of the product's (the first save makes them). GNUstep itself,
+// asked for the user's defaults as the plug-in makes its editor's views, makes the lock ".lck" in
+// the user's Defaults folder when that folder exists, and nothing else; a missing Defaults folder
+// it leaves missing.
+TEST_F(HostUsageTest, CommandsThatOnlyReadMakeNothingInTheUsersFolders)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"describe", TESSEL_MONO_BUNDLE},
+        {"render", TESSEL_MONO_BUNDLE, Input(), scratch / "out.wav"},
+        {"state", "save", TESSEL_MONO_BUNDLE, scratch / "saved.state"},
+    };
+    for (const bool defaultsFolder : {false, true})
+        for (const std::vector<std::string>& command : commands)
+        {
+            SCOPED_TRACE(command[0] + (defaultsFolder ? " with a Defaults folder" : ""));
+            const std::string user = scratch / "user";
+            std::error_code ignored;
+            fs::remove_all(user, ignored);
+            fs::create_directories(user);
+            if (defaultsFolder)
+                fs::create_directories(user + "/Defaults");
+            WriteText(scratch / "GNUstep.conf", "GNUSTEP_USER_DIR_LIBRARY=" + user + "/Library\nGNUSTEP_USER_DEFAULTS_DIR=" + user
+                                                    + "/Defaults\n");
+            CHostProcess process(command, scratch, command[0], std::string(), {"GNUSTEP_CONFIG_FILE=" + (scratch / "GNUstep.conf")});
+            const SRun run = process.Wait();
+            EXPECT_EQ(0, run.status) << run.err;
+            std::vector<std::string> made;
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(user))
+                made.push_back(fs::relative(entry.path(), user).string());
+            std::sort(made.begin(), made.end());
+            const std::vector<std::string> expected =
+                defaultsFolder ? std::vector<std::string>{"Defaults", "Defaults/.lck"} : std::vector<std::string>();
+            EXPECT_EQ(expected, made);
+        }
+}
+
 // --- messages and conventions --------------------------------------------------------------------
 
 TEST_F(HostUsageTest, ParameterNamesAndValuesAreReadAsTheParameterShowsThem)

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace AudioPluginDataPathTests {
 
@@ -68,38 +70,56 @@ TEST(AudioPluginDataPath, WithoutAUserFolderThereIsNoGlobalSettingsFile)
     EXPECT_STREQ("/data/Mono data/Legal", paths.GetLegalFolder());
 }
 
-TEST(AudioPluginDataPath, MakeSubfolderPathCreatesTheMissingLevelsPrivately)
+TEST(AudioPluginDataPath, MakeFolderMakesTheMissingLevelsPrivately)
 {
     CTemporaryFolder root;
     ASSERT_FALSE(root.Path().empty());
-    char* path = nullptr;
-    MakeSubfolderPath(root.Path().c_str(), "Halvard Audio", "TesselMixerMono", path);
-    EXPECT_EQ(root / "Halvard Audio/TesselMixerMono", Taken(path));
-    EXPECT_TRUE(IsPrivateFolder(root / "Halvard Audio"));
-    EXPECT_TRUE(IsPrivateFolder(root / "Halvard Audio/TesselMixerMono"));
+    const std::string folder = root / "Library/Preferences/Halvard Audio/TesselMixerMono";
+    std::string reason;
+    ASSERT_TRUE(MakeFolder(folder.c_str(), reason)) << reason;
+    for (const char* level : {"Library", "Library/Preferences", "Library/Preferences/Halvard Audio",
+                              "Library/Preferences/Halvard Audio/TesselMixerMono"})
+        EXPECT_TRUE(IsPrivateFolder(root / level)) << level;
 
     // Existing levels stay as they are.
-    ASSERT_EQ(0, chmod((root / "Halvard Audio").c_str(), 0755));
-    MakeSubfolderPath(root.Path().c_str(), "Halvard Audio", "TesselMixerMono", path);
-    EXPECT_EQ(root / "Halvard Audio/TesselMixerMono", Taken(path));
+    ASSERT_EQ(0, chmod((root / "Library").c_str(), 0755));
+    EXPECT_TRUE(MakeFolder((folder + "/").c_str(), reason)) << reason;
     struct stat info;
-    ASSERT_EQ(0, stat((root / "Halvard Audio").c_str(), &info));
+    ASSERT_EQ(0, stat((root / "Library").c_str(), &info));
     EXPECT_EQ(0755u, info.st_mode & 0777u);
 }
 
-// Joined to an empty root, the folders would land in whatever folder the host runs in.
-TEST(AudioPluginDataPath, WithoutARootNothingIsCreated)
+// What cannot be a user folder is refused with the reason, and nothing is made: a relative path
+// would land in whatever folder the host runs in.
+TEST(AudioPluginDataPath, MakeFolderRefusesWhatCannotBeAFolder)
 {
     CTemporaryFolder current;
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(current.Path());
-    for (const char* root : {static_cast<const char*>(nullptr), ""})
+    std::ofstream(current / "file") << "a file";
+    const struct
     {
-        char* path = nullptr;
-        MakeSubfolderPath(root, "Halvard Audio", "TesselMixerMono", path);
-        EXPECT_EQ("", Taken(path));
+        std::string folder;
+        std::string reason;
+    } cases[] = {
+        {"", "the folder has no absolute path"},
+        {"Halvard Audio/TesselMixerMono", "the folder has no absolute path"},
+        {current / "file/TesselMixerMono", "\"" + (current / "file") + "\" is no folder"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string reason;
+        EXPECT_FALSE(MakeFolder(c.folder.c_str(), reason)) << c.folder;
+        EXPECT_EQ(c.reason, reason) << c.folder;
     }
-    EXPECT_TRUE(std::filesystem::is_empty(current.Path()));
+    std::string reason;
+    EXPECT_FALSE(MakeFolder(nullptr, reason));
+    EXPECT_EQ(std::vector<std::string>{"file"}, [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(current.Path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }());
     std::filesystem::current_path(previous);
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -86,6 +87,13 @@ protected:
 
     std::string File() const { return ReadFile(paths.GetGlobalSettingsFile()); }
 
+    // Saves the settings in use, which must succeed.
+    static void Save(CAudioPluginDefaultSettings& settings)
+    {
+        std::string reason;
+        EXPECT_TRUE(settings.Save(reason)) << reason;
+    }
+
     CTemporaryFolder folder;
     std::string data;
     std::string user;
@@ -138,7 +146,7 @@ TEST_F(CDefaultSettings, ResetMappingsGiveEachParameterItsOwnController)
 
 TEST_F(CDefaultSettings, SaveWritesTheEntriesInOrderWithTheFactorySkinRelative)
 {
-    Loaded()->Save();
+    Save(*Loaded());
     const std::string file = File();
     std::size_t at = 0;
     for (const char* entry : {"<GlobalSettings>", "<version>3</version>", "<skinFile>Skins/default.xml</skinFile>",
@@ -171,7 +179,7 @@ TEST_F(CDefaultSettings, WhatTheDialogSetsIsSavedAndLoadedBack)
         settings->SetAutomationSettings(automation);
         settings->SetSkinFile("/elsewhere/My Skin.xml");
         settings->SetOutputRefreshRate(120.0);
-        settings->Save();
+        Save(*settings);
     }
     auto loaded = Loaded();
     CMIDICCSettings input(48);
@@ -211,7 +219,7 @@ TEST_F(CDefaultSettings, SkinsInsideTheDataFolderAreStoredRelativeToIt)
     {
         auto settings = Loaded();
         settings->SetSkinFile(test.skin.c_str());
-        settings->Save();
+        Save(*settings);
         EXPECT_NE(std::string::npos, File().find("<skinFile>" + test.stored + "</skinFile>")) << test.skin;
         char* skin = nullptr;
         Loaded()->GetSkinFile(skin);
@@ -227,7 +235,7 @@ TEST_F(CDefaultSettings, OlderVersionsAndBadRatesFallBackToTheDefaults)
         CAutomationSettings on(3);
         settings->SetAutomationSettings(on);
         settings->SetOutputRefreshRate(120.0);
-        settings->Save();
+        Save(*settings);
     }
     const std::string saved = File();
     const struct
@@ -293,23 +301,24 @@ TEST_F(CDefaultSettings, MissingItemsAndUnreadableFilesKeepTheResetDefaults)
 }
 
 // A named pipe where the global settings belong: the defaults stand, the reason goes to the
-// standard error stream once per process, and a save leaves the pipe alone and says so; nothing
-// waits for a writer or a reader that never comes.
+// standard error stream once per process, and a save leaves the pipe alone and answers why;
+// nothing waits for a writer or a reader that never comes.
 TEST_F(CDefaultSettings, AGlobalSettingsFileThatIsNoRegularFileIsRefusedAtOnceWithItsReason)
 {
     const Support::CUnwrittenFifo pipe(paths.GetGlobalSettingsFile());
     ASSERT_TRUE(pipe.IsMade());
     std::unique_ptr<CAudioPluginDefaultSettings> loaded;
     testing::internal::CaptureStderr();
+    std::string reason;
     EXPECT_TRUE(pipe.EndsUnaided([&] {
         loaded = Loaded();
         loaded->Load();
         loaded->SetSkinFile("/elsewhere/skin.xml");
-        loaded->Save();
+        EXPECT_FALSE(loaded->Save(reason));
     })) << "waited for another process";
+    EXPECT_EQ("the file is a named pipe, not a regular file", reason);
     EXPECT_EQ("\"" + pipe.Path() + "\": the global settings were not read: the file is a named pipe, not a regular "
-              "file; the defaults stand\n\""
-                  + pipe.Path() + "\": the global settings were not saved: the file is a named pipe, not a regular file\n",
+              "file; the defaults stand\n",
               testing::internal::GetCapturedStderr());
     EXPECT_TRUE(std::filesystem::is_fifo(pipe.Path()));
     CMIDICCSettings input(48);
@@ -324,23 +333,28 @@ TEST_F(CDefaultSettings, AGlobalSettingsFileThatIsNoRegularFileIsRefusedAtOnceWi
 }
 
 // However a save fails (a write refused, the process killed at its first write, a read-only file,
-// also for root), the settings saved before stay byte for byte, and the failure is told once per
-// process with the file and the reason.
-TEST_F(CDefaultSettings, ASaveThatFailsLeavesTheSavedSettingsByteForByteAndSaysWhyOnce)
+// also for root, a full disk), the settings saved before stay byte for byte, and the save answers
+// why, every time.
+TEST_F(CDefaultSettings, ASaveThatFailsLeavesTheSavedSettingsByteForByteAndAnswersWhy)
 {
     {
         auto settings = Loaded();
         settings->SetOutputRefreshRate(25.0);
-        settings->Save();
+        Save(*settings);
     }
     const std::string saved = File();
     ASSERT_NE(std::string::npos, saved.find("<outputRefreshRate>25</outputRefreshRate>"));
     const std::string path = paths.GetGlobalSettingsFile();
+    // Two saves, their reasons on the standard error stream.
     const auto saveTwice = [&] {
         auto settings = Loaded();
         settings->SetOutputRefreshRate(120.0);
-        settings->Save();
-        settings->Save();
+        for (int i = 0; i < 2; ++i)
+        {
+            std::string reason;
+            EXPECT_FALSE(settings->Save(reason));
+            std::fputs((reason + "\n").c_str(), stderr);
+        }
         return 0;
     };
     const struct
@@ -350,7 +364,7 @@ TEST_F(CDefaultSettings, ASaveThatFailsLeavesTheSavedSettingsByteForByteAndSaysW
         bool killed;
         std::string said;
     } cases[] = {
-        {"a write that fails", 100, false, "\"" + path + "\": the global settings were not saved: File too large\n"},
+        {"a write that fails", 100, false, "File too large\nFile too large\n"},
         {"killed at its first write", 0, true, ""},
     };
     for (const auto& c : cases)
@@ -365,8 +379,8 @@ TEST_F(CDefaultSettings, ASaveThatFailsLeavesTheSavedSettingsByteForByteAndSaysW
     chmod(path.c_str(), 0444);
     testing::internal::CaptureStderr();
     saveTwice();
-    EXPECT_EQ("\"" + path + "\": the global settings were not saved: the file is not writable for you, so it is not "
-              "replaced\n",
+    EXPECT_EQ("the file is not writable for you, so it is not replaced\n"
+              "the file is not writable for you, so it is not replaced\n",
               testing::internal::GetCapturedStderr());
     EXPECT_EQ(saved, File());
     EXPECT_EQ(25.0, Loaded()->GetOutputRefreshRate());
@@ -381,7 +395,7 @@ TEST_F(CDefaultSettings, AFullDiskLeavesTheSavedSettingsByteForByte)
     {
         auto settings = Loaded();
         settings->SetOutputRefreshRate(25.0);
-        settings->Save();
+        Save(*settings);
     }
     const std::string saved = File();
     ASSERT_NE(std::string::npos, saved.find("<outputRefreshRate>25</outputRefreshRate>"));
@@ -389,10 +403,10 @@ TEST_F(CDefaultSettings, AFullDiskLeavesTheSavedSettingsByteForByte)
     testing::internal::CaptureStderr();
     auto settings = Loaded();
     settings->SetOutputRefreshRate(120.0);
-    settings->Save();
-    EXPECT_EQ("\"" + std::string(paths.GetGlobalSettingsFile())
-                  + "\": the global settings were not saved: No space left on device\n",
-              testing::internal::GetCapturedStderr());
+    std::string reason;
+    EXPECT_FALSE(settings->Save(reason));
+    EXPECT_EQ("No space left on device", reason);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr()) << "the caller tells";
     EXPECT_EQ(saved, File());
     EXPECT_EQ((std::vector<std::string>{".filler", "global.pref"}), [&] {
         std::vector<std::string> names;
@@ -412,7 +426,7 @@ TEST_F(CDefaultSettings, ASettingsFileThatCannotBeReadIsKeptAsideBeforeTheFirstS
     {
         auto settings = Loaded();
         settings->SetOutputRefreshRate(25.0);
-        settings->Save();
+        Save(*settings);
     }
     const std::string whole = File();
     const struct
@@ -460,8 +474,8 @@ TEST_F(CDefaultSettings, ASettingsFileThatCannotBeReadIsKeptAsideBeforeTheFirstS
         EXPECT_NE(std::string::npos, read.find("; the defaults stand\n")) << read;
 
         testing::internal::CaptureStderr();
-        settings->Save();
-        settings->Save();
+        Save(*settings);
+        Save(*settings);
         EXPECT_EQ("\"" + kept + "\": the global settings that could not be read are kept as \"" + kept
                       + ".unreadable\"; the settings in use are saved in their place\n",
                   testing::internal::GetCapturedStderr());
@@ -483,7 +497,7 @@ TEST_F(CDefaultSettings, ASettingsFileThatCannotBeReadIsKeptAsideBeforeTheFirstS
     for (const char* damaged : {"first", "second"})
     {
         WriteFile(path, damaged);
-        Loaded()->Save();
+        Save(*Loaded());
     }
     EXPECT_EQ("first", ReadFile(path + ".unreadable"));
     EXPECT_EQ("second", ReadFile(path + ".unreadable-2"));
@@ -491,9 +505,175 @@ TEST_F(CDefaultSettings, ASettingsFileThatCannotBeReadIsKeptAsideBeforeTheFirstS
     // A file that is missing is simply missing: nothing is kept, nothing said.
     std::filesystem::remove(path);
     testing::internal::CaptureStderr();
-    Loaded()->Save();
+    Save(*Loaded());
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
     EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-3"));
+}
+
+// A damaged file that cannot be replaced either (read-only, or no permissions at all; for root
+// too): every start that saves meets it again. It is kept aside once, as one more name of the same
+// file, and no start says that the settings were saved in its place.
+TEST_F(CDefaultSettings, AFileThatCannotBeReadNorReplacedIsKeptAsideOnceWhateverTheStarts)
+{
+    for (const mode_t mode : {0444, 0000})
+    {
+        SCOPED_TRACE(mode);
+        const std::string folder = user + "/mode" + std::to_string(mode);
+        std::filesystem::create_directories(folder);
+        const CTestFilePaths over(data, folder);
+        const std::string path = over.GetGlobalSettingsFile();
+        WriteFile(path, "<GlobalSettings><version>3</vers");
+        ASSERT_EQ(0, chmod(path.c_str(), mode));
+        // A start of a process of its own: the defaults loaded, then saved; the reason told.
+        const auto start = [&] {
+            auto settings = Loaded(over);
+            std::string reason;
+            const bool saved = settings->Save(reason);
+            std::fputs(("not saved: " + reason + "\n").c_str(), stderr);
+            return saved ? 1 : 0;
+        };
+        const std::string kept = path + ".unreadable";
+        for (int run = 0; run < 3; ++run)
+        {
+            SCOPED_TRACE(run);
+            const Support::SChildRun started = Support::RunWithFileSizeLimit(RLIM_INFINITY, false, start);
+            EXPECT_EQ(0, started.status) << started.errors;
+            const std::string keptLine = "\"" + path + "\": the global settings that could not be read are kept as \"" + kept + "\"\n";
+            EXPECT_EQ(run == 0, started.errors.find(keptLine) != std::string::npos) << started.errors;
+            EXPECT_EQ(std::string::npos, started.errors.find("saved in their place")) << started.errors;
+            EXPECT_NE(std::string::npos,
+                      started.errors.find("not saved: the file is not writable for you, so it is not replaced\n"))
+                << started.errors;
+        }
+        EXPECT_TRUE(std::filesystem::equivalent(path, kept));
+        EXPECT_FALSE(std::filesystem::exists(kept + "-2"));
+        EXPECT_EQ(2u, std::filesystem::hard_link_count(path));
+    }
+}
+
+// Two editors of the bundle, each with the settings as the file held them when its dialog opened
+// (as two processes, or two instances that each read the file): the Ok of one writes what its user
+// changed, field by field and row by row, over what the other saved meanwhile.
+TEST_F(CDefaultSettings, SaveEditsWritesWhatTheUserChangedOverTheFileAsItIsNow)
+{
+    auto first = Loaded();
+    auto second = Loaded();
+    SGlobalSettings firstOpened;
+    first->ReadSaved(firstOpened);
+    SGlobalSettings secondOpened;
+    second->ReadSaved(secondOpened);
+    ASSERT_EQ(48, firstOpened.inputCCSettings.GetCount());
+    ASSERT_EQ(3, firstOpened.automationSettings.GetCount());
+    EXPECT_EQ(50.0, firstOpened.outputRefreshRate);
+    EXPECT_EQ(data + "/Skins/default.xml", std::string(firstOpened.skinFile.GetString()));
+
+    // The second maps input 5 to controller 33 and switches it on; the file holds it.
+    SGlobalSettings secondEdited(secondOpened);
+    secondEdited.inputCCSettings.GetAt(5).SetNumber(33);
+    secondEdited.inputCCSettings.GetAt(5).SetEnabled(true);
+    std::string reason;
+    ASSERT_TRUE(second->SaveEdits(secondOpened, secondEdited, reason)) << reason;
+    EXPECT_EQ("0:33 on", [&] {
+        CMIDICCSettings input(48);
+        Loaded()->GetInputCCSettings(input);
+        return Mapping(input.GetAt(5));
+    }());
+
+    // The first, still showing the file as it was, changes the channel of the same row, the rate
+    // and an automation output.
+    SGlobalSettings firstEdited(firstOpened);
+    firstEdited.inputCCSettings.GetAt(5).SetChannel(9);
+    firstEdited.outputRefreshRate = 25.0;
+    firstEdited.automationSettings.GetAt(2).SetEnabled(true);
+    CEventRecorder events;
+    events.Listen(first->GetInputCCSettingsChangedEvent(), "input");
+    events.Listen(first->GetOutputRefreshRateChangedEvent(), "rate");
+    ASSERT_TRUE(first->SaveEdits(firstOpened, firstEdited, reason)) << reason;
+    auto loaded = Loaded();
+    CMIDICCSettings input(48);
+    loaded->GetInputCCSettings(input);
+    EXPECT_EQ("9:33 on", Mapping(input.GetAt(5)));
+    EXPECT_EQ("0:6", Mapping(input.GetAt(6)));
+    EXPECT_EQ(25.0, loaded->GetOutputRefreshRate());
+    CAutomationSettings automation(3);
+    loaded->GetAutomationSettings(automation);
+    EXPECT_TRUE(automation.GetAt(2).IsEnabled());
+    // What the file now holds is in use where the dialog was, and the instances following the
+    // defaults hear of it.
+    first->GetInputCCSettings(input);
+    EXPECT_EQ("9:33 on", Mapping(input.GetAt(5)));
+    EXPECT_EQ(25.0, first->GetOutputRefreshRate());
+    EXPECT_EQ("input rate ", events.Take());
+
+    // Ok without a change writes nothing, and takes the file's settings into use.
+    const std::string before = File();
+    const auto inode = [&] {
+        struct stat status;
+        return stat(paths.GetGlobalSettingsFile(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto written = inode();
+    SGlobalSettings secondAgain;
+    second->ReadSaved(secondAgain);
+    ASSERT_TRUE(second->SaveEdits(secondAgain, SGlobalSettings(secondAgain), reason)) << reason;
+    EXPECT_EQ(before, File());
+    EXPECT_EQ(written, inode()) << "the file was replaced";
+    EXPECT_EQ(25.0, second->GetOutputRefreshRate());
+}
+
+// The skin the editor falls back to, or the one the user chose, is the only thing such a save
+// writes; a skin that is the file's already writes nothing.
+TEST_F(CDefaultSettings, SaveSkinFileWritesOnlyTheSkinOverTheFile)
+{
+    auto editor = Loaded();
+    {
+        auto other = Loaded();
+        other->SetOutputRefreshRate(25.0);
+        Save(*other);
+    }
+    std::string reason;
+    ASSERT_TRUE(editor->SaveSkinFile("/elsewhere/Dark.xml", reason)) << reason;
+    auto loaded = Loaded();
+    EXPECT_EQ(25.0, loaded->GetOutputRefreshRate()) << "the other's save was written over";
+    EXPECT_EQ("/elsewhere/Dark.xml", Taken([&] { char* p = nullptr; loaded->GetSkinFile(p); return p; }()));
+    EXPECT_EQ("/elsewhere/Dark.xml", Taken([&] { char* p = nullptr; editor->GetSkinFile(p); return p; }()));
+    EXPECT_EQ(50.0, editor->GetOutputRefreshRate()) << "only the skin is taken into use";
+
+    const std::string before = File();
+    std::filesystem::remove(paths.GetGlobalSettingsFile());
+    WriteFile(paths.GetGlobalSettingsFile(), before);
+    ASSERT_EQ(0, chmod(paths.GetGlobalSettingsFile(), 0444));
+    EXPECT_TRUE(editor->SaveSkinFile("/elsewhere/Dark.xml", reason)) << "nothing to write: " << reason;
+    EXPECT_FALSE(editor->SaveSkinFile("/elsewhere/Light.xml", reason));
+    EXPECT_EQ("the file is not writable for you, so it is not replaced", reason);
+    EXPECT_EQ(before, File());
+}
+
+// The user's folder is made by the first save that writes, each missing level readable by its
+// owner only; reading, and a save with nothing to write, make nothing.
+TEST_F(CDefaultSettings, TheUserFolderIsMadeByTheFirstSaveThatWrites)
+{
+    const std::string missing = user + "/Library/Preferences/Halvard Audio/TesselMixerMono";
+    const CTestFilePaths over(data, missing);
+    auto settings = Loaded(over);
+    SGlobalSettings opened;
+    settings->ReadSaved(opened);
+    std::string reason;
+    EXPECT_TRUE(settings->SaveEdits(opened, SGlobalSettings(opened), reason)) << reason;
+    EXPECT_TRUE(settings->SaveSkinFile(opened.skinFile.GetString(), reason)) << reason;
+    EXPECT_TRUE(std::filesystem::is_empty(user));
+
+    SGlobalSettings edited(opened);
+    edited.outputRefreshRate = 30.0;
+    ASSERT_TRUE(settings->SaveEdits(opened, edited, reason)) << reason;
+    for (const std::string level : {"/Library", "/Library/Preferences", "/Library/Preferences/Halvard Audio", ""})
+        EXPECT_TRUE(PluginTest::IsPrivateFolder(level.empty() ? missing : user + level)) << level;
+    EXPECT_EQ(30.0, Loaded(over)->GetOutputRefreshRate());
+
+    // A level that is a file: the save says so.
+    const CTestFilePaths blocked(data, user + "/blocked/TesselMixerMono");
+    WriteFile(user + "/blocked", "a file");
+    EXPECT_FALSE(Loaded(blocked)->SaveEdits(opened, edited, reason));
+    EXPECT_EQ("\"" + user + "/blocked\" is no folder", reason);
 }
 
 TEST_F(CDefaultSettings, LoadStartsFromTheDefaultRateTheProductGave)
@@ -530,7 +710,7 @@ TEST_F(CDefaultSettings, GroupEventsFireOnEverySetButNotOnLoad)
     settings->SetOutputRefreshRate(25.0);
     EXPECT_EQ("rate ", events.Take());
 
-    settings->Save();
+    Save(*settings);
     settings->Load();
     EXPECT_EQ("", events.Take());
 }
@@ -554,7 +734,7 @@ TEST_F(CDefaultSettings, WithoutAUserFolderNothingIsSavedAnywhere)
     const CTestFilePaths withoutUser(data, "");
     auto settings = Loaded(withoutUser);
     settings->SetOutputRefreshRate(75.0);
-    settings->Save();
+    Save(*settings);
     EXPECT_TRUE(std::filesystem::is_empty(current.Path()));
     EXPECT_TRUE(std::filesystem::is_empty(user));
     EXPECT_EQ(50.0, Loaded(withoutUser)->GetOutputRefreshRate());
@@ -576,7 +756,7 @@ TEST_F(CDefaultSettings, OnlyTheFirstInstanceLoadsTheFile)
     {
         auto settings = Loaded();
         settings->SetOutputRefreshRate(200.0);
-        settings->Save();
+        Save(*settings);
     }
     configData = data;
     configUser = user;

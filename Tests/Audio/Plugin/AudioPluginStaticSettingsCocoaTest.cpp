@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace AudioPluginStaticSettingsCocoaTests {
 
@@ -24,7 +27,8 @@ typedef Zelvo::CoreUtilities::TDynamicCollection<Zelvo::DataModel::Objects::CPar
     CParams;
 
 // The program is the plug-in binary here: its data folder lies beside it, its user folder below
-// the redirected Library folder, which this process finds missing at first.
+// the redirected Library folder, which this process finds missing at first and which only a save
+// makes.
 class CLoadedBinary : public ::testing::Test
 {
 protected:
@@ -44,20 +48,25 @@ protected:
 TEST_F(CLoadedBinary, TheStaticSettingsSaveGlobalPrefInThePrivateUserFolder)
 {
     ASSERT_FALSE(Root().empty());
+    std::error_code ignored;
+    std::filesystem::remove_all(Library(), ignored);
     IAudioPluginStaticSettings* settings = GetStaticSettings();
     ASSERT_EQ(settings, GetStaticSettings());
     const IAudioPluginDataPath& paths = settings->GetDataPath();
     EXPECT_EQ(userFolder + "/global.pref", paths.GetGlobalSettingsFile());
     EXPECT_EQ(binary + " data/Skins/default.xml", paths.GetDefaultSkinFile());
     EXPECT_EQ(binary + " data/Presets/factory.presets", paths.GetFactoryPresetsFile());
-    EXPECT_TRUE(IsPrivateFolder(Library() + "/Preferences/Halvard Audio"));
-    EXPECT_TRUE(IsPrivateFolder(userFolder));
 
+    // Loading finds nothing and makes nothing; the save makes the user's folders, privately.
     CParams inputs(4);
     CParams outputs(2);
     settings->InitializeDefaults(inputs, outputs);
+    EXPECT_NE(0, access(Library().c_str(), F_OK));
     settings->GetDefaultSettings().SetOutputRefreshRate(25.0);
-    settings->GetDefaultSettings().Save();
+    std::string reason;
+    ASSERT_TRUE(settings->GetDefaultSettings().Save(reason)) << reason;
+    for (const std::string& level : {Library(), Library() + "/Preferences", Library() + "/Preferences/Halvard Audio", userFolder})
+        EXPECT_TRUE(IsPrivateFolder(level)) << level;
     const std::string saved = PluginTest::ReadFile(paths.GetGlobalSettingsFile());
     EXPECT_NE(std::string::npos, saved.find("<outputRefreshRate>25</outputRefreshRate>")) << saved;
     EXPECT_NE(std::string::npos, saved.find("<skinFile>Skins/default.xml</skinFile>")) << saved;
@@ -67,11 +76,11 @@ TEST_F(CLoadedBinary, ExistingUserFoldersAreLeftAsTheyAre)
 {
     ASSERT_FALSE(Root().empty());
     const CAudioPluginDllFilePaths first;
+    std::filesystem::create_directories(userFolder);
     PluginTest::WriteFile(userFolder + "/global.pref", "kept");
     const CAudioPluginDllFilePaths second;
     EXPECT_STREQ(first.GetGlobalSettingsFile(), second.GetGlobalSettingsFile());
     EXPECT_EQ("kept", PluginTest::ReadFile(userFolder + "/global.pref"));
-    EXPECT_TRUE(IsPrivateFolder(userFolder));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace PreferencesFolderCocoaTests {
 
@@ -16,13 +16,8 @@ namespace {
 using GNUstepTest::Library;
 using GNUstepTest::Root;
 
-bool IsPrivateFolder(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 0777u) == 0700u;
-}
-
-TEST(GetPreferencesFolder, IsInsideTheConfiguredLibraryAndIsCreatedWhenMissing)
+// Asking makes nothing: a fresh machine's Library folder is made by the first save into it.
+TEST(GetPreferencesFolder, IsInsideTheConfiguredLibraryAndMakesNothing)
 {
     ASSERT_FALSE(Root().empty());
     const std::string expected = Library() + "/Preferences";
@@ -31,29 +26,15 @@ TEST(GetPreferencesFolder, IsInsideTheConfiguredLibraryAndIsCreatedWhenMissing)
     std::filesystem::remove_all(Library(), ignored);
     ASSERT_NE(0, access(Library().c_str(), F_OK));
 
-    char* folder = reinterpret_cast<char*>(1);
-    Zelvo::System::GetPreferencesFolder(folder);
-    std::unique_ptr<char[]> owned(folder);
-    ASSERT_NE(nullptr, folder);
-    EXPECT_EQ(expected, folder);
-    EXPECT_TRUE(IsPrivateFolder(Root() + "/home/GNUstep"));
-    EXPECT_TRUE(IsPrivateFolder(Library()));
-    EXPECT_TRUE(IsPrivateFolder(expected));
-}
-
-TEST(GetPreferencesFolder, RepeatedCallsGiveTheSameExistingFolder)
-{
-    ASSERT_FALSE(Root().empty());
-    char* first = nullptr;
-    char* second = nullptr;
-    Zelvo::System::GetPreferencesFolder(first);
-    Zelvo::System::GetPreferencesFolder(second);
-    std::unique_ptr<char[]> ownedFirst(first), ownedSecond(second);
-    ASSERT_NE(nullptr, first);
-    ASSERT_NE(nullptr, second);
-    EXPECT_NE(first, second);
-    EXPECT_STREQ(first, second);
-    EXPECT_TRUE(IsPrivateFolder(first));
+    for (int call = 0; call < 2; ++call)
+    {
+        char* folder = reinterpret_cast<char*>(1);
+        Zelvo::System::GetPreferencesFolder(folder);
+        std::unique_ptr<char[]> owned(folder);
+        ASSERT_NE(nullptr, folder);
+        EXPECT_EQ(expected, folder);
+    }
+    EXPECT_NE(0, access(Library().c_str(), F_OK));
 }
 
 } // namespace

@@ -5,7 +5,11 @@
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/System/UserPreferencesFolder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace Zelvo {
 namespace Audio {
@@ -65,30 +69,43 @@ char* GetPluginDataFolder()
     return GetPluginDataFolder(module.GetPath());
 }
 
-void MakeSubfolderPath(const char* root, const char* first, const char* second, char*& path)
-{
-    if (CoreUtilities::IsEmptyText(root))
-    {
-        path = Core::CCharString().Duplicate();
-        return;
-    }
-    CoreUtilities::CFilePath folder(root);
-    CoreUtilities::CFilePath::CreateFolder(folder.GetString());
-    folder.Append(first);
-    CoreUtilities::CFilePath::CreateFolder(folder.GetString());
-    folder.Append(second);
-    CoreUtilities::CFilePath::CreateFolder(folder.GetString());
-    path = Core::CCharString(folder.GetString()).Duplicate();
-}
-
 char* GetPluginUserFolder(const char* makerFolderName)
 {
     const CoreUtilities::CModuleFileName module;
     std::unique_ptr<char[]> binaryName(GetPluginBinaryName(module.GetPath()));
     std::unique_ptr<char[]> root(System::GetUserPreferencesFolder());
-    char* folder = nullptr;
-    MakeSubfolderPath(root.get(), makerFolderName, binaryName.get(), folder);
-    return folder;
+    return PathBelow(root.get(), makerFolderName, binaryName.get()).Duplicate();
+}
+
+bool MakeFolder(const char* folder, std::string& reason)
+{
+    reason.clear();
+    if (CoreUtilities::IsEmptyText(folder) || folder[0] != '/')
+    {
+        reason = "the folder has no absolute path";
+        return false;
+    }
+    const std::string path = folder;
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1))
+    {
+        const std::string level = path.substr(0, end);
+        struct stat status;
+        if (!level.empty() && level.back() != '/' && stat(level.c_str(), &status) != 0)
+        {
+            if (errno != ENOENT || (mkdir(level.c_str(), S_IRWXU) != 0 && errno != EEXIST))
+            {
+                reason = "the folder \"" + level + "\" cannot be made: " + std::strerror(errno);
+                return false;
+            }
+        }
+        else if (!level.empty() && level.back() != '/' && !S_ISDIR(status.st_mode))
+        {
+            reason = "\"" + level + "\" is no folder";
+            return false;
+        }
+        if (end == std::string::npos)
+            return true;
+    }
 }
 
 } // namespace Plugin

@@ -10,10 +10,12 @@
 // fill them (CAudioPluginDllFilePaths from the loaded binary, tests from folders of their own).
 // A path below a folder that is unknown is empty: in particular there is no global settings file,
 // so nothing is saved, when the system reports no Preferences folder. No file is checked for
-// existence here; the readers check for themselves. Immutable once filled, so any thread may
-// read it.
+// existence and no folder is made here; the readers check for themselves, and the writers make
+// the user folder when they first save into it. Immutable once filled, so any thread may read it.
 
 #include "Zelvo/Core/CharString.h"
+
+#include <string>
 
 namespace Zelvo {
 namespace Audio {
@@ -77,14 +79,16 @@ char* GetPluginDataFolder(const char* binaryPath);
 // tell).
 char* GetPluginDataFolder();
 
-// root/first/second, each level created readable by its owner only when missing (a level that
-// cannot be made is not reported). An empty or null root gives an empty path and creates
-// nothing: a path relative to whatever the host's current folder is would be no user folder.
-void MakeSubfolderPath(const char* root, const char* first, const char* second, char*& path);
-
-// "<Preferences folder>/<maker folder>/<binary name>" for the plug-in's binary, created as
-// MakeSubfolderPath does; empty when the system reports no Preferences folder.
+// "<Preferences folder>/<maker folder>/<binary name>" for the plug-in's binary; empty when the
+// system reports no Preferences folder. Nothing is made on disk: the folder is made by the first
+// save into it (MakeFolder), so that a host that only reads leaves the user's folders as they were.
 char* GetPluginUserFolder(const char* makerFolderName);
+
+// Makes every missing level of an absolute folder path, each readable by its owner only; levels
+// that exist stay as they are. False, with the reason for a person, when a level cannot be made
+// or is no folder; an empty or relative path is refused (relative to wherever the host runs would
+// be no user folder).
+bool MakeFolder(const char* folder, std::string& reason);
 
 } // namespace Plugin
 } // namespace Audio

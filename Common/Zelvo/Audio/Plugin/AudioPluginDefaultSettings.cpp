@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zelvo {
 namespace Audio {
@@ -91,6 +94,74 @@ std::string FileToKeep(const char* path)
     return stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? target : std::string();
 }
 
+// Whether the file is kept aside already under a name that keeping it would give it (the file
+// followed by the suffix, or by the suffix, "-" and 2, 3 ...): that name is the same file. (Where
+// the file system has no hard links the file is kept as a copy, which is not the same file.)
+bool IsKeptAside(const std::string& file, const char* suffix)
+{
+    struct stat status;
+    if (lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    const int kMaxNames = 1000;
+    for (int n = 1; n <= kMaxNames; ++n)
+    {
+        const std::string name = file + suffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+        struct stat kept;
+        if (lstat(name.c_str(), &kept) != 0)
+            return false;
+        if (kept.st_dev == status.st_dev && kept.st_ino == status.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// An exclusive lock on a folder while it lives, which every save of the settings file takes: the
+// saves of all the user's processes follow one another, so that none replaces the file with what
+// it read before another's save. Without a folder that can be opened there is no lock to take,
+// and the save goes on alone.
+class CFolderLock
+{
+public:
+    explicit CFolderLock(const char* folder) : descriptor(open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        while (descriptor >= 0 && flock(descriptor, LOCK_EX) != 0 && errno == EINTR)
+        {
+        }
+    }
+    ~CFolderLock()
+    {
+        if (descriptor >= 0)
+            close(descriptor);
+    }
+    CFolderLock(const CFolderLock&) = delete;
+    CFolderLock& operator=(const CFolderLock&) = delete;
+
+private:
+    const int descriptor;
+};
+
+// What was edited in the dialog (from opened to edited), written over what the file holds
+// (stored); true when anything was.
+bool TakeEdits(const SGlobalSettings& opened, const SGlobalSettings& edited, SGlobalSettings& stored)
+{
+    bool any = CopyEditedMIDICCSettings(opened.inputCCSettings, edited.inputCCSettings, stored.inputCCSettings);
+    any = CopyEditedMIDICCSettings(opened.outputCCSettings, edited.outputCCSettings, stored.outputCCSettings) || any;
+    any = CopyEditedAutomationSettings(opened.automationSettings, edited.automationSettings,
+                                       stored.automationSettings) ||
+          any;
+    if (edited.skinFile != opened.skinFile)
+    {
+        stored.skinFile = edited.skinFile;
+        any = true;
+    }
+    if (edited.outputRefreshRate != opened.outputRefreshRate)
+    {
+        stored.outputRefreshRate = edited.outputRefreshRate;
+        any = true;
+    }
+    return any;
+}
+
 } // namespace
 
 CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(const IAudioPluginDataPath* dataPath,
@@ -112,6 +183,15 @@ CAudioPluginDefaultSettings::~CAudioPluginDefaultSettings()
 
 void CAudioPluginDefaultSettings::Load()
 {
+    ResetToDefaults();
+    // Without a user folder there is no file: the defaults stand, as with a missing file.
+    const char* path = dataPath->GetGlobalSettingsFile();
+    if (!CoreUtilities::IsEmptyText(path))
+        ReadFile(path);
+}
+
+void CAudioPluginDefaultSettings::ResetToDefaults()
+{
     {
         CAutoLock guard(&skinLock);
         skinFile.Assign(dataPath->GetDefaultSkinFile());
@@ -129,57 +209,169 @@ void CAudioPluginDefaultSettings::Load()
         ResetAutomationSettings(automationSettings);
     }
     outputRefreshRate.Set(defaultOutputRefreshRate.Get());
-
-    // Without a user folder there is no file: the defaults stand, as with a missing file.
-    const char* path = dataPath->GetGlobalSettingsFile();
-    if (CoreUtilities::IsEmptyText(path))
-        return;
-    Serialization::CXmlDataObject document(kRootElement, Serialization::kXmlElements);
-    const bool loaded = document.Load(path);
-    if (loaded)
-        DeSerialize(document);
-    else
-        NoteUnreadFile(path, kWhat, document.GetParseError(), "the defaults stand");
-    CAutoLock guard(&fileLock);
-    unreadFile = loaded ? std::string() : FileToKeep(path);
 }
 
-void CAudioPluginDefaultSettings::Save()
+std::string CAudioPluginDefaultSettings::ReadFile(const char* path)
 {
-    const char* path = dataPath->GetGlobalSettingsFile();
-    if (CoreUtilities::IsEmptyText(path))
-        return;
     Serialization::CXmlDataObject document(kRootElement, Serialization::kXmlElements);
-    Serialize(document);
-    CAutoLock guard(&fileLock);
-    if (!KeepUnreadFileAside(path))
-        return;
-    std::string reason;
-    if (!document.Save(path, reason))
-        NoteUnsavedFile(path, kWhat, reason);
-}
-
-bool CAudioPluginDefaultSettings::KeepUnreadFileAside(const char* path)
-{
-    struct stat status;
-    // Gone meanwhile: nothing is left to lose.
-    if (unreadFile.empty() || (lstat(unreadFile.c_str(), &status) != 0 && errno == ENOENT))
+    if (document.Load(path))
     {
-        unreadFile.clear();
+        DeSerialize(document);
+        return std::string();
+    }
+    NoteUnreadFile(path, kWhat, document.GetParseError(), "the defaults stand");
+    return FileToKeep(path);
+}
+
+bool CAudioPluginDefaultSettings::Save(std::string& reason)
+{
+    SGlobalSettings stored;
+    return Update(
+        [this](SGlobalSettings& settings) {
+            CopyInto(settings);
+            return true;
+        },
+        stored, reason);
+}
+
+void CAudioPluginDefaultSettings::ReadSaved(SGlobalSettings& settings)
+{
+    const char* path = dataPath->GetGlobalSettingsFile();
+    if (CoreUtilities::IsEmptyText(path))
+    {
+        CopyInto(settings);
+        return;
+    }
+    std::unique_ptr<CAudioPluginDefaultSettings> stored = MakeScratch();
+    stored->ReadFile(path);
+    stored->CopyInto(settings);
+}
+
+bool CAudioPluginDefaultSettings::SaveEdits(const SGlobalSettings& opened, const SGlobalSettings& edited,
+                                            std::string& reason)
+{
+    SGlobalSettings stored;
+    if (!Update([&](SGlobalSettings& settings) { return TakeEdits(opened, edited, settings); }, stored, reason))
+        return false;
+    TakeFrom(stored);
+    return true;
+}
+
+bool CAudioPluginDefaultSettings::SaveSkinFile(const char* path, std::string& reason)
+{
+    SetSkinFile(path);
+    SGlobalSettings stored;
+    return Update(
+        [path](SGlobalSettings& settings) {
+            if (settings.skinFile == path)
+                return false;
+            settings.skinFile.Assign(path);
+            return true;
+        },
+        stored, reason);
+}
+
+bool CAudioPluginDefaultSettings::Update(const std::function<bool(SGlobalSettings&)>& edit, SGlobalSettings& stored,
+                                         std::string& reason)
+{
+    reason.clear();
+    const char* path = dataPath->GetGlobalSettingsFile();
+    if (CoreUtilities::IsEmptyText(path))
+    {
+        // No file keeps the settings: what is in use is all there is.
+        CopyInto(stored);
+        edit(stored);
         return true;
     }
-    std::string kept;
-    std::string reason;
-    if (!CoreUtilities::KeepFileAside(unreadFile.c_str(), kUnreadableSuffix, kept, reason))
-    {
-        NoteUnsavedFile(path, kWhat, "the file that could not be read cannot be kept aside: " + reason);
+    std::unique_ptr<CAudioPluginDefaultSettings> file = MakeScratch();
+    file->ReadFile(path);
+    file->CopyInto(stored);
+    if (!edit(stored))
+        return true;
+
+    // Something to write: into the user's folder, made now when it is not there yet, over the
+    // file as it is once no other save of the user's is under way.
+    CoreUtilities::CFilePath folder;
+    folder.Attach(CoreUtilities::CFilePath(path).GetFolder());
+    if (!MakeFolder(folder.GetString(), reason))
         return false;
+    const CFolderLock lock(folder.GetString());
+    file = MakeScratch();
+    const std::string unread = file->ReadFile(path);
+    file->CopyInto(stored);
+    edit(stored);
+    file->TakeFrom(stored);
+    Serialization::CXmlDataObject document(kRootElement, Serialization::kXmlElements);
+    file->Serialize(document);
+
+    std::string kept;
+    if (!unread.empty() && !IsKeptAside(unread, kUnreadableSuffix))
+    {
+        std::string why;
+        if (!CoreUtilities::KeepFileAside(unread.c_str(), kUnreadableSuffix, kept, why))
+        {
+            reason = "the file that could not be read cannot be kept aside: " + why;
+            return false;
+        }
     }
-    NoteFileOnce(std::string(1, '\0') + "kept " + kept,
-                 "\"" + unreadFile + "\": " + kWhat + " that could not be read are kept as \"" + kept
-                     + "\"; the settings in use are saved in their place\n");
-    unreadFile.clear();
-    return true;
+    const bool saved = document.Save(path, reason);
+    if (!kept.empty())
+        NoteFileOnce(std::string(1, '\0') + "kept " + kept,
+                     "\"" + unread + "\": " + kWhat + " that could not be read are kept as \"" + kept + "\""
+                         + (saved ? "; the settings in use are saved in their place\n" : "\n"));
+    return saved;
+}
+
+std::unique_ptr<CAudioPluginDefaultSettings> CAudioPluginDefaultSettings::MakeScratch() const
+{
+    auto scratch = std::make_unique<CAudioPluginDefaultSettings>(dataPath, dataFolder.GetString());
+    scratch->SetDefaultOutputRefreshRate(defaultOutputRefreshRate.Get());
+    CParamInfos inputs;
+    CParamInfos outputs;
+    {
+        CAutoLock guard(&inputLock);
+        CopyParamInfos(inputInfos, inputs);
+    }
+    {
+        CAutoLock guard(&outputLock);
+        CopyParamInfos(outputInfos, outputs);
+    }
+    scratch->SetParamInfos(inputs, outputs);
+    scratch->ResetToDefaults();
+    return scratch;
+}
+
+void CAudioPluginDefaultSettings::CopyInto(SGlobalSettings& settings)
+{
+    {
+        CAutoLock guard(&inputLock);
+        settings.inputCCSettings.GetStorage().SetSize(inputCCSettings.GetCount(), true);
+        CopyMIDICCSettings(inputCCSettings, settings.inputCCSettings);
+    }
+    {
+        CAutoLock guard(&outputLock);
+        settings.outputCCSettings.GetStorage().SetSize(outputCCSettings.GetCount(), true);
+        CopyMIDICCSettings(outputCCSettings, settings.outputCCSettings);
+    }
+    {
+        CAutoLock guard(&automationLock);
+        settings.automationSettings.GetStorage().SetSize(automationSettings.GetCount(), true);
+        CopyAutomationSettings(automationSettings, settings.automationSettings);
+    }
+    {
+        CAutoLock guard(&skinLock);
+        settings.skinFile = skinFile;
+    }
+    settings.outputRefreshRate = outputRefreshRate.Get();
+}
+
+void CAudioPluginDefaultSettings::TakeFrom(const SGlobalSettings& settings)
+{
+    SetInputCCSettings(settings.inputCCSettings);
+    SetOutputCCSettings(settings.outputCCSettings);
+    SetAutomationSettings(settings.automationSettings);
+    SetSkinFile(settings.skinFile.GetString());
+    SetOutputRefreshRate(settings.outputRefreshRate);
 }
 
 void CAudioPluginDefaultSettings::SetSkinFile(const char* path)

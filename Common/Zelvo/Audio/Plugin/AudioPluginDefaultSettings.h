@@ -11,18 +11,28 @@
 // resets every group to its defaults and then reads the file, firing none of the four group
 // events; the Set operations fire their group's event, whatever changed.
 //
+// The file is the user's, shared by every instance of the bundle in every process the user runs
+// (several hosts, or a host that keeps plug-ins apart in processes of their own): a dialog shows
+// the settings as the file holds them when it opens (ReadSaved), and its Ok writes only what the
+// user changed there over the file as it is then (SaveEdits), so that what another editor saved
+// meanwhile stays. A save reads the file anew under a lock on its folder that every save of the
+// user's takes, and the folder is made by the first save that has something to write, not
+// before: a host that only reads leaves the user's folders as they were. A save replaces the file
+// whole or leaves it as it was, and answers with the reason when it failed; its caller tells the
+// user.
+//
 // Threading: four recursive locks, one per group (input CC, output CC, automation, skin file),
 // never two held at once: a copy into or out of a group holds its lock throughout, and a Set
 // operation notifies its group's event (a multi-thread provider) still holding it, on the
-// changing thread. The refresh rates are not locked. A fifth lock keeps saves apart while they
-// deal with the file, and guards what Load leaves them to keep aside; it is never held with
-// another.
+// changing thread. The refresh rates are not locked. Reading and writing the file hold none of
+// them: they go through a settings object of their own.
 //
 // A file that is there but cannot be read (cut, not XML, too large, a symbolic-link loop) leaves
 // the defaults standing, and is told on the standard error stream. It is the user's: the first
-// save after it keeps it aside, beside it ("global.pref.unreadable", or "-2", "-3" ... after it
-// when that is taken; a link loop is moved there itself), says so, and only then writes the
-// settings in its place.
+// save that replaces it keeps it aside before, beside it ("global.pref.unreadable", or "-2", "-3"
+// ... after it when that is taken; a link loop is moved there itself), and says so, and that the
+// settings in use are saved in its place only when they were. A file kept aside before under one
+// of these names (the same file, hard-linked) is not kept again.
 //
 // Read from the file, a refresh rate outside the 1 to 500 per second that the settings dialog
 // offers (a NaN included) gives the default rate: the rate divides the sample rate into the
@@ -34,19 +44,44 @@
 #include "Zelvo/DataModel/Objects/ParamInfo.h"
 #include "Zelvo/System/CriticalSection.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace Zelvo {
 namespace Audio {
 namespace Plugin {
 
+// One copy of the global settings, apart from the shared ones: what the file holds, or what a
+// dialog shows and edits. The collections hold one setting per parameter.
+struct SGlobalSettings
+{
+    CMIDICCSettings inputCCSettings;
+    CMIDICCSettings outputCCSettings;
+    CAutomationSettings automationSettings;
+    Core::CCharString skinFile;
+    double outputRefreshRate = 0.0;
+};
+
 class IAudioPluginDefaultSettings
 {
 public:
     virtual void Load() = 0;
-    // Replaces the file whole or leaves it as it was; a failure is told on the standard error
-    // stream (once per process) and leaves the settings in memory as they are.
-    virtual void Save() = 0;
+    // Writes the settings in use, all of them, in the file's place. True when the file holds
+    // them; false with the reason when it was left as it was.
+    virtual bool Save(std::string& reason) = 0;
+    // The settings as the file holds them now, read as a start reads them (the defaults for what
+    // it lacks, or when it is missing or cannot be read); the settings in use when there is no
+    // file (no user folder). The collections are sized to the parameters.
+    virtual void ReadSaved(SGlobalSettings& settings) = 0;
+    // What differs between opened (as ReadSaved gave it) and edited, field by field and row by
+    // row, written over the file as it is now; the result then is the settings in use (each
+    // group's event fires). Nothing is written when nothing was edited. True when that is done;
+    // false with the reason when the file could not be written, and nothing changed.
+    virtual bool SaveEdits(const SGlobalSettings& opened, const SGlobalSettings& edited, std::string& reason) = 0;
+    // The global skin: in use at once, and written over the file as it is now when the file
+    // names another. False with the reason when the file could not be written.
+    virtual bool SaveSkinFile(const char* path, std::string& reason) = 0;
     virtual void SetSkinFile(const char* path) = 0;
     virtual void SetInputCCSettings(const Containers::IConstVector<IMIDICCSetting>& source) = 0;
     virtual void SetOutputCCSettings(const Containers::IConstVector<IMIDICCSetting>& source) = 0;
@@ -92,7 +127,10 @@ public:
     const char* GetTypeID() const { return ClassID(); }
 
     void Load() override;
-    void Save() override;
+    bool Save(std::string& reason) override;
+    void ReadSaved(SGlobalSettings& settings) override;
+    bool SaveEdits(const SGlobalSettings& opened, const SGlobalSettings& edited, std::string& reason) override;
+    bool SaveSkinFile(const char* path, std::string& reason) override;
     void SetSkinFile(const char* path) override;
     void SetInputCCSettings(const Containers::IConstVector<IMIDICCSetting>& source) override;
     void SetOutputCCSettings(const Containers::IConstVector<IMIDICCSetting>& source) override;
@@ -140,9 +178,22 @@ private:
                                CParamInfos& destination);
     // The stored rate when it is one the settings dialog offers, else the default rate.
     double ValidRefreshRate(double rate) const;
-    // Keeps the file Load could not read under a name of its own before a save replaces it; false
-    // (told) when it cannot be kept, and the save must not go on.
-    bool KeepUnreadFileAside(const char* path);
+    // Every group at its default, the rate at the default rate.
+    void ResetToDefaults();
+    // Reads the file over the settings (told when it is there and cannot be read). What a save
+    // must keep aside before it replaces the file: the file that could not be read (a link's
+    // target, or a link loop itself); empty when there is none.
+    std::string ReadFile(const char* path);
+    // A settings object of its own over the same files and parameters, at its defaults.
+    std::unique_ptr<CAudioPluginDefaultSettings> MakeScratch() const;
+    // The settings in use into a copy; a copy into use.
+    void CopyInto(SGlobalSettings& settings);
+    void TakeFrom(const SGlobalSettings& settings);
+    // Reads the file as it is now into stored, lets edit change it, and when edit answers that it
+    // did, writes the result in the file's place, after reading and editing again under the
+    // folder's lock. stored then holds what the file holds. False, with the reason, when the file
+    // was left as it was.
+    bool Update(const std::function<bool(SGlobalSettings&)>& edit, SGlobalSettings& stored, std::string& reason);
 
     CMIDICCSettings inputCCSettings;
     CMIDICCSettings outputCCSettings;
@@ -160,11 +211,6 @@ private:
     mutable System::CCriticalSection outputLock;
     mutable System::CCriticalSection automationLock;
     mutable System::CCriticalSection skinLock;
-    // Held by Load and Save around the file and the name below, never with a group lock.
-    System::CCriticalSection fileLock;
-    // What Load could not read and Save has yet to keep aside (a link's target, or a link loop
-    // itself); empty when nothing is.
-    std::string unreadFile;
     Core::CCharString dataFolder;
     TSharedField<double> outputRefreshRate;
     TSharedField<double> defaultOutputRefreshRate;

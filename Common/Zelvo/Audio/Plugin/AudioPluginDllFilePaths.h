@@ -1,8 +1,8 @@
 #pragma once
 
 // The file locations of the loaded plug-in: the data folder beside its binary and the user
-// folder "Halvard Audio/<binary name>" in the user's Preferences folder, which construction
-// creates when missing (and leaves alone when the system reports no Preferences folder).
+// folder "Halvard Audio/<binary name>" in the user's Preferences folder (none when the system
+// reports no Preferences folder). Construction makes nothing on disk.
 
 #include "Zelvo/Audio/Plugin/AudioPluginDataPath.h"
 

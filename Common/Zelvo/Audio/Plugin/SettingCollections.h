@@ -23,6 +23,17 @@ void CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& source,
 void CopyAutomationSettings(const Containers::IConstVector<IAutomationSetting>& source,
                             Containers::IVector<IAutomationSetting>& destination);
 
+// What was edited in a copy of settings since it was taken (opened, then edited), field by field
+// in CopyMIDICCSettings's order, written over other settings (destination); every field that was
+// not edited keeps what the destination holds, also within an edited row. True when any field was
+// edited. Over the smallest of the three counts.
+bool CopyEditedMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& opened,
+                              const Containers::IConstVector<IMIDICCSetting>& edited,
+                              Containers::IVector<IMIDICCSetting>& destination);
+bool CopyEditedAutomationSettings(const Containers::IConstVector<IAutomationSetting>& opened,
+                                  const Containers::IConstVector<IAutomationSetting>& edited,
+                                  Containers::IVector<IAutomationSetting>& destination);
+
 } // namespace Plugin
 } // namespace Audio
 } // namespace Zelvo

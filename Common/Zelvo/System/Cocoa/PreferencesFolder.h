@@ -11,8 +11,9 @@ namespace Zelvo {
 namespace System {
 
 // folder = a new[] array holding the path (the caller delete[]s it), or null
-// when Foundation reports no Library folder. The Library and Preferences
-// folders are created, readable by the owner only, when missing.
+// when Foundation reports no Library folder. Nothing is made on disk: on a
+// fresh Linux machine GNUstep's Library folder does not exist yet (on OS X it
+// always does), and it is made by whoever first saves into it.
 void GetPreferencesFolder(char*& folder);
 
 } // namespace System

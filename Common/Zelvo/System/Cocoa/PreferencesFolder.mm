@@ -8,28 +8,8 @@
 #import <Foundation/NSPathUtilities.h>
 #import <Foundation/NSString.h>
 
-#include <string>
-
 namespace Zelvo {
 namespace System {
-
-namespace {
-
-// On a fresh Linux machine GNUstep's user Library folder does not exist yet
-// (on OS X it always does): create every missing level of the path.
-void CreateMissingFolders(const std::string& path)
-{
-    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1))
-    {
-        const std::string level = path.substr(0, end);
-        if (!CoreUtilities::CFilePath::Exists(level.c_str()))
-            CoreUtilities::CFilePath::CreateFolder(level.c_str());
-        if (end == std::string::npos)
-            break;
-    }
-}
-
-} // namespace
 
 void GetPreferencesFolder(char*& folder)
 {
@@ -43,7 +23,6 @@ void GetPreferencesFolder(char*& folder)
         return;
     CoreUtilities::CFilePath path(library);
     path.Append("Preferences");
-    CreateMissingFolders(path.GetString());
     folder = path.Detach();
 }
 

@@ -194,10 +194,12 @@ TEST_F(AudioPluginSkinGUIWindows, AllFailingButTheDefaultSkinEndsOnItAsTheNewGlo
     EXPECT_NE(nullptr, SkinView());
     EXPECT_EQ(C2DPoint(160, 90), gui->GetSize());
     EXPECT_TRUE(gui->UsesGlobalSkin());
-    EXPECT_EQ((std::vector<std::string>{"SetSkinFile " + other, "Save"}), settings.calls);
+    EXPECT_EQ((std::vector<std::string>{"SaveSkinFile " + other}), settings.calls);
 }
 
-TEST_F(AudioPluginSkinGUIWindows, ABrokenPresetSkinFallsBackToTheGlobalSkinWhichIsSavedAgain)
+// The global skin is saved as it was: nothing is written over what another editor may have
+// saved since.
+TEST_F(AudioPluginSkinGUIWindows, ABrokenPresetSkinFallsBackToTheGlobalSkinWhichIsNotSavedAgain)
 {
     Connect();
     RestorePresetSkin(broken);
@@ -207,7 +209,7 @@ TEST_F(AudioPluginSkinGUIWindows, ABrokenPresetSkinFallsBackToTheGlobalSkinWhich
     EXPECT_EQ((std::vector<std::string>{kCouldNotLoad, kLoadingGlobal}), ChainBoxes());
     EXPECT_EQ(C2DPoint(200, 120), gui->GetSize());
     EXPECT_TRUE(gui->UsesGlobalSkin());
-    EXPECT_EQ((std::vector<std::string>{"SetSkinFile " + good, "Save"}), settings.calls);
+    EXPECT_TRUE(settings.calls.empty());
 }
 
 TEST_F(AudioPluginSkinGUIWindows, ABrokenGlobalSkinIsReplacedByTheDefaultWithoutTheGlobalMessage)
@@ -218,7 +220,7 @@ TEST_F(AudioPluginSkinGUIWindows, ABrokenGlobalSkinIsReplacedByTheDefaultWithout
 
     ASSERT_TRUE(gui->Open([first contentView]));
     EXPECT_EQ((std::vector<std::string>{kCouldNotLoad}), ChainBoxes());
-    EXPECT_EQ((std::vector<std::string>{"SetSkinFile " + other, "Save"}), settings.calls);
+    EXPECT_EQ((std::vector<std::string>{"SaveSkinFile " + other}), settings.calls);
 }
 
 // Shows nothing; while a box is up, asks another thread to save the editor's state, as a host

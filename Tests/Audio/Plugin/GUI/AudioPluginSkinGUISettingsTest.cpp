@@ -1,8 +1,16 @@
 // The preset and global settings flows of the editor over a plug-in made of plain objects: what
 // each writes back after Ok and in which order, that Cancel writes nothing, and the page each flow
-// remembers. The dialog is answered by its modal-start hook, without a window.
+// remembers; the global flow also over real global settings in a folder of the test's own, which
+// another editor of the bundle saves too. The dialog is answered by its modal-start hook, without
+// a window.
 
 #include "Audio/Plugin/GUI/SettingsFlowsTestSupport.h"
+
+#include "Audio/Plugin/PluginTestSupport.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace AudioPluginSkinGUISettingsTests {
 
@@ -215,7 +223,7 @@ TEST_F(SettingsFlows, CancelWritesNothingInEitherFlow)
     EXPECT_TRUE(defaults.log.empty()) << defaults.log.front();
 }
 
-TEST_F(SettingsFlows, GlobalOkWritesTheDefaultsInOrderThenSaves)
+TEST_F(SettingsFlows, GlobalOkSavesTheSettingsAsTheDialogLeftThem)
 {
     Answer(
         [](CPluginSettingsDialog& dialog) {
@@ -227,9 +235,7 @@ TEST_F(SettingsFlows, GlobalOkWritesTheDefaultsInOrderThenSaves)
         },
         true);
     gui.EditGlobalSettings();
-    EXPECT_EQ((CLog{"SetInputCCSettings 555", "SetOutputCCSettings 55", "SetAutomationSettings 01",
-                    "SetSkinFile /skins/New.xml", "SetOutputRefreshRate 20", "Save"}),
-              defaults.log);
+    EXPECT_EQ((CLog{"SaveEdits input 555 output 55 automation 01 skin /skins/New.xml rate 20"}), defaults.log);
     EXPECT_EQ("111", CRecordingDefaults::Channels(controller.GetInputCCSettings())) << "the preset keeps its own";
     EXPECT_EQ("11", Automation());
     EXPECT_EQ(0, stateChanges.count);
@@ -250,7 +256,7 @@ TEST_F(SettingsFlows, ANewGlobalSkinIsSavedWhileTheEditorKeepsThePresetSkin)
            true);
     gui.EditGlobalSettings();
     ASSERT_FALSE(defaults.log.empty());
-    EXPECT_EQ("Save", defaults.log.back());
+    EXPECT_EQ(0u, defaults.log.back().rfind("SaveEdits ", 0)) << defaults.log.back();
     EXPECT_STREQ("/skins/Preset.xml", gui.GetSkinFile());
     EXPECT_FALSE(gui.UsesGlobalSkin());
 }
@@ -286,6 +292,156 @@ TEST_F(SettingsFlows, WithoutTheirConnectionsTheFlowsDoNotOpen)
     gui.EditPresetSettings();
     gui.EditGlobalSettings();
     EXPECT_EQ(0, opened);
+}
+
+typedef Zelvo::CoreUtilities::TDynamicCollection<Zelvo::DataModel::Objects::CParamInfo,
+                                                 Zelvo::DataModel::Objects::IConstParamInfo>
+    CParamInfos;
+
+// The global flow over the bundle's real global settings, in a user folder of the test's own.
+class GlobalSettingsFlow : public CSettingsFlowsFixture
+{
+protected:
+    GlobalSettingsFlow() : paths(folder / "data", folder / "user") {}
+
+    void SetUp() override
+    {
+        CSettingsFlowsFixture::SetUp();
+        std::filesystem::create_directories(folder / "user");
+        settings = Loaded();
+        CGUIConnections::CEntries entries = Entries();
+        entries.defaultSettings = settings.get();
+        entries.dataPath = &paths;
+        connections.SetEntries(entries);
+        // The editor keeps a copy of the connections.
+        gui.Connect(&connections);
+    }
+
+    // Settings over the same file, sized to the plug-in's parameters: this editor's, or another
+    // editor's of the bundle.
+    std::unique_ptr<CAudioPluginDefaultSettings> Loaded() const
+    {
+        auto loaded = std::make_unique<CAudioPluginDefaultSettings>(&paths, paths.GetDataFolder());
+        loaded->SetParamInfos(CParamInfos(3), CParamInfos(2));
+        loaded->Load();
+        return loaded;
+    }
+
+    // What another editor's Ok saves: its user switched automation output 1 on and mapped input 1
+    // to controller 33.
+    void AnotherEditorSaves()
+    {
+        auto other = Loaded();
+        SGlobalSettings opened;
+        other->ReadSaved(opened);
+        SGlobalSettings edited(opened);
+        edited.automationSettings.GetAt(1).SetEnabled(true);
+        edited.inputCCSettings.GetAt(1).SetNumber(33);
+        std::string reason;
+        ASSERT_TRUE(other->SaveEdits(opened, edited, reason)) << reason;
+    }
+
+    // "automation 01, input 0:0 0:33 0:2" for the settings.
+    static std::string Describe(IAudioPluginDefaultSettings& defaults)
+    {
+        CAutomationSettings automation(2);
+        defaults.GetAutomationSettings(automation);
+        CMIDICCSettings input(3);
+        defaults.GetInputCCSettings(input);
+        std::string text = "automation ";
+        for (int i = 0; i < automation.GetCount(); ++i)
+            text += automation.GetAt(i).IsEnabled() ? "1" : "0";
+        text += ", input";
+        for (int i = 0; i < input.GetCount(); ++i)
+            text += " " + std::to_string(input.GetAt(i).GetChannel()) + ":" + std::to_string(input.GetAt(i).GetNumber());
+        return text;
+    }
+
+    PluginTest::CTemporaryFolder folder;
+    PluginTest::CTestFilePaths paths;
+    std::unique_ptr<CAudioPluginDefaultSettings> settings;
+};
+
+// The dialog shows the file as another editor left it, not the settings this editor read at its
+// start; its Ok writes only what its user changed, over what the other editor saved while it was
+// open.
+TEST_F(GlobalSettingsFlow, OkWritesWhatTheUserChangedOverWhatAnotherEditorSavedMeanwhile)
+{
+    AnotherEditorSaves();
+    const std::string file = paths.GetGlobalSettingsFile();
+    Answer(
+        [&](CPluginSettingsDialog& dialog) {
+            EXPECT_TRUE(dialog.GetAutomationPane().GetSettings().GetAt(1).IsEnabled()) << "not the file as it is";
+            EXPECT_EQ(33, dialog.GetMIDIInputPane().GetSettings().GetAt(1).GetNumber());
+            // Meanwhile the other editor saves again: input 1 on controller 34.
+            auto other = Loaded();
+            SGlobalSettings opened;
+            other->ReadSaved(opened);
+            SGlobalSettings edited(opened);
+            edited.inputCCSettings.GetAt(1).SetNumber(34);
+            std::string reason;
+            ASSERT_TRUE(other->SaveEdits(opened, edited, reason)) << reason;
+            // The user maps input 2 to channel 7 and switches automation output 0 on.
+            dialog.GetMIDIInputPane().GetSettings().GetAt(2).SetChannel(7);
+            dialog.GetAutomationPane().GetSettings().GetAt(0).SetEnabled(true);
+        },
+        true);
+    gui.EditGlobalSettings();
+    EXPECT_EQ("automation 11, input 0:0 0:34 7:2", Describe(*Loaded()));
+    EXPECT_EQ("automation 11, input 0:0 0:34 7:2", Describe(*settings)) << "not what is in use";
+
+    // Ok without a change writes nothing.
+    AnotherEditorSaves();
+    const std::string saved = PluginTest::ReadFile(file);
+    Answer(nullptr, true);
+    gui.EditGlobalSettings();
+    EXPECT_EQ(saved, PluginTest::ReadFile(file));
+    EXPECT_EQ("automation 11, input 0:0 0:33 7:2", Describe(*settings));
+}
+
+// Ok when the settings cannot be saved: a box says why, every time, over the dialog, which stays
+// open with what the user changed; nothing changes. Ok once the file can be written saves it.
+TEST_F(GlobalSettingsFlow, ASaveThatFailsIsToldEachTimeAndTheDialogKeepsWhatWasChanged)
+{
+    std::string reason;
+    ASSERT_TRUE(settings->Save(reason)) << reason;
+    const std::string file = paths.GetGlobalSettingsFile();
+    const std::string saved = PluginTest::ReadFile(file);
+    ASSERT_EQ(0, chmod(file.c_str(), 0444));
+    const std::string box = "Global Settings Error: Could not save the global settings.\n\n\"" + file
+                            + "\": the file is not writable for you, so it is not replaced.";
+    const auto boxes = [] {
+        std::vector<std::string> shown;
+        for (const Zelvo::GUI::CShownMessageBox& taken : Zelvo::GUI::TakeShownMessageBoxes())
+            shown.push_back(std::string(taken.title.GetString()) + ": " + taken.text.GetString());
+        return shown;
+    };
+    bool cancel = true;
+    CPluginSettingsDialog::SetModalStartHook([&](CPluginSettingsDialog& dialog) {
+        dialog.GetAutomationPane().GetSettings().GetAt(0).SetEnabled(true);
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            dialog.OnOk();
+            EXPECT_EQ(std::vector<std::string>{box}, boxes()) << attempt;
+            EXPECT_TRUE(dialog.GetAutomationPane().GetSettings().GetAt(0).IsEnabled());
+        }
+        if (cancel)
+        {
+            dialog.OnCancel();
+            return;
+        }
+        ASSERT_EQ(0, chmod(file.c_str(), 0644));
+        dialog.OnOk();
+        EXPECT_TRUE(boxes().empty());
+    });
+    gui.EditGlobalSettings();
+    EXPECT_EQ(saved, PluginTest::ReadFile(file));
+    EXPECT_EQ("automation 00, input 0:0 0:1 0:2", Describe(*settings));
+
+    cancel = false;
+    gui.EditGlobalSettings();
+    EXPECT_EQ("automation 10, input 0:0 0:1 0:2", Describe(*Loaded()));
+    EXPECT_EQ("automation 10, input 0:0 0:1 0:2", Describe(*settings));
 }
 
 } // namespace

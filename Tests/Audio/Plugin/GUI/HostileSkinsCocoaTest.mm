@@ -140,13 +140,13 @@ TEST_F(HostileGlobalSkins, EachEndsInItsOwnSkinOrInTheFactoryDefaultReachedThrou
             // The chain said so, offered the chooser and made the factory default the global skin.
             EXPECT_NE(boxes.end(), std::find(boxes.begin(), boxes.end(), kCouldNotLoad));
             EXPECT_EQ(1u, Zelvo::GUI::Dialogs::TakeFileDialogRuns().size());
-            EXPECT_EQ((std::vector<std::string>{"SetSkinFile " + factorySkin, "Save"}), settings.calls);
+            EXPECT_EQ((std::vector<std::string>{"SaveSkinFile " + factorySkin}), settings.calls);
         }
         else
         {
-            // A global skin that loads is stored again as the global skin.
+            // A global skin that loads stays the global skin, saved as it was.
             EXPECT_EQ(path, gui->GetSkinFile());
-            EXPECT_EQ((std::vector<std::string>{"SetSkinFile " + path, "Save"}), settings.calls);
+            EXPECT_TRUE(settings.calls.empty());
             Zelvo::GUI::Dialogs::TakeFileDialogRuns();
         }
         gui->Close();
@@ -177,7 +177,7 @@ TEST_F(HostileFactorySkins, EachLoadsOrTheEditorSaysOnceThatNoneDid)
         if (loaded)
         {
             EXPECT_TRUE(gui->UsesGlobalSkin());
-            EXPECT_EQ((std::vector<std::string>{"SetSkinFile " + path, "Save"}), settings.calls);
+            EXPECT_TRUE(settings.calls.empty()) << "the factory default skin was the global skin already";
             EXPECT_TRUE(Zelvo::GUI::Dialogs::TakeFileDialogRuns().empty());
         }
         else

@@ -299,7 +299,7 @@ protected:
     std::vector<std::string> titles;
 };
 
-TEST_F(RealSettingsFlows, EscapeWritesNothingAndOkWritesTheGlobalSettingsInOrder)
+TEST_F(RealSettingsFlows, EscapeWritesNothingAndOkSavesTheGlobalSettings)
 {
     Run(&CAudioPluginSkinGUI::EditPresetSettings, false);
     Run(&CAudioPluginSkinGUI::EditGlobalSettings, false);
@@ -310,9 +310,7 @@ TEST_F(RealSettingsFlows, EscapeWritesNothingAndOkWritesTheGlobalSettingsInOrder
     EXPECT_EQ(0, stateChanges.count);
 
     Run(&CAudioPluginSkinGUI::EditGlobalSettings, true);
-    EXPECT_EQ((SettingsFlowsTest::CLog{"SetInputCCSettings 555", "SetOutputCCSettings 55",
-                                       "SetAutomationSettings 00", "SetSkinFile /skins/Global.xml",
-                                       "SetOutputRefreshRate 20", "Save"}),
+    EXPECT_EQ((SettingsFlowsTest::CLog{"SaveEdits input 555 output 55 automation 00 skin /skins/Global.xml rate 20"}),
               defaults.log);
     Run(&CAudioPluginSkinGUI::EditPresetSettings, true);
     EXPECT_EQ(1, history.saves);
@@ -359,7 +357,7 @@ TEST_F(RealSettingsFlows, TheOpenEditorTakesAPresetSkinAtOnceButKeepsItForANewGl
     });
     Run(&CAudioPluginSkinGUI::EditGlobalSettings, true);
     ASSERT_FALSE(defaults.log.empty());
-    EXPECT_EQ("Save", defaults.log.back());
+    EXPECT_EQ("SaveEdits input 555 output 55 automation 00 skin " + newGlobal + " rate 20", defaults.log.back());
     EXPECT_EQ(C2DPoint(160, 90), gui.GetSize()) << "the editor keeps the preset skin";
     EXPECT_EQ(preset, gui.GetSkinFile());
     EXPECT_EQ(1, history.saves);

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,7 +49,44 @@ class CRecordingDefaults : public IAudioPluginDefaultSettings
 {
 public:
     void Load() override {}
-    void Save() override { log.push_back("Save"); }
+    bool Save(std::string&) override
+    {
+        log.push_back("Save");
+        return true;
+    }
+    // As many rows as the plain plug-in has parameters.
+    void ReadSaved(SGlobalSettings& settings) override
+    {
+        settings.inputCCSettings.GetStorage().SetSize(3, true);
+        settings.outputCCSettings.GetStorage().SetSize(2, true);
+        settings.automationSettings.GetStorage().SetSize(2, true);
+        GetInputCCSettings(settings.inputCCSettings);
+        GetOutputCCSettings(settings.outputCCSettings);
+        GetAutomationSettings(settings.automationSettings);
+        settings.skinFile.Assign(SkinFile().c_str());
+        settings.outputRefreshRate = GetOutputRefreshRate();
+    }
+    // Logs the settings the dialog left, and fails with saveFailure when that is set.
+    bool SaveEdits(const SGlobalSettings&, const SGlobalSettings& edited, std::string& reason) override
+    {
+        std::string automation;
+        for (int i = 0; i < edited.automationSettings.GetCount(); ++i)
+            automation += edited.automationSettings.GetAt(i).IsEnabled() ? "1" : "0";
+        log.push_back("SaveEdits input " + Channels(edited.inputCCSettings) + " output " +
+                      Channels(edited.outputCCSettings) + " automation " + automation + " skin " +
+                      edited.skinFile.GetString() + " rate " + std::to_string(int(edited.outputRefreshRate)));
+        reason = saveFailure;
+        if (!saveFailure.empty())
+            return false;
+        SetSkin(edited.skinFile.GetString());
+        return true;
+    }
+    bool SaveSkinFile(const char* path, std::string&) override
+    {
+        log.push_back(std::string("SaveSkinFile ") + path);
+        SetSkin(path);
+        return true;
+    }
     void SetSkinFile(const char* path) override { log.push_back(std::string("SetSkinFile ") + path); }
     void SetInputCCSettings(const IConstVector<IMIDICCSetting>& source) override
     {
@@ -66,7 +104,7 @@ public:
         log.push_back("SetAutomationSettings " + states);
     }
     void SetOutputRefreshRate(double rate) override { log.push_back("SetOutputRefreshRate " + std::to_string(int(rate))); }
-    void GetSkinFile(char*& path) override { path = Copy(skinFile.c_str()); }
+    void GetSkinFile(char*& path) override { path = Copy(SkinFile().c_str()); }
     void GetInputCCSettings(IVector<IMIDICCSetting>& destination) override { Fill(destination); }
     void GetOutputCCSettings(IVector<IMIDICCSetting>& destination) override { Fill(destination); }
     void GetAutomationSettings(IVector<IAutomationSetting>& destination) override
@@ -94,10 +132,23 @@ public:
     }
 
     CLog log;
+    // Set by the test before the editor runs; a host thread reads it while the editor saves.
     std::string skinFile = "/skins/Global.xml";
     std::string defaultSkinFile = "/skins/Default.xml";
+    std::string saveFailure;
 
 private:
+    std::string SkinFile()
+    {
+        const std::lock_guard<std::mutex> guard(skinLock);
+        return skinFile;
+    }
+    void SetSkin(const std::string& path)
+    {
+        const std::lock_guard<std::mutex> guard(skinLock);
+        skinFile = path;
+    }
+
     static void Fill(IVector<IMIDICCSetting>& destination)
     {
         for (int i = 0; i < destination.GetCount(); ++i)
@@ -105,6 +156,7 @@ private:
     }
 
     Zelvo::Core::CEventProvider changed;
+    std::mutex skinLock;
 };
 
 template <class I>

@@ -31,7 +31,31 @@ public:
     using IConstAutomation = Zelvo::Containers::IConstVector<Zelvo::Audio::Plugin::IAutomationSetting>;
 
     void Load() override {}
-    void Save() override { calls.push_back("Save"); }
+    bool Save(std::string&) override
+    {
+        calls.push_back("Save");
+        return true;
+    }
+    void ReadSaved(Zelvo::Audio::Plugin::SGlobalSettings& settings) override
+    {
+        GetInputCCSettings(settings.inputCCSettings);
+        GetOutputCCSettings(settings.outputCCSettings);
+        settings.skinFile.Assign(skinFile.c_str());
+        settings.outputRefreshRate = GetOutputRefreshRate();
+    }
+    bool SaveEdits(const Zelvo::Audio::Plugin::SGlobalSettings&, const Zelvo::Audio::Plugin::SGlobalSettings& edited,
+                   std::string&) override
+    {
+        skinFile = edited.skinFile.GetString();
+        calls.push_back("SaveEdits");
+        return true;
+    }
+    bool SaveSkinFile(const char* path, std::string&) override
+    {
+        skinFile = path != nullptr ? path : "";
+        calls.push_back("SaveSkinFile " + skinFile);
+        return true;
+    }
     void SetSkinFile(const char* path) override
     {
         skinFile = path != nullptr ? path : "";

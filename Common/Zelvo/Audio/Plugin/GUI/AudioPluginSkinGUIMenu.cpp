@@ -109,7 +109,9 @@ Core::CCharString PresetFolder(const IAudioPluginDataPath* paths)
     folder.Attach(CoreUtilities::CFilePath(settingsFile).GetFolder());
     CoreUtilities::CFilePath presets(folder.GetString());
     presets.Append(kPresetsFolderName);
-    if (!CoreUtilities::CFilePath::CreateFolder(presets.GetString()))
+    // The user folder itself is made by the first save into it: this may be the first.
+    std::string reason;
+    if (!MakeFolder(presets.GetString(), reason))
         return Core::CCharString();
     folder.Attach(presets.Detach());
     return folder;

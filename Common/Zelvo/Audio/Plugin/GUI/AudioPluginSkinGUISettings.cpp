@@ -1,8 +1,9 @@
 // The two settings flows of the plug-in editor: the current preset's settings and the global
-// settings. Each copies the live settings into temporaries, lets the settings dialog edit the
-// copies, and only after Ok copies them back, so Cancel (or closing the window) leaves everything
-// as it was; the preset flow copies back only what the user changed. The dialog's selected page is
-// remembered per flow for the editor's life.
+// settings. Each copies the settings into temporaries, lets the settings dialog edit the copies,
+// and only after Ok copies back what the user changed there, so Cancel (or closing the window)
+// leaves everything as it was. The global flow shows the settings as the user's file holds them
+// and saves the changes over the file as it is at Ok. The dialog's selected page is remembered per
+// flow for the editor's life.
 
 #include "Zelvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
 
@@ -13,9 +14,11 @@
 #include "Zelvo/Containers/VectorViews.h"
 #include "Zelvo/Core/Lock.h"
 #include "Zelvo/CoreUtilities/FilePath.h"
+#include "Zelvo/GUI/MessageBoxes.h"
 #include "Zelvo/Serialization/UndoHistory.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -50,44 +53,6 @@ void Store(Core::TIValue<bool>* destination, bool value)
         destination->SetValue(value);
 }
 
-// What the user changed in the dialog's copy (edited) since it was opened (opened), field by
-// field, written over the plug-in's settings (live); every other field keeps what the plug-in
-// holds by now. The fields in CopyMIDICCSettings's order.
-void CopyEditedMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& opened,
-                              const Containers::IConstVector<IMIDICCSetting>& edited,
-                              Containers::IVector<IMIDICCSetting>& live)
-{
-    const int count = std::min({opened.GetCount(), edited.GetCount(), live.GetCount()});
-    for (int i = 0; i < count; ++i)
-    {
-        const IMIDICCSetting& before = opened.GetAt(i);
-        const IMIDICCSetting& after = edited.GetAt(i);
-        IMIDICCSetting& to = live.GetAt(i);
-        if (after.GetChannel() != before.GetChannel())
-            to.SetChannel(after.GetChannel());
-        if (after.IsEnabled() != before.IsEnabled())
-            to.SetEnabled(after.IsEnabled());
-        if (after.GetNumber() != before.GetNumber())
-            to.SetNumber(after.GetNumber());
-        if (after.GetCurve() != before.GetCurve())
-            to.SetCurve(after.GetCurve());
-        if (after.GetMax() != before.GetMax())
-            to.SetMax(after.GetMax());
-        if (after.GetMin() != before.GetMin())
-            to.SetMin(after.GetMin());
-    }
-}
-
-void CopyEditedAutomationSettings(const Containers::IConstVector<IAutomationSetting>& opened,
-                                  const Containers::IConstVector<IAutomationSetting>& edited,
-                                  Containers::IVector<IAutomationSetting>& live)
-{
-    const int count = std::min({opened.GetCount(), edited.GetCount(), live.GetCount()});
-    for (int i = 0; i < count; ++i)
-        if (edited.GetAt(i).IsEnabled() != opened.GetAt(i).IsEnabled())
-            live.GetAt(i).SetEnabled(edited.GetAt(i).IsEnabled());
-}
-
 bool AreEqual(const IMIDICCSetting& a, const IMIDICCSetting& b)
 {
     return a.GetChannel() == b.GetChannel() && a.IsEnabled() == b.IsEnabled() && a.GetNumber() == b.GetNumber() &&
@@ -107,6 +72,18 @@ bool AnyEdited(const Containers::IConstVector<Setting>& opened, const Containers
         if (!AreEqual(opened.GetAt(i), edited.GetAt(i)))
             return true;
     return false;
+}
+
+// "\"file\": reason." for a box, or the reason alone for no file.
+std::string NamedReason(const char* file, std::string reason)
+{
+    if (file == nullptr || file[0] == '\0')
+    {
+        if (!reason.empty())
+            reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+        return reason + ".";
+    }
+    return "\"" + std::string(file) + "\": " + reason + ".";
 }
 
 // Shows the dialog over the editor's window with the flow's title and remembered page, runs it
@@ -264,18 +241,19 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
         return;
     const CSessionMark started = MarkSession();
 
-    CMIDICCSettings inputSettings(inputParams->GetCount());
-    CMIDICCSettings outputSettings(outputParams->GetCount());
-    CAutomationSettings automationSettings(outputParams->GetCount());
-    defaults->GetInputCCSettings(inputSettings);
-    defaults->GetOutputCCSettings(outputSettings);
-    defaults->GetAutomationSettings(automationSettings);
-    TRefreshRateValue refreshRate(defaults->GetOutputRefreshRate());
-    char* globalSkinFile = nullptr;
-    defaults->GetSkinFile(globalSkinFile);
+    // Other editors of the bundle, in this process or in others, may have saved the settings
+    // since this one read them: the dialog shows the file as it is, and Ok writes back only what
+    // the user changed here.
+    SGlobalSettings opened;
+    defaults->ReadSaved(opened);
+    // One row per parameter the dialog lists.
+    opened.inputCCSettings.GetStorage().SetSize(inputParams->GetCount(), true);
+    opened.outputCCSettings.GetStorage().SetSize(outputParams->GetCount(), true);
+    opened.automationSettings.GetStorage().SetSize(outputParams->GetCount(), true);
+    SGlobalSettings edited(opened);
+    TRefreshRateValue refreshRate(opened.outputRefreshRate);
     DataModel::CCaptureText skinPath;
-    skinPath.SetValue(globalSkinFile);
-    delete[] globalSkinFile;
+    skinPath.SetValue(opened.skinFile.GetString());
     CConstMIDICCMessageTimerProxy lastMessage(controller->GetLastMessage(), &skinWindow.GetTimerProvider());
     Core::TCommand<CConstMIDICCMessageTimerProxy> letGo(&lastMessage, &CConstMIDICCMessageTimerProxy::Detach);
     const CPluginHold hold(*this, letGo);
@@ -283,28 +261,41 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
 
     bool ok;
     {
-        CPluginSettingsDialog dialog(lastMessage, skinPath, inputView, inputSettings, *outputParams, outputSettings,
-                                     automationSettings, &refreshRate, nullptr, nullptr, nullptr, nullptr);
+        CPluginSettingsDialog dialog(lastMessage, skinPath, inputView, edited.inputCCSettings, *outputParams,
+                                     edited.outputCCSettings, edited.automationSettings, &refreshRate, nullptr,
+                                     nullptr, nullptr, nullptr);
+        // Ok closes the dialog once the settings are saved; a save that fails is told in a box
+        // each time, over the dialog, which stays open with what the user typed.
+        dialog.SetOkCheck([&] {
+            if (started.Changed())
+                return true;
+            edited.skinFile.Assign(skinPath.GetValue());
+            edited.outputRefreshRate = refreshRate.GetValue();
+            std::string reason;
+            if (defaults->SaveEdits(opened, edited, reason))
+                return true;
+            const IAudioPluginDataPath* paths = connections.GetDataPath();
+            const std::string text = "Could not save the global settings.\n\n" +
+                                     NamedReason(paths != nullptr ? paths->GetGlobalSettingsFile() : "", reason);
+            const auto quiet = QuietWhileLeaving();
+            GUI::ShowErrorBox(dialog.GetNativeHandle(), text.c_str(), "Global Settings Error");
+            return false;
+        });
         ok = RunDialog(dialog, skinWindow.GetNativeWindow(), connections.GetProductInfo(), "Global Settings",
                        globalSettingsDialogState, GetFactoryDefaultSkinFile(), [&started] { return started.Gone(); });
     }
     if (!ok || started.Changed())
         return;
 
-    defaults->SetInputCCSettings(inputSettings);
-    defaults->SetOutputCCSettings(outputSettings);
-    defaults->SetAutomationSettings(automationSettings);
-    defaults->SetSkinFile(skinPath.GetValue());
-    defaults->SetOutputRefreshRate(refreshRate.GetValue());
-    defaults->Save();
     // The editor follows a new global skin only while it shows the global skin; closed, it
     // loads it when it opens.
+    const Core::CCharString globalSkin = GetGlobalSkinFile();
     bool reload = false;
     {
         const Core::CAutoLock guard(&lock);
-        if (useGlobalSkin && skinFile != skinPath.GetValue())
+        if (useGlobalSkin && skinFile != globalSkin)
         {
-            skinFile = skinPath.GetValue();
+            skinFile = globalSkin;
             reload = skinWindow.HasNative();
         }
     }

@@ -6,6 +6,7 @@
 #include "Zelvo/Audio/Plugin/AudioPluginDefaultSettings.h"
 #include "Zelvo/Audio/Plugin/AudioPluginModel.h"
 #include "Zelvo/Audio/Plugin/MIDIController.h"
+#include "Zelvo/Audio/Plugin/PluginFileNotes.h"
 #include "Zelvo/Audio/Plugin/PluginModelObjects.h"
 #include "Zelvo/Core/Lock.h"
 #include "Zelvo/CoreUtilities/FilePath.h"
@@ -486,11 +487,21 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback()
             return false;
         }
     }
-    const Core::CAutoLock guard(&lock);
-    if (useGlobalSkin && settings != nullptr)
+    // A global skin that took another's place (chosen, or the factory default skin after a
+    // fallback) is saved, and only the skin: the rest of the file may hold what another editor
+    // saved since this one read it.
+    const Core::CCharString globalSkin = GetGlobalSkinFile();
+    Core::CCharString newGlobalSkin;
     {
-        settings->SetSkinFile(skinFile.GetString());
-        settings->Save();
+        const Core::CAutoLock guard(&lock);
+        if (useGlobalSkin && settings != nullptr && skinFile != globalSkin)
+            newGlobalSkin = skinFile;
+    }
+    std::string reason;
+    if (newGlobalSkin.GetLength() > 0 && !settings->SaveSkinFile(newGlobalSkin.GetString(), reason))
+    {
+        const IAudioPluginDataPath* paths = connections.GetDataPath();
+        NoteUnsavedFile(paths != nullptr ? paths->GetGlobalSettingsFile() : "", "the global settings", reason);
     }
     return true;
 }

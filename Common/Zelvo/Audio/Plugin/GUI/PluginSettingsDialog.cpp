@@ -188,6 +188,14 @@ void CPluginSettingsDialog::OnDestroy(const GUI::IEvent&)
 
 void CPluginSettingsDialog::OnOk()
 {
+    if (m_okCheck)
+    {
+        // What is still being typed in a box counts, as the window's closing would make it
+        // count: the keyboard goes to the button, which ends the edit before the check.
+        m_okButton.SetFocus(true);
+        if (!m_okCheck())
+            return;
+    }
     m_ok = true;
     DestroyNative();
 }

@@ -11,8 +11,9 @@
 // written and read through Serialize and Deserialize; the caller keeps it between runs.
 //
 // Calling order: construct; create the native window (the creation builds the pages and the
-// buttons); set the title, centre; Deserialize; show; DoModal; Serialize; destroy. Ok and Cancel
-// close the window; the close button and Escape close it without touching the Ok flag.
+// buttons); set the title, centre; Deserialize; show; DoModal; Serialize; destroy. Ok (once its
+// check, if any, agrees) and Cancel close the window; the close button and Escape close it without
+// touching the Ok flag.
 //
 // Main (GUI) thread only. Everything given to the constructor is borrowed and outlives the dialog.
 
@@ -31,6 +32,7 @@
 #include "Zelvo/Serialization/DataStreams.h"
 
 #include <functional>
+#include <utility>
 
 namespace Zelvo {
 namespace Audio {
@@ -65,6 +67,11 @@ public:
     void OnDestroy(const GUI::IEvent& event) override;
     GUI::IWidgetEventsTarget& GetWidgetEventsTarget() override { return *this; }
 
+    // Ok asks the check first, when there is one: false keeps the window open with everything
+    // typed in it (the check has told the user why), true closes it as Ok. For a caller that
+    // takes the settings only when it can keep them.
+    void SetOkCheck(std::function<bool()> check) { m_okCheck = std::move(check); }
+
     void OnOk();
     void OnCancel();
 
@@ -98,6 +105,7 @@ private:
     GUI::Widgets::CButton m_okButton;
     GUI::Widgets::CButton m_cancelButton;
     bool m_ok = false;
+    std::function<bool()> m_okCheck;
     Containers::IVector<IMIDICCSetting>& m_inputCCSettings;
     Containers::IVector<IMIDICCSetting>& m_outputCCSettings;
     std::vector<const char*> m_pageLabels;

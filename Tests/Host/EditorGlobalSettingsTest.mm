@@ -1,0 +1,275 @@
+// The global settings of one user edited in two editors of one bundle at once: two runs of
+// tessel-host editor on the Mono bundle, in processes of their own that share the user's GNUstep
+// folders, with real mouse and keyboard input through the X server (XTest) on the program's
+// display, every picture read from the server as the hosts drew it.
+//   - Editor A opens, then editor B. In B, Global Settings: B1 Gain mapped to controller 33 and
+//     switched on, Ok: the settings file holds it. B closes.
+//   - In A, Global Settings shows the mapping as B saved it, and its Ok (without a change of its
+//     own) leaves it in the file.
+//   - In A again, the refresh rate set to 25 while the file cannot be written: Ok brings up a
+//     "Global Settings Error" box that says why, over the dialog, which stays open with the 25 in
+//     it; once the file can be written, Ok saves the 25 beside B's mapping.
+// The pictures go to EditorGlobalSettings/<step>.png in the build folder.
+
+#include "EditorSession.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace EditorGlobalSettingsTests {
+
+namespace {
+
+using namespace HostTest;
+using XTest::SImage;
+
+const char* const kPictureFolder = "EditorGlobalSettings";
+const char* const kErrorBoxTitle = "Global Settings Error";
+
+// The Mono global settings dialog, from its top left: the General page's refresh rate box, and on
+// the MIDI Input page the controller number box and the "Enable MIDI" switch of a row, and where a
+// row's boxes and switch begin and end.
+const int kRefreshRateX = 203;
+const int kRefreshRateY = 93;
+const int kNumberX = 236;
+const int kEnableX = 287;
+const int kRowLeft = 164;
+const int kRowRight = 300;
+const int kRowHalfHeight = 11;
+
+// "B1 Gain", with controller number 5 by default.
+const int kB1GainRow = 5;
+
+const SArea kB1GainArea = {kRowLeft, SettingsRowY(kB1GainRow) - kRowHalfHeight, kRowRight - kRowLeft,
+                           2 * kRowHalfHeight + 1};
+const SArea kRefreshRateArea = {kRefreshRateX - 20, kRefreshRateY - kRowHalfHeight, 40, 2 * kRowHalfHeight + 1};
+
+// The same but for a few pixels (a caret) in the area.
+bool MostlyAlike(const SImage& a, const SImage& b, const SArea& area)
+{
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    int differing = 0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+        for (int x = area.left; x < area.left + area.width; ++x)
+            differing += !AreAlike(a, b, x, y, 1, 1);
+    return differing <= 2 * kRowHalfHeight;
+}
+
+// An input mapping saved in a global settings file, as "number on" or "number off".
+std::string SavedInputMapping(const std::string& file, int index)
+{
+    const std::string item = ElementText(ElementText(file, "inputCCSettings"), "item" + std::to_string(index));
+    return ElementText(item, "number") + (ElementText(item, "enabled") == "1" ? " on" : " off");
+}
+
+class HostEditorGlobalSettings : public CHostEditorTest
+{
+protected:
+    // The user's GNUstep folders, which both editors share.
+    std::vector<std::string> UserFolders() const
+    {
+        const std::string config = scratch / "GNUstep.conf";
+        std::ofstream(config) << "GNUSTEP_USER_DIR_LIBRARY=" << (scratch / "Library") << "\n"
+                              << "GNUSTEP_USER_DEFAULTS_DIR=" << (scratch / "Defaults") << "\n";
+        return {"GNUSTEP_CONFIG_FILE=" + config};
+    }
+    std::string SettingsFile() const { return scratch / "Library/Preferences/Halvard Audio/TesselMixerMono/global.pref"; }
+
+    // Waits until the run's own editor window (another run's may lie at the same place) is on the
+    // screen, the program takes input and the editor is drawn.
+    bool WaitForEditor(CRunningHost& host)
+    {
+        SStrip menuButton;
+        int x = 0;
+        int y = 0;
+        return WaitFor([&] {
+                   for (const unsigned long window : input.ShownWindowsOf(host.ProcessName()))
+                       if (input.GetTitle(window).rfind("TesselMixer", 0) == 0)
+                           host.window = window;
+                   return host.window != 0 && host.Output().find("until its window is closed") != std::string::npos;
+               })
+               && LoadStrip(host.bundle, "action_menu.png", 1, menuButton) && host.WaitForStrip(menuButton, 0, x, y);
+    }
+
+    void Click(int rootX, int rootY, XTest::EButton button = XTest::eLeftButton)
+    {
+        input.MoveTo(rootX, rootY);
+        input.Press(button);
+        input.Release(button);
+        input.Sync();
+    }
+
+    bool WaitForPicture(const SPlace& window, SImage& picture, const std::function<bool(const SImage&)>& shows) const
+    {
+        return HostTest::WaitForPicture(input, window, picture, shows);
+    }
+
+    // Clicks at x, y of the window and waits until the area shows something else.
+    ::testing::AssertionResult ClickChanges(const SPlace& window, int x, int y, const SArea& area, SImage& shown)
+    {
+        const SImage before = shown;
+        Click(window.left + x, window.top + y);
+        if (!WaitForPicture(window, shown, [&](const SImage& now) { return !Alike(now, before, area); }))
+            return ::testing::AssertionFailure() << "the click at " << x << ", " << y << " shows nothing new";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The text typed over the number in the box at x, y (a double click selects it), key by key,
+    // each once the area shows the one before: the area shows the whole text then.
+    ::testing::AssertionResult TypeOver(const SPlace& window, int x, int y, const std::string& text, const SArea& area,
+                                        SImage& shown)
+    {
+        Click(window.left + x, window.top + y);
+        Click(window.left + x, window.top + y);
+        input.Focus(window.window);
+        for (const char key : text)
+        {
+            const SImage before = shown;
+            if (!input.Type(std::string(1, key)))
+                return ::testing::AssertionFailure() << "cannot type " << key;
+            input.Sync();
+            if (!WaitForPicture(window, shown, [&](const SImage& now) { return !Alike(now, before, area); }))
+                return ::testing::AssertionFailure() << "the box does not show " << text;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // "Global Settings..." from the menu a right click on the editor's background opens: the
+    // dialog, drawn.
+    ::testing::AssertionResult OpenGlobalSettings(CRunningHost& host, SPlace& dialog, SImage& shown)
+    {
+        SPlace editor;
+        if (!Find(host.window, editor))
+            return ::testing::AssertionFailure() << "the editor is gone";
+        const unsigned long below = input.TopmostShownWindow();
+        Click(editor.left + kBackgroundX, editor.top + kBackgroundY, XTest::eRightButton);
+        SPlace menu;
+        if (!WaitFor([&] {
+                const unsigned long top = input.TopmostShownWindow();
+                return top != below && Find(top, menu) && menu.height >= kMenuRows * 10 && menu.height % kMenuRows == 0;
+            })
+            || !HostTest::WaitUntilDrawn(input, menu.window))
+            return ::testing::AssertionFailure() << "no menu";
+        const int row = menu.height / kMenuRows;
+        Click(menu.left + 20, menu.top + eGlobalSettingsRow * row + row / 2);
+        if (!WaitFor([&] { return Find(input.FindWindow(kGlobalSettingsTitle), dialog) && input.IsShown(dialog.window); }))
+            return ::testing::AssertionFailure() << "no global settings";
+        if (!HostTest::WaitUntilDrawn(input, dialog, shown))
+            return ::testing::AssertionFailure() << "the dialog is not drawn";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The MIDI Input page, once it shows B1 Gain's row.
+    ::testing::AssertionResult ShowMIDIInput(const SPlace& dialog, SImage& shown)
+    {
+        return ClickChanges(dialog, kMIDIInputTabX, kTabY, kB1GainArea, shown);
+    }
+
+    void Ok(const SPlace& dialog) { Click(dialog.left + dialog.width - kOkFromRight, dialog.top + dialog.height - kOkFromBottom); }
+
+    void Picture(const SImage& picture, const std::string& step) const
+    {
+        const std::string folder = std::string(TESSEL_TEST_OUTPUT) + "/" + kPictureFolder;
+        std::error_code ignored;
+        fs::create_directories(folder, ignored);
+        EXPECT_TRUE(XTest::WritePNG(picture, folder + "/" + step + ".png"));
+    }
+
+    // Ends the run with its window's close: status 0.
+    void Close(CRunningHost& host)
+    {
+        input.RequestClose(host.window);
+        input.Sync();
+        const CDeadline deadline(host.process.Id(), kMinuteMs / 1000.0);
+        const SRun run = host.process.Wait();
+        EXPECT_EQ(0, run.status) << run.err;
+    }
+};
+
+TEST_F(HostEditorGlobalSettings, TwoEditorsOfOneBundleEachSaveOnlyWhatTheirUserChanged)
+{
+    const std::vector<std::string> environment = UserFolders();
+    const std::string settings = SettingsFile();
+    CRunningHost a(input, scratch, "a", TESSEL_MONO_BUNDLE, environment);
+    ASSERT_TRUE(WaitForEditor(a)) << a.Output() << a.Errors();
+    CRunningHost b(input, scratch, "b", TESSEL_MONO_BUNDLE, environment);
+    ASSERT_TRUE(WaitForEditor(b)) << b.Output() << b.Errors();
+    ASSERT_NE(a.window, b.window);
+
+    // In B: B1 Gain on controller 33, switched on; Ok saves it.
+    SPlace dialog;
+    SImage shown;
+    ASSERT_TRUE(OpenGlobalSettings(b, dialog, shown));
+    ASSERT_TRUE(ShowMIDIInput(dialog, shown));
+    ASSERT_TRUE(TypeOver(dialog, kNumberX, SettingsRowY(kB1GainRow), "33", kB1GainArea, shown));
+    ASSERT_TRUE(ClickChanges(dialog, kEnableX, SettingsRowY(kB1GainRow), kB1GainArea, shown));
+    Picture(shown, "1-b-mapped");
+    const SImage mapped = shown;
+    Ok(dialog);
+    ASSERT_TRUE(WaitFor([&] { return !input.IsShown(dialog.window); })) << "B's dialog stays";
+    EXPECT_EQ("33 on", SavedInputMapping(ReadText(settings), kB1GainRow)) << ReadText(settings);
+    Close(b);
+
+    // In A, opened before B saved: the dialog shows B's mapping (as B's showed it, but for the
+    // caret), and Ok keeps it.
+    ASSERT_TRUE(OpenGlobalSettings(a, dialog, shown));
+    const SImage before = shown;
+    Click(dialog.left + kMIDIInputTabX, dialog.top + kTabY);
+    EXPECT_TRUE(WaitForPicture(dialog, shown, [&](const SImage& now) {
+        return !Alike(now, before, kB1GainArea) && MostlyAlike(now, mapped, kB1GainArea);
+    })) << "A does not show B's mapping";
+    Picture(shown, "2-a-shows-b");
+    Ok(dialog);
+    ASSERT_TRUE(WaitFor([&] { return !input.IsShown(dialog.window); })) << "A's dialog stays";
+    EXPECT_EQ("33 on", SavedInputMapping(ReadText(settings), kB1GainRow)) << "A wrote its own copy back";
+
+    // In A again, the refresh rate set to 25 while the file is read-only: Ok says why it cannot
+    // save, each time, and the dialog stays with the 25 in it.
+    ASSERT_EQ(0, chmod(settings.c_str(), 0444));
+    ASSERT_TRUE(OpenGlobalSettings(a, dialog, shown));
+    ASSERT_TRUE(ClickChanges(dialog, kGeneralTabX, kTabY, kRefreshRateArea, shown)) << "not the General page";
+    ASSERT_TRUE(TypeOver(dialog, kRefreshRateX, kRefreshRateY, "25", kRefreshRateArea, shown));
+    const SImage typed = shown;
+    for (int attempt = 1; attempt <= 2; ++attempt)
+    {
+        SCOPED_TRACE(attempt);
+        Ok(dialog);
+        SPlace box;
+        ASSERT_TRUE(WaitFor([&] { return Find(input.FindWindow(kErrorBoxTitle), box) && input.IsShown(box.window); }))
+            << "no box:\n" << a.Errors();
+        SImage boxShown;
+        ASSERT_TRUE(HostTest::WaitUntilDrawn(input, box, boxShown));
+        Picture(boxShown, "3-a-box-" + std::to_string(attempt));
+        input.Focus(box.window);
+        ASSERT_TRUE(input.Key("Return"));
+        input.Sync();
+        ASSERT_TRUE(WaitFor([&] { return !input.IsShown(box.window); })) << "the box stays";
+        ASSERT_TRUE(input.IsShown(dialog.window)) << "the dialog closed";
+        ASSERT_TRUE(WaitForPicture(dialog, shown, [&](const SImage& now) { return MostlyAlike(now, typed, kRefreshRateArea); }))
+            << "the dialog lost the 25";
+        Picture(shown, "4-a-kept-" + std::to_string(attempt));
+    }
+    const std::string told = "[error box] Global Settings Error\nCould not save the global settings.\n\n\"" + settings
+                             + "\": the file is not writable for you, so it is not replaced.\n";
+    const std::string errors = a.Errors();
+    EXPECT_NE(std::string::npos, errors.find(told + told)) << errors;
+    EXPECT_EQ(std::string::npos, ReadText(settings).find("<outputRefreshRate>25<")) << "saved anyway";
+
+    // Writable again: Ok saves the 25 beside B's mapping.
+    ASSERT_EQ(0, chmod(settings.c_str(), 0644));
+    Ok(dialog);
+    ASSERT_TRUE(WaitFor([&] { return !input.IsShown(dialog.window); })) << "the dialog stays";
+    const std::string saved = ReadText(settings);
+    EXPECT_NE(std::string::npos, saved.find("<outputRefreshRate>25</outputRefreshRate>")) << saved;
+    EXPECT_EQ("33 on", SavedInputMapping(saved, kB1GainRow)) << saved;
+    Close(a);
+}
+
+} // namespace
+
+} // namespace EditorGlobalSettingsTests
