@@ -84,7 +84,7 @@ TEST(PluginParameterTest, TakesIdentifierPrefixedNameAndDefaultFromItsAdapter)
     EXPECT_FLOAT_EQ(-6.0f, host.adapter.GetValue());
 }
 
-TEST(PluginParameterTest, DisplayShowsTheParameterFormatterAndReadsNumbersBack)
+TEST(PluginParameterTest, DisplayShowsTheParameterFormatterAndReadsTypedValuesBack)
 {
     CHostParameter host(Description(Zelvo::DataModel::Objects::eParamTypeFloat, -60.0f, 60.0f, 0.0f,
                                     new Zelvo::DataModel::Objects::CParamValueToText("%+.1f", false, "{value} dB")));
@@ -94,19 +94,28 @@ TEST(PluginParameterTest, DisplayShowsTheParameterFormatterAndReadsNumbersBack)
     ASSERT_TRUE(host.parameter->GetValueString(0.55, 3, &text));
     EXPECT_STREQ("+6.", text.Get());
 
-    const CAAXPluginDisplayDelegate display(nullptr);
+    const CAAXPluginDisplayDelegate none(nullptr);
     AAX_CString untouched("kept");
-    EXPECT_TRUE(display.ValueToString(1.0f, &untouched));
+    EXPECT_TRUE(none.ValueToString(1.0f, &untouched));
     EXPECT_STREQ("kept", untouched.Get());
+    float read = 99.0f;
+    EXPECT_FALSE(none.StringToValue(AAX_CString("3"), &read));
+    EXPECT_EQ(99.0f, read);
 
+    // A typed value reads as the editor's value dialog reads it: a number, perhaps the unit the
+    // editor shows after it, within the range.
+    const CParamInfo gain = Description(Zelvo::DataModel::Objects::eParamTypeFloat, -60.0f, 60.0f);
+    const CAAXPluginDisplayDelegate display(&gain);
     const struct
     {
         const char* text;
         bool reads;
         float value;
     } readings[] = {
-        {"12.5 dB", true, 12.5f}, {"  -3", true, -3.0f}, {"1e3", true, 1000.0f}, {"1e300", true, 3.40282347e38f},
-        {"dB 12", false, 99.0f},  {"", false, 99.0f},    {"nan", false, 99.0f}, {"inf", false, 99.0f},
+        {"12.5 dB", true, 12.5f}, {"  -3", true, -3.0f}, {"-6 db", true, -6.0f}, {"2,5", true, 2.5f},
+        {"1e1", true, 10.0f},     {"1e3", false, 99.0f}, {"1e300", false, 99.0f}, {"-61", false, 99.0f},
+        {"12 %", false, 99.0f},   {"7abc", false, 99.0f}, {"0x10", false, 99.0f}, {"dB 12", false, 99.0f},
+        {"", false, 99.0f},       {"nan", false, 99.0f}, {"inf", false, 99.0f},
     };
     for (const auto& reading : readings)
     {

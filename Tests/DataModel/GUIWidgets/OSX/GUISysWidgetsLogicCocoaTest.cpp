@@ -69,7 +69,7 @@ TEST(SysParamTextEditBox, WritesTheNumberOfTheTextHeldToTheRangeOnceEditingEnds)
         {"24 dB", "begin set:12 end", "12.00 dB"},
         {"-1e3", "begin set:-60 end", "-60.00 dB"},
         {"nan", "", "1.00 dB"},
-        {"-inf", "begin set:-60 end", "-60.00 dB"},
+        {"-inf", "", "1.00 dB"}, // a word, not a number a user types
         {"1e999", "begin set:12 end", "12.00 dB"},
         {"", "", "1.00 dB"},
         {"1", "", "1.00 dB"}, // the value it has

@@ -318,6 +318,9 @@ CGUISysParamFineEditDialog::CGUISysParamFineEditDialog(Controls::IParamControl& 
       m_reconnectCommand(this, &CGUISysParamFineEditDialog::OnParameterChanged),
       m_control(control)
 {
+    // A number beyond the range is refused, as the host program refuses it: the user sees it in
+    // the field, marked, rather than another value set.
+    m_editField.GetTextControl().SetRefusesOutOfRange(true);
     m_control.GetParamInfoChangedEvent().AddListener(&m_reconnectCommand);
 }
 
