@@ -1,5 +1,6 @@
 #include "ZelvoExt/AAXPlugin/PluginParameter.h"
 
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
 #include "Zelvo/DataModel/Objects/ParamTextToValue.h"
 
 #include <cmath>
@@ -44,7 +45,7 @@ bool CAAXPluginDisplayDelegate::Format(float value, int32_t maxNumChars, AAX_CSt
     if (info == nullptr || valueString == nullptr)
         return true;
     char* text = nullptr;
-    info->GetValueToText()->ValueToText(text, value);
+    info->GetValueToText()->ValueToText(text, Zelvo::DataModel::Objects::SteppedValue(*info, value));
     if (text == nullptr)
         return true;
     if (maxNumChars >= 0 && std::strlen(text) > static_cast<size_t>(maxNumChars))
@@ -73,9 +74,11 @@ int32_t StepCountOfParameter(const IConstParamInfo& info)
         return kSwitchSteps;
     case Zelvo::DataModel::Objects::eParamTypeInteger:
     {
-        // One step per whole number the range spans; a span that is no number or too large for a
-        // step count gets the largest count.
-        const double span = std::fabs(std::trunc(static_cast<double>(info.GetMax() - info.GetMin())));
+        // One step per whole number the range reaches, as its values are read (0 to 2.9 reaches
+        // 0, 1, 2 and 3); a span that is no number or too large for a step count gets the largest
+        // count.
+        const double span = std::fabs(Zelvo::DataModel::Objects::NearestWhole(info.GetMax())
+                                      - Zelvo::DataModel::Objects::NearestWhole(info.GetMin()));
         return span < static_cast<double>(INT32_MAX - 1) ? static_cast<int32_t>(span) + 1 : INT32_MAX;
     }
     default:

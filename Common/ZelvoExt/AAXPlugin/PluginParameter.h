@@ -3,9 +3,10 @@
 // The host's side of one plug-in parameter: an AAX parameter with a linear taper from the
 // parameter's minimum to its maximum, a display delegate that shows values with the parameter's
 // own formatter and reads a typed value as the editor's value dialog does, and a step count by the
-// parameter's kind (2 for booleans and triggers, one per whole number for integers, 1024 for
-// floats). Every value the host delivers also reaches the parameter's adapter
-// (PluginParamAdapter.h), which passes it on to the framework.
+// parameter's kind (2 for booleans and triggers, one per whole number an integer's range reaches,
+// 1024 for floats). Switches and stepped parameters show the step every reader takes them for
+// (DataModel/Objects/ParamSteps.h). Every value the host delivers also reaches the parameter's
+// adapter (PluginParamAdapter.h), which passes it on to the framework.
 //
 // The parameter manager of the instance owns the parameter. The instance destroys the adapters
 // before the manager, so the parameter never reaches its adapter once the instance is going.
@@ -29,7 +30,8 @@ public:
     explicit CAAXPluginDisplayDelegate(const Zelvo::DataModel::Objects::IConstParamInfo* info);
 
     AAX_IDisplayDelegate<float>* Clone() const override;
-    // True; nothing written without a description or a text to write to.
+    // True; nothing written without a description or a text to write to. A stepped value shows
+    // its step ("On" for a switch at 0.5).
     bool ValueToString(float value, AAX_CString* valueString) const override;
     // The same, cut to maxNumChars characters (the framework's texts have 8-bit characters).
     bool ValueToString(float value, int32_t maxNumChars, AAX_CString* valueString) const override;

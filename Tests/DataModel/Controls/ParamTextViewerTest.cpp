@@ -4,6 +4,8 @@
 #include "Support/CommaLocale.h"
 #include "Support/EventRecorder.h"
 
+#include "Zelvo/DataModel/Objects/EnumToText.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -277,6 +279,35 @@ TEST(ParamTextViewer, ChoosesTheNumberFormatFromTheFirstParameterOnly)
     real.GetParamInfo().SetType(eParamTypeBoolean);
     EXPECT_STREQ("%.0f", viewer.GetValueToText().GetNumberFormat());
     viewer.Connect(integer);
+}
+
+// A switch or an integer between two steps shows the step the sound and the buttons take: the
+// nearest, a half going up (printf alone would show 2.5 as "2").
+TEST(ParamTextViewer, AValueBetweenTwoStepsShowsTheStepEveryReaderTakes)
+{
+    const struct
+    {
+        int type;
+        bool named; // "Off;On" for its values, else "%.0f" for a stepped kind
+        float value;
+        const char* shown;
+    } cases[] = {
+        {eParamTypeBoolean, true, 0.5f, "On "},   {eParamTypeBoolean, true, 0.49f, "Off "},
+        {eParamTypeBoolean, false, 0.5f, "1 "},   {eParamTypeTrigger, false, 0.5f, "1 "},
+        {eParamTypeInteger, false, 2.5f, "3 "},   {eParamTypeInteger, false, 2.7f, "3 "},
+        {eParamTypeInteger, false, 2.49f, "2 "},  {eParamTypeFloat, false, 2.5f, "2.50 "},
+    };
+    for (const auto& c : cases)
+    {
+        const bool twoStates = c.type == eParamTypeBoolean || c.type == eParamTypeTrigger;
+        CTestParam param(c.type, 0.0f, twoStates ? 1.0f : 7.0f, c.value);
+        if (c.named)
+            param.GetParamInfo().SetValueToText(new CEnumToText("Off;On", 0), 1);
+        else if (c.type != eParamTypeFloat)
+            param.GetParamInfo().SetValueToText(new CParamValueToText("%.0f", false, "{value}"), 1);
+        CParamTextViewer viewer(param);
+        EXPECT_STREQ(c.shown, viewer.GetValue()) << c.type << " at " << c.value;
+    }
 }
 
 TEST(ParamTextViewer, FollowsTheDescriptionAndNotifiesOnlyVisibleChanges)

@@ -4,6 +4,7 @@
 #include "Support/EventRecorder.h"
 
 #include "Zelvo/Audio/DSP/Filter.h"
+#include "Zelvo/DataModel/Objects/EnumToText.h"
 #include "Zelvo/DataModel/Objects/ParamValueToText.h"
 
 #include <gtest/gtest.h>
@@ -57,8 +58,10 @@ TEST(PluginParameterTest, StepsAndTypeFollowTheParameterKind)
         {Zelvo::DataModel::Objects::eParamTypeBoolean, 0.0f, 1.0f, 2, AAX_eParameterType_Discrete},
         {Zelvo::DataModel::Objects::eParamTypeTrigger, 0.0f, 1.0f, 2, AAX_eParameterType_Discrete},
         {Zelvo::DataModel::Objects::eParamTypeInteger, -12.0f, 12.0f, 25, AAX_eParameterType_Discrete},
-        // The span is cut to a whole number first: 2.9 spans 2.
-        {Zelvo::DataModel::Objects::eParamTypeInteger, 0.0f, 2.9f, 3, AAX_eParameterType_Discrete},
+        // One step per whole number the values read as: 2.9 reads as 3, so 0 to 2.9 has four,
+        // and a range from 0.4 to 2.4 reaches 0, 1 and 2.
+        {Zelvo::DataModel::Objects::eParamTypeInteger, 0.0f, 2.9f, 4, AAX_eParameterType_Discrete},
+        {Zelvo::DataModel::Objects::eParamTypeInteger, 0.4f, 2.4f, 3, AAX_eParameterType_Discrete},
         {Zelvo::DataModel::Objects::eParamTypeInteger, 12.0f, -12.0f, 25, AAX_eParameterType_Discrete},
         {Zelvo::DataModel::Objects::eParamTypeFloat, -60.0f, 60.0f, 1024, AAX_eParameterType_Continuous},
         // Kinds the host knows nothing of are continuous numbers in its eyes, stepped like floats.
@@ -122,6 +125,31 @@ TEST(PluginParameterTest, DisplayShowsTheParameterFormatterAndReadsTypedValuesBa
         float value = 99.0f;
         EXPECT_EQ(reading.reads, display.StringToValue(AAX_CString(reading.text), &value)) << reading.text;
         EXPECT_FLOAT_EQ(reading.value, value) << reading.text;
+    }
+}
+
+// A switch or an integer between two steps shows, to the host, the step every reader takes it
+// for (the formatters alone would show 0.5 as "On" but 2.5 as "2").
+TEST(PluginParameterTest, AValueBetweenTwoStepsShowsItsStep)
+{
+    const CParamInfo mute(Zelvo::DataModel::Objects::eParamTypeBoolean, "Mute", "", "",
+                          new Zelvo::DataModel::Objects::CEnumToText("Off;On", 0), 0.0f, 1.0f, 0.0f);
+    const CParamInfo bands(Zelvo::DataModel::Objects::eParamTypeInteger, "Bands", "", "",
+                           new Zelvo::DataModel::Objects::CParamValueToText("%.0f", false, "{value}"), 1.0f, 7.0f, 4.0f);
+    const struct
+    {
+        const CParamInfo& info;
+        float value;
+        const char* shown;
+    } cases[] = {
+        {mute, 0.49f, "Off"}, {mute, 0.5f, "On"}, {bands, 2.5f, "3"}, {bands, 2.7f, "3"}, {bands, 3.49f, "3"},
+    };
+    for (const auto& c : cases)
+    {
+        const CAAXPluginDisplayDelegate display(&c.info);
+        AAX_CString text;
+        ASSERT_TRUE(display.ValueToString(c.value, &text));
+        EXPECT_STREQ(c.shown, text.Get()) << c.info.GetName() << " at " << c.value;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Zelvo/DataModel/Controls/ParamTextViewer.h"
 
 #include "Zelvo/CoreUtilities/TextHelpers.h"
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
 #include "Zelvo/DataModel/Objects/ParamTextToValue.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ void CBaseParamTextViewer::SetParam(TIConstParam& newParam)
 void CBaseParamTextViewer::Update()
 {
     char* formatted = nullptr;
-    formatter.ValueToText(formatted, param->GetValue());
+    formatter.ValueToText(formatted, Objects::SteppedValue(param->GetInfo(), param->GetValue()));
     const bool changed = !CoreUtilities::StringsEqual(formatted, text.GetString());
     if (changed)
         text.Assign(formatted);

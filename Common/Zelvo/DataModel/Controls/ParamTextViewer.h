@@ -9,7 +9,9 @@
 //
 // The formatter's number format (for its "{value}", "{min}" ... placeholders) is "%.0f" for
 // booleans, integers and triggers and "%.1f" otherwise, chosen once from the first parameter;
-// the owner may restyle the formatter, and every change of it re-formats the text.
+// the owner may restyle the formatter, and every change of it re-formats the text. The value
+// formatted is the parameter's as every reader takes it (Objects/ParamSteps.h): a switch at 0.5
+// shows "On", an integer at 2.7 shows 3.
 //
 // CParamTextControl turns typed text back into a value as Objects/ParamTextToValue.h reads it
 // (a number, then at most the description's unit: "12 dB", "12dB", "2,5"): a text that names no
