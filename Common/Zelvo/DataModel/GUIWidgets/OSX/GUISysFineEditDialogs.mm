@@ -221,8 +221,11 @@ void CGUISysFineEditDialogBase::OnKeyWindowChanged()
 {
     if (HasFocus())
         return;
-    // The user went to another window: it keeps the keyboard.
+    // The user went to another window: it keeps the keyboard. What was typed counts as Return
+    // would have it count, before that window takes the click (a text that names no value sets
+    // nothing); then the panel goes.
     m_giveKeyboardBack = false;
+    m_field.CommitEditing();
     PostClose();
 }
 
