@@ -2,6 +2,8 @@
 
 #include "Host/Texts.h"
 
+#include "Zelvo/CoreUtilities/TypedNumber.h"
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -220,21 +222,6 @@ std::string RangeText(const AAX_IParameter& parameter)
     return text;
 }
 
-// The unit the parameter shows after its value at normalized: "dB" for "-6.0 dB", "" for "+2.0";
-// false when its text there does not begin with that value (to the nearest percent of its range),
-// as "48 dB/oct" does not for a slope whose value is 8.
-bool UnitOfValue(const AAX_IParameter& parameter, double normalized, std::string& unit)
-{
-    const std::string shown = Trimmed(Shown(parameter, normalized));
-    double number = 0.0;
-    const size_t length = ReadNumber(shown, number);
-    const double span = std::fabs(parameter.GetRealValue(1.0) - parameter.GetRealValue(0.0));
-    if (length == 0 || !(std::fabs(number - parameter.GetRealValue(normalized)) <= span * 0.01))
-        return false;
-    unit = Trimmed(shown.substr(length));
-    return true;
-}
-
 // A discrete parameter of few enough steps has the texts of its steps and no others.
 bool HasStepTexts(const AAX_IParameter& parameter)
 {
@@ -270,21 +257,14 @@ bool ReadOwnText(const AAX_IParameter& parameter, const std::string& text, doubl
     return true;
 }
 
-// A number followed by the unit the parameter shows after such a number ("-6 dB" where it shows
-// "-6.0 dB"); any other text after the number names no value.
-bool ReadNumberInUnits(const AAX_IParameter& parameter, const std::string& text, double& real)
+// Whether real lies within the parameter's range, its ends as the parameter computes them (in its
+// own precision).
+bool WithinRange(const AAX_IParameter& parameter, double real)
 {
-    double number = 0.0;
-    const std::string trimmed = Trimmed(text);
-    const size_t length = ReadNumber(trimmed, number);
-    if (length == 0 || number != number)
-        return false;
-    std::string unit;
-    if (!UnitOfValue(parameter, parameter.GetNormalizedFromReal(number), unit) || unit.empty()
-        || Lower(Trimmed(trimmed.substr(length))) != Lower(unit))
-        return false;
-    real = number;
-    return true;
+    const double low = std::min(parameter.GetRealValue(0.0), parameter.GetRealValue(1.0));
+    const double high = std::max(parameter.GetRealValue(0.0), parameter.GetRealValue(1.0));
+    const double slack = (high - low) * 1e-6;
+    return real >= low - slack && real <= high + slack;
 }
 
 } // namespace
@@ -339,27 +319,35 @@ bool ReadParameterValue(const AAX_IParameter& parameter, const SParameterChange&
         normalized = change.normalizedValue;
         return true;
     }
-    // The text is read whole: a number, in the parameter's units or bare, or one of its texts.
+    const auto refuse = [&](const char* what) {
+        error = "the value " + QuoteGiven(change.value) + what + Label(parameter) + ", " + RangeText(parameter);
+        return false;
+    };
+    // The text is read whole, as the editor's value dialog reads what is typed: a number, bare or
+    // in the unit the plug-in reads after it (its own reading of a typed value), or one of its texts.
+    const char* text = change.value.c_str();
     double real = 0.0;
-    const bool number = ParseNumber(Trimmed(change.value), real);
-    if (!number && (HasStepTexts(parameter) ? MatchStepText(parameter, change.value, normalized) : ReadOwnText(parameter, change.value, normalized)))
+    const bool bare = Zelvo::CoreUtilities::ParseTypedNumber(text, nullptr, real);
+    if (!bare && (HasStepTexts(parameter) ? MatchStepText(parameter, change.value, normalized) : ReadOwnText(parameter, change.value, normalized)))
         return true;
-    if (!number && (HasStepTexts(parameter) || !ReadNumberInUnits(parameter, change.value, real)))
+    if (bare)
     {
-        error = "the value " + QuoteGiven(change.value) + " is neither a number nor a text of " + Label(parameter) + ", " + RangeText(parameter);
-        return false;
+        if (!WithinRange(parameter, real))
+            return refuse(" is outside the range of ");
+        normalized = parameter.GetNormalizedFromReal(real);
+        return true;
     }
-    const double low = std::min(parameter.GetRealValue(0.0), parameter.GetRealValue(1.0));
-    const double high = std::max(parameter.GetRealValue(0.0), parameter.GetRealValue(1.0));
-    // The ends as the parameter computes them, in its own precision.
-    const double slack = (high - low) * 1e-6;
-    if (!(real >= low - slack && real <= high + slack))
-    {
-        error = "the value " + QuoteGiven(change.value) + " is outside the range of " + Label(parameter) + ", " + RangeText(parameter);
-        return false;
-    }
-    normalized = parameter.GetNormalizedFromReal(real);
-    return true;
+    // A number in units: the plug-in knows its units. Its number is out of range as written.
+    const int length = HasStepTexts(parameter) ? 0 : Zelvo::CoreUtilities::ReadTypedNumber(text, real);
+    if (length == 0)
+        return refuse(" is neither a number nor a text of ");
+    if (parameter.GetNormalizedFromString(text, &normalized))
+        return WithinRange(parameter, real) || refuse(" is outside the range of ");
+    // Refused: for its range when the plug-in takes the same unit after a number within it.
+    const double middle = (parameter.GetRealValue(0.0) + parameter.GetRealValue(1.0)) / 2.0;
+    double ignored = 0.0;
+    const bool unitRead = parameter.GetNormalizedFromString((FormatNumber(middle) + (text + length)).c_str(), &ignored);
+    return refuse(unitRead && !WithinRange(parameter, real) ? " is outside the range of " : " is neither a number nor a text of ");
 }
 
 bool ResolveParameterChanges(CHostInstance& instance, std::vector<SParameterChange>& changes, std::string& error)

@@ -5,13 +5,16 @@
 // A name is a parameter's identifier ("P3") or its name ("B1 Gain"), matched exactly first and then
 // without regard to case; an unknown one is answered with the names that hold its words or come
 // near them ("Gain" finds "Gain Ch1", "Gian" finds "Gain"), never by identifier. The outputs the
-// plug-in publishes (names beginning "OUT:") are not set by the host. A value is read whole: a
-// number in the parameter's units, bare or followed by the unit the parameter shows ("-6", "-6 dB"
-// where it shows "-6.0 dB"; a decimal comma as Texts.h reads it), refused outside the parameter's
-// range ("30 dB" for a gain up to "+24.0 dB"), or one of the parameter's own texts, in any case
-// ("On", "48 dB/oct"): for a discrete parameter the text of one of its steps, for any other a text
-// it reads and shows again as it is. Anything else after a number ("7abc", "3 4") names no value.
-// Every failure here is a mistake on the command line.
+// plug-in publishes (names beginning "OUT:") are not set by the host. A value is read whole, as
+// the editor's value dialog reads what is typed: a number in the parameter's units as
+// Zelvo/CoreUtilities/TypedNumber.h reads one ("-6", "2,5"; no hexadecimal, "inf" or "nan"), bare or
+// followed by a unit the plug-in reads as its own (through the host parameter's reading of a typed
+// value: the framework's plug-ins take the unit their editor shows, "-6 dB" for a gain shown as
+// "-6.0 dB"), refused outside the parameter's range however many digits it has ("30 dB" for a gain
+// up to "+24.0 dB"), or one of the parameter's own texts, in any case ("On", "48 dB/oct"): for a
+// discrete parameter the text of one of its steps, for any other a text it reads and shows again
+// as it is. Anything else after a number ("7abc", "3 4", "12 %" for a gain) names no value. Every
+// failure here is a mistake on the command line.
 
 #include "Host/Events.h"
 #include "Host/HostInstance.h"

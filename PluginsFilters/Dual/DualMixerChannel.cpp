@@ -4,6 +4,7 @@
 
 #include "Zelvo/Audio/DSP/FilterDescriptions.h"
 #include "Zelvo/Audio/DSP/ParamLimits.h"
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
 #include "Zelvo/DataModel/Objects/ProductTexts.h"
 #include "Zelvo/Math/FunctionsLibrary.h"
 
@@ -92,7 +93,8 @@ bool CDualMixerChannel::UpdateCoefficients(const Zelvo::Containers::IConstValueV
         {
             set.gain[c] = FromdB(limited[eGain1 + c]);
             set.pan[c] = 0.01f * limited[ePan1 + c];
-            set.keep[c] = 1.0f - limited[eMute1 + c];
+            // At rest a mute is on or off as every reader takes it, never half way.
+            set.keep[c] = Zelvo::DataModel::Objects::IsSwitchOn(limited[eMute1 + c]) ? 0.0f : 1.0f;
         }
         return true;
     }
@@ -114,7 +116,7 @@ void CDualMixerChannel::SetInputParamsValues(const Zelvo::Containers::IConstValu
 {
     if (sampleRate == 0.0 || !UpdateCoefficients(values, 0))
         return;
-    FollowResetMax(values.GetValue(eResetMax) > 0.5f);
+    FollowResetMax(Zelvo::DataModel::Objects::IsSwitchOn(values.GetValue(eResetMax)));
     UpdateDerivedCoefficients();
 }
 

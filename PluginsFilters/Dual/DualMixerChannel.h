@@ -9,7 +9,9 @@
 // +100 %) pass input 1 to output 1 and input 2 to output 2 unchanged.
 //
 // Ramps follow the block's variations frame by frame: a linear dB ramp of a gain becomes a
-// geometric ramp of the factor, pan and mute ramp linearly (a mute ramp fades). Each output is
+// geometric ramp of the factor, pan and mute ramp linearly (a mute ramp fades; where a ramp starts,
+// a mute is on from 0.5 and off below, whole, as DataModel/Objects/ParamSteps.h reads a switch, and
+// a host's ramps run between such whole values). Each output is
 // metered like the Mono strip ("Peak", "Peak Hold", "Max Peak" with " Ch1" or " Ch2"; "Reset Max"
 // clears both maxima on every change of its state). Curves: 0 is the geometric mean of the two
 // channel gains, 1 and 2 the gains reaching output 1 and output 2; each flagged when it changed.

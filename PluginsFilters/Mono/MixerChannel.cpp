@@ -4,6 +4,7 @@
 
 #include "Zelvo/Audio/DSP/FilterDescriptions.h"
 #include "Zelvo/Audio/DSP/ParamLimits.h"
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
 #include "Zelvo/Math/FunctionsLibrary.h"
 
 namespace PluginsFilters {
@@ -77,7 +78,7 @@ void CMixerChannel::SetInputParamsValues(const Zelvo::Containers::IConstValueVec
     if (sampleRate == 0.0 || values.GetCount() != eInputCount)
         return;
     gain[0] = FromdB(Zelvo::Audio::DSP::LimitToParamRange(values.GetValue(eGain), inputParamsInfo.GetAt(eGain)));
-    const bool reset = values.GetValue(eResetMax) > 0.5f;
+    const bool reset = Zelvo::DataModel::Objects::IsSwitchOn(values.GetValue(eResetMax));
     if (reset != resetLatch)
     {
         resetLatch = reset;

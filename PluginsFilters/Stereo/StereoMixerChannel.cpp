@@ -4,6 +4,7 @@
 
 #include "Zelvo/Audio/DSP/FilterDescriptions.h"
 #include "Zelvo/Audio/DSP/ParamLimits.h"
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
 #include "Zelvo/Math/FunctionsLibrary.h"
 
 #include <cmath>
@@ -101,7 +102,7 @@ void CStereoMixerChannel::SetInputParamsValues(const Zelvo::Containers::IConstVa
 {
     if (sampleRate == 0.0 || !UpdateCoefficients(values, 0))
         return;
-    FollowResetMax(values.GetValue(eResetMax) > 0.5f);
+    FollowResetMax(Zelvo::DataModel::Objects::IsSwitchOn(values.GetValue(eResetMax)));
     UpdateDerivedCoefficients();
 }
 

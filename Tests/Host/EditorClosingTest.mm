@@ -10,7 +10,8 @@
 //     SIGTERM while a menu, a value menu, the value dialog, a file panel, the About box, a
 //     settings dialog or one of the save panel's questions (whether to replace a file, whether to
 //     make a folder; nothing is then written or made) is open ends that as a cancel and then the
-//     process, with the documented
+//     process (the click on the editor's close button is a click away from the value dialog
+//     first, which takes what was typed), with the documented
 //     status (0 for the window closed, 128 + the signal), every touch released. How long it took is
 //     printed; the test only waits for the end, a minute at most. A signal while an alert about
 //     the skin is up, before the host's window is, ends the process at once.
@@ -521,7 +522,12 @@ TEST_P(HostEditorCloseWithOpen, EndsWhatIsOpenAsACancelAndThenTheSession)
     EXPECT_EQ(closing.way == 0 ? 0 : 128 + closing.way, run.status) << run.err;
     const SPrintedCalls calls(run.out);
     EXPECT_EQ(calls.touches, calls.releases) << run.out;
-    EXPECT_EQ(std::string::npos, run.out.find("  set P")) << "something was chosen:\n" << run.out;
+    // A click on the editor's close button is a click away from the value dialog first: that takes
+    // what was typed, as Return does. Nothing else is chosen.
+    if (closing.open == eValueDialog && closing.way == 0)
+        EXPECT_NE(std::string::npos, run.out.find("  set P5 \"B1 Gain\" to 0.558333 (\"+7.0\")")) << run.out;
+    else
+        EXPECT_EQ(std::string::npos, run.out.find("  set P")) << "something was chosen:\n" << run.out;
     EXPECT_EQ(std::string::npos, run.err.find("X connection")) << run.err;
     EXPECT_FALSE(Input().IsShown(opened.window)) << "left on the screen";
     EXPECT_FALSE(panel != 0 && Input().IsShown(panel)) << "the save panel left on the screen";

@@ -650,6 +650,29 @@ protected:
 
     bool CaptureEditor(SImage& picture) const { return input.Capture(left, top, width, height, picture); }
 
+    // The screen down to the editor's bottom right, with the windows over the editor, kept as a
+    // picture.
+    void ShootScreen(const std::string& what)
+    {
+        SImage screen;
+        ASSERT_TRUE(input.Capture(0, 0, left + width, top + height, screen));
+        EXPECT_TRUE(XTest::WritePNG(screen, Pictures() + "/" + session + "-" + std::to_string(step++) + "-" + what + ".png"));
+    }
+
+    // Whether the editor shows the strip's frame with its top left at x, y (editor pixels), give or
+    // take a pixel.
+    bool Shows(const SStrip& strip, int frame, int x, int y) const
+    {
+        SImage area;
+        if (!input.Capture(left + x - 2, top + y - 2, strip.image.width + 4, strip.FrameHeight() + 4, area))
+            return false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (IsDrawnAt(area, strip, frame, 2 + dx, 2 + dy))
+                    return true;
+        return false;
+    }
+
     // Whether B2's knob shows the frame, its centre where it should be within a few pixels (a
     // small capture: the waits below look many times).
     bool KnobShows(int frame) const
@@ -860,9 +883,7 @@ TEST_F(HostEditorGesturesTest, TheValueDialogAndTheValueMenusSendOnlyAValueThatC
     Key("Return");
     EXPECT_TRUE(WaitFor([&] { return MarkedPixels(dialog) > 100; })) << "\"abc\" is not marked";
     EXPECT_NE(0u, Shown("B2 Gain")) << "Return with \"abc\" closed the dialog";
-    SImage screen;
-    ASSERT_TRUE(input.Capture(0, 0, left + width, top + height, screen));
-    EXPECT_TRUE(XTest::WritePNG(screen, Pictures() + "/" + session + "-" + std::to_string(step++) + "-abc.png"));
+    ShootScreen("abc");
     Type("2,5");
     EXPECT_TRUE(WaitFor([&] { return MarkedPixels(dialog) == 0; })) << "the mark outlived the change to the text";
     Key("Return");
@@ -901,6 +922,113 @@ TEST_F(HostEditorGesturesTest, TheValueDialogAndTheValueMenusSendOnlyAValueThatC
     Key("Up");
     ExpectCalls(Change("B2 Gain", "+3.5"), "the menus, then Up");
     Look("up", 3.5);
+    Close();
+}
+
+// A click away from the value dialog takes what was typed as Return does, and the dialog goes: "7 dB"
+// sets +7.0 dB (B2's readout reads as B4's, set to +7 dB). What Return refuses, another unit
+// ("12 %") or a number beyond the range ("99", as -p refuses it), keeps the dialog open and marked,
+// and a click away then sets nothing: the next key's step is all the host hears.
+TEST_F(HostEditorGesturesTest, AClickAwayFromTheValueDialogTakesWhatWasTypedAsReturnDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("clickaway", {"-p", "B4 Gain=7"}));
+    Look("start", 0.0);
+
+    OpenTheValueDialog();
+    Type("7 dB");
+    Click(kBackgroundX, kBackgroundY);
+    EXPECT_TRUE(WaitFor([&] { return input.FindWindow("B2 Gain") == 0; })) << "the click left the dialog open";
+    ExpectCalls(Change("B2 Gain", "+7.0"), "\"7 dB\", then a click on the editor");
+    Look("clicked-away", 7.0, 2); // B4 at +7 dB
+
+    for (const char* refused : {"12 %", "99"})
+    {
+        SCOPED_TRACE(refused);
+        GiveTheEditorTheKeyboard();
+        const unsigned long dialog = OpenTheValueDialog();
+        Type(refused);
+        Key("Return");
+        EXPECT_TRUE(WaitFor([&] { return MarkedPixels(dialog) > 100; })) << "not marked";
+        EXPECT_NE(0u, Shown("B2 Gain")) << "Return closed the dialog";
+        ShootScreen("refused");
+        Click(kBackgroundX, kBackgroundY);
+        EXPECT_TRUE(WaitFor([&] { return input.FindWindow("B2 Gain") == 0; })) << "the click left the dialog open";
+    }
+    GiveTheEditorTheKeyboard();
+    Key("Up");
+    ExpectCalls(Change("B2 Gain", "+8.0"), "the refused texts clicked away, then Up");
+    Look("up", 8.0);
+    Close();
+}
+
+// With the pointer resting on a switch, the keys a knob takes move it the way they point (Up,
+// Right, Page Up and End on; Down, Left, Page Down and Home off) and Return toggles it, as a click
+// does; a key that changes nothing sends nothing. B2's Mute and Analysis (host parameters,
+// Analysis on at first) and Exclusive Solo (the plug-in model's setting, which a host never hears
+// of) alike, read from the host's calls and from the screen (EditorKeys/switches-*.png). "Bands"
+// is set to 2.5 by the host: the editor veils the bands beyond 3.
+TEST_F(HostEditorGesturesTest, TheKeysMoveEverySwitchTheWayTheyPoint)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("switches", {"-p", "Bands=2.5"}));
+    struct SSwitch
+    {
+        const char* image;
+        const char* parameter; // null: no host parameter
+        bool on;               // at first
+        SStrip strip;
+        int x = 0;
+        int y = 0;
+    } switches[] = {
+        {"button_mute.png", "B2 Mute", false, SStrip(), 0, 0},
+        {"button_analysis.png", "Analysis", true, SStrip(), 0, 0},
+        {"button_exclusive_solo.png", nullptr, false, SStrip(), 0, 0},
+    };
+    SImage shown;
+    for (SSwitch& s : switches)
+    {
+        ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, s.image, 2, s.strip)) << s.image;
+        ASSERT_TRUE(WaitFor([&] { return CaptureEditor(shown) && Locate(shown, s.strip, s.on ? 1 : 0, s.x, s.y); })) << s.image;
+    }
+    switches[0].x += kBandSpacing; // band 1's is found first
+    // "Bands" at 2.5 counts as 3, as its readout shows and as it sounds: band 3 is not veiled,
+    // band 4 is.
+    EXPECT_TRUE(Shows(switches[0].strip, 0, switches[0].x + kBandSpacing, switches[0].y)) << "band 3 is veiled";
+    EXPECT_FALSE(Shows(switches[0].strip, 0, switches[0].x + 2 * kBandSpacing, switches[0].y)) << "band 4 is not veiled";
+
+    const struct
+    {
+        const char* key;
+        bool on; // after the stroke
+    } strokes[] = {
+        {"Up", true},      {"Up", true},       {"Down", false},   {"Down", false}, {"Return", true},
+        {"Return", false}, {"End", true},      {"End", true},     {"Home", false}, {"Right", true},
+        {"Page_Down", false}, {"Page_Up", true}, {"Left", false},
+    };
+    for (SSwitch& s : switches)
+    {
+        SCOPED_TRACE(s.image);
+        const int centreX = s.x + s.strip.image.width / 2;
+        const int centreY = s.y + s.strip.FrameHeight() / 2;
+        bool on = s.on;
+        for (const auto& stroke : strokes)
+        {
+            PointAt(centreX, centreY);
+            Key(stroke.key);
+            if (s.parameter != nullptr && stroke.on != on)
+                ExpectCalls(Change(s.parameter, stroke.on ? "On" : "Off"), stroke.key);
+            on = stroke.on;
+            PointAt(kBackgroundX, kBackgroundY);
+            EXPECT_TRUE(WaitFor([&] { return Shows(s.strip, on ? 1 : 0, s.x, s.y); })) << stroke.key << ": not " << (on ? "on" : "off");
+            ASSERT_TRUE(CaptureEditor(picture));
+            EXPECT_TRUE(XTest::WritePNG(picture, Pictures() + "/" + session + "-" + std::to_string(step++) + ".png"));
+        }
+        // What a host heard ended with the last stroke: a stroke that changed nothing sent nothing.
+        if (s.parameter != nullptr)
+        {
+            Click(centreX, centreY);
+            ExpectCalls(Change(s.parameter, "On"), "a click after the keys");
+        }
+    }
     Close();
 }
 

@@ -6,9 +6,9 @@
 //     screen and after Ok, which finds nothing changed to save.
 //   - A Reset Max switch held by Return, left, let go outside and come back to is off, and every
 //     gesture it began has ended, however often the pointer leaves and comes back.
-//   - B2's Mute, held by Return, left, let go outside and come back to, has been switched on once
-//     by that stroke, in one gesture that has ended, however often the pointer leaves and comes
-//     back.
+//   - B2's Mute, held by Return, left, let go outside and come back to, is off and has sent the
+//     host nothing (the stroke was cancelled, and a key touches a parameter only as it changes it),
+//     however often the pointer leaves and comes back.
 //   - The menu button, held by Return and left, has opened the menu once by that stroke; Return let
 //     go outside and the menu closed, it is not pushed when the pointer comes back.
 // The pictures go to EditorLearn/<test>-<step>.png in the build folder.
@@ -230,10 +230,13 @@ protected:
         SPlace place;               // where the screen shows it
         FShows held;                // how it looks while Return holds it, empty for unchanged
         FShows after;               // how it looks once Return has let go of it
+        bool touches = true;        // the hold touches the parameter (a switch held on), or not (a
+                                    // button, which a stroke moves only at its release)
     };
 
     // Plays the session, checking after each step that the control looks as it should and that
-    // the one gesture begun on its parameter has ended; then closes the editor.
+    // the one gesture begun on its parameter, if the hold began one, has ended; then closes the
+    // editor.
     void Play(CRunningHost& host, const SControl& control, SRun& run)
     {
         SPlace editor;
@@ -269,7 +272,7 @@ protected:
         pointAtControl();
         ASSERT_TRUE(input.KeyDown("Return"));
         input.Sync();
-        const bool gesture = !control.parameter.empty();
+        const bool gesture = !control.parameter.empty() && control.touches;
         ASSERT_TRUE((!control.held || WaitForPicture(place, picture, control.held)) &&
                     (!gesture || WaitFor([&] { return calls("touch") == 1; })))
             << "Return did not hold " << control.parameter << ": " << host.Output();
@@ -292,10 +295,10 @@ protected:
             look("2-back-" + std::to_string(round));
             ASSERT_TRUE(input.Capture(place.left, place.top, place.width, place.height, picture));
             EXPECT_TRUE(control.after(picture)) << "not shown as let go of";
-            if (gesture)
+            if (!control.parameter.empty())
             {
-                EXPECT_EQ(1, calls("touch")) << host.Output();
-                EXPECT_EQ(1, calls("release"));
+                EXPECT_EQ(gesture ? 1 : 0, calls("touch")) << host.Output();
+                EXPECT_EQ(gesture ? 1 : 0, calls("release"));
             }
             pointAtBackground();
             ASSERT_TRUE(WaitFor([&] { return !tooltipShown(); })) << "the tooltip stays";
@@ -304,10 +307,10 @@ protected:
         input.RequestClose(host.window);
         run = host.process.Wait();
         EXPECT_EQ(0, run.status) << run.err;
-        if (gesture)
+        if (!control.parameter.empty())
         {
-            EXPECT_EQ(1, CountCalls(run.out, "touch", control.parameter)) << run.out;
-            EXPECT_EQ(1, CountCalls(run.out, "release", control.parameter));
+            EXPECT_EQ(gesture ? 1 : 0, CountCalls(run.out, "touch", control.parameter)) << run.out;
+            EXPECT_EQ(gesture ? 1 : 0, CountCalls(run.out, "release", control.parameter));
         }
     }
 
@@ -356,7 +359,8 @@ class HostEditorMuteKey : public CReturnLetGoOutsideTest
 };
 
 // The pointer takes the keyboard away and so cancels the stroke of Return, as a mouse button let
-// go outside: Mute stays off. (The button has no pushed image of its own.)
+// go outside: Mute stays off, and the host hears nothing of the stroke. (The button has no pushed
+// image of its own.)
 TEST_F(HostEditorMuteKey, HeldByReturnLeftAndLetGoOutsideStaysOffWithEveryGestureEnded)
 {
     CRunningHost host(input, scratch, "mute-key");
@@ -379,9 +383,10 @@ TEST_F(HostEditorMuteKey, HeldByReturnLeftAndLetGoOutsideStaysOffWithEveryGestur
     const SPlace b2 = PlaceOf(mute, editor.left + left + b1.width / 2, y);
 
     SRun run;
-    ASSERT_NO_FATAL_FAILURE(Play(host, {"B2 Mute", b2, FShows(), Shows(mute, 0)}, run));
+    ASSERT_NO_FATAL_FAILURE(Play(host, {"B2 Mute", b2, FShows(), Shows(mute, 0), false}, run));
     EXPECT_EQ(0, CountCalls(run.out, "set", "B2 Mute")) << run.out;
-    EXPECT_NE(std::string::npos, run.out.find("\"B2 Mute\" = 0 ")) << "not left off";
+    // Untouched, it is not among the values the host prints as it ends.
+    EXPECT_EQ(std::string::npos, run.out.find("\"B2 Mute\" = ")) << "touched: " << run.out;
 }
 
 class HostEditorMenuButtonKey : public CReturnLetGoOutsideTest

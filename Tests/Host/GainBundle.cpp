@@ -22,9 +22,11 @@
 #include "ZelvoExt/AAXPlugin/PluginParameters.h"
 
 #include "Zelvo/CoreUtilities/ModuleFileName.h"
+#include "Zelvo/CoreUtilities/TypedNumber.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -51,7 +53,7 @@ struct SGainContext
     AAX_IMIDINode* midiOutput;
 };
 
-// Shows a value with a fixed number of decimals and a unit; reads a number back.
+// Shows a value with a fixed number of decimals and a unit; reads a typed number back.
 class CNumberDisplay : public AAX_IDisplayDelegate<float>
 {
 public:
@@ -75,12 +77,17 @@ public:
         text->Set(shown.c_str());
         return true;
     }
+    // A number typed bare or with the unit shown after it, as a user types one; nothing else.
     bool StringToValue(const AAX_CString& text, float* value) const override
     {
-        const char* begin = text.Get();
-        if (*begin == '+')
-            ++begin;
-        return std::from_chars(begin, text.Get() + text.Length(), *value).ec == std::errc();
+        const char* shownUnit = unit;
+        while (*shownUnit == ' ')
+            ++shownUnit;
+        double number = 0.0;
+        if (!Zelvo::CoreUtilities::ParseTypedNumber(text.Get(), shownUnit, number))
+            return false;
+        *value = static_cast<float>(std::min<double>(std::max<double>(number, -FLT_MAX), FLT_MAX));
+        return true;
     }
 
 private:

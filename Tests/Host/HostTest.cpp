@@ -570,6 +570,50 @@ TEST_F(HostProgramTest, ASoloOnABandBeyondTheBandCountChangesNothing)
     }
 }
 
+// A switch or a count set between two steps sounds as its text reads: a Mute at 0.5 ("On") as a
+// Mute on, "Bands" at 2.7 ("3") as three bands, and so when the value comes during the render: the
+// Dual strip's per-channel Mute fades to it as it fades to on.
+TEST_F(HostProgramTest, ASwitchOrACountBetweenTwoStepsSoundsAsItsTextReads)
+{
+    const struct
+    {
+        const char* bundle;
+        int channels;
+        std::string between;
+        std::string step;  // the step it reads as
+        std::string other; // the step on its other side
+        const char* shown;
+    } cases[] = {
+        {TESSEL_MONO_BUNDLE, 1, "B1 Mute=0.5", "B1 Mute=1", "B1 Mute=0", "P3 \"B1 Mute\" = 0.5 (\"On\")"},
+        {TESSEL_MONO_BUNDLE, 1, "B2 Solo=0.5", "B2 Solo=1", "B2 Solo=0", "\"B2 Solo\" = 0.5 (\"On\")"},
+        {TESSEL_MONO_BUNDLE, 1, "Bands=2.7", "Bands=3", "Bands=2", "P1 \"Bands\" = 2.7 (\"3\")"},
+        {TESSEL_MONO_BUNDLE, 1, "Bands=2.5", "Bands=3", "Bands=2", "P1 \"Bands\" = 2.5 (\"3\")"},
+        {TESSEL_DUAL_BUNDLE, 2, "B1 Mute Ch1=0.5@0.2", "B1 Mute Ch1=1@0.2", "B1 Mute Ch1=0@0.2", "\"B1 Mute Ch1\" = 0.5 (\"On\")"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.between);
+        const std::string signal = scratch / "signal.wav";
+        const SRun written = RunHost({"signal", signal, "--seconds", "0.5", "--channels", std::to_string(c.channels)}, scratch);
+        ASSERT_EQ(written.status, 0) << written.err;
+        std::vector<std::vector<float>> rendered;
+        for (const std::string& value : {c.between, c.step, c.other})
+        {
+            const std::string output = scratch / "rendered.wav";
+            const SRun run = RunHost({"render", c.bundle, signal, output, "-p", "Bands=4", "-p", value}, scratch);
+            ASSERT_EQ(run.status, 0) << run.err;
+            if (value == c.between)
+            {
+                EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+            }
+            int rate = 0;
+            rendered.push_back(ReadWav(output, rate));
+        }
+        EXPECT_TRUE(rendered[0] == rendered[1]) << "it sounds as its text reads";
+        EXPECT_FALSE(rendered[0] == rendered[2]);
+    }
+}
+
 TEST_F(HostProgramTest, WhatIsNoBundleIsRefusedWithItsReason)
 {
     const std::string text = scratch / "notes.txt";

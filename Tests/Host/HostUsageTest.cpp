@@ -550,7 +550,7 @@ TEST_F(HostUsageTest, ParameterNamesAndValuesAreReadAsTheParameterShowsThem)
         {TESSEL_GAIN_BUNDLE, {"-p", "Gain=-24.5"}, 2, {"is outside the range of P1 \"Gain\""}},
         {TESSEL_GAIN_BUNDLE, {"-p", "Gain=30 dB"}, 2, {"the value \"30 dB\" is outside the range of P1 \"Gain\""}},
         {TESSEL_GAIN_BUNDLE, {"-p", "Gain=loud"}, 2, {"is neither a number nor a text of P1 \"Gain\", from -24 to 24"}},
-        {TESSEL_GAIN_BUNDLE, {"-p", "Gain=nan"}, 2, {"is outside the range of P1 \"Gain\""}},
+        {TESSEL_GAIN_BUNDLE, {"-p", "Gain=nan"}, 2, {"is neither a number nor a text of P1 \"Gain\""}},
         {TESSEL_GAIN_BUNDLE, {"-p", "Gian=3"}, 2, {"no parameter is named or identified as \"Gian\"; the closest: P1 \"Gain\"", "tessel-host describe BUNDLE lists them all"}},
         {TESSEL_GAIN_BUNDLE, {"-p", "Volume=3"}, 2, {"no parameter is named or identified as \"Volume\" (tessel-host describe BUNDLE lists them all)"}},
         {TESSEL_GAIN_BUNDLE, {"-p", "OUT:Peak=0.5"}, 2, {"P2 \"OUT:Peak\" is a value the plug-in reports; the host does not set it"}},
@@ -583,6 +583,48 @@ TEST_F(HostUsageTest, ParameterNamesAndValuesAreReadAsTheParameterShowsThem)
     ASSERT_EQ(samples.size(), 12000u);
     EXPECT_EQ(samples[100], 0.5f * static_cast<float>(std::pow(10.0, -6.0 / 20.0)));
     EXPECT_EQ(samples[11000], 0.5f);
+}
+
+// The deliverables take a number in the unit their editor shows after the parameter's values ("-6.0
+// dB" for a gain, though the host's own text of it shows none, "+50.0 %", "1000 Hz"), as their
+// value dialog does; another unit, hexadecimal or a word is no number, and a number beyond the
+// range is refused however it is written. The README's examples read as written.
+TEST_F(HostUsageTest, TheDeliverablesReadAValueAsTheirValueDialogDoes)
+{
+    const std::string output = scratch / "out.wav";
+    const struct
+    {
+        const char* bundle;
+        const char* parameter;
+        int status;
+        const char* message; // the value set, or the usage error
+    } cases[] = {
+        {TESSEL_MONO_BUNDLE, "Gain=-6 dB", 0, "P49 \"Gain\" = -6 (\"-6.0\")"},
+        {TESSEL_MONO_BUNDLE, "Gain=-6 dB@0.1", 0, "P49 \"Gain\" = -6 (\"-6.0\")"},
+        {TESSEL_MONO_BUNDLE, "Gain=3", 0, "P49 \"Gain\" = 3 (\"+3.0\")"},
+        {TESSEL_MONO_BUNDLE, "B1 Gain=+2,5 db", 0, "\"B1 Gain\" = 2.5 (\"+2.5\")"},
+        {TESSEL_MONO_BUNDLE, "Freq 1-2=1000 Hz", 0, "\"Freq 1-2\" = 1000 (\"1000\")"},
+        {TESSEL_MONO_BUNDLE, "Slope 1-2=48 dB/oct", 0, "P8 \"Slope 1-2\" = 8 (\"48 dB/oct\")"},
+        {TESSEL_MONO_BUNDLE, "Analysis=off", 0, "P51 \"Analysis\" = 0 (\"Off\")"},
+        {TESSEL_STEREO_BUNDLE, "B1 Pan=+50 %", 0, "\"B1 Pan\" = 50 (\"+50.0\")"},
+        {TESSEL_MONO_BUNDLE, "Gain=12 %", 2, "the value \"12 %\" is neither a number nor a text of P49 \"Gain\""},
+        {TESSEL_MONO_BUNDLE, "Gain=0x10", 2, "the value \"0x10\" is neither a number nor a text"},
+        {TESSEL_MONO_BUNDLE, "Gain=inf", 2, "the value \"inf\" is neither a number nor a text"},
+        {TESSEL_MONO_BUNDLE, "Freq 1-2=1 kHz", 2, "the value \"1 kHz\" is neither a number nor a text"},
+        {TESSEL_MONO_BUNDLE, "Bands=3 dB", 2, "the value \"3 dB\" is neither a number nor a text of P1 \"Bands\""},
+        {TESSEL_STEREO_BUNDLE, "B1 Pan=50 dB", 2, "the value \"50 dB\" is neither a number nor a text"},
+        {TESSEL_MONO_BUNDLE, "Gain=61 dB", 2, "the value \"61 dB\" is outside the range of P49 \"Gain\", from -60 to 60"},
+        {TESSEL_MONO_BUNDLE, "Gain=1e999", 2, "the value \"1e999\" is outside the range of P49 \"Gain\""},
+        {TESSEL_MONO_BUNDLE, "Gain=-1e999 dB", 2, "the value \"-1e999 dB\" is outside the range of P49 \"Gain\""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.parameter);
+        const SRun run = RunHost({"render", c.bundle, Input(), output, "-p", c.parameter}, scratch);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE((c.status == 0 ? run.out : run.err).find(c.message), std::string::npos) << run.out << run.err;
+        fs::remove(output);
+    }
 }
 
 // A value is read whole, as the value dialog reads what is typed: a decimal comma where it can only

@@ -1,6 +1,8 @@
 #include "ZelvoExt/AAXPlugin/PluginParameter.h"
 
-#include <cfloat>
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
+#include "Zelvo/DataModel/Objects/ParamTextToValue.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,26 +12,22 @@ namespace AAXPlugin {
 
 namespace {
 
+using Zelvo::DataModel::Objects::CParamInfo;
 using Zelvo::DataModel::Objects::IConstParamInfo;
-using Zelvo::DataModel::Objects::IParamValueToText;
 
 const int32_t kFloatSteps = 1024;
 const int32_t kSwitchSteps = 2;
 
-IParamValueToText* CloneFormatter(const IParamValueToText* formatter)
-{
-    return formatter != nullptr ? formatter->Clone() : nullptr;
-}
-
 } // namespace
 
-CAAXPluginDisplayDelegate::CAAXPluginDisplayDelegate(IParamValueToText* formatter) : formatter(formatter)
+CAAXPluginDisplayDelegate::CAAXPluginDisplayDelegate(const IConstParamInfo* info)
+    : info(info != nullptr ? new CParamInfo(*info) : nullptr)
 {
 }
 
 AAX_IDisplayDelegate<float>* CAAXPluginDisplayDelegate::Clone() const
 {
-    return new CAAXPluginDisplayDelegate(CloneFormatter(formatter.get()));
+    return new CAAXPluginDisplayDelegate(info.get());
 }
 
 bool CAAXPluginDisplayDelegate::ValueToString(float value, AAX_CString* valueString) const
@@ -44,10 +42,10 @@ bool CAAXPluginDisplayDelegate::ValueToString(float value, int32_t maxNumChars, 
 
 bool CAAXPluginDisplayDelegate::Format(float value, int32_t maxNumChars, AAX_CString* valueString) const
 {
-    if (formatter == nullptr || valueString == nullptr)
+    if (info == nullptr || valueString == nullptr)
         return true;
     char* text = nullptr;
-    formatter->ValueToText(text, value);
+    info->GetValueToText()->ValueToText(text, Zelvo::DataModel::Objects::SteppedValue(*info, value));
     if (text == nullptr)
         return true;
     if (maxNumChars >= 0 && std::strlen(text) > static_cast<size_t>(maxNumChars))
@@ -60,9 +58,10 @@ bool CAAXPluginDisplayDelegate::Format(float value, int32_t maxNumChars, AAX_CSt
 bool CAAXPluginDisplayDelegate::StringToValue(const AAX_CString& valueString, float* value) const
 {
     double number = 0.0;
-    if (value == nullptr || !Zelvo::Core::CCharString(valueString.Get()).ScanDouble(number) || !std::isfinite(number))
+    if (value == nullptr || info == nullptr
+        || Zelvo::DataModel::Objects::ReadParamText(valueString.Get(), *info, number) != Zelvo::DataModel::Objects::eParamTextValue)
         return false;
-    *value = static_cast<float>(number < -FLT_MAX ? -FLT_MAX : (number > FLT_MAX ? FLT_MAX : number));
+    *value = static_cast<float>(number);
     return true;
 }
 
@@ -75,9 +74,11 @@ int32_t StepCountOfParameter(const IConstParamInfo& info)
         return kSwitchSteps;
     case Zelvo::DataModel::Objects::eParamTypeInteger:
     {
-        // One step per whole number the range spans; a span that is no number or too large for a
-        // step count gets the largest count.
-        const double span = std::fabs(std::trunc(static_cast<double>(info.GetMax() - info.GetMin())));
+        // One step per whole number the range reaches, as its values are read (0 to 2.9 reaches
+        // 0, 1, 2 and 3); a span that is no number or too large for a step count gets the largest
+        // count.
+        const double span = std::fabs(Zelvo::DataModel::Objects::NearestWhole(info.GetMax())
+                                      - Zelvo::DataModel::Objects::NearestWhole(info.GetMin()));
         return span < static_cast<double>(INT32_MAX - 1) ? static_cast<int32_t>(span) + 1 : INT32_MAX;
     }
     default:
@@ -88,7 +89,7 @@ int32_t StepCountOfParameter(const IConstParamInfo& info)
 CAAXPluginParameter::CAAXPluginParameter(CAAXPluginParamAdapter& adapter, const char* namePrefix)
     : AAX_CParameter<float>(adapter.GetIdentifier(), "", adapter.GetInfo().GetDefault(),
                             AAX_CLinearTaperDelegate<float, 1>(adapter.GetInfo().GetMin(), adapter.GetInfo().GetMax()),
-                            CAAXPluginDisplayDelegate(CloneFormatter(adapter.GetInfo().GetValueToText())), true),
+                            CAAXPluginDisplayDelegate(&adapter.GetInfo()), true),
       adapter(adapter)
 {
     const IConstParamInfo& info = adapter.GetInfo();

@@ -109,7 +109,7 @@ void CAAXPluginRenderer::StartFromHostValues()
 
 bool CAAXPluginRenderer::IsBypassed() const
 {
-    return inputs.GetCount() > 0 && inputs.GetAdapter(0).GetValue() > 0.5f;
+    return inputs.GetCount() > 0 && Zelvo::DataModel::Objects::IsSwitchOn(inputs.GetAdapter(0).GetValue());
 }
 
 int CAAXPluginRenderer::MapStreams(CAudioStream* records, int dspChannels, float* const* hostBuffers, int hostChannels,

@@ -6,7 +6,7 @@
 //   1. incoming MIDI control changes set input parameters through the instance's MIDI settings;
 //   2. each DSP input parameter whose host value moved ramps to it linearly over the block (the
 //      block after hands the reached values once more; quiet blocks hand the DSP no values);
-//   3. the master bypass (input parameter 0 above 0.5) goes to the bypass manager, which fades;
+//   3. the master bypass (input parameter 0, on from 0.5) goes to the bypass manager, which fades;
 //   4. the host's channel buffers become the DSP's streams: a DSP channel without a host channel
 //      reads zeros or writes into a dummy sample, host channels beyond the DSP's are left alone; a
 //      channel holding a sample that is not finite (NaN, an infinity) is read from a copy in which
@@ -34,6 +34,7 @@
 #include "Zelvo/Audio/DSP/AudioStreams.h"
 #include "Zelvo/Audio/DSP/ParamsVariationsProducer.h"
 #include "Zelvo/Audio/Plugin/AudioPluginInternals.h"
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
 
 #include <atomic>
 #include <memory>
@@ -72,7 +73,9 @@ public:
 
 private:
     // The adapters' values of the DSP's input parameters (adapter i + 1 for parameter i), as the
-    // variations producer reads them; parameters without an adapter are left out.
+    // variations producer reads them; parameters without an adapter are left out. A switch or a
+    // stepped parameter reads as its step (a Mute at 0.5 is on, "Bands" at 2.7 is 3), so that the
+    // DSP ramps between whole values what its text shows.
     class CHostValues : public Zelvo::Containers::IConstValueVector<float>
     {
     public:
@@ -82,7 +85,11 @@ private:
             const int adapted = inputs.GetCount() - 1;
             return adapted < paramCount ? (adapted > 0 ? adapted : 0) : paramCount;
         }
-        float GetValue(int index) const override { return inputs.GetAdapter(index + 1).GetValue(); }
+        float GetValue(int index) const override
+        {
+            const CAAXPluginParamAdapter& adapter = inputs.GetAdapter(index + 1);
+            return Zelvo::DataModel::Objects::SteppedValue(adapter.GetInfo(), adapter.GetValue());
+        }
 
     private:
         const CAAXPluginParamsAdapter& inputs;
@@ -99,7 +106,7 @@ private:
     bool ReadInputs(int channels, int32_t frames);
     // The DSP takes the adapters' values as they are now, as if it had been initialised with them.
     void StartFromHostValues();
-    // The master bypass (input adapter 0) is above 0.5.
+    // The master bypass (input adapter 0) is on.
     bool IsBypassed() const;
     void PassThrough(float* const* inputs, float* const* outputs, int32_t frames) const;
 

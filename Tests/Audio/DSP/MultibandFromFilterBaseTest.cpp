@@ -261,6 +261,29 @@ TEST(MultibandFromFilterBaseTest, SoloAndMuteSilenceBandsWithATenMillisecondFade
     for (std::size_t t = 960; t < input.size(); ++t)
         ASSERT_NEAR(a[t], b[t], 1e-7f) << t;
 
+    // A switch between off and on is on from its middle, as its text "On" says.
+    for (const float value : {0.49f, 0.5f, 0.75f})
+    {
+        const bool on = value >= 0.5f;
+        CCoreFixture muted;
+        muted.values[static_cast<std::size_t>(muted.Layout().Mute(2))] = value;
+        muted.Apply();
+        EXPECT_EQ(on, muted.core.GetBandFader(2).GetTarget()) << "mute at " << value;
+        EXPECT_FALSE(muted.core.GetBandFader(1).GetTarget()) << "mute at " << value;
+
+        CCoreFixture soloed;
+        soloed.values[static_cast<std::size_t>(soloed.Layout().Solo(0))] = value;
+        soloed.Apply();
+        EXPECT_EQ(on, soloed.core.GetBandFader(1).GetTarget()) << "another band soloed at " << value;
+        EXPECT_FALSE(soloed.core.GetBandFader(0).GetTarget()) << "the band soloed at " << value;
+
+        CCoreFixture bypassed;
+        bypassed.values[static_cast<std::size_t>(bypassed.Layout().Bypass(1))] = value;
+        bypassed.Apply();
+        EXPECT_EQ(!on, bypassed.core.GetBypassManager(1).IsActive()) << "bypass at " << value;
+        EXPECT_FALSE(bypassed.core.GetBandFader(1).GetTarget()) << "bypass at " << value;
+    }
+
     // Un-soloing fades the others back in.
     soloed.values[static_cast<std::size_t>(soloed.Layout().Solo(1))] = 0.0f;
     soloed.Apply();
@@ -638,8 +661,9 @@ TEST(MultibandFromFilterBaseTest, BandCountsAndSlopesOutsideTheirRangesAreClampe
         float value;
         int bands;
     };
-    for (const CCase& c : {CCase{0.0f, 1}, CCase{-3.0f, 1}, CCase{1.9f, 1}, CCase{7.9f, 7}, CCase{100.0f, 7},
-                           CCase{inf, 7}, CCase{-inf, 1}, CCase{nan, 4}})
+    // Between two counts, the nearer one, a half going up, as its text shows it.
+    for (const CCase& c : {CCase{0.0f, 1}, CCase{-3.0f, 1}, CCase{1.49f, 1}, CCase{1.5f, 2}, CCase{2.7f, 3},
+                           CCase{7.9f, 7}, CCase{100.0f, 7}, CCase{inf, 7}, CCase{-inf, 1}, CCase{nan, 4}})
     {
         CCoreFixture fixture;
         fixture.values[0] = c.value;

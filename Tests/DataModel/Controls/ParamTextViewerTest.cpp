@@ -4,6 +4,8 @@
 #include "Support/CommaLocale.h"
 #include "Support/EventRecorder.h"
 
+#include "Zelvo/DataModel/Objects/EnumToText.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -60,13 +62,14 @@ TEST_F(ParamTextControl, TypedTextSetsTheParameterHeldToItsRange)
         const char* typed;
         float value;
     } cases[] = {
-        {"12 dB", 12.0f}, {"100", 60.0f},  {"-1e3", -60.0f}, {" 5", 5.0f},   {"0x10", 16.0f},
+        {"12 dB", 12.0f}, {"100", 60.0f},  {"-1e3", -60.0f}, {" 5", 5.0f},
         // The unit in any case, with blanks or without.
         {"12dB", 12.0f},  {"-3 db ", -3.0f}, {" 4  DB", 4.0f}, {"6 ", 6.0f},
         {"-2.5", -2.5f},  {"3.", 3.0f},    {"+7e-1", 0.7f},  {"-0", 0.0f},   {"1e38", 60.0f},
-        // Infinities are numbers beyond the range, held to it like the others.
-        {"inf", 60.0f},   {"-inf", -60.0f}, {"Infinity dB", 60.0f}, {"1e400", 60.0f}, {"-1e400", -60.0f},
-        // "nan" names no value: nothing is written, the value stays at 1.
+        // Numbers beyond double's range are beyond the parameter's, held to it like the others.
+        {"1e400", 60.0f}, {"-1e400 dB", -60.0f},
+        // Neither words nor hexadecimal name a value: nothing is written, the value stays at 1.
+        {"inf", 1.0f},    {"-inf", 1.0f},  {"Infinity dB", 1.0f}, {"0x10", 1.0f},
         {"nan", 1.0f},    {"NaN", 1.0f},   {"-nan", 1.0f},
     };
     for (const auto& c : cases)
@@ -87,7 +90,7 @@ TEST_F(ParamTextControl, RefusingOwnersKeepTheValueForNumbersOutsideTheRange)
     } cases[] = {
         {"60 dB", 60.0f}, {"-60", -60.0f}, {"12", 12.0f},
         // Outside: the value stays at 1 and the text reverts.
-        {"60.5", 1.0f},   {"100", 1.0f},   {"-1e3", 1.0f}, {"1e38", 1.0f}, {"inf", 1.0f},
+        {"60.5", 1.0f},   {"100", 1.0f},   {"-1e3", 1.0f}, {"1e38", 1.0f}, {"1e999", 1.0f},
     };
     for (const auto& c : cases)
     {
@@ -276,6 +279,35 @@ TEST(ParamTextViewer, ChoosesTheNumberFormatFromTheFirstParameterOnly)
     real.GetParamInfo().SetType(eParamTypeBoolean);
     EXPECT_STREQ("%.0f", viewer.GetValueToText().GetNumberFormat());
     viewer.Connect(integer);
+}
+
+// A switch or an integer between two steps shows the step the sound and the buttons take: the
+// nearest, a half going up (printf alone would show 2.5 as "2").
+TEST(ParamTextViewer, AValueBetweenTwoStepsShowsTheStepEveryReaderTakes)
+{
+    const struct
+    {
+        int type;
+        bool named; // "Off;On" for its values, else "%.0f" for a stepped kind
+        float value;
+        const char* shown;
+    } cases[] = {
+        {eParamTypeBoolean, true, 0.5f, "On "},   {eParamTypeBoolean, true, 0.49f, "Off "},
+        {eParamTypeBoolean, false, 0.5f, "1 "},   {eParamTypeTrigger, false, 0.5f, "1 "},
+        {eParamTypeInteger, false, 2.5f, "3 "},   {eParamTypeInteger, false, 2.7f, "3 "},
+        {eParamTypeInteger, false, 2.49f, "2 "},  {eParamTypeFloat, false, 2.5f, "2.50 "},
+    };
+    for (const auto& c : cases)
+    {
+        const bool twoStates = c.type == eParamTypeBoolean || c.type == eParamTypeTrigger;
+        CTestParam param(c.type, 0.0f, twoStates ? 1.0f : 7.0f, c.value);
+        if (c.named)
+            param.GetParamInfo().SetValueToText(new CEnumToText("Off;On", 0), 1);
+        else if (c.type != eParamTypeFloat)
+            param.GetParamInfo().SetValueToText(new CParamValueToText("%.0f", false, "{value}"), 1);
+        CParamTextViewer viewer(param);
+        EXPECT_STREQ(c.shown, viewer.GetValue()) << c.type << " at " << c.value;
+    }
 }
 
 TEST(ParamTextViewer, FollowsTheDescriptionAndNotifiesOnlyVisibleChanges)

@@ -147,12 +147,14 @@ TEST(ParamViewerConfig, MapsPositionsToValues)
         {"integer rounds to its step", eParamTypeInteger, 0, 4, CSettings(), 0.6f, 2.0f},
         {"boolean below the middle", eParamTypeBoolean, 0, 1, CSettings(), 0.49f, 0.0f},
         {"boolean above the middle", eParamTypeBoolean, 0, 1, CSettings(), 0.51f, 1.0f},
-        // Three steps over the range: position 1 lands on the middle value 3, which is not above it.
-        {"boolean on its middle step", eParamTypeBoolean, 2, 4, Zoomed(2, 0, false), 1.0f, 2.0f},
+        // Three steps over the range: position 1 lands on the middle value 3, which is on, as a
+        // switch at its middle reads everywhere.
+        {"boolean on its middle step", eParamTypeBoolean, 2, 4, Zoomed(2, 0, false), 1.0f, 4.0f},
         {"trigger acts as a boolean", eParamTypeTrigger, 0, 1, CSettings(), 0.8f, 1.0f},
         {"unknown kind rounds", 7, 0, 10, CSettings(), 0.26f, 3.0f},
         {"integer halves round up", eParamTypeInteger, 0, 3, Steps(3), 0.5f, 2.0f},
-        {"negative integer halves round down", eParamTypeInteger, -3, 0, Steps(3), 0.5f, -2.0f},
+        // A half goes up below zero too (-1.5 is -1), as every reader of a stepped value takes it.
+        {"negative integer halves round up", eParamTypeInteger, -3, 0, Steps(3), 0.5f, -1.0f},
         {"single step gives the start", eParamTypeFloat, 0, 1, Steps(1), 0.9f, 0.0f},
         {"square root curve", eParamTypeFloat, 0, 1, Curve(eParamValueCurveSquareRoot), 0.25f, 0.5f},
         {"reversed", eParamTypeFloat, 0, 10, Reversed(), 0.2f, 8.0f},

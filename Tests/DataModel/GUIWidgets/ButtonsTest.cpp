@@ -20,6 +20,8 @@ using namespace SkinWidgetTest;
 using namespace Zelvo::DataModel::GUIWidgets;
 using Zelvo::DataModel::Objects::CAction;
 using Zelvo::GUI::eKeyDown;
+using Zelvo::GUI::eKeyEnd;
+using Zelvo::GUI::eKeyHome;
 using Zelvo::GUI::eKeyLeft;
 using Zelvo::GUI::eKeyPageDown;
 using Zelvo::GUI::eKeyPageUp;
@@ -85,7 +87,7 @@ TEST(ParamButton, EachClickStepsToTheNextPosition)
     }
 }
 
-TEST(ParamButton, ADoubleClickStepsTwiceAndKeysStepOnceAtKeyUp)
+TEST(ParamButton, ADoubleClickStepsTwice)
 {
     CParamButton b;
     b.widget.GetControl().SetPositionCount(5);
@@ -93,20 +95,48 @@ TEST(ParamButton, ADoubleClickStepsTwiceAndKeysStepOnceAtKeyUp)
     b.hosted.DoubleClick(5, 5);
     EXPECT_FLOAT_EQ(0.5f, b.param.GetValue());
     EXPECT_TRUE(GesturesClosed(b.param));
+}
 
-    for (auto code : {eKeyReturn, eKeyUp, eKeyDown, eKeyLeft, eKeyRight, eKeyPageUp, eKeyPageDown})
+// Return steps as a click does; the keys a knob takes move the button the way they point, without
+// looping, at key up (a held key moves once); a key that moves nothing sends no gesture. Space and
+// "D" are not taken.
+TEST(ParamButton, KeysMoveItTheWayTheyPointAtKeyUp)
+{
+    const struct
     {
-        b.param.SetValue(0.0f);
-        const CKeyEvent key(code);
-        ASSERT_TRUE(b.hosted.tree.keyboard.AcceptsKey(key)) << code;
+        Zelvo::GUI::EKeyCode key;
+        int positions;
+        float from;
+        float to;
+    } cases[] = {
+        {eKeyReturn, 5, 0.0f, 0.25f},  {eKeyReturn, 5, 1.0f, 0.0f},   {eKeyUp, 5, 0.0f, 0.25f},
+        {eKeyUp, 5, 1.0f, 1.0f},       {eKeyRight, 5, 0.5f, 0.75f},   {eKeyPageUp, 5, 0.5f, 0.75f},
+        {eKeyDown, 5, 0.5f, 0.25f},    {eKeyDown, 5, 0.0f, 0.0f},     {eKeyLeft, 5, 0.25f, 0.0f},
+        {eKeyPageDown, 5, 0.75f, 0.5f}, {eKeyHome, 5, 0.75f, 0.0f},   {eKeyHome, 5, 0.0f, 0.0f},
+        {eKeyEnd, 5, 0.25f, 1.0f},
+        // A switch: Up on, Down off, Return toggles; at 0.5 it is on already.
+        {eKeyUp, 2, 0.0f, 1.0f},       {eKeyUp, 2, 1.0f, 1.0f},       {eKeyDown, 2, 1.0f, 0.0f},
+        {eKeyDown, 2, 0.0f, 0.0f},     {eKeyReturn, 2, 1.0f, 0.0f},   {eKeyReturn, 2, 0.5f, 0.0f},
+        {eKeyUp, 2, 0.5f, 0.5f},       {eKeyDown, 2, 0.5f, 0.0f},     {eKeyDown, 2, 0.49f, 0.49f},
+    };
+    for (const auto& c : cases)
+    {
+        CParamButton b;
+        b.widget.GetControl().SetPositionCount(c.positions);
+        b.param.SetValue(c.from);
+        b.param.beginCalls = b.param.endCalls = 0;
+        const CKeyEvent key(c.key);
+        ASSERT_TRUE(b.hosted.tree.keyboard.AcceptsKey(key)) << c.key;
         b.hosted.tree.keyboard.OnKeyDown(key);
         b.hosted.tree.keyboard.OnKeyDown(key); // held: repeats do not step
-        EXPECT_FLOAT_EQ(0.0f, b.param.GetValue()) << code;
-        EXPECT_TRUE(b.param.IsCaptured());
+        EXPECT_FLOAT_EQ(c.from, b.param.GetValue()) << c.key << " from " << c.from;
         b.hosted.tree.keyboard.OnKeyUp(key);
-        EXPECT_FLOAT_EQ(0.25f, b.param.GetValue()) << code;
+        EXPECT_FLOAT_EQ(c.to, b.param.GetValue()) << c.key << " from " << c.from;
+        EXPECT_EQ(c.to != c.from ? 1 : 0, b.param.beginCalls) << c.key << " from " << c.from;
         EXPECT_TRUE(GesturesClosed(b.param));
     }
+
+    CParamButton b;
     EXPECT_FALSE(b.hosted.tree.keyboard.AcceptsKey(CKeyEvent(eKeySpace)));
     EXPECT_FALSE(b.hosted.tree.keyboard.AcceptsKey(CKeyEvent('D')));
     const int gestures = b.param.beginCalls;
@@ -202,12 +232,18 @@ TEST(ToggleSwitch, IsOnExactlyWhileHeld)
     EXPECT_FLOAT_EQ(0.0f, t.param.GetValue());
     EXPECT_TRUE(GesturesClosed(t.param));
 
-    const CKeyEvent key(eKeyReturn);
-    t.hosted.tree.keyboard.OnKeyDown(key);
-    EXPECT_FLOAT_EQ(1.0f, t.param.GetValue());
-    t.hosted.tree.keyboard.OnKeyUp(key);
-    EXPECT_FLOAT_EQ(0.0f, t.param.GetValue());
-    EXPECT_FALSE(t.hosted.tree.keyboard.AcceptsKey(CKeyEvent(eKeySpace)));
+    // The keys that point on hold it; those that point where it rests are not taken.
+    for (auto code : {eKeyReturn, eKeyUp, eKeyRight, eKeyPageUp, Zelvo::GUI::eKeyEnd})
+    {
+        const CKeyEvent key(code);
+        ASSERT_TRUE(t.hosted.tree.keyboard.AcceptsKey(key)) << code;
+        t.hosted.tree.keyboard.OnKeyDown(key);
+        EXPECT_FLOAT_EQ(1.0f, t.param.GetValue()) << code;
+        t.hosted.tree.keyboard.OnKeyUp(key);
+        EXPECT_FLOAT_EQ(0.0f, t.param.GetValue()) << code;
+    }
+    for (auto code : {eKeySpace, eKeyDown, eKeyLeft, eKeyPageDown, Zelvo::GUI::eKeyHome})
+        EXPECT_FALSE(t.hosted.tree.keyboard.AcceptsKey(CKeyEvent(code))) << code;
 }
 
 // Return held over the switch, the pointer out, Return let go out there, the pointer back: off,
@@ -280,7 +316,8 @@ TEST(ParamButton, AKeyLetGoOutsideLeavesItUnpushedWhenThePointerComesBack)
         auto& keyboard = b.hosted.tree.keyboard;
         const CKeyEvent key(eKeyReturn);
         keyboard.OnKeyDown(key);
-        EXPECT_TRUE(b.param.IsCaptured());
+        EXPECT_TRUE(b.widget.GetState().IsPushed());
+        EXPECT_FALSE(b.param.IsCaptured()) << "a stroke touches the parameter only as it changes it";
         mouse.OnMouseMove(Release(40, 5)); // out
         EXPECT_FALSE(b.param.IsCaptured());
         EXPECT_EQ(autoFocus, !b.widget.HasFocus());
@@ -289,7 +326,7 @@ TEST(ParamButton, AKeyLetGoOutsideLeavesItUnpushedWhenThePointerComesBack)
             mouse.OnMouseMove(Release(i % 2 == 0 ? 5 : 40, 5));
         EXPECT_FLOAT_EQ(0.0f, b.param.GetValue()); // three positions, none stepped
         EXPECT_FALSE(b.widget.GetState().IsPushed());
-        EXPECT_EQ(1, b.param.beginCalls);
+        EXPECT_EQ(0, b.param.beginCalls) << "the cancelled stroke sent nothing";
         EXPECT_TRUE(GesturesClosed(b.param));
 
         // The left button still holds it across a leave and a return, and a key steps it again.
@@ -304,7 +341,7 @@ TEST(ParamButton, AKeyLetGoOutsideLeavesItUnpushedWhenThePointerComesBack)
         keyboard.OnKeyDown(key);
         keyboard.OnKeyUp(key);
         EXPECT_FLOAT_EQ(0.5f, b.param.GetValue());
-        EXPECT_EQ(4, b.param.beginCalls);
+        EXPECT_EQ(3, b.param.beginCalls);
         EXPECT_TRUE(GesturesClosed(b.param));
     }
 }

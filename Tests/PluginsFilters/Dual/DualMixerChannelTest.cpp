@@ -130,6 +130,9 @@ TEST(DualMixerChannelTest, GainPanAndMuteMixTwoByTwo)
         {"Gain Ch1 +6 dB at Pan +50", CSettings{6, 0, 50, 100, 0, 0}, {FromdB(6) * third, 0, FromdB(6), 1}},
         {"Mute Ch1", CSettings{0, 0, 0, 0, 1, 0}, {0, 1, 0, 1}},
         {"Mute Ch2", CSettings{0, 0, -100, 100, 0, 1}, {1, 0, 0, 0}},
+        // A mute between off and on is on from its middle, as its text "On" says: whole, not half.
+        {"Mute Ch1 at 0.5", CSettings{0, 0, 0, 0, 0.5f, 0}, {0, 1, 0, 1}},
+        {"Mute Ch2 at 0.49", CSettings{0, 0, -100, 100, 0, 0.49f}, {1, 0, 0, 1}},
     };
     for (const CCase& c : cases)
     {

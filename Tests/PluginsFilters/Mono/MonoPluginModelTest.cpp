@@ -1,5 +1,6 @@
-// A model file over the Mono deliverable's parameters: an exclusive-solo group over every band's
-// Solo, switched by a persistent parameter of the model, driven through the host's parameters.
+// The model file the Mono deliverable ships over its parameters: an exclusive-solo group over every
+// band's Solo, switched by a persistent parameter of the model, driven through the host's
+// parameters.
 
 #include "Zelvo/Audio/Plugin/AudioPluginInternals.h"
 #include "Zelvo/Audio/Plugin/ProductDefinition.h"
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -99,19 +103,24 @@ protected:
         return 0;
     }
 
-    // Every band's Solo in one group: switching one on switches the others off.
-    void WriteExclusiveSoloModel()
+    // The model Mono ships (every band's Solo in one group: switching one on switches the others
+    // off), with its group switched on from the start; false when it is not the model of these
+    // bands' Solos.
+    bool WriteShippedModel()
     {
         std::string solos;
         for (int band = 1; band <= 7; ++band)
             solos += (band > 1 ? ";" : "") + std::string("dsp.input") + std::to_string(IndexOf("B" + std::to_string(band) + " Solo"));
-        PluginTest::WriteModelText(PluginTest::ModelFile(folders),
-                              "<MODEL id=\"tessel\">"
-                              "<PARAM id=\"exclusive_solo\" type=\"boolean\" default=\"1\" persistent=\"true\"/>"
-                              "<PARAM_MULTI_LINK id=\"solo_group\" from=\"" + solos + "\" to=\"" + solos +
-                                  "\" mux_function=\"-max\" trigger_min=\"1\"/>"
-                              "<PARAM_LINK from=\"exclusive_solo\" to=\"solo_group.enabled\"/>"
-                              "</MODEL>");
+        const char* source = std::getenv("ZELVO_SOURCE_DIR");
+        std::ifstream file(std::string(source != nullptr ? source : ".") + "/Bundles/Mono/Model/model.model");
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string off = "id=\"exclusive_solo\" type=\"boolean\" default=\"0\"";
+        const std::size_t setting = text.find(off);
+        if (text.find("from=\"" + solos + "\" to=\"" + solos + "\"") == std::string::npos || setting == std::string::npos)
+            return false;
+        text.replace(setting, off.size(), "id=\"exclusive_solo\" type=\"boolean\" default=\"1\"");
+        PluginTest::WriteModelText(PluginTest::ModelFile(folders), text);
+        return true;
     }
 
     PluginTest::CPluginFolders folders;
@@ -122,7 +131,7 @@ TEST_F(MonoPluginModelTest, TheExclusiveSoloGroupFollowsItsSwitchAndTravelsWithT
 {
     const int band2 = IndexOf("B2 Solo");
     const int band3 = IndexOf("B3 Solo");
-    WriteExclusiveSoloModel();
+    ASSERT_TRUE(WriteShippedModel()) << "ZELVO_SOURCE_DIR names no source folder with the Mono model of these Solos";
     CMonoInstance instance(settings);
     ASSERT_NE(nullptr, instance.Model().GetModel()) << instance.Model().GetLoadMessages();
     EXPECT_EQ(1.0f, instance.ModelParam("exclusive_solo"));
@@ -133,7 +142,13 @@ TEST_F(MonoPluginModelTest, TheExclusiveSoloGroupFollowsItsSwitchAndTravelsWithT
     EXPECT_TRUE(ZelvoTest::WaitUntil([&] { return instance.params.GetAt(band2).GetValue() <= 0.0f; }, kWaitMs));
     EXPECT_EQ(1.0f, instance.params.GetAt(band3).GetValue());
 
+    // A Solo is on from 0.5, as its text "On" says: band 2 at 0.5 releases band 3.
+    instance.SetAndSettle(band2, 0.5f);
+    EXPECT_TRUE(ZelvoTest::WaitUntil([&] { return instance.params.GetAt(band3).GetValue() <= 0.0f; }, kWaitMs));
+    EXPECT_EQ(0.5f, instance.params.GetAt(band2).GetValue());
+
     instance.SetModelParam("exclusive_solo", 0.0f);
+    instance.SetAndSettle(band3, 1.0f);
     instance.SetAndSettle(band2, 1.0f);
     EXPECT_EQ(1.0f, instance.params.GetAt(band2).GetValue());
     EXPECT_EQ(1.0f, instance.params.GetAt(band3).GetValue());

@@ -4,6 +4,7 @@
 #include "Support/EventRecorder.h"
 
 #include "Zelvo/Audio/DSP/Filter.h"
+#include "Zelvo/DataModel/Objects/EnumToText.h"
 #include "Zelvo/DataModel/Objects/ParamValueToText.h"
 
 #include <gtest/gtest.h>
@@ -57,8 +58,10 @@ TEST(PluginParameterTest, StepsAndTypeFollowTheParameterKind)
         {Zelvo::DataModel::Objects::eParamTypeBoolean, 0.0f, 1.0f, 2, AAX_eParameterType_Discrete},
         {Zelvo::DataModel::Objects::eParamTypeTrigger, 0.0f, 1.0f, 2, AAX_eParameterType_Discrete},
         {Zelvo::DataModel::Objects::eParamTypeInteger, -12.0f, 12.0f, 25, AAX_eParameterType_Discrete},
-        // The span is cut to a whole number first: 2.9 spans 2.
-        {Zelvo::DataModel::Objects::eParamTypeInteger, 0.0f, 2.9f, 3, AAX_eParameterType_Discrete},
+        // One step per whole number the values read as: 2.9 reads as 3, so 0 to 2.9 has four,
+        // and a range from 0.4 to 2.4 reaches 0, 1 and 2.
+        {Zelvo::DataModel::Objects::eParamTypeInteger, 0.0f, 2.9f, 4, AAX_eParameterType_Discrete},
+        {Zelvo::DataModel::Objects::eParamTypeInteger, 0.4f, 2.4f, 3, AAX_eParameterType_Discrete},
         {Zelvo::DataModel::Objects::eParamTypeInteger, 12.0f, -12.0f, 25, AAX_eParameterType_Discrete},
         {Zelvo::DataModel::Objects::eParamTypeFloat, -60.0f, 60.0f, 1024, AAX_eParameterType_Continuous},
         // Kinds the host knows nothing of are continuous numbers in its eyes, stepped like floats.
@@ -84,7 +87,7 @@ TEST(PluginParameterTest, TakesIdentifierPrefixedNameAndDefaultFromItsAdapter)
     EXPECT_FLOAT_EQ(-6.0f, host.adapter.GetValue());
 }
 
-TEST(PluginParameterTest, DisplayShowsTheParameterFormatterAndReadsNumbersBack)
+TEST(PluginParameterTest, DisplayShowsTheParameterFormatterAndReadsTypedValuesBack)
 {
     CHostParameter host(Description(Zelvo::DataModel::Objects::eParamTypeFloat, -60.0f, 60.0f, 0.0f,
                                     new Zelvo::DataModel::Objects::CParamValueToText("%+.1f", false, "{value} dB")));
@@ -94,25 +97,59 @@ TEST(PluginParameterTest, DisplayShowsTheParameterFormatterAndReadsNumbersBack)
     ASSERT_TRUE(host.parameter->GetValueString(0.55, 3, &text));
     EXPECT_STREQ("+6.", text.Get());
 
-    const CAAXPluginDisplayDelegate display(nullptr);
+    const CAAXPluginDisplayDelegate none(nullptr);
     AAX_CString untouched("kept");
-    EXPECT_TRUE(display.ValueToString(1.0f, &untouched));
+    EXPECT_TRUE(none.ValueToString(1.0f, &untouched));
     EXPECT_STREQ("kept", untouched.Get());
+    float read = 99.0f;
+    EXPECT_FALSE(none.StringToValue(AAX_CString("3"), &read));
+    EXPECT_EQ(99.0f, read);
 
+    // A typed value reads as the editor's value dialog reads it: a number, perhaps the unit the
+    // editor shows after it, within the range.
+    const CParamInfo gain = Description(Zelvo::DataModel::Objects::eParamTypeFloat, -60.0f, 60.0f);
+    const CAAXPluginDisplayDelegate display(&gain);
     const struct
     {
         const char* text;
         bool reads;
         float value;
     } readings[] = {
-        {"12.5 dB", true, 12.5f}, {"  -3", true, -3.0f}, {"1e3", true, 1000.0f}, {"1e300", true, 3.40282347e38f},
-        {"dB 12", false, 99.0f},  {"", false, 99.0f},    {"nan", false, 99.0f}, {"inf", false, 99.0f},
+        {"12.5 dB", true, 12.5f}, {"  -3", true, -3.0f}, {"-6 db", true, -6.0f}, {"2,5", true, 2.5f},
+        {"1e1", true, 10.0f},     {"1e3", false, 99.0f}, {"1e300", false, 99.0f}, {"-61", false, 99.0f},
+        {"12 %", false, 99.0f},   {"7abc", false, 99.0f}, {"0x10", false, 99.0f}, {"dB 12", false, 99.0f},
+        {"", false, 99.0f},       {"nan", false, 99.0f}, {"inf", false, 99.0f},
     };
     for (const auto& reading : readings)
     {
         float value = 99.0f;
         EXPECT_EQ(reading.reads, display.StringToValue(AAX_CString(reading.text), &value)) << reading.text;
         EXPECT_FLOAT_EQ(reading.value, value) << reading.text;
+    }
+}
+
+// A switch or an integer between two steps shows, to the host, the step every reader takes it
+// for (the formatters alone would show 0.5 as "On" but 2.5 as "2").
+TEST(PluginParameterTest, AValueBetweenTwoStepsShowsItsStep)
+{
+    const CParamInfo mute(Zelvo::DataModel::Objects::eParamTypeBoolean, "Mute", "", "",
+                          new Zelvo::DataModel::Objects::CEnumToText("Off;On", 0), 0.0f, 1.0f, 0.0f);
+    const CParamInfo bands(Zelvo::DataModel::Objects::eParamTypeInteger, "Bands", "", "",
+                           new Zelvo::DataModel::Objects::CParamValueToText("%.0f", false, "{value}"), 1.0f, 7.0f, 4.0f);
+    const struct
+    {
+        const CParamInfo& info;
+        float value;
+        const char* shown;
+    } cases[] = {
+        {mute, 0.49f, "Off"}, {mute, 0.5f, "On"}, {bands, 2.5f, "3"}, {bands, 2.7f, "3"}, {bands, 3.49f, "3"},
+    };
+    for (const auto& c : cases)
+    {
+        const CAAXPluginDisplayDelegate display(&c.info);
+        AAX_CString text;
+        ASSERT_TRUE(display.ValueToString(c.value, &text));
+        EXPECT_STREQ(c.shown, text.Get()) << c.info.GetName() << " at " << c.value;
     }
 }
 

@@ -175,9 +175,10 @@ TEST(PluginRendererTest, SilenceIsInputWithinOneTenBillionth)
     EXPECT_EQ(0, probe->streamsCalls);
 }
 
-TEST(PluginRendererTest, MasterBypassAboveOneHalf)
+// The master bypass is a switch: on from its middle, as its text "On" says.
+TEST(PluginRendererTest, MasterBypassIsOnFromOneHalf)
 {
-    for (const double bypass : {0.5, 0.51})
+    for (const double bypass : {0.49, 0.5, 0.51})
     {
         CProbeFilter* probe = nullptr;
         CInstance instance(ProbeProduct(probe));
@@ -187,7 +188,7 @@ TEST(PluginRendererTest, MasterBypassAboveOneHalf)
         // Past the 10 ms crossfade.
         for (int block = 0; block < 4; ++block)
             instance.Render(512);
-        const float expected = bypass > 0.5 ? 1.0f : 51.0f;
+        const float expected = bypass >= 0.5 ? 1.0f : 51.0f;
         EXPECT_FLOAT_EQ(expected, instance.outputs[0][511]) << bypass;
     }
 }

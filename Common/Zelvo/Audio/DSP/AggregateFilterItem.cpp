@@ -1,5 +1,7 @@
 #include "Zelvo/Audio/DSP/AggregateFilter.h"
 
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
+
 namespace Zelvo {
 namespace Audio {
 namespace DSP {
@@ -50,8 +52,8 @@ void CAggregateFilter::CFilterItem::ApplySwitch(const Containers::IConstValueVec
         return;
     if (switchIndex < 0 || switchIndex >= values.GetCount())
         return;
-    // A NaN bypasses: only a value that is clearly at least 0.5 runs the filter.
-    bypassManager->SetBypass(!(values.GetValue(switchIndex) >= 0.5f));
+    // A NaN bypasses: only a switch that is on runs the filter.
+    bypassManager->SetBypass(!DataModel::Objects::IsSwitchOn(values.GetValue(switchIndex)));
 }
 
 void CAggregateFilter::CFilterItem::SetValues(const Containers::IConstValueVector<float>& values,

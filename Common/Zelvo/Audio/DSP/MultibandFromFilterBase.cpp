@@ -1,5 +1,7 @@
 #include "Zelvo/Audio/DSP/MultibandFromFilterBase.h"
 
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
+
 #include <cmath>
 
 namespace Zelvo {
@@ -7,27 +9,27 @@ namespace Audio {
 namespace DSP {
 namespace MultibandRules {
 
+namespace {
+
+// The nearest whole number in 1 .. maximum.
+int StepWithin(float value, int maximum)
+{
+    const double step = DataModel::Objects::NearestWhole(value);
+    if (!(step >= 1.0))
+        return 1;
+    return step >= static_cast<double>(maximum) ? maximum : static_cast<int>(step);
+}
+
+} // namespace
+
 int ActiveBands(float value, int bandCount)
 {
-    if (std::isnan(value))
-        return (bandCount + 1) / 2;
-    if (!(value >= 1.0f))
-        return 1;
-    if (value >= static_cast<float>(bandCount))
-        return bandCount;
-    return static_cast<int>(value);
+    return std::isnan(value) ? (bandCount + 1) / 2 : StepWithin(value, bandCount);
 }
 
 int SlopeOrder(float value, int maximumSlope, int defaultSlope)
 {
-    if (std::isnan(value))
-        return defaultSlope;
-    const double rounded = static_cast<double>(value) + 0.5;
-    if (!(rounded >= 1.0))
-        return 1;
-    if (rounded >= static_cast<double>(maximumSlope))
-        return maximumSlope;
-    return static_cast<int>(rounded);
+    return std::isnan(value) ? defaultSlope : StepWithin(value, maximumSlope);
 }
 
 float AngularFactor(double sampleRate)

@@ -6,7 +6,7 @@
 // band filter at unity the output is an allpass copy of the input (flat magnitude).
 //
 // Parameters (MultibandParams.h): "Bands" chooses how many bands take part; each band has
-// "Bypass", "Mute" and "Solo" (on above 0.5) and its filter's parameters; each crossover a
+// "Bypass", "Mute" and "Solo" (on from 0.5, DataModel/Objects/ParamSteps.h) and its filter's parameters; each crossover a
 // frequency and a slope. A silenced band (muted, or not soloed while another band in use is)
 // fades to silence over 10 ms and its filter is bypassed; a bypassed band passes its crossover
 // signal unchanged. A solo on a band beyond "Bands" counts once "Bands" includes the band. A
@@ -46,6 +46,7 @@
 #include "Zelvo/Audio/DSP/FilterBypassManager.h"
 #include "Zelvo/Audio/DSP/MultibandParams.h"
 #include "Zelvo/Containers/ValueVectors.h"
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,9 +59,10 @@ namespace DSP {
 
 namespace MultibandRules {
 
-// "Bands" as a band count in 1 .. bandCount, truncated; NaN gives (bandCount + 1) / 2.
+// "Bands" as a band count in 1 .. bandCount, rounded as every reader of a stepped value rounds
+// (a half up, DataModel/Objects/ParamSteps.h); NaN gives (bandCount + 1) / 2.
 int ActiveBands(float value, int bandCount);
-// A slope value as a cascade order in 1 .. maximumSlope, rounded; NaN gives defaultSlope.
+// A slope value as a cascade order in 1 .. maximumSlope, rounded alike; NaN gives defaultSlope.
 int SlopeOrder(float value, int maximumSlope, int defaultSlope);
 // 2 pi / sampleRate, or 0 for a rate that is not above 0.
 float AngularFactor(double sampleRate);
@@ -372,12 +374,12 @@ void TMultibandFromFilterBase<TBandFilter>::UpdateFromParams(const Containers::I
     // includes its band.
     bool anySolo = false;
     for (int k = 0; k < activeBands && !anySolo; ++k)
-        anySolo = values.GetValue(layout.Solo(k)) > 0.5f;
+        anySolo = DataModel::Objects::IsSwitchOn(values.GetValue(layout.Solo(k)));
     for (int k = 0; k < bands; ++k)
     {
-        const bool bypass = values.GetValue(layout.Bypass(k)) > 0.5f;
-        const bool mute = values.GetValue(layout.Mute(k)) > 0.5f;
-        const bool solo = values.GetValue(layout.Solo(k)) > 0.5f;
+        const bool bypass = DataModel::Objects::IsSwitchOn(values.GetValue(layout.Bypass(k)));
+        const bool mute = DataModel::Objects::IsSwitchOn(values.GetValue(layout.Mute(k)));
+        const bool solo = DataModel::Objects::IsSwitchOn(values.GetValue(layout.Solo(k)));
         const bool silenced = mute || (anySolo && !solo);
         CFilterBypassManager& manager = bypassManagers[static_cast<CIndex>(k)];
         CCrossFader& fader = bandFaders[static_cast<CIndex>(k)];

@@ -2,6 +2,7 @@
 
 #include "Zelvo/Audio/DSP/FilterDescriptions.h"
 #include "Zelvo/Audio/DSP/ParamLimits.h"
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
 #include "Zelvo/DataModel/Objects/EnumToText.h"
 #include "Zelvo/DataModel/Objects/ProductTexts.h"
 
@@ -119,13 +120,13 @@ void CPeakMeter::SetInputParamsValues(const Containers::IConstValueVector<float>
     holdFollower.SetAttackTime(0.0f);
 
     // Resets act on every crossing of 0.5, so that a button that toggles resets on each press.
-    const bool clipReset = value[eClipReset] > 0.5f;
+    const bool clipReset = DataModel::Objects::IsSwitchOn(value[eClipReset]);
     if (clipReset != clipResetState)
     {
         clipResetState = clipReset;
         peakFollower.ResetClip();
     }
-    const bool maxReset = value[eMaxPeakReset] > 0.5f;
+    const bool maxReset = DataModel::Objects::IsSwitchOn(value[eMaxPeakReset]);
     if (maxReset != maxResetState)
     {
         maxResetState = maxReset;

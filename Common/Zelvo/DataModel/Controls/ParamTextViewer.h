@@ -9,20 +9,17 @@
 //
 // The formatter's number format (for its "{value}", "{min}" ... placeholders) is "%.0f" for
 // booleans, integers and triggers and "%.1f" otherwise, chosen once from the first parameter;
-// the owner may restyle the formatter, and every change of it re-formats the text.
+// the owner may restyle the formatter, and every change of it re-formats the text. The value
+// formatted is the parameter's as every reader takes it (Objects/ParamSteps.h): a switch at 0.5
+// shows "On", an integer at 2.7 shows 3.
 //
-// CParamTextControl turns typed text back into a value: the number the text holds is read in the
-// classic "C" locale (blanks, a sign, decimals, exponents, hexadecimal, inf and nan; after it only
-// blanks and the description's unit, in any case: "12 dB", "12dB"), held to the description's
-// range and written into the parameter: "inf" (and "1e999", beyond double's range) gives the
-// maximum, "-inf" the minimum. A comma right after a whole number is its decimal mark where it can
-// mean nothing else ("2,5", "-0,75 dB", "1,25"); where it could group thousands ("1,000",
-// "12,500", "1,000,000") or has no digits after it ("2,"), the text names no value. So does a
-// text without a number, whose number is "nan", or with more after its number than the unit
-// ("7abc", "3 4", "2;5"): such a text is refused, and writes nothing, nor does the text the
-// control shows given back unchanged (its number is rounded; that one is no refusal). An owner
-// whose values must not be bent into the range (a MIDI channel typed as 17 is no channel 16)
-// refuses numbers outside it instead: they write nothing either.
+// CParamTextControl turns typed text back into a value as Objects/ParamTextToValue.h reads it
+// (a number, then at most the description's unit: "12 dB", "12dB", "2,5"): a text that names no
+// value ("abc", "7abc", "12 %" for a gain, "0x10", "nan") is refused and writes nothing, nor does
+// the text the control shows given back unchanged (its number is rounded; that one is no
+// refusal). A number outside the range is held to it ("1e999" gives the maximum), unless the owner
+// refuses such numbers (the value dialog, a MIDI channel typed as 17, which is no channel 16):
+// then they write nothing either.
 // Listeners then see the formatted value, also when nothing was written or the parameter kept its
 // value: the text reverts; what was refused stays readable for a field that shows it.
 //
@@ -148,10 +145,6 @@ private:
     bool gesturePending = false;
     bool gestureBegun = false;
 };
-
-// The number text holds as a user types it (see CParamTextControl), perhaps followed by the unit
-// (null or empty for none): false when the text names none, or more than the number and the unit.
-bool ReadTypedNumber(const char* text, const char* unit, double& number);
 
 } // namespace Controls
 } // namespace DataModel

@@ -1,6 +1,7 @@
 #include "Zelvo/DataModel/Controls/ParamViewerConfig.h"
 
 #include "Zelvo/CoreUtilities/NumberConversions.h"
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
 #include "Zelvo/DataModel/Objects/ParamValueCurve.h"
 
 #include <cmath>
@@ -289,24 +290,13 @@ float CParamViewerConfig::ToValue(float position, bool snap) const
 
     // The kind is read now: the description may have changed it since the last notification.
     const IConstParamInfo& current = *info;
-    switch (current.GetType())
-    {
-    case Objects::eParamTypeFloat:
+    // A stepped kind lands on a step as every reader takes it, the middle of a switch's range on;
+    // a kind of its own is rounded alike.
+    if (Objects::IsSteppedType(current.GetType()))
+        return Objects::SteppedValue(current, value);
+    if (current.GetType() == Objects::eParamTypeFloat)
         return value;
-    case Objects::eParamTypeBoolean:
-    case Objects::eParamTypeTrigger:
-    {
-        const float min = current.GetMin();
-        const float max = current.GetMax();
-        return value > min + (max - min) / 2.0f ? max : min;
-    }
-    default:
-    {
-        // Halves away from zero.
-        const double widened = value;
-        return static_cast<float>(value > 0.0f ? std::trunc(widened + 0.5) : std::trunc(widened - 0.5));
-    }
-    }
+    return static_cast<float>(Objects::NearestWhole(value));
 }
 
 } // namespace Controls

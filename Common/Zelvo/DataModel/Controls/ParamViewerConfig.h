@@ -58,7 +58,7 @@ public:
     // With clip, the position is limited to [0, 1] (a NaN gives 0).
     virtual float ValueToPosition(bool clip, float value) const = 0;
     // The value snapped to the positions and, by the description's kind, to whole numbers
-    // (integers) or to the range ends (booleans, triggers).
+    // (integers) or to the range ends (booleans, triggers), as Objects/ParamSteps.h reads them.
     virtual float PositionToValue(float position) const = 0;
     virtual Core::IEventProvider& GetConfigChangedEvent() = 0;
     virtual Core::IEventProvider& GetZoomChangedEvent() = 0;

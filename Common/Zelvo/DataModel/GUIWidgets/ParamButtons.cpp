@@ -1,23 +1,39 @@
 #include "Zelvo/DataModel/GUIWidgets/ParamButtons.h"
 
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
+
+#include <algorithm>
+
 namespace Zelvo {
 namespace DataModel {
 namespace GUIWidgets {
 
 namespace {
 
-// Return, the arrows and the page keys: one step of a button, the hold of a switch.
-bool IsStepKey(const GUI::IKeyEvent& event)
+// Where a key moves a button: Return as a click does, the others the way they point, as they move
+// a knob; false for any other key.
+bool KeyMoveOf(const GUI::IKeyEvent& event, CButtonUserControl::EMove& move)
 {
     switch (event.GetKeyCode())
     {
     case GUI::eKeyReturn:
+        move = CButtonUserControl::eMoveNext;
+        return true;
     case GUI::eKeyUp:
-    case GUI::eKeyDown:
-    case GUI::eKeyLeft:
     case GUI::eKeyRight:
     case GUI::eKeyPageUp:
+        move = CButtonUserControl::eMoveUp;
+        return true;
+    case GUI::eKeyDown:
+    case GUI::eKeyLeft:
     case GUI::eKeyPageDown:
+        move = CButtonUserControl::eMoveDown;
+        return true;
+    case GUI::eKeyHome:
+        move = CButtonUserControl::eMoveFirst;
+        return true;
+    case GUI::eKeyEnd:
+        move = CButtonUserControl::eMoveLast;
         return true;
     default:
         return false;
@@ -40,16 +56,22 @@ CButtonUserControl::CButtonUserControl(GUI::IMouseTarget* mouseTarget, GUI::IKey
 
 void CButtonUserControl::SetPushed(bool pushed, bool step)
 {
+    Push(pushed, step ? eMoveNext : eMoveNone, false);
+}
+
+void CButtonUserControl::Push(bool pushed, EMove move, bool onChange)
+{
     // The pushed flag rather than the image shown: a button disabled while held shows the
     // disabled image, and letting it go must still end its gesture.
     if (pushed == m_state.IsPushed())
         return;
-    if (pushed)
+    if (pushed && onChange)
+        m_control.BeginCaptureOnChange();
+    else if (pushed)
         m_control.BeginCapture();
     else
     {
-        if (step)
-            Step();
+        Step(move);
         m_control.EndCapture();
     }
     m_state.SetPushed(pushed);
@@ -63,17 +85,38 @@ void CButtonUserControl::Reset()
     m_control.EndCapture();
 }
 
-void CButtonUserControl::Step()
+void CButtonUserControl::Step(EMove move)
 {
     const int positions = static_cast<int>(m_control.GetVisiblePositionCount());
-    if (positions <= 1)
+    if (positions <= 1 || move == eMoveNone)
         return;
-    const float last = static_cast<float>(positions - 1);
-    const int index = static_cast<int>(static_cast<double>(m_control.GetPosition() * last) + 0.5);
-    if (static_cast<float>(index) < last)
-        m_control.SetPosition(static_cast<float>(index + 1) / last);
-    else if (m_loop)
-        m_control.SetPosition(0.0f);
+    const int last = positions - 1;
+    // The position the value stands for, a half going up (a switch at 0.5 is on).
+    const double nearest = Objects::NearestWhole(static_cast<double>(m_control.GetPosition()) * last);
+    const int index = nearest > 0.0 ? (nearest < last ? static_cast<int>(nearest) : last) : 0;
+    int target = index;
+    switch (move)
+    {
+    case eMoveNext:
+        target = index < last ? index + 1 : (m_loop ? 0 : index);
+        break;
+    case eMoveUp:
+        target = std::min(index + 1, last);
+        break;
+    case eMoveDown:
+        target = std::max(index - 1, 0);
+        break;
+    case eMoveFirst:
+        target = 0;
+        break;
+    case eMoveLast:
+        target = last;
+        break;
+    case eMoveNone:
+        break;
+    }
+    if (target != index)
+        m_control.SetPosition(static_cast<float>(target) / static_cast<float>(last));
 }
 
 void CButtonUserControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
@@ -132,6 +175,7 @@ void CButtonUserControl::OnKeyDown(const GUI::IKeyEvent& event)
 {
     if (IsCharacter(event, 'd'))
         Reset();
+    KeyMoveOf(event, m_keyMove);
     CHoldKeysUserControl::OnKeyDown(event);
 }
 
@@ -142,18 +186,20 @@ bool CButtonUserControl::AcceptsKey(const GUI::IKeyEvent& event)
 
 bool CButtonUserControl::IsHoldKey(const GUI::IKeyEvent& event) const
 {
-    return IsStepKey(event);
+    EMove move = eMoveNone;
+    return KeyMoveOf(event, move);
 }
 
 void CButtonUserControl::PushByKey()
 {
-    SetPushed(true, true);
+    // A key that moves nothing (Up on a switch that is on) sends a host nothing.
+    Push(true, eMoveNone, true);
 }
 
 void CButtonUserControl::LetGoByKey(bool counts)
 {
     // A leave that came first ended the push without a step; then there is nothing to step.
-    SetPushed(false, counts);
+    Push(false, counts ? m_keyMove : eMoveNone, false);
     m_pushedAtLeave = false;
 }
 
@@ -222,7 +268,10 @@ void CToggleSwitchUserControl::OnMouseLeave(const GUI::IEvent& event)
 
 bool CToggleSwitchUserControl::IsHoldKey(const GUI::IKeyEvent& event) const
 {
-    return IsStepKey(event);
+    // The keys that move a button on or onwards; those that point down or to the first position
+    // point where the switch rests already.
+    CButtonUserControl::EMove move = CButtonUserControl::eMoveNone;
+    return KeyMoveOf(event, move) && move != CButtonUserControl::eMoveDown && move != CButtonUserControl::eMoveFirst;
 }
 
 void CToggleSwitchUserControl::PushByKey()

@@ -2,14 +2,19 @@
 
 // The buttons that edit a parameter by its positions, each an image widget and an invisible one
 // (drawing nothing, hit over its whole rectangle) around the same user control:
-//   - the parameter button (CButtonUserControl): every completed press (a click over the button,
-//     or one stroke of Return, an arrow or a page key, at key up) moves the parameter to its next
-//     position, from the last back to the first unless looping is off; Option-click, the right
-//     button and "d" reset to the default, each in one gesture that reaches the parameter only
-//     when the value was not the default already; Shift holds fine mode. A parameter without
-//     positions, or with one, is never stepped;
+//   - the parameter button (CButtonUserControl): every completed click over the button, or stroke
+//     of Return (at key up), moves the parameter to its next position, from the last back to the
+//     first unless looping is off; the keys a knob takes move it the way they point, without
+//     looping: Up, Right and Page Up one position up (a switch on), Down, Left and Page Down one
+//     down (off), Home to the first position and End to the last; a key that moves nothing (Up on
+//     a switch that is on) sends a host no gesture. Option-click, the right button and "d" reset
+//     to the default, each in one gesture that reaches the parameter only when the value was not
+//     the default already; Shift holds fine mode. A parameter without positions, or with one, is
+//     never stepped. The position a value stands for is its nearest, a half going up
+//     (Objects/ParamSteps.h): a switch at 0.5 is on, and a click turns it off;
 //   - the toggle switch (CToggleSwitchUserControl): the parameter sits at its top position while
-//     the switch is held (mouse, Return, arrows, page keys) and returns to the bottom when let go.
+//     the switch is held (mouse, Return, Up, Right, Page Up, End) and returns to the bottom when
+//     let go; Down, Left, Page Down and Home point where it rests and are not taken.
 // A press is one edit gesture from push to release; leaving the widget while held ends it without
 // a step and coming back held starts a new one. Only the left button holds a button or switch
 // across a leave and a return: a key's release lets go of whatever the key held, and the loss of
@@ -30,6 +35,18 @@ namespace GUIWidgets {
 class CButtonUserControl : public CHoldKeysUserControl
 {
 public:
+    // Where a release moves the parameter: nowhere, to the next position as a click does, or the
+    // way a key points.
+    enum EMove
+    {
+        eMoveNone,
+        eMoveNext,
+        eMoveUp,
+        eMoveDown,
+        eMoveFirst,
+        eMoveLast
+    };
+
     CButtonUserControl(GUI::IMouseTarget* mouseTarget, GUI::IKeyboardTarget* keyboardTarget, GUI::ILightWidget& widget,
                        Controls::IParamControl& control, CPushableWidgetState& state);
 
@@ -54,14 +71,19 @@ private:
     bool IsHoldKey(const GUI::IKeyEvent& event) const override;
     void PushByKey() override;
     void LetGoByKey(bool counts) override;
+    // SetPushed with the move a release makes; a push with onChange begins the gesture only with
+    // a change (the key's stroke may move nothing).
+    void Push(bool pushed, EMove move, bool onChange);
     void Reset();
-    void Step();
+    void Step(EMove move);
 
     GUI::ILightWidget& m_widget;
     bool m_pushedAtLeave = false;
     Controls::IParamControl& m_control;
     CPushableWidgetState& m_state;
     bool m_loop = true;
+    // The move of the key held last.
+    EMove m_keyMove = eMoveNext;
 };
 
 class CToggleSwitchUserControl : public CHoldKeysUserControl

@@ -1,5 +1,7 @@
 #include "Zelvo/DataModel/Objects/CaptureParamToStringLink.h"
 
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
+
 #include <memory>
 
 namespace Zelvo {
@@ -29,7 +31,7 @@ void CCaptureParamToStringLink::UpdateTarget()
     if (source == nullptr || target == nullptr)
         return;
     char* text = nullptr;
-    formatter.ValueToText(text, source->GetValue());
+    formatter.ValueToText(text, SteppedValue(source->GetInfo(), source->GetValue()));
     const std::unique_ptr<char[]> owned(text);
     target->SetValue(text);
 }

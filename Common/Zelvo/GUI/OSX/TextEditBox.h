@@ -51,6 +51,9 @@ public:
     // Ends the edit under way without writing what was typed: the field shows the value again and
     // the value's gesture ends. Nothing while the field is not edited.
     void CancelEditing();
+    // Ends the edit under way as Return does: what was typed goes to the value, the value's
+    // gesture ends and the edit-ended event fires. Nothing while the field is not edited.
+    void CommitEditing();
     Core::CEventProvider& GetReturnKeyEvent() { return m_returnKey; }
     // Fired inside the field editor's handling of the key.
     Core::CEventProvider& GetEscapeKeyEvent() { return m_escapeKey; }

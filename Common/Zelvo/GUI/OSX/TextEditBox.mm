@@ -222,6 +222,20 @@ void CTextEditBoxBase::CancelEditing()
     [shown release];
 }
 
+void CTextEditBoxBase::CommitEditing()
+{
+    NSTextField* field = AsTextField(GetNativeHandle());
+    if (field == nil || [field currentEditor] == nil)
+        return;
+    // The editor goes without an end-of-editing notification of its own: the field keeps what was
+    // typed, and its end of editing is done here once.
+    NSString* typed = [[[field currentEditor] string] copy];
+    [field abortEditing];
+    [field setStringValue:typed];
+    [typed release];
+    OnEndEditing();
+}
+
 void CTextEditBoxBase::Invalidate()
 {
     CWidget::Invalidate();

@@ -309,7 +309,8 @@ TEST_F(FineEditDialogs, WholeNumberTypesShowNoDecimals)
 {
     for (int type : {eParamTypeBoolean, eParamTypeInteger, eParamTypeTrigger})
     {
-        CRecordingParam steps(type, 0.0f, 12.0f, 1.0f, "Steps", "");
+        // A switch runs from 0 to 1; any value of it reads as one of its ends.
+        CRecordingParam steps(type, 0.0f, type == eParamTypeInteger ? 12.0f : 1.0f, 1.0f, "Steps", "");
         Zelvo::DataModel::Controls::CParamControl stepsControl(steps);
         std::unique_ptr<CGUISysFineEditDialogBase> dialog(Open(stepsControl));
         ASSERT_NE(nullptr, dialog);

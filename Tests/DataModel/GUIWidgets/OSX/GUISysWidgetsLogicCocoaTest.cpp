@@ -69,7 +69,7 @@ TEST(SysParamTextEditBox, WritesTheNumberOfTheTextHeldToTheRangeOnceEditingEnds)
         {"24 dB", "begin set:12 end", "12.00 dB"},
         {"-1e3", "begin set:-60 end", "-60.00 dB"},
         {"nan", "", "1.00 dB"},
-        {"-inf", "begin set:-60 end", "-60.00 dB"},
+        {"-inf", "", "1.00 dB"}, // a word, not a number a user types
         {"1e999", "begin set:12 end", "12.00 dB"},
         {"", "", "1.00 dB"},
         {"1", "", "1.00 dB"}, // the value it has
@@ -126,15 +126,22 @@ TEST(SysStringEditBox, WritesTheWholeTextInsideTheStringsGesture)
 
 TEST(SysParamTooltip, ShowsTheValueAndUnitWithOneDecimalOrNoneForWholeNumberTypes)
 {
+    // A switch runs from 0 to 1 and reads as one of its ends; an integer as its nearest.
     const struct
     {
         int type;
+        float max;
+        float value;
         const char* expected;
     } cases[] = {
-        {eParamTypeBoolean, "4 dB"}, {eParamTypeInteger, "4 dB"}, {eParamTypeFloat, "3.5 dB"}, {eParamTypeTrigger, "4 dB"}};
+        {eParamTypeBoolean, 1.0f, 0.6f, "1 dB"},
+        {eParamTypeInteger, 10.0f, 3.5f, "4 dB"},
+        {eParamTypeFloat, 10.0f, 3.5f, "3.5 dB"},
+        {eParamTypeTrigger, 1.0f, 0.6f, "1 dB"},
+    };
     for (const auto& c : cases)
     {
-        CRecordingParam param(c.type, 0.0f, 10.0f, 3.5f);
+        CRecordingParam param(c.type, 0.0f, c.max, c.value);
         CGUISysParamTooltip tooltip(param, false);
         // The description's own value text aside, the number format is the tooltip's.
         tooltip.GetViewer().GetValueToText().SetTextTemplate("{value} {unit}");

@@ -11,13 +11,16 @@
 // title bar's close button, or the dialog deleted while shown). For a parameter that gesture is
 // the editor's (its undo step) and reaches the parameter, a host's touch, only with the write of a
 // value that changes it. The field writes the parameter when editing ends and the string at every
-// keystroke; Escape and the close button drop what was typed. Return with a text that names no
-// value leaves the panel open: the field shows the text again, selected and in error colours
-// (until the next change to it), with a beep. The panel stays above the window it was opened over
-// (WindowStacking.h) and is wide enough for a title bar to show its title. Closed while it had the
-// keyboard, the panel gives it back to that window (as a window manager gives it to the window
-// below), unless its opener deleted it (another dialog opens, or the editor goes); in the same turn
-// of the loop as the panel goes, so that a key pressed at once reaches that window.
+// keystroke; Escape and the close button drop what was typed, a click away from the panel (it
+// stops being the key window) takes it as Return does before the panel goes. Return with a text
+// that names no value, or a number beyond the parameter's range (ParamTextToValue.h), leaves the
+// panel open: the field shows the text again, selected and in error colours (until the next
+// change to it), with a beep; a click away with such a text sets nothing. The panel stays above
+// the window it was opened over (WindowStacking.h) and is wide enough for a title bar to show its
+// title. Closed while it had the keyboard, the panel gives it back to that window (as a window
+// manager gives it to the window below), unless its opener deleted it (another dialog opens, or
+// the editor goes); in the same turn of the loop as the panel goes, so that a key pressed at once
+// reaches that window.
 // Closing asked from inside a notification of the field or the window is posted to the window's
 // invoker; deleting the dialog drops a close still pending.
 //

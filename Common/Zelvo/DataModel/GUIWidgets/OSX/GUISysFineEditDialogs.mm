@@ -221,8 +221,11 @@ void CGUISysFineEditDialogBase::OnKeyWindowChanged()
 {
     if (HasFocus())
         return;
-    // The user went to another window: it keeps the keyboard.
+    // The user went to another window: it keeps the keyboard. What was typed counts as Return
+    // would have it count, before that window takes the click (a text that names no value sets
+    // nothing); then the panel goes.
     m_giveKeyboardBack = false;
+    m_field.CommitEditing();
     PostClose();
 }
 
@@ -318,6 +321,9 @@ CGUISysParamFineEditDialog::CGUISysParamFineEditDialog(Controls::IParamControl& 
       m_reconnectCommand(this, &CGUISysParamFineEditDialog::OnParameterChanged),
       m_control(control)
 {
+    // A number beyond the range is refused, as the host program refuses it: the user sees it in
+    // the field, marked, rather than another value set.
+    m_editField.GetTextControl().SetRefusesOutOfRange(true);
     m_control.GetParamInfoChangedEvent().AddListener(&m_reconnectCommand);
 }
 
