@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -593,6 +594,62 @@ TEST_F(WholeFileWriter, AProgramsOwnDescriptorIsWrittenThroughAndNeverReplaced)
         close(descriptor);
         fs::remove(Path("to-descriptor"));
     }
+}
+
+// Where /proc belongs to another PID namespace (a program started by unshare -p without a /proc of
+// its own), the program's number there is not the one getpid() answers: its standard output is
+// still known as its own, and a log the shell appends to is appended to, not replaced.
+TEST_F(WholeFileWriter, TheProgramsOwnDescriptorIsKnownUnderAProcOfAnotherPidNamespace)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a PID namespace needs root to be made";
+    const std::string path = Path("log.txt");
+    WriteText(path, "log\n");
+    struct stat before;
+    ASSERT_EQ(0, stat(path.c_str(), &before));
+    const int log = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(log, 0);
+    enum
+    {
+        eWritten,
+        eRefused,
+        eNotMade,
+        eNoNamespace,
+    };
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        if (unshare(CLONE_NEWPID) != 0)
+            _exit(errno == EPERM || errno == EINVAL ? eNoNamespace : eNotMade);
+        // The first process of the new namespace, where it is number 1, with the old /proc.
+        const pid_t first = fork();
+        if (first == 0)
+        {
+            if (getpid() != 1 || dup2(log, STDOUT_FILENO) != STDOUT_FILENO)
+                _exit(eNotMade);
+            CWholeFileWriter::SOptions through;
+            through.writeThroughSpecialFiles = true;
+            std::string reason;
+            const bool written = WriteWhole("/dev/stdout", "new", reason, through);
+            std::fputs(reason.c_str(), stderr);
+            _exit(written ? eWritten : eRefused);
+        }
+        int status = 0;
+        _exit(first > 0 && waitpid(first, &status, 0) == first && WIFEXITED(status) ? WEXITSTATUS(status) : eNotMade);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    close(log);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == eNoNamespace)
+        GTEST_SKIP() << "no PID namespace can be made here";
+    EXPECT_EQ(eWritten, WEXITSTATUS(status));
+    EXPECT_EQ("log\nnew", ReadText(path));
+    struct stat after;
+    ASSERT_EQ(0, stat(path.c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino) << "the log was replaced";
 }
 
 // A file kept aside takes the first free name: what was kept before is never replaced. A file

@@ -86,13 +86,27 @@ std::string RandomNameEnd()
     return end;
 }
 
+// The path with every link resolved, or "" where it leads nowhere.
+std::string RealPathOf(const char* path)
+{
+    char* resolved = realpath(path, nullptr);
+    const std::string real = resolved != nullptr ? resolved : "";
+    std::free(resolved);
+    return real;
+}
+
 // The number of the process's own descriptor that path names, through however many symbolic
 // links (/dev/stdout, /dev/fd/3, /proc/self/fd/1, a link of the user's to one of those), or -1.
 // Such a path leads to a link of /proc that stands for the open file itself: what the open file
 // is elsewhere (a file the shell opened to append) is not to be replaced by a new one.
 int OwnDescriptorNamed(const std::string& path)
 {
-    const std::string ownFolder = "/proc/" + std::to_string(getpid());
+    // The process's folder as /proc names it, which is not /proc/<getpid()> where /proc belongs
+    // to another PID namespace (a process started by unshare -p without a /proc of its own).
+    // /proc/thread-self leads below it, to ownFolder/task/<thread>.
+    const std::string ownFolder = RealPathOf("/proc/self");
+    if (ownFolder.empty())
+        return -1;
     std::string current = path;
     for (int links = 0; links < 40; ++links)
     {
@@ -101,9 +115,7 @@ int OwnDescriptorNamed(const std::string& path)
         const std::string name = slash == std::string::npos ? current : current.substr(slash + 1);
         if (!name.empty() && name.size() <= 9 && name.find_first_not_of("0123456789") == std::string::npos)
         {
-            char* resolved = realpath(folder.c_str(), nullptr);
-            const std::string real = resolved != nullptr ? resolved : "";
-            std::free(resolved);
+            const std::string real = RealPathOf(folder.c_str());
             // The process's descriptors, also as one of its threads sees them.
             const bool own = real == ownFolder + "/fd"
                           || (real.compare(0, ownFolder.size() + 6, ownFolder + "/task/") == 0 && real.size() > 3
