@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace WholeFileWriterTests {
@@ -594,6 +596,50 @@ TEST_F(WholeFileWriter, AProgramsOwnDescriptorIsWrittenThroughAndNeverReplaced)
         close(descriptor);
         fs::remove(Path("to-descriptor"));
     }
+}
+
+// A parent may leave the pipe of a program's standard output non-blocking: its flags are those of
+// the open file, which the writer shares. A full pipe is waited on until a reader makes room, and
+// the whole output reaches the reader.
+TEST_F(WholeFileWriter, AFullNonBlockingPipeIsWaitedOnUntilItTakesTheWholeOutput)
+{
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(0, pipe2(ends, O_CLOEXEC));
+    ASSERT_EQ(0, fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK));
+    const int capacity = fcntl(ends[1], F_GETPIPE_SZ);
+    ASSERT_GT(capacity, 0);
+    const std::string filling(static_cast<std::size_t>(capacity), 'f');
+    ASSERT_EQ(capacity, write(ends[1], filling.data(), filling.size()));
+    int held = 0;
+    ASSERT_EQ(0, ioctl(ends[0], FIONREAD, &held));
+    ASSERT_EQ(capacity, held) << "the pipe is not full";
+
+    std::string received;
+    std::thread reader([&] {
+        char block[4096];
+        for (;;)
+        {
+            const ssize_t got = read(ends[0], block, sizeof block);
+            if (got > 0)
+                received.append(block, static_cast<std::size_t>(got));
+            else if (got == 0 || errno != EINTR)
+                break;
+        }
+    });
+    std::string text;
+    for (int i = 0; text.size() < (1u << 20); ++i)
+        text += std::to_string(i) + "\n";
+    CWholeFileWriter::SOptions through;
+    through.writeThroughSpecialFiles = true;
+    std::string reason;
+    const bool written = WriteWhole("/dev/fd/" + std::to_string(ends[1]), text, reason, through);
+    const bool stillNonBlocking = (fcntl(ends[1], F_GETFL) & O_NONBLOCK) != 0;
+    close(ends[1]);
+    reader.join();
+    close(ends[0]);
+    EXPECT_TRUE(written) << reason;
+    EXPECT_TRUE(received == filling + text) << "the reader got " << received.size() << " bytes of " << filling.size() + text.size();
+    EXPECT_TRUE(stillNonBlocking) << "the parent's pipe was made blocking";
 }
 
 // Where /proc belongs to another PID namespace (a program started by unshare -p without a /proc of

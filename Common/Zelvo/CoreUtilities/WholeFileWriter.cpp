@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -325,6 +326,14 @@ bool CWholeFileWriter::Write(const void* bytes, std::size_t size)
         const ssize_t written = write(descriptor, next, size);
         if (written < 0 && errno == EINTR)
             continue;
+        // A descriptor written through shares its flags with the others on its open file: one a
+        // parent left non-blocking (a pipe) is waited on, not made blocking behind their backs.
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        {
+            pollfd ready = {descriptor, POLLOUT, 0};
+            if (poll(&ready, 1, -1) >= 0 || errno == EINTR)
+                continue;
+        }
         if (written <= 0)
         {
             reason = written < 0 ? ErrorText(errno) : std::string("nothing was written");

@@ -99,7 +99,8 @@ public:
     // Refuses the path, or makes the temporary file (opens a special file written through).
     bool Open(const char* path);
     bool Open(const char* path, const SOptions& options);
-    // Writes all the bytes, or fails.
+    // Writes all the bytes, or fails. A descriptor written through that was left non-blocking is
+    // waited on until it takes them.
     bool Write(const void* bytes, std::size_t size);
     // The open file as a stdio stream, for writers that print; it belongs to this object. Write
     // and the stream are not mixed.
