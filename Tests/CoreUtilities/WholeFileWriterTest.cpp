@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -311,12 +312,16 @@ TEST_F(WholeFileWriter, TheTemporaryFileClosesOnExecFromTheStart)
         void Made(const char* path) override
         {
             ASSERT_NE(nullptr, path);
+            // The file itself, whatever name the descriptor's link gives it (a temporary folder
+            // behind a symbolic link).
+            struct stat made;
+            ASSERT_EQ(0, stat(path, &made));
             for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd"))
             {
-                std::error_code error;
-                if (fs::read_symlink(entry.path(), error) != path)
-                    continue;
                 const int descriptor = std::stoi(entry.path().filename().string());
+                struct stat opened;
+                if (fstat(descriptor, &opened) != 0 || opened.st_dev != made.st_dev || opened.st_ino != made.st_ino)
+                    continue;
                 ++found;
                 if ((fcntl(descriptor, F_GETFD) & FD_CLOEXEC) != 0)
                     ++closingOnExec;
@@ -460,7 +465,11 @@ struct SCredentials
     std::vector<gid_t> groups; // supplementary
 };
 
-// Runs work in a child process under the credentials; its exit status, or -1.
+// What RunAs answers when the child could not take the credentials.
+const int kCredentialsRefused = 2;
+
+// Runs work in a child process under the credentials; its exit status (0 when work answered true,
+// 1 when false), kCredentialsRefused, or -1.
 int RunAs(const SCredentials& credentials, const std::function<bool()>& work)
 {
     std::fflush(stdout);
@@ -471,7 +480,7 @@ int RunAs(const SCredentials& credentials, const std::function<bool()>& work)
         const bool changed = setgroups(credentials.groups.size(), credentials.groups.data()) == 0
                           && setresgid(credentials.group, credentials.group, credentials.group) == 0
                           && setresuid(credentials.user, credentials.user, credentials.user) == 0;
-        _exit(!changed ? 2 : work() ? 0 : 1);
+        _exit(!changed ? kCredentialsRefused : work() ? 0 : 1);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
@@ -488,11 +497,18 @@ TEST_F(WholeFileWriter, AReplacedFileKeepsTheOwnerGroupAndSetIdBitsTheUserMayGiv
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "other users' files need root to be made";
-    // A folder of a group both users share, which gives its files no group of its own.
+    // A folder of a group both users share, which gives its files no group of its own. Root
+    // without the right to give files away, or in a user namespace that has no such users,
+    // cannot make it.
     const std::string shared = Path("shared");
     ASSERT_EQ(0, chmod(folder.Path().c_str(), 0755));
     ASSERT_EQ(0, mkdir(shared.c_str(), 0700));
-    ASSERT_EQ(0, chown(shared.c_str(), 7000, 5000));
+    if (chown(shared.c_str(), 7000, 5000) != 0)
+    {
+        if (errno == EPERM || errno == EINVAL)
+            GTEST_SKIP() << "files of other users cannot be made here: " << std::strerror(errno);
+        FAIL() << std::strerror(errno);
+    }
     ASSERT_EQ(0, chmod(shared.c_str(), 0775));
     const SCredentials root = {0, 0, {}};
     const SCredentials member = {6000, 6000, {5000}};
@@ -529,6 +545,8 @@ TEST_F(WholeFileWriter, AReplacedFileKeepsTheOwnerGroupAndSetIdBitsTheUserMayGiv
             std::fputs(reason.c_str(), stderr);
             return written;
         });
+        if (status == kCredentialsRefused)
+            GTEST_SKIP() << "a process cannot take another user's credentials here";
         EXPECT_EQ(0, status);
         EXPECT_EQ("new", ReadText(path));
         struct stat status2;
