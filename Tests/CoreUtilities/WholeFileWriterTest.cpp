@@ -566,6 +566,8 @@ TEST_F(WholeFileWriter, AProgramsOwnDescriptorIsWrittenThroughAndNeverReplaced)
 {
     CWholeFileWriter::SOptions through;
     through.writeThroughSpecialFiles = true;
+    CWholeFileWriter::SOptions notGiven = through;
+    notGiven.isGivenDescriptor = [](int) { return false; };
     const struct
     {
         const char* what;
@@ -591,6 +593,8 @@ TEST_F(WholeFileWriter, AProgramsOwnDescriptorIsWrittenThroughAndNeverReplaced)
          "is open for reading only", "log\n"},
         {"a descriptor not open", O_WRONLY, [](int) { return std::string("/dev/fd/999"); }, through, "the program has no open descriptor 999",
          "log\n"},
+        {"a descriptor the program was not given", O_WRONLY | O_APPEND, [](int d) { return "/dev/fd/" + std::to_string(d); }, notGiven,
+         " is not one the command was given", "log\n"},
         {"a descriptor where a file of the framework's own is saved", O_WRONLY | O_APPEND, [](int d) { return "/dev/fd/" + std::to_string(d); },
          CWholeFileWriter::SOptions(), "it names the program's own open descriptor ", "log\n"},
     };

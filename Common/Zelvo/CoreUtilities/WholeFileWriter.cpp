@@ -281,6 +281,8 @@ bool CWholeFileWriter::OpenOwnDescriptor(int number, const SOptions& options)
     const int flags = fcntl(number, F_GETFL);
     if (flags < 0)
         return Fail("the program has no open " + named);
+    if (options.isGivenDescriptor != nullptr && !options.isGivenDescriptor(number))
+        return Fail(named + " is not one the command was given");
     if ((flags & O_ACCMODE) == O_RDONLY || (flags & O_PATH) != 0)
         return Fail("the program's " + named + " is open for reading only");
     struct stat status;
