@@ -28,8 +28,7 @@ volatile sig_atomic_t temporaryPending = 0;
 
 void RemovePendingTemporary(int signal)
 {
-    if (temporaryPending != 0)
-        unlink(pendingTemporary);
+    RemovePendingOutput();
     // The handler was installed to run once: the signal now ends the process as it would have.
     raise(signal);
 }
@@ -100,6 +99,14 @@ bool IsGivenDescriptor(int number)
 }
 
 } // namespace
+
+void RemovePendingOutput()
+{
+    if (temporaryPending == 0)
+        return;
+    temporaryPending = 0;
+    unlink(pendingTemporary);
+}
 
 void NoteGivenDescriptors()
 {

@@ -14,7 +14,9 @@
 //   program was started with are outputs: one the host or a library opened for itself (a pipe of
 //   GNUstep's, the X server's socket) is refused.
 // - A file the command reads from (same device and inode, whatever its name) is refused.
-// - SIGINT, SIGTERM and SIGHUP remove the temporary file while it is open.
+// - SIGINT, SIGTERM and SIGHUP remove the temporary file while it is open; a handler that takes
+//   their place meanwhile (the editor's session) calls RemovePendingOutput before it ends the
+//   process.
 // The host writes one output at a time.
 
 #include "Zelvo/CoreUtilities/WholeFileWriter.h"
@@ -37,6 +39,10 @@ struct SReadFile
 // first thing in main, before anything of the program's own opens a descriptor. Until then the
 // standard input, output and error count as given, and no other.
 void NoteGivenDescriptors();
+
+// Removes the temporary file of the output being written, if there is one: for a signal handler
+// (it is safe there) or a path that ends the process without closing the output.
+void RemovePendingOutput();
 
 class COutputFile
 {
