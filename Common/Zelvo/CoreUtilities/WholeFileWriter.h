@@ -83,9 +83,10 @@ public:
     struct SOptions
     {
         // Devices, named pipes and sockets are written through instead of refused, and so are
-        // the process's own descriptors this says were given to it (null: any), those a program
-        // was started with; a descriptor the program or a library opened for itself is refused.
+        // the process's own descriptors.
         bool writeThroughSpecialFiles = false;
+        // Whether a descriptor of the process is one it was given when it started (null: any); one
+        // the program or a library opened for itself is refused.
         bool (*isGivenDescriptor)(int number) = nullptr;
         // The start of the temporary file's name; six random characters follow.
         const char* temporaryPrefix = ".zelvo-";
