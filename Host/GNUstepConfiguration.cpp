@@ -90,9 +90,10 @@ bool CheckGNUstepConfiguration(const char* namedFile, const std::string& systemF
         return false;
     std::string userFile = ".GNUstep.conf";
     FindAssignment(text, "GNUSTEP_USER_CONFIG_FILE", userFile);
-    if (userFile.empty() || (userFile[0] != '/' && home.empty()))
+    // GNUstep reads it below the home folder, also when its name starts with a slash.
+    if (userFile.empty() || home.empty())
         return true;
-    return CheckFile(userFile[0] == '/' ? userFile : home + "/" + userFile, "the user's GNUstep configuration", text, problem);
+    return CheckFile(home + (userFile[0] == '/' ? "" : "/") + userFile, "the user's GNUstep configuration", text, problem);
 }
 
 bool CheckGNUstepConfiguration(std::string& problem)

@@ -2,12 +2,13 @@
 
 // GNUstep's configuration, looked at before anything of GNUstep runs. GNUstep reads its
 // configuration file (the one GNUSTEP_CONFIG_FILE names, else the system's) and the user's own
-// (GNUSTEP_USER_CONFIG_FILE of the first, below the account's home folder) as UTF-8 text the first
-// time a program or a loaded bundle asks it for a folder. A byte that is not UTF-8 anywhere in
-// either file sends it into an endless recursion that ends the process (SIGSEGV), in GNUstep's
-// own tools as in the host; and a GNUSTEP_CONFIG_FILE whose own name is not UTF-8 is passed over
-// without a word, so that the plug-in's settings would go to the account's ~/GNUstep folders
-// instead. The host cannot mend what GNUstep does with such files, but it can say so and stop.
+// (GNUSTEP_USER_CONFIG_FILE of the first, below the account's home folder even where that name
+// starts with a slash) as UTF-8 text the first time a program or a loaded bundle asks it for a
+// folder. A byte that is not UTF-8 anywhere in either file sends it into an endless recursion that
+// ends the process (SIGSEGV), in GNUstep's own tools as in the host; and a GNUSTEP_CONFIG_FILE
+// whose own name is not UTF-8 is passed over without a word, so that the plug-in's settings would
+// go to the account's ~/GNUstep folders instead. The host cannot mend what GNUstep does with such
+// files, but it can say so and stop.
 
 #include <string>
 

@@ -2,12 +2,15 @@
 
 #include "Host/Texts.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace TesselHost {
@@ -25,8 +28,7 @@ volatile sig_atomic_t temporaryPending = 0;
 
 void RemovePendingTemporary(int signal)
 {
-    if (temporaryPending != 0)
-        unlink(pendingTemporary);
+    RemovePendingOutput();
     // The handler was installed to run once: the signal now ends the process as it would have.
     raise(signal);
 }
@@ -83,7 +85,46 @@ private:
 
 CSignalCleanup signalCleanup;
 
+// The descriptors the program was started with, sorted; the standard three until noted.
+std::vector<int>& GivenDescriptors()
+{
+    static std::vector<int> given = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+    return given;
+}
+
+bool IsGivenDescriptor(int number)
+{
+    const std::vector<int>& given = GivenDescriptors();
+    return std::binary_search(given.begin(), given.end(), number);
+}
+
 } // namespace
+
+void RemovePendingOutput()
+{
+    if (temporaryPending == 0)
+        return;
+    temporaryPending = 0;
+    unlink(pendingTemporary);
+}
+
+void NoteGivenDescriptors()
+{
+    std::vector<int>& given = GivenDescriptors();
+    DIR* folder = opendir("/proc/self/fd");
+    if (folder == nullptr)
+        return;
+    given.clear();
+    while (const dirent* entry = readdir(folder))
+    {
+        char* end = nullptr;
+        const long number = std::strtol(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0' && number >= 0 && number <= INT_MAX && number != dirfd(folder))
+            given.push_back(static_cast<int>(number));
+    }
+    closedir(folder);
+    std::sort(given.begin(), given.end());
+}
 
 std::string COutputFile::Cannot(const std::string& reason) const
 {
@@ -119,6 +160,7 @@ bool COutputFile::Open(const std::string& outputPath, const std::vector<SReadFil
     options.writeThroughSpecialFiles = true;
     options.temporaryPrefix = TemporaryPrefix;
     options.watch = &signalCleanup;
+    options.isGivenDescriptor = IsGivenDescriptor;
     if (!file.Open(path.c_str(), options))
     {
         error = Cannot(file.GetReason());

@@ -10,9 +10,13 @@
 //   and so is a path that names one of the program's own open files (/dev/stdout, /dev/fd/N): through
 //   that open file, at its offset, so that a file the shell opened to append (">> log") keeps what
 //   it held. When that is where the standard output goes, the output takes it over: what the
-//   command reports goes to the standard error stream from then on.
+//   command reports goes to the standard error stream from then on. Only the descriptors the
+//   program was started with are outputs: one the host or a library opened for itself (a pipe of
+//   GNUstep's, the X server's socket) is refused.
 // - A file the command reads from (same device and inode, whatever its name) is refused.
-// - SIGINT, SIGTERM and SIGHUP remove the temporary file while it is open.
+// - SIGINT, SIGTERM and SIGHUP remove the temporary file while it is open; a handler that takes
+//   their place meanwhile (the editor's session) calls RemovePendingOutput before it ends the
+//   process.
 // The host writes one output at a time.
 
 #include "Zelvo/CoreUtilities/WholeFileWriter.h"
@@ -30,6 +34,15 @@ struct SReadFile
     std::string path;
     std::string role;
 };
+
+// Notes the descriptors the program was started with, the only ones an output may name: called
+// first thing in main, before anything of the program's own opens a descriptor. Until then the
+// standard input, output and error count as given, and no other.
+void NoteGivenDescriptors();
+
+// Removes the temporary file of the output being written, if there is one: for a signal handler
+// (it is safe there) or a path that ends the process without closing the output.
+void RemovePendingOutput();
 
 class COutputFile
 {

@@ -11,8 +11,9 @@
 // The signals' handlers are installed for the life of the object: after the X back end installed
 // its own (which leave the process running), and with the previous ones back at the end. A handler
 // only notes the signal and wakes the main thread, which tells the listener; a second signal of
-// the same kind ends the process at once, whatever the application is doing. Main thread only,
-// but for the handlers. Objective-C++ only.
+// the same kind ends the process at once, whatever the application is doing, and removes the
+// temporary file of an output being written (the screenshot's), as EndAsSignalled does. Main
+// thread only, but for the handlers. Objective-C++ only.
 
 #import <AppKit/NSWindow.h>
 
@@ -50,7 +51,8 @@ public:
     // The signal that asked for the stop, or 0.
     static int Received() { return received; }
     // Ends the process now as the signal received ends it (its status 128 + the signal), what
-    // was printed written out; nothing when no signal came.
+    // was printed written out and the temporary file of an output being written removed; nothing
+    // when no signal came.
     static void EndAsSignalled();
 
     // For the window and the wake-up's observer.
@@ -59,6 +61,7 @@ public:
 
 private:
     static void Record(int signal);
+    static void EndAtOnce(int signal);
 
     static constexpr int signals[] = {SIGINT, SIGTERM};
     static volatile sig_atomic_t received;

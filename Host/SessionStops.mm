@@ -1,5 +1,7 @@
 #include "Host/SessionStops.h"
 
+#include "Host/OutputFile.h"
+
 #import <AppKit/AppKit.h>
 
 #include <fcntl.h>
@@ -89,7 +91,6 @@ CSessionStops::CSessionStops(IStopListener& listener) : listener(listener)
     {
         struct sigaction action = {};
         action.sa_handler = Record;
-        action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
         sigaction(signals[i], &action, &previous[i]);
     }
@@ -156,6 +157,8 @@ void CSessionStops::EndAsSignalled()
     if (signal == 0)
         return;
     std::fflush(stdout);
+    // The output being written (the screenshot's) is not closed on this way out.
+    RemovePendingOutput();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -169,7 +172,21 @@ void CSessionStops::Record(int signal)
         const char wake = 0;
         (void)!write(wakeWrite, &wake, 1);
     }
+    // The next signal of this kind ends the process at once.
+    struct sigaction now = {};
+    now.sa_handler = EndAtOnce;
+    now.sa_flags = SA_RESETHAND;
+    sigemptyset(&now.sa_mask);
+    sigaction(signal, &now, nullptr);
     errno = saved;
+}
+
+void CSessionStops::EndAtOnce(int signal)
+{
+    // The output's own handler is not installed while the session's are: its temporary file goes
+    // here. The handler ran once: the signal now ends the process as it would have.
+    RemovePendingOutput();
+    raise(signal);
 }
 
 } // namespace TesselHost

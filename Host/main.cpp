@@ -3,6 +3,7 @@
 
 #include "Host/Commands.h"
 #include "Host/GNUstepConfiguration.h"
+#include "Host/OutputFile.h"
 #include "Host/Session.h"
 #include "Host/Texts.h"
 
@@ -96,6 +97,9 @@ void PrintUsage(std::FILE* stream)
 int main(int argc, char** argv)
 {
     using namespace TesselHost;
+    // Before anything opens a descriptor of its own: an output may name only those the command
+    // was given.
+    NoteGivenDescriptors();
     if (argc < 2)
     {
         PrintUsage(stderr);

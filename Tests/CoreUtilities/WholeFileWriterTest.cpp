@@ -9,6 +9,8 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -19,10 +21,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace WholeFileWriterTests {
@@ -308,12 +312,16 @@ TEST_F(WholeFileWriter, TheTemporaryFileClosesOnExecFromTheStart)
         void Made(const char* path) override
         {
             ASSERT_NE(nullptr, path);
+            // The file itself, whatever name the descriptor's link gives it (a temporary folder
+            // behind a symbolic link).
+            struct stat made;
+            ASSERT_EQ(0, stat(path, &made));
             for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd"))
             {
-                std::error_code error;
-                if (fs::read_symlink(entry.path(), error) != path)
-                    continue;
                 const int descriptor = std::stoi(entry.path().filename().string());
+                struct stat opened;
+                if (fstat(descriptor, &opened) != 0 || opened.st_dev != made.st_dev || opened.st_ino != made.st_ino)
+                    continue;
                 ++found;
                 if ((fcntl(descriptor, F_GETFD) & FD_CLOEXEC) != 0)
                     ++closingOnExec;
@@ -457,7 +465,11 @@ struct SCredentials
     std::vector<gid_t> groups; // supplementary
 };
 
-// Runs work in a child process under the credentials; its exit status, or -1.
+// What RunAs answers when the child could not take the credentials.
+const int kCredentialsRefused = 2;
+
+// Runs work in a child process under the credentials; its exit status (0 when work answered true,
+// 1 when false), kCredentialsRefused, or -1.
 int RunAs(const SCredentials& credentials, const std::function<bool()>& work)
 {
     std::fflush(stdout);
@@ -468,7 +480,7 @@ int RunAs(const SCredentials& credentials, const std::function<bool()>& work)
         const bool changed = setgroups(credentials.groups.size(), credentials.groups.data()) == 0
                           && setresgid(credentials.group, credentials.group, credentials.group) == 0
                           && setresuid(credentials.user, credentials.user, credentials.user) == 0;
-        _exit(!changed ? 2 : work() ? 0 : 1);
+        _exit(!changed ? kCredentialsRefused : work() ? 0 : 1);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
@@ -485,11 +497,18 @@ TEST_F(WholeFileWriter, AReplacedFileKeepsTheOwnerGroupAndSetIdBitsTheUserMayGiv
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "other users' files need root to be made";
-    // A folder of a group both users share, which gives its files no group of its own.
+    // A folder of a group both users share, which gives its files no group of its own. Root
+    // without the right to give files away, or in a user namespace that has no such users,
+    // cannot make it.
     const std::string shared = Path("shared");
     ASSERT_EQ(0, chmod(folder.Path().c_str(), 0755));
     ASSERT_EQ(0, mkdir(shared.c_str(), 0700));
-    ASSERT_EQ(0, chown(shared.c_str(), 7000, 5000));
+    if (chown(shared.c_str(), 7000, 5000) != 0)
+    {
+        if (errno == EPERM || errno == EINVAL)
+            GTEST_SKIP() << "files of other users cannot be made here: " << std::strerror(errno);
+        FAIL() << std::strerror(errno);
+    }
     ASSERT_EQ(0, chmod(shared.c_str(), 0775));
     const SCredentials root = {0, 0, {}};
     const SCredentials member = {6000, 6000, {5000}};
@@ -526,6 +545,8 @@ TEST_F(WholeFileWriter, AReplacedFileKeepsTheOwnerGroupAndSetIdBitsTheUserMayGiv
             std::fputs(reason.c_str(), stderr);
             return written;
         });
+        if (status == kCredentialsRefused)
+            GTEST_SKIP() << "a process cannot take another user's credentials here";
         EXPECT_EQ(0, status);
         EXPECT_EQ("new", ReadText(path));
         struct stat status2;
@@ -545,6 +566,8 @@ TEST_F(WholeFileWriter, AProgramsOwnDescriptorIsWrittenThroughAndNeverReplaced)
 {
     CWholeFileWriter::SOptions through;
     through.writeThroughSpecialFiles = true;
+    CWholeFileWriter::SOptions notGiven = through;
+    notGiven.isGivenDescriptor = [](int) { return false; };
     const struct
     {
         const char* what;
@@ -570,6 +593,8 @@ TEST_F(WholeFileWriter, AProgramsOwnDescriptorIsWrittenThroughAndNeverReplaced)
          "is open for reading only", "log\n"},
         {"a descriptor not open", O_WRONLY, [](int) { return std::string("/dev/fd/999"); }, through, "the program has no open descriptor 999",
          "log\n"},
+        {"a descriptor the program was not given", O_WRONLY | O_APPEND, [](int d) { return "/dev/fd/" + std::to_string(d); }, notGiven,
+         " is not one the command was given", "log\n"},
         {"a descriptor where a file of the framework's own is saved", O_WRONLY | O_APPEND, [](int d) { return "/dev/fd/" + std::to_string(d); },
          CWholeFileWriter::SOptions(), "it names the program's own open descriptor ", "log\n"},
     };
@@ -593,6 +618,106 @@ TEST_F(WholeFileWriter, AProgramsOwnDescriptorIsWrittenThroughAndNeverReplaced)
         close(descriptor);
         fs::remove(Path("to-descriptor"));
     }
+}
+
+// A parent may leave the pipe of a program's standard output non-blocking: its flags are those of
+// the open file, which the writer shares. A full pipe is waited on until a reader makes room, and
+// the whole output reaches the reader.
+TEST_F(WholeFileWriter, AFullNonBlockingPipeIsWaitedOnUntilItTakesTheWholeOutput)
+{
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(0, pipe2(ends, O_CLOEXEC));
+    ASSERT_EQ(0, fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK));
+    const int capacity = fcntl(ends[1], F_GETPIPE_SZ);
+    ASSERT_GT(capacity, 0);
+    const std::string filling(static_cast<std::size_t>(capacity), 'f');
+    ASSERT_EQ(capacity, write(ends[1], filling.data(), filling.size()));
+    int held = 0;
+    ASSERT_EQ(0, ioctl(ends[0], FIONREAD, &held));
+    ASSERT_EQ(capacity, held) << "the pipe is not full";
+
+    std::string received;
+    std::thread reader([&] {
+        char block[4096];
+        for (;;)
+        {
+            const ssize_t got = read(ends[0], block, sizeof block);
+            if (got > 0)
+                received.append(block, static_cast<std::size_t>(got));
+            else if (got == 0 || errno != EINTR)
+                break;
+        }
+    });
+    std::string text;
+    for (int i = 0; text.size() < (1u << 20); ++i)
+        text += std::to_string(i) + "\n";
+    CWholeFileWriter::SOptions through;
+    through.writeThroughSpecialFiles = true;
+    std::string reason;
+    const bool written = WriteWhole("/dev/fd/" + std::to_string(ends[1]), text, reason, through);
+    const bool stillNonBlocking = (fcntl(ends[1], F_GETFL) & O_NONBLOCK) != 0;
+    close(ends[1]);
+    reader.join();
+    close(ends[0]);
+    EXPECT_TRUE(written) << reason;
+    EXPECT_TRUE(received == filling + text) << "the reader got " << received.size() << " bytes of " << filling.size() + text.size();
+    EXPECT_TRUE(stillNonBlocking) << "the parent's pipe was made blocking";
+}
+
+// Where /proc belongs to another PID namespace (a program started by unshare -p without a /proc of
+// its own), the program's number there is not the one getpid() answers: its standard output is
+// still known as its own, and a log the shell appends to is appended to, not replaced.
+TEST_F(WholeFileWriter, TheProgramsOwnDescriptorIsKnownUnderAProcOfAnotherPidNamespace)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a PID namespace needs root to be made";
+    const std::string path = Path("log.txt");
+    WriteText(path, "log\n");
+    struct stat before;
+    ASSERT_EQ(0, stat(path.c_str(), &before));
+    const int log = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(log, 0);
+    enum
+    {
+        eWritten,
+        eRefused,
+        eNotMade,
+        eNoNamespace,
+    };
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        if (unshare(CLONE_NEWPID) != 0)
+            _exit(errno == EPERM || errno == EINVAL ? eNoNamespace : eNotMade);
+        // The first process of the new namespace, where it is number 1, with the old /proc.
+        const pid_t first = fork();
+        if (first == 0)
+        {
+            if (getpid() != 1 || dup2(log, STDOUT_FILENO) != STDOUT_FILENO)
+                _exit(eNotMade);
+            CWholeFileWriter::SOptions through;
+            through.writeThroughSpecialFiles = true;
+            std::string reason;
+            const bool written = WriteWhole("/dev/stdout", "new", reason, through);
+            std::fputs(reason.c_str(), stderr);
+            _exit(written ? eWritten : eRefused);
+        }
+        int status = 0;
+        _exit(first > 0 && waitpid(first, &status, 0) == first && WIFEXITED(status) ? WEXITSTATUS(status) : eNotMade);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    close(log);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == eNoNamespace)
+        GTEST_SKIP() << "no PID namespace can be made here";
+    EXPECT_EQ(eWritten, WEXITSTATUS(status));
+    EXPECT_EQ("log\nnew", ReadText(path));
+    struct stat after;
+    ASSERT_EQ(0, stat(path.c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino) << "the log was replaced";
 }
 
 // A file kept aside takes the first free name: what was kept before is never replaced. A file

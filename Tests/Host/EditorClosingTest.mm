@@ -14,12 +14,15 @@
 //     first, which takes what was typed), with the documented
 //     status (0 for the window closed, 128 + the signal), every touch released. How long it took is
 //     printed; the test only waits for the end, a minute at most. A signal while an alert about
-//     the skin is up, before the host's window is, ends the process at once.
+//     the skin is up, before the host's window is, ends the process at once, and with a screenshot
+//     to take leaves no file of its own.
 // The pictures go to EditorClosing/<test>-<step>.png in the build folder.
 
 #include "EditorSession.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 
 #include <algorithm>
 #include <chrono>
@@ -565,20 +568,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostEditorCloseWithOpen, ::testing::ValuesIn(kCl
 // size, before the host's window is up. A signal then ends the process at once.
 class HostEditorOpeningAlert : public CHostEditorTest
 {
+protected:
+    // The GNUstep configuration that gives the editor the broken skin.
+    std::string BrokenSkinConfiguration()
+    {
+        const std::string library = scratch / "Library";
+        const std::string preferences = library + "/Preferences/Halvard Audio/TesselMixerMono";
+        fs::create_directories(preferences);
+        std::ofstream(scratch / "broken.xml") << "<SKIN><unfinished";
+        std::ofstream(preferences + "/global.pref") << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+                                                    << "<GlobalSettings><version>3</version><skinFile>"
+                                                    << (scratch / "broken.xml") << "</skinFile></GlobalSettings>\n";
+        const std::string config = scratch / "GNUstep.conf";
+        std::ofstream(config) << "GNUSTEP_USER_DIR_LIBRARY=" << library << "\n"
+                              << "GNUSTEP_USER_DEFAULTS_DIR=" << (scratch / "Defaults") << "\n";
+        return config;
+    }
 };
 
 TEST_F(HostEditorOpeningAlert, ASignalWhileItIsUpEndsTheProcess)
 {
-    const std::string library = scratch / "Library";
-    const std::string preferences = library + "/Preferences/Halvard Audio/TesselMixerMono";
-    fs::create_directories(preferences);
-    std::ofstream(scratch / "broken.xml") << "<SKIN><unfinished";
-    std::ofstream(preferences + "/global.pref") << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
-                                                << "<GlobalSettings><version>3</version><skinFile>"
-                                                << (scratch / "broken.xml") << "</skinFile></GlobalSettings>\n";
-    const std::string config = scratch / "GNUstep.conf";
-    std::ofstream(config) << "GNUSTEP_USER_DIR_LIBRARY=" << library << "\n"
-                          << "GNUSTEP_USER_DEFAULTS_DIR=" << (scratch / "Defaults") << "\n";
+    const std::string config = BrokenSkinConfiguration();
     for (const int signal : {SIGINT, SIGTERM})
     {
         SCOPED_TRACE(signal);
@@ -590,6 +600,31 @@ TEST_F(HostEditorOpeningAlert, ASignalWhileItIsUpEndsTheProcess)
         EXPECT_EQ(128 + signal, run.status) << run.err;
         EXPECT_NE(std::string::npos, run.err.find("Skin Parsing Error")) << run.err;
     }
+}
+
+// With a screenshot to take, nobody watches the display and the alert is answered at once. A signal
+// that comes once the editor has read its skin, while it opens, still ends the process at once,
+// and the screenshot's temporary file goes with it; the file that was there stays.
+TEST_F(HostEditorOpeningAlert, ASignalWhileTheEditorOpensLeavesTheScreenshotsOldFile)
+{
+    const std::string config = BrokenSkinConfiguration();
+    const std::string png = scratch / "editor.png";
+    std::ofstream(png, std::ios::binary) << "old";
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, (scratch / "broken.xml").c_str(), IN_CLOSE_NOWRITE), 0);
+    CRunningHost host(input, scratch, "opening-screenshot", TESSEL_MONO_BUNDLE, {"GNUSTEP_CONFIG_FILE=" + config},
+                      {"--screenshot", png});
+    const CDeadline deadline(host.process.Id(), kMinuteMs / 1000.0);
+    pollfd read = {watch, POLLIN, 0};
+    EXPECT_EQ(1, poll(&read, 1, kMinuteMs)) << "the editor did not read its skin";
+    close(watch);
+    kill(host.process.Id(), SIGTERM);
+    const SRun run = host.process.Wait();
+    EXPECT_EQ(128 + SIGTERM, run.status) << run.err;
+    EXPECT_EQ(std::string::npos, run.err.find("closed on SIGTERM")) << "the editor's window was up: " << run.err;
+    EXPECT_EQ("old", ReadText(png));
+    for (const fs::directory_entry& entry : fs::directory_iterator(scratch.Path()))
+        EXPECT_NE(0u, entry.path().filename().string().rfind(".tessel-", 0)) << entry.path();
 }
 
 } // namespace

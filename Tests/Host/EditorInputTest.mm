@@ -12,6 +12,7 @@
 #include "EditorSession.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -272,8 +273,20 @@ TEST_F(HostEditorInputTest, TheEditorCommandEndsCleanlyOnSigintAndSigterm)
     }
 }
 
+// Whether a signal sent to the process waits to be taken (its handler has not run yet).
+bool IsPending(pid_t process, int signal)
+{
+    const std::string status = ReadText("/proc/" + std::to_string(process) + "/status");
+    const std::size_t line = status.find("ShdPnd:");
+    if (line == std::string::npos)
+        return false;
+    const unsigned long long pending = std::strtoull(status.c_str() + line + 7, nullptr, 16);
+    return (pending >> (signal - 1) & 1) != 0;
+}
+
 // The screenshot's file is open from before the editor's window shows until the picture is taken:
-// an editor stopped meanwhile leaves the file that was there as it was, and no file of its own.
+// an editor stopped meanwhile leaves the file that was there as it was, and no file of its own,
+// also when a second signal ends it at once while its session is still closing.
 TEST_F(HostEditorInputTest, AnEditorStoppedBeforeItsScreenshotLeavesTheOldFile)
 {
     const std::string png = scratch / "editor.png";
@@ -284,18 +297,31 @@ TEST_F(HostEditorInputTest, AnEditorStoppedBeforeItsScreenshotLeavesTheOldFile)
             found += entry.path().filename().string().compare(0, 8, ".tessel-") == 0 ? 1 : 0;
         return found;
     };
-    CRunningHost host(input, scratch, "stopped", TESSEL_MONO_BUNDLE, {}, {"--seconds", "600", "--screenshot", png});
-    ASSERT_TRUE(WaitFor([&] {
-        host.window = input.FindWindow("TesselMixer");
-        return host.window != 0 && input.IsShown(host.window);
-    })) << host.Errors();
-    EXPECT_EQ(1, temporaryFiles());
-    kill(host.process.Id(), SIGTERM);
-    const SRun run = host.process.Wait();
-    EXPECT_EQ(128 + SIGTERM, run.status) << run.err;
-    EXPECT_NE(std::string::npos, run.err.find("closed on SIGTERM")) << run.err;
-    EXPECT_EQ("old", ReadText(png));
-    EXPECT_EQ(0, temporaryFiles());
+    for (const int signals : {1, 2})
+    {
+        SCOPED_TRACE(std::to_string(signals) + " SIGTERM");
+        CRunningHost host(input, scratch, "stopped", TESSEL_MONO_BUNDLE, {}, {"--seconds", "600", "--screenshot", png});
+        ASSERT_TRUE(WaitFor([&] {
+            host.window = input.FindWindow("TesselMixer");
+            return host.window != 0 && input.IsShown(host.window);
+        })) << host.Errors();
+        EXPECT_EQ(1, temporaryFiles());
+        kill(host.process.Id(), SIGTERM);
+        if (signals == 2)
+        {
+            // The second once the first has been taken, so that the two are not one.
+            ASSERT_TRUE(WaitFor([&] { return !IsPending(host.process.Id(), SIGTERM); }));
+            kill(host.process.Id(), SIGTERM);
+        }
+        const SRun run = host.process.Wait();
+        EXPECT_EQ(128 + SIGTERM, run.status) << run.err;
+        if (signals == 1)
+        {
+            EXPECT_NE(std::string::npos, run.err.find("closed on SIGTERM")) << run.err;
+        }
+        EXPECT_EQ("old", ReadText(png));
+        EXPECT_EQ(0, temporaryFiles());
+    }
 }
 
 } // namespace

@@ -851,7 +851,8 @@ TEST(GNUstepConfigurationTest, AConfigurationGNUstepCannotReadStopsTheHostBefore
 }
 
 // The user's own configuration, which the system's names below the home folder (.GNUstep.conf
-// unless it says otherwise, none when it names none), is looked at too.
+// unless it says otherwise, none when it names none; a name that starts with a slash is below the
+// home folder too), is looked at too.
 TEST(GNUstepConfigurationTest, TheUsersOwnConfigurationIsLookedAtWhereTheSystemsNamesIt)
 {
     CScratchFolder scratch;
@@ -860,20 +861,24 @@ TEST(GNUstepConfigurationTest, TheUsersOwnConfigurationIsLookedAtWhereTheSystems
     write(scratch / "own.conf", "GNUSTEP_USER_DIR_LIBRARY=/home/Library\n");
     const struct
     {
-        const char* system; // the system file's text; null for none
+        std::string system; // the system file's text; "" for none
         bool passes;
     } cases[] = {
-        {nullptr, false},
+        {"", false},
         {"GNUSTEP_USER_DIR_APPS=GNUstep/Applications\n", false},
         {"GNUSTEP_USER_CONFIG_FILE=.GNUstep.conf\n", false},
         {"GNUSTEP_USER_CONFIG_FILE=\n", true},
         {"GNUSTEP_USER_CONFIG_FILE=\"own.conf\"\n", true},
+        {"GNUSTEP_USER_CONFIG_FILE=/.GNUstep.conf\n", false},
+        {"GNUSTEP_USER_CONFIG_FILE=/own.conf\n", true},
+        // Read as a file below the home folder, which is not there.
+        {"GNUSTEP_USER_CONFIG_FILE=" + (scratch / ".GNUstep.conf") + "\n", true},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.system != nullptr ? c.system : "no system file");
+        SCOPED_TRACE(!c.system.empty() ? c.system : "no system file");
         fs::remove(scratch / "system.conf");
-        if (c.system != nullptr)
+        if (!c.system.empty())
             write(scratch / "system.conf", c.system);
         std::string problem;
         EXPECT_EQ(c.passes, CheckGNUstepConfiguration(nullptr, scratch / "system.conf", scratch.Path().string(), problem));

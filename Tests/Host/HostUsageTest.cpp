@@ -324,30 +324,63 @@ TEST_F(HostUsageTest, NoCommandReplacesWhatItReads)
 }
 
 // tessel-host with its standard input read from a file and its standard output written to one, as
-// a shell opens them ("< in", ">> out" with O_APPEND, "> out" with O_TRUNC).
-SRun RunHostRedirected(const std::vector<std::string>& arguments, const std::string& in, const std::string& out, int outFlags,
-                       const CScratchFolder& scratch)
+// a shell opens them ("< in", ">> out" with O_APPEND, "> out" with O_TRUNC), a descriptor 3 appending
+// to a file when one is named ("3>> log"), and no other descriptor of the test's. Killed unless
+// waited for.
+class CRedirectedHost
 {
-    std::vector<std::string> words = HostCommandLine(arguments);
-    std::vector<char*> argv = ArgumentVector(words);
-    const std::string errors = scratch / "redirected.err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | outFlags, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = -1;
-    SRun run;
-    if (posix_spawn(&child, TESSEL_HOST, &actions, nullptr, argv.data(), environ) == 0)
+public:
+    CRedirectedHost(const std::vector<std::string>& arguments, const std::string& in, const std::string& out, int outFlags,
+                    const CScratchFolder& scratch, const std::string& appendedOnThree = std::string())
+        : errors(scratch / "redirected.err")
     {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR)
-            ;
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::vector<std::string> words = HostCommandLine(arguments);
+        std::vector<char*> argv = ArgumentVector(words);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | outFlags, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!appendedOnThree.empty())
+            posix_spawn_file_actions_addopen(&actions, 3, appendedOnThree.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (posix_spawn(&child, TESSEL_HOST, &actions, nullptr, argv.data(), environ) != 0)
+            child = -1;
+        posix_spawn_file_actions_destroy(&actions);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    run.err = ReadText(errors);
-    return run;
+    ~CRedirectedHost()
+    {
+        if (child > 0)
+            kill(child, SIGKILL);
+        Wait();
+    }
+
+    pid_t Id() const { return child; }
+
+    SRun Wait()
+    {
+        if (child > 0)
+        {
+            int status = 0;
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+                ;
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            run.err = ReadText(errors);
+            child = 0;
+        }
+        return run;
+    }
+
+private:
+    std::string errors;
+    pid_t child = 0;
+    SRun run;
+};
+
+SRun RunHostRedirected(const std::vector<std::string>& arguments, const std::string& in, const std::string& out, int outFlags,
+                       const CScratchFolder& scratch, const std::string& appendedOnThree = std::string())
+{
+    return CRedirectedHost(arguments, in, out, outFlags, scratch, appendedOnThree).Wait();
 }
 
 // The command's own standard output, named as a path (/dev/stdout, /dev/fd/1, /proc/self/fd/1),
@@ -397,6 +430,62 @@ TEST_F(HostUsageTest, AnOutputToTheCommandsOwnStandardOutputIsWrittenThroughIt)
     EXPECT_EQ(1, run.status);
     EXPECT_NE(std::string::npos, run.err.find("cannot write /dev/stdin: the program's descriptor 0 is open for reading only")) << run.err;
     EXPECT_EQ("kept", ReadText(log));
+    EXPECT_EQ(TemporaryFiles(scratch), std::vector<std::string>());
+}
+
+// Only the descriptors the command was given are outputs. One the shell gave it ("3>> log") is
+// written through as its standard output is; one the host or the plug-in opened for itself (a pipe
+// of GNUstep's) is refused, and nothing is written into it.
+TEST_F(HostUsageTest, AnOutputMayNameOnlyADescriptorTheCommandWasGiven)
+{
+    const std::string shortInput = scratch / "short.wav";
+    WriteWav(shortInput, std::vector<float>(1000, 0.5f), 48000);
+    // The host's own descriptors as they are when it opens an output: those of a render that
+    // waits for the rest of its input, its output made.
+    int own = -1;
+    {
+        CCreationWatch watch(scratch.Path().string());
+        CFifoInput input(scratch / "waiting.wav");
+        ASSERT_TRUE(input.Write(FloatWavHeader(1000) + std::string(400, '\0')));
+        CRedirectedHost waiting({"render", TESSEL_MONO_BUNDLE, scratch / "waiting.wav", scratch / "waiting-out.wav"}, "/dev/null",
+                                scratch / "waiting.out", O_TRUNC, scratch);
+        ASSERT_TRUE(watch.WaitFor(TemporaryPrefix, 1)) << "the render made no temporary file";
+        const std::string folder = "/proc/" + std::to_string(waiting.Id()) + "/fd";
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        {
+            const int number = std::stoi(entry.path().filename().string());
+            std::error_code error;
+            const std::string target = fs::read_symlink(entry.path(), error).string();
+            const std::string info = ReadText("/proc/" + std::to_string(waiting.Id()) + "/fdinfo/" + std::to_string(number));
+            const std::size_t flags = info.find("flags:");
+            const bool writable = flags != std::string::npos && (std::stoi(info.substr(flags + 6), nullptr, 8) & O_ACCMODE) != O_RDONLY;
+            if (number > STDERR_FILENO && writable && target.compare(0, scratch.Path().string().size(), scratch.Path().string()) != 0
+                && (own < 0 || number < own))
+                own = number;
+        }
+        input.Write(std::string(3600, '\0'));
+        input.Close();
+        EXPECT_EQ(0, waiting.Wait().status);
+    }
+    ASSERT_GE(own, 0) << "the host holds no writable descriptor of its own when it opens its output";
+
+    const std::string path = "/dev/fd/" + std::to_string(own);
+    SRun run = RunHostRedirected({"render", TESSEL_MONO_BUNDLE, shortInput, path}, "/dev/null", scratch / "out.txt", O_TRUNC, scratch);
+    EXPECT_EQ(1, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("cannot write " + path + ": descriptor " + std::to_string(own) + " is not one the command was given"))
+        << run.err;
+    EXPECT_EQ(std::string::npos, ReadText(scratch / "out.txt").find("Wrote")) << ReadText(scratch / "out.txt");
+
+    const std::string log = scratch / "log.txt";
+    WriteText(log, "log\n");
+    struct stat before;
+    ASSERT_EQ(0, stat(log.c_str(), &before));
+    run = RunHostRedirected({"render", TESSEL_MONO_BUNDLE, shortInput, "/dev/fd/3"}, "/dev/null", scratch / "out.txt", O_TRUNC, scratch, log);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("log\nRIFF", ReadText(log).substr(0, 8));
+    struct stat after;
+    ASSERT_EQ(0, stat(log.c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino) << "the log was replaced";
     EXPECT_EQ(TemporaryFiles(scratch), std::vector<std::string>());
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,13 +87,27 @@ std::string RandomNameEnd()
     return end;
 }
 
+// The path with every link resolved, or "" where it leads nowhere.
+std::string RealPathOf(const char* path)
+{
+    char* resolved = realpath(path, nullptr);
+    const std::string real = resolved != nullptr ? resolved : "";
+    std::free(resolved);
+    return real;
+}
+
 // The number of the process's own descriptor that path names, through however many symbolic
 // links (/dev/stdout, /dev/fd/3, /proc/self/fd/1, a link of the user's to one of those), or -1.
 // Such a path leads to a link of /proc that stands for the open file itself: what the open file
 // is elsewhere (a file the shell opened to append) is not to be replaced by a new one.
 int OwnDescriptorNamed(const std::string& path)
 {
-    const std::string ownFolder = "/proc/" + std::to_string(getpid());
+    // The process's folder as /proc names it, which is not /proc/<getpid()> where /proc belongs
+    // to another PID namespace (a process started by unshare -p without a /proc of its own).
+    // /proc/thread-self leads below it, to ownFolder/task/<thread>.
+    const std::string ownFolder = RealPathOf("/proc/self");
+    if (ownFolder.empty())
+        return -1;
     std::string current = path;
     for (int links = 0; links < 40; ++links)
     {
@@ -101,9 +116,7 @@ int OwnDescriptorNamed(const std::string& path)
         const std::string name = slash == std::string::npos ? current : current.substr(slash + 1);
         if (!name.empty() && name.size() <= 9 && name.find_first_not_of("0123456789") == std::string::npos)
         {
-            char* resolved = realpath(folder.c_str(), nullptr);
-            const std::string real = resolved != nullptr ? resolved : "";
-            std::free(resolved);
+            const std::string real = RealPathOf(folder.c_str());
             // The process's descriptors, also as one of its threads sees them.
             const bool own = real == ownFolder + "/fd"
                           || (real.compare(0, ownFolder.size() + 6, ownFolder + "/task/") == 0 && real.size() > 3
@@ -268,6 +281,8 @@ bool CWholeFileWriter::OpenOwnDescriptor(int number, const SOptions& options)
     const int flags = fcntl(number, F_GETFL);
     if (flags < 0)
         return Fail("the program has no open " + named);
+    if (options.isGivenDescriptor != nullptr && !options.isGivenDescriptor(number))
+        return Fail(named + " is not one the command was given");
     if ((flags & O_ACCMODE) == O_RDONLY || (flags & O_PATH) != 0)
         return Fail("the program's " + named + " is open for reading only");
     struct stat status;
@@ -313,6 +328,14 @@ bool CWholeFileWriter::Write(const void* bytes, std::size_t size)
         const ssize_t written = write(descriptor, next, size);
         if (written < 0 && errno == EINTR)
             continue;
+        // A descriptor written through shares its flags with the others on its open file: one a
+        // parent left non-blocking (a pipe) is waited on, not made blocking behind their backs.
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        {
+            pollfd ready = {descriptor, POLLOUT, 0};
+            if (poll(&ready, 1, -1) >= 0 || errno == EINTR)
+                continue;
+        }
         if (written <= 0)
         {
             reason = written < 0 ? ErrorText(errno) : std::string("nothing was written");

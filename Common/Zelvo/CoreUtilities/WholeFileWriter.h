@@ -29,7 +29,8 @@
 //   /dev/null, a pipe, a terminal, or its standard output wherever that goes). A special file is
 //   then opened as it is; a descriptor of the process is written through a duplicate of it, at its
 //   offset, so that an output the shell opened to append (">> log") is appended to, never
-//   replaced. A descriptor open only for reading is refused.
+//   replaced. A descriptor open only for reading is refused, and so is one the caller says the
+//   program was not given.
 //
 // A refusal or a failure comes with its reason for a person, a clause that reads after the
 // file's name ("the file is not writable for you, so it is not replaced"). One object writes one
@@ -81,8 +82,12 @@ class CWholeFileWriter
 public:
     struct SOptions
     {
-        // Devices, named pipes and sockets are written through instead of refused.
+        // Devices, named pipes and sockets are written through instead of refused, and so are
+        // the process's own descriptors.
         bool writeThroughSpecialFiles = false;
+        // Whether a descriptor of the process is one it was given when it started (null: any); one
+        // the program or a library opened for itself is refused.
+        bool (*isGivenDescriptor)(int number) = nullptr;
         // The start of the temporary file's name; six random characters follow.
         const char* temporaryPrefix = ".zelvo-";
         ITemporaryFileWatch* watch = nullptr;
@@ -99,7 +104,8 @@ public:
     // Refuses the path, or makes the temporary file (opens a special file written through).
     bool Open(const char* path);
     bool Open(const char* path, const SOptions& options);
-    // Writes all the bytes, or fails.
+    // Writes all the bytes, or fails. A descriptor written through that was left non-blocking is
+    // waited on until it takes them.
     bool Write(const void* bytes, std::size_t size);
     // The open file as a stdio stream, for writers that print; it belongs to this object. Write
     // and the stream are not mixed.
