@@ -213,6 +213,19 @@ bool CAudioPluginInternalsBase::DeSerialize(const IReadDataStream& stream)
     return true;
 }
 
+bool CAudioPluginInternalsBase::CUndoState::Serialize(IWriteDataStream& stream) const
+{
+    internals.pluginModel.CatchUp();
+    return internals.Serialize(stream);
+}
+
+bool CAudioPluginInternalsBase::CUndoState::DeSerialize(const IReadDataStream& stream)
+{
+    const bool result = internals.DeSerialize(stream);
+    internals.pluginModel.CatchUp();
+    return result;
+}
+
 void CAudioPluginInternalsBase::ReadHostParams(const IReadDataStream& stream)
 {
     IPluginInputParams* params = GetHostInputParams();
