@@ -83,6 +83,25 @@ public:
         LetTheModelAnswer();
     }
 
+    // A factory preset chosen from the editor's menu: applied, then the snapshot.
+    void ChooseFactoryPreset(const std::string& name)
+    {
+        Zelvo::Containers::IVector<Zelvo::Audio::Plugin::IPreset>& presets = internals.GetPresets();
+        for (int i = 0; i < presets.GetCount(); ++i)
+            if (name == presets.GetAt(i).GetName())
+            {
+                presets.GetAt(i).Apply();
+                history->SaveState();
+                LetTheModelAnswer();
+                return;
+            }
+        ADD_FAILURE() << "no factory preset " << name;
+    }
+
+    bool CanUndo() const { return history->CanUndo(); }
+    bool CanRedo() const { return history->CanRedo(); }
+    std::string ProgramName() const { return internals.GetProgramName(); }
+
     void Undo()
     {
         history->Undo();
@@ -238,6 +257,26 @@ TEST_P(ProductUndoTest, TheExclusiveSoloSwitchIsAStepOfItsOwnBetweenTheSolos)
                         {SStep::eRedo, "-010"},
                         {SStep::eRedo, "-011"},
                     });
+}
+
+// "Neutral" on a fresh instance sets nothing the instance does not hold already: it brings its
+// name, which is no step of its own, so the step undone before it can still be redone. One that
+// changes something is a step.
+TEST_P(ProductUndoTest, AFactoryPresetThatChangesNothingAddsNoStep)
+{
+    instance->ChooseFactoryPreset("Neutral");
+    EXPECT_FALSE(instance->CanUndo());
+    EXPECT_EQ("Neutral", instance->ProgramName());
+
+    Play(*instance, {{SStep::eSolo1, "-100"}, {SStep::eUndo, "-000"}});
+    instance->ChooseFactoryPreset("Neutral");
+    EXPECT_FALSE(instance->CanUndo());
+    ASSERT_TRUE(instance->CanRedo());
+    Play(*instance, {{SStep::eRedo, "-100"}});
+
+    instance->ChooseFactoryPreset("Neutral");
+    EXPECT_EQ("-000", instance->State());
+    Play(*instance, {{SStep::eUndo, "-100"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ProductUndoTest, ::testing::ValuesIn(kVariants),

@@ -137,6 +137,8 @@ public:
     Core::TValue<bool>& GetMIDIOutputDefault() { return midiOutputDefault; }
     Core::TValue<bool>& GetAutomationOutputDefault() { return automationOutputDefault; }
 
+    // The saved state's entry of the program name.
+    static const char* const kProgramNameEntry;
     // For the presets. The text holds until the name next changes.
     const char* GetProgramName() const { return programName.GetString(); }
     void SetProgramName(const char* name);
