@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ struct CVariant
     const char* name;
     Zelvo::Audio::DSP::IFilter* (*create)();
 };
+
+// Test names show the variant, not the record's bytes.
+inline void PrintTo(const CVariant& variant, std::ostream* stream)
+{
+    *stream << variant.name;
+}
 
 const CVariant kVariants[] = {{"Mono", &PluginsFilters::CreateMixer<PluginsFilters::CVantoMixer>},
                               {"Dual", &PluginsFilters::CreateMixer<PluginsFilters::CDualVantoMixer>},
@@ -90,11 +97,13 @@ inline bool AssembleDataFolder(const std::string& data, const char* variant, std
 }
 
 // An instance of a variant as the host adapter makes one, over the assembled data folder: its
-// plug-in model has read the variant's "Model/model.model" and "Model/shared.model".
-class CProductInstance
+// plug-in model has read the variant's "Model/model.model" and "Model/shared.model". Params are
+// the host's input parameters.
+template <class Params>
+class TProductInstance
 {
 public:
-    explicit CProductInstance(const CVariant& variant)
+    explicit TProductInstance(const CVariant& variant)
         : assembled(AssembleDataFolder(folders.data, variant.name, assemblyError)),
           dsp(variant.create()),
           internals(dsp, nullptr, &dsp->GetProductInfo(), 50.0, &settings),
@@ -103,7 +112,7 @@ public:
     {
         internals.Connect(&params, &outputs);
     }
-    ~CProductInstance() { internals.Disconnect(); }
+    ~TProductInstance() { internals.Disconnect(); }
 
     const Zelvo::Audio::Plugin::IPluginGUIConnections& Connections() { return internals.GetGUIConnections(); }
 
@@ -150,9 +159,11 @@ public:
     PluginTest::CTestStaticSettings settings;
     Zelvo::Audio::DSP::IFilter* dsp;
     Zelvo::Audio::Plugin::CAudioPluginInternalsBase internals;
-    PluginTest::CHostParams params;
+    Params params;
     CHostOutputs outputs;
 };
+
+typedef TProductInstance<PluginTest::CHostParams> CProductInstance;
 
 // After pass 1: the plug-in's objects the skin refers to, the plug-in model's through proxies, and
 // stand-ins of the editor's actions (the plug-in GUI registers its own), each counting its runs;

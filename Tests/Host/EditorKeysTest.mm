@@ -457,30 +457,6 @@ TEST_F(EditorClosingTest, TheHostsCloseAndAReconnectionReleaseAHeldKnobAndSetNot
         }
 }
 
-// The automation calls tessel-host printed, each as "touch B2 Gain", "set B2 Gain +19.7" (the
-// value's text) or "release B2 Gain".
-std::vector<std::string> PrintedCalls(const std::string& out)
-{
-    std::vector<std::string> calls;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        for (const std::string kind : {"touch", "set", "release"})
-        {
-            if (line.rfind("  " + kind + " P", 0) != 0)
-                continue;
-            const size_t open = line.find('"');
-            const size_t close = line.find('"', open + 1);
-            if (close == std::string::npos)
-                continue;
-            std::string call = kind + " " + line.substr(open + 1, close - open - 1);
-            const size_t text = line.find("(\"", close);
-            if (kind == "set" && text != std::string::npos)
-                call += " " + line.substr(text + 2, line.find("\")", text) - text - 2);
-            calls.push_back(call);
-        }
-    return calls;
-}
-
 // tessel-host editor, until closed: a knob held down, then the window manager closes the window or
 // a signal comes; the host has printed one release for the press's touch, the last call. With the
 // value dialog open and a value typed in it, closing the window prints no call at all.

@@ -608,6 +608,30 @@ struct SPrintedCalls
     }
 };
 
+// The automation calls tessel-host printed, each as "touch B2 Gain", "set B2 Gain +19.7" (the
+// value's text) or "release B2 Gain".
+inline std::vector<std::string> PrintedCalls(const std::string& out)
+{
+    std::vector<std::string> calls;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        for (const std::string kind : {"touch", "set", "release"})
+        {
+            if (line.rfind("  " + kind + " P", 0) != 0)
+                continue;
+            const size_t open = line.find('"');
+            const size_t close = line.find('"', open + 1);
+            if (close == std::string::npos)
+                continue;
+            std::string call = kind + " " + line.substr(open + 1, close - open - 1);
+            const size_t text = line.find("(\"", close);
+            if (kind == "set" && text != std::string::npos)
+                call += " " + line.substr(text + 2, line.find("\")", text) - text - 2);
+            calls.push_back(call);
+        }
+    return calls;
+}
+
 // tessel-host editor on a bundle (the Mono one unless said), its window found on the display.
 class CRunningHost
 {
@@ -656,6 +680,12 @@ public:
         return true;
     }
     std::string Output() const { return ReadText(out); }
+    // Closes the window as a window manager does and waits for the program to end.
+    SRun CloseAndWait()
+    {
+        input.RequestClose(window);
+        return process.Wait();
+    }
     // What it wrote to its standard error stream so far.
     std::string Errors() const { return ReadText(err); }
     // The name GNUstep gives the program's windows (their WM_CLASS instance).

@@ -183,6 +183,43 @@ TEST_F(UndoHistoryTest, UpdateStateFoldsChangesIntoTheCurrentStep)
     EXPECT_EQ(0.75f, state.level);
 }
 
+// A save that changed only an incidental entry adds no step and keeps the redo steps: the new value
+// joins the current step. With any other change, or a child's entry of the same name, it is a step.
+TEST_F(UndoHistoryTest, AChangeOfIncidentalEntriesAloneJoinsTheCurrentStep)
+{
+    history.SetIncidentalEntries({"name", "label"});
+    SaveVersion(1);
+    SaveVersion(2);
+    history.Undo();
+    log.Take();
+
+    state.name = "renamed";
+    history.SaveState();
+    EXPECT_EQ(CEvents(), log.Take());
+    EXPECT_FALSE(history.CanUndo());
+    ASSERT_TRUE(history.CanRedo());
+    history.Redo();
+    EXPECT_EQ(2, state.version);
+    EXPECT_EQ(CSampleState::Filled().name, state.name);
+    history.Undo();
+    EXPECT_EQ(1, state.version);
+    EXPECT_EQ("renamed", state.name);
+
+    // Only the top level's entries are incidental: a child's "label" is a change of "child".
+    state.child.label = "relabelled";
+    history.SaveState();
+    EXPECT_TRUE(history.CanUndo());
+    EXPECT_FALSE(history.CanRedo());
+
+    state.name = "renamed again";
+    state.version = 5;
+    history.SaveState();
+    history.Undo();
+    EXPECT_EQ(1, state.version);
+    EXPECT_EQ("renamed", state.name);
+    EXPECT_EQ("relabelled", state.child.label);
+}
+
 TEST_F(UndoHistoryTest, ClearFiresBothEventsWhenBothSidesHadSnapshots)
 {
     SaveVersion(1);

@@ -1,5 +1,7 @@
 #include "Zelvo/Serialization/IncrementalSnapshot.h"
 
+#include <algorithm>
+
 namespace Zelvo {
 namespace Serialization {
 
@@ -110,6 +112,22 @@ bool CIncrementalMemDataObject::ReadObject(const char* name, IDeSerialize& objec
 bool CIncrementalMemDataObject::HasEntry(const char* name) const
 {
     return Find(name) != nullptr;
+}
+
+bool CIncrementalMemDataObject::IsIdenticalToReferenceExcept(const std::vector<std::string>& names) const
+{
+    if (identical)
+        return true;
+    if (reference == nullptr)
+        return false;
+    // An entry equal to the reference's shares its value: any other value is a change.
+    for (const auto& entry : entries)
+    {
+        const bool named = std::find(names.begin(), names.end(), entry.first) != names.end();
+        if (!named && reference->Find(entry.first.c_str()) != entry.second)
+            return false;
+    }
+    return true;
 }
 
 int CIncrementalMemDataObject::GetShareCount(const char* name) const

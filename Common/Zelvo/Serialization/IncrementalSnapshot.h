@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Zelvo/Serialization/DataStreams.h"
 #include "Zelvo/Serialization/ValueCell.h"
@@ -68,6 +69,9 @@ public:
     bool RemoveEntry(const char* name);
 
     bool IsIdenticalToReference() const { return identical; }
+    // For a snapshot just written, while its reference lives: whether every entry but those named
+    // holds its reference's value (a child object whole).
+    bool IsIdenticalToReferenceExcept(const std::vector<std::string>& names) const;
     // Also makes the snapshot no longer identical.
     void SetReference(const CIncrementalMemDataObject* referenceSnapshot);
     // Identical again when there is a reference: for rewriting the snapshot.

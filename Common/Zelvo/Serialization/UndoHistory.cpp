@@ -44,6 +44,15 @@ void CIncrementalHistoryManager::SaveState()
     target->Serialize(*snapshot);
     if (snapshot->IsIdenticalToReference())
         return;
+    // Nothing but incidental entries changed: the current step takes their new values, written
+    // against the same reference as before, so that the steps after it stay as they are.
+    if (reference != nullptr && !incidentalEntries.empty()
+        && snapshot->IsIdenticalToReferenceExcept(incidentalEntries))
+    {
+        snapshot.reset();
+        UpdateState();
+        return;
+    }
 
     DropRedoBranch();
     snapshots.push_back(std::move(snapshot));

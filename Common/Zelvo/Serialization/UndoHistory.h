@@ -2,6 +2,8 @@
 
 #include <list>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Zelvo/Core/EventProvider.h"
 #include "Zelvo/Serialization/DataStreams.h"
@@ -49,6 +51,11 @@ public:
     // -1: no limit. Beyond the limit each save drops the oldest snapshot (one
     // per save; a lower limit is not applied at once).
     void SetMaxCount(int maxCount);
+    // Top-level entries of the target whose change alone is no step of its
+    // own (a name the state carries, which the user does not edit): a save
+    // that changed nothing else folds them into the current step, as
+    // UpdateState does, and leaves the redo steps in place.
+    void SetIncidentalEntries(std::vector<std::string> names) { incidentalEntries = std::move(names); }
 
     bool CanRedo() const override;
     bool CanUndo() const override;
@@ -72,6 +79,7 @@ private:
     Core::CEventProvider undoChanged;
     Core::CEventProvider redoChanged;
     int maxCount;
+    std::vector<std::string> incidentalEntries;
 };
 
 } // namespace Serialization

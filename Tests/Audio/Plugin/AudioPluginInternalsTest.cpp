@@ -355,9 +355,12 @@ TEST_F(CInstanceTest, WithoutABankFileTheDSPsOwnPresetsAreOffered)
 TEST_F(CInstanceTest, TheHistoryKeepsTheLast128Snapshots)
 {
     auto instance = Make(1, 0);
+    CHostParams params(instance->GetInputParamsInfo());
+    instance->Connect(&params, nullptr);
     Zelvo::Serialization::IHistoryManager& history = instance->GetHistory();
     for (int i = 0; i < 200; ++i)
     {
+        params.GetAt(1).SetValue(static_cast<float>(i) / 200.0f);
         instance->SetProgramName(("step " + std::to_string(i)).c_str());
         history.SaveState();
     }
@@ -368,7 +371,9 @@ TEST_F(CInstanceTest, TheHistoryKeepsTheLast128Snapshots)
         ++undos;
     }
     EXPECT_EQ(127, undos);
+    EXPECT_EQ(72.0f / 200.0f, params.GetAt(1).GetValue());
     EXPECT_STREQ("step 72", instance->GetProgramName());
+    instance->Disconnect();
 }
 
 // A DSP that changes the global defaults while it is deleted, as another thread may at any point

@@ -151,6 +151,28 @@ TEST_F(AudioPluginModelTest, TheStateIsKeptUnderTheModelsName)
     });
 }
 
+// CatchUp has the model answer the parameters' changes before it returns, not at its next tick: a
+// link has followed by then. A paused parameter keeps its change for later.
+TEST_F(AudioPluginModelTest, CatchUpAnswersTheParametersChangesAtOnceButAPausedOnes)
+{
+    WriteModel("<PARAM id=\"hold\" max=\"1\"/><PARAM_LINK from=\"hold\" to=\"dsp.input1.paused\"/>"
+               "<PARAM_LINK from=\"dsp.input1\" to=\"dsp.input2\"/>");
+    auto instance = Connected();
+    CAudioPluginModel& model = instance->Model();
+    ASSERT_NE(nullptr, model.GetModel()) << model.GetLoadMessages();
+    Zelvo::Audio::Plugin::IPluginInputParam& source = instance->hostInputs.GetAt(1);
+    Zelvo::Audio::Plugin::IPluginInputParam& target = instance->hostInputs.GetAt(2);
+
+    source.SetValue(0.75f);
+    model.CatchUp();
+    EXPECT_EQ(0.75f, target.GetValue());
+
+    OnModelThread(model, [&] { PluginTest::Find<IParamObject>(model.GetModel()->GetObjects(), "hold")->SetValue(1.0f); });
+    source.SetValue(0.25f);
+    model.CatchUp();
+    EXPECT_EQ(0.75f, target.GetValue());
+}
+
 TEST_F(AudioPluginModelTest, ANameThatCannotNameAnEntryIsSavedAsModel)
 {
     for (const char* id : {"", "1st model", "a&lt;b"})

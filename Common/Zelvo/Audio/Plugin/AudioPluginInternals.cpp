@@ -48,7 +48,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* dsp, IPluginG
     , automationOutputDefault(true)
     , factoryBank("Presets", Serialization::kXmlElements)
     , programName("User")
-    , history(this)
+    , undoState(*this)
+    , history(&undoState)
     , staticSettings(staticSettings)
     , curves(dsp->GetCurvesInfo(), dsp->GetCurves(), &lock)
     , strings(dsp->GetStringsInfo(), dsp->GetStringsValues(), &lock)
@@ -59,6 +60,9 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* dsp, IPluginG
     if (productInfo != nullptr)
         this->productInfo.reset(new DataModel::Objects::CProductInfo(*productInfo));
     history.SetMaxCount(kMaxUndoSnapshots);
+    // A preset that sets nothing the instance does not hold already still brings its name: that
+    // is no edit the user could take back.
+    history.SetIncidentalEntries({kProgramNameEntry});
 
     CAudioPluginDefaultSettings& defaults = staticSettings->GetDefaultSettings();
     defaults.SetDefaultOutputRefreshRate(defaultOutputRefreshRate);

@@ -137,6 +137,8 @@ public:
     Core::TValue<bool>& GetMIDIOutputDefault() { return midiOutputDefault; }
     Core::TValue<bool>& GetAutomationOutputDefault() { return automationOutputDefault; }
 
+    // The saved state's entry of the program name.
+    static const char* const kProgramNameEntry;
     // For the presets. The text holds until the name next changes.
     const char* GetProgramName() const { return programName.GetString(); }
     void SetProgramName(const char* name);
@@ -186,6 +188,23 @@ private:
     Core::CCharString programName;
     // Guards the instance's own entries of the saved state while they are read or written.
     mutable System::CCriticalSection stateLock;
+
+    // What the undo history saves and restores: the saved state, read once the plug-in model has
+    // answered the changes waiting for its tick (an exclusive-solo group releasing the solo before
+    // the one just set), so that a step holds a user's action with all the model made of it; a
+    // step restored is answered before the user acts again.
+    class CUndoState : public Serialization::ISerializable
+    {
+    public:
+        explicit CUndoState(CAudioPluginInternalsBase& internals) : internals(internals) {}
+
+        bool Serialize(Serialization::IWriteDataStream& stream) const override;
+        bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    private:
+        CAudioPluginInternalsBase& internals;
+    };
+    CUndoState undoState;
     Serialization::CIncrementalHistoryManager history;
     IStaticSettings* staticSettings;
     System::CCriticalSection lock;

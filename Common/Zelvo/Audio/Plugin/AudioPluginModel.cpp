@@ -6,7 +6,9 @@
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/CoreUtilities/MemMessageLog.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
+#include "Zelvo/DataModel/Objects/CaptureParamTimerProxy.h"
 #include "Zelvo/Serialization/XmlValueText.h"
+#include "Zelvo/SkinEngine/ModelInterfaces.h"
 #include "Zelvo/SkinEngine/ModelPublishing.h"
 #include "Zelvo/SkinEngine/SkinModel.h"
 #include "Zelvo/SkinEngine/SkinModelFactory.h"
@@ -204,6 +206,14 @@ void CAudioPluginModel::LoadModelOnThread()
         return;
     }
     loadMessages.clear();
+    if (IPluginInputParams* inputs = connections.GetInputParams())
+        for (int i = 0; i < inputs->GetCount(); ++i)
+        {
+            SkinEngine::IParamObject* object =
+                SkinEngine::GetParameterObject(skinModel->GetObjects(), InputParamId(i).c_str(), false);
+            if (auto* proxy = dynamic_cast<DataModel::Objects::CConstCaptureParamTimerProxy*>(object))
+                inputProxies.push_back(proxy);
+        }
     skinModel->GetPersistentNotifyEvent().AddListener(&stateChangeForwarder);
     skinModel->GetPersistentChangedEvent().AddListener(&changeForwarder);
     skinModel->SetMessageLog(nullptr);
@@ -253,6 +263,7 @@ void CAudioPluginModel::UnloadModelOnThread()
         return;
     model->GetPersistentNotifyEvent().RemoveListener(&stateChangeForwarder);
     model->GetPersistentChangedEvent().RemoveListener(&changeForwarder);
+    inputProxies.clear();
     delete model;
     model = nullptr;
     modelFile.Empty();
@@ -271,6 +282,15 @@ void CAudioPluginModel::ReleaseSharedModelOnThread()
     if (found != registry.end() && --found->second.references == 0)
         registry.erase(found);
     sharedModelFile.Empty();
+}
+
+void CAudioPluginModel::CatchUp()
+{
+    RunOnHeldThread([this] {
+        for (DataModel::Objects::CConstCaptureParamTimerProxy* proxy : inputProxies)
+            if (!proxy->IsPaused())
+                proxy->Update();
+    });
 }
 
 int CAudioPluginModel::GetSharedModelUseCount()

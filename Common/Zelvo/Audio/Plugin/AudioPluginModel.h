@@ -33,8 +33,14 @@
 #include "Zelvo/System/MessageLoop.h"
 
 #include <string>
+#include <vector>
 
 namespace Zelvo {
+namespace DataModel {
+namespace Objects {
+class CConstCaptureParamTimerProxy;
+}
+} // namespace DataModel
 namespace SkinEngine {
 class ISkinModel;
 class ISkinModelExposure;
@@ -103,6 +109,12 @@ public:
     // Copies the record's entries, takes the shared model once and (re)loads the main model;
     // null unloads both and clears the entries.
     void Connect(const IPluginGUIConnections* connections);
+
+    // Has the main model take in at once, on its thread, the changes of the plug-in's input
+    // parameters that wait for its next tick, and answer them (its links write what they write),
+    // and waits for it: the state read afterwards is one the model has answered. A paused
+    // parameter keeps its changes for later. Nothing without a model.
+    void CatchUp();
     const IPluginGUIConnections& GetConnections() const { return connections; }
 
     // The messages of the last load that discarded a model, one a line; empty otherwise.
@@ -135,6 +147,9 @@ private:
 
     SkinEngine::CSkinModel* model = nullptr;
     SkinEngine::ISkinModel* sharedModel = nullptr;
+    // The main model's proxies of the plug-in's input parameters, those its file refers to; they
+    // live as long as the main model.
+    std::vector<DataModel::Objects::CConstCaptureParamTimerProxy*> inputProxies;
     CGUIConnections connections;
     mutable CThreadHandle thread;
     Core::CCharString modelFile;

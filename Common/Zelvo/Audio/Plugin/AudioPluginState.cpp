@@ -104,6 +104,8 @@ public:
 
 } // namespace
 
+const char* const CAudioPluginInternalsBase::kProgramNameEntry = "progName";
+
 bool CAudioPluginInternalsBase::CInputParamsSerializer::Serialize(IWriteDataStream& stream) const
 {
     const int count = params->GetCount() - 1;
@@ -146,7 +148,7 @@ bool CAudioPluginInternalsBase::Serialize(IWriteDataStream& stream) const
     {
         const Core::CAutoLock guard(&stateLock);
         result = stream.WriteInt("version", kStateVersion);
-        result = stream.WriteString("progName", programName.GetString()) && result;
+        result = stream.WriteString(kProgramNameEntry, programName.GetString()) && result;
 
         if (IPluginInputParams* params = GetHostInputParams())
         {
@@ -196,7 +198,7 @@ bool CAudioPluginInternalsBase::DeSerialize(const IReadDataStream& stream)
         stream.ReadInt("version", version);
 
         char* name = nullptr;
-        if (stream.ReadString("progName", name))
+        if (stream.ReadString(kProgramNameEntry, name))
             programName.Attach(name);
         else
             programName.Assign(kDefaultProgramName);
@@ -211,6 +213,19 @@ bool CAudioPluginInternalsBase::DeSerialize(const IReadDataStream& stream)
     const Core::CAutoLock guard(&stateLock);
     ReadAutomationSettings(stream, version);
     return true;
+}
+
+bool CAudioPluginInternalsBase::CUndoState::Serialize(IWriteDataStream& stream) const
+{
+    internals.pluginModel.CatchUp();
+    return internals.Serialize(stream);
+}
+
+bool CAudioPluginInternalsBase::CUndoState::DeSerialize(const IReadDataStream& stream)
+{
+    const bool result = internals.DeSerialize(stream);
+    internals.pluginModel.CatchUp();
+    return result;
 }
 
 void CAudioPluginInternalsBase::ReadHostParams(const IReadDataStream& stream)

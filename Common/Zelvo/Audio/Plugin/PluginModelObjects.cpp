@@ -137,7 +137,7 @@ bool ExposeInputParams(IPluginInputParams& params, ISkinModel& model, const ISki
     bool result = true;
     for (int i = 0; i < params.GetCount(); ++i)
     {
-        const std::string id = Id("dsp.input", i);
+        const std::string id = InputParamId(i);
         const int flags = ParamFlags(notes, id);
         const int pausedFlags = ParamFlags(notes, PausedId(id));
         if (flags == 0 && pausedFlags == 0)
@@ -352,6 +352,11 @@ bool LoadPluginModel(const char* path, const char* text, std::size_t length, Ski
 }
 
 } // namespace
+
+std::string InputParamId(int index)
+{
+    return Id("dsp.input", index);
+}
 
 void ExposePluginModelConstants(const IPluginGUIConnections& connections, Containers::CNamedAttributes& variables)
 {

@@ -27,10 +27,14 @@
 #include "Zelvo/SkinEngine/SkinModelExposure.h"
 
 #include <cstddef>
+#include <string>
 
 namespace Zelvo {
 namespace Audio {
 namespace Plugin {
+
+// The id of input parameter index: "dsp.input%d".
+std::string InputParamId(int index);
 
 // "PLUGIN_AUDIO_INPUTS_COUNT", "PLUGIN_AUDIO_OUTPUTS_COUNT", "PLUGIN_NAME",
 // "PLUGIN_INPUT_PARAMS_COUNT" (the master bypass included), "PLUGIN_OUTPUT_PARAMS_COUNT", each set
