@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -22,9 +23,12 @@ const size_t BufferBytes = 1 << 16;
 const char TemporaryPrefix[] = ".tessel-";
 
 // The temporary file a signal handler removes: a fixed buffer, since the handler may only use
-// what is safe in a signal handler. A path the system accepted is shorter than PATH_MAX.
+// what is safe in a signal handler. A path the system accepted is shorter than PATH_MAX. The flag
+// is a lock-free atomic, safe in a handler and ordered against the name for a handler that runs on
+// another thread than the one that recorded it.
 char pendingTemporary[PATH_MAX];
-volatile sig_atomic_t temporaryPending = 0;
+std::atomic<int> temporaryPending{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the flag is read in a signal handler");
 
 void RemovePendingTemporary(int signal)
 {
@@ -53,12 +57,12 @@ public:
         if (path != nullptr && std::strlen(path) < sizeof pendingTemporary)
         {
             std::memcpy(pendingTemporary, path, std::strlen(path) + 1);
-            temporaryPending = 1;
+            temporaryPending.store(1, std::memory_order_release);
         }
         sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     }
 
-    void Gone() override { temporaryPending = 0; }
+    void Gone() override { temporaryPending.store(0, std::memory_order_release); }
 
 private:
     void InstallHandlers()
@@ -102,9 +106,9 @@ bool IsGivenDescriptor(int number)
 
 void RemovePendingOutput()
 {
-    if (temporaryPending == 0)
+    // Taken once, whichever of a handler and the program comes first.
+    if (temporaryPending.exchange(0, std::memory_order_acquire) == 0)
         return;
-    temporaryPending = 0;
     unlink(pendingTemporary);
 }
 
