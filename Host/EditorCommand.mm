@@ -30,6 +30,7 @@
 #include "Host/Application.h"
 #include "Host/Commands.h"
 #include "Host/EditorGestures.h"
+#include "Host/EditorPlacement.h"
 #include "Host/ParameterLookup.h"
 #include "Host/Session.h"
 #include "Host/SessionStops.h"
@@ -38,6 +39,7 @@
 #include "Host/UnattendedMenus.h"
 
 #import <AppKit/AppKit.h>
+#import <GNUstepGUI/GSDisplayServer.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -551,6 +553,11 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
     NSWindow* window = stops.MakeWindow(NSMakeRect(80, 80, ToPixels(size.horz), ToPixels(size.vert)));
     const std::string title = WindowTitle(effect);
     [window setTitle:[NSString stringWithUTF8String:title.c_str()]];
+    // Apart from the editors already open (each run would open at that same place).
+    int right = 0;
+    int down = 0;
+    if (FindEditorPlace(reinterpret_cast<unsigned long>([GSCurrentServer() windowDevice:static_cast<int>([window windowNumber])]), right, down))
+        [window setFrameOrigin:NSMakePoint(NSMinX([window frame]) + right, NSMinY([window frame]) - down)];
     CViewContainer container(window);
     handed.Hand(container);
     [window makeKeyAndOrderFront:nil];
