@@ -1,8 +1,9 @@
 // tessel-host editor BUNDLE [--param NAME=VALUE]... [--screenshot FILE.png [--after MS]]
 //                    [--drag|--click|--right-click|--double-click|--key|--type VALUE]... [--seconds N]
 // Opens the effect's editor as a host does: an instance and its editor through the factories, the
-// editor's size, an X11 window of that size titled with the bundle's name whose content view is the
-// view container handed to the editor; the window follows the editor's size requests.
+// editor's size, an X11 window of that size titled with the bundle's name (placed apart from the
+// editor windows of other runs, EditorPlacement.h) whose content view is the view container handed
+// to the editor; the window follows the editor's size requests.
 //
 // The session's loop hands every queued event (the user's mouse and keys, the window manager's
 // close request) to the application, renders the noise that is due, grants the values the editor
