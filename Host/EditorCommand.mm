@@ -1,8 +1,9 @@
 // tessel-host editor BUNDLE [--param NAME=VALUE]... [--screenshot FILE.png [--after MS]]
 //                    [--drag|--click|--right-click|--double-click|--key|--type VALUE]... [--seconds N]
 // Opens the effect's editor as a host does: an instance and its editor through the factories, the
-// editor's size, an X11 window of that size titled with the bundle's name whose content view is the
-// view container handed to the editor; the window follows the editor's size requests.
+// editor's size, an X11 window of that size titled with the bundle's name (placed apart from the
+// editor windows of other runs, EditorPlacement.h) whose content view is the view container handed
+// to the editor; the window follows the editor's size requests.
 //
 // The session's loop hands every queued event (the user's mouse and keys, the window manager's
 // close request) to the application, renders the noise that is due, grants the values the editor
@@ -32,6 +33,7 @@
 #include "Host/Application.h"
 #include "Host/Commands.h"
 #include "Host/EditorGestures.h"
+#include "Host/EditorPlacement.h"
 #include "Host/OutputFile.h"
 #include "Host/ParameterLookup.h"
 #include "Host/Session.h"
@@ -41,6 +43,7 @@
 #include "Host/UnattendedMenus.h"
 
 #import <AppKit/AppKit.h>
+#import <GNUstepGUI/GSDisplayServer.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -568,6 +571,11 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
     NSWindow* window = stops.MakeWindow(NSMakeRect(80, 80, width, height));
     const std::string title = WindowTitle(effect);
     [window setTitle:[NSString stringWithUTF8String:title.c_str()]];
+    // Apart from the editors already open (each run would open at that same place).
+    int right = 0;
+    int down = 0;
+    if (FindEditorPlace(reinterpret_cast<unsigned long>([GSCurrentServer() windowDevice:static_cast<int>([window windowNumber])]), right, down))
+        [window setFrameOrigin:NSMakePoint(NSMinX([window frame]) + right, NSMinY([window frame]) - down)];
     CViewContainer container(window);
     handed.Hand(container);
     [window makeKeyAndOrderFront:nil];

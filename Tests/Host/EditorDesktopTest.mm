@@ -4,12 +4,16 @@
 // other window beside it (no GNUstep application icon); a value dialog opens and closes; and
 // GNUstep writes no warning to the standard error stream on the way (no view made with a negative
 // size: the window manager's frames used to leave the hidden windows less than nothing inside).
+// Editors opened one after the other, each by a run of its own, open apart (none over another),
+// with a window manager and without.
 
 #include "EditorSession.h"
 
+#include "Host/EditorPlacement.h"
 #include "Support/CocoaTestEnvironment.h"
 
 #include <cctype>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,7 +52,76 @@ std::vector<std::string> GNUstepLogLines(const std::string& text)
 
 class HostEditorDesktopTest : public CHostEditorTest
 {
+protected:
+    // Two editors of the Mono bundle and one of the Dual bundle, each run in a program of its own,
+    // opened one after the other on the display the user's input goes to: each window opens where
+    // it sits over none of the others (the top lefts, as the X server has them, differ), all of it
+    // on the screen.
+    void ExpectEditorsOpenApart(XTest::CXTestInput& user, const std::vector<std::string>& environment, bool managed)
+    {
+        const struct
+        {
+            const char* name;
+            const char* bundle;
+        } editors[] = {
+            {"first", TESSEL_MONO_BUNDLE},
+            {"second", TESSEL_MONO_BUNDLE},
+            {"dual", TESSEL_DUAL_BUNDLE},
+        };
+        std::vector<std::unique_ptr<CRunningHost>> hosts;
+        std::vector<SPlace> places;
+        for (const auto& editor : editors)
+        {
+            SCOPED_TRACE(editor.name);
+            hosts.emplace_back(new CRunningHost(user, scratch, editor.name, editor.bundle, environment));
+            CRunningHost& host = *hosts.back();
+            // Its own window, shown, placed (framed, under a window manager) and drawn (its menu
+            // button shows).
+            SPlace place;
+            int closeX = 0;
+            int closeY = 0;
+            ASSERT_TRUE(WaitFor([&] {
+                const std::vector<unsigned long> shown = user.ShownWindowsOf(host.ProcessName());
+                place.window = shown.size() == 1 ? shown.front() : 0;
+                return place.window != 0 && host.Output().find("until its window is closed") != std::string::npos
+                       && (!managed || user.FindCloseButton(place.window, closeX, closeY));
+            })) << host.Output() << host.Errors();
+            host.window = place.window;
+            SStrip menuButton;
+            int x = 0;
+            int y = 0;
+            ASSERT_TRUE(LoadStrip(editor.bundle, "action_menu.png", 1, menuButton));
+            ASSERT_TRUE(host.WaitForStrip(menuButton, 0, x, y)) << "the editor is not drawn";
+            ASSERT_TRUE(user.GetGeometry(place.window, place.left, place.top, place.width, place.height));
+            EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.left + place.width <= 1280 && place.top + place.height <= 1024)
+                << "the window, " << place.width << " by " << place.height << " at " << place.left << ", " << place.top
+                << ", is not all on the screen";
+            for (const SPlace& other : places)
+                EXPECT_FALSE(place.left == other.left && place.top == other.top)
+                    << "the window opens at " << place.left << ", " << place.top << ", over one open already";
+            places.push_back(place);
+        }
+        for (size_t i = 0; i < hosts.size(); ++i)
+        {
+            user.RequestClose(places[i].window);
+            EXPECT_EQ(0, hosts[i]->process.Wait().status);
+        }
+    }
 };
+
+TEST_F(HostEditorDesktopTest, OnABareDisplayEditorsOpenOneBesideTheOther)
+{
+    ExpectEditorsOpenApart(input, {}, false);
+}
+
+TEST_F(HostEditorDesktopTest, UnderAWindowManagerEditorsOpenOneBesideTheOther)
+{
+    CocoaTest::CWindowManagerDisplay desktop;
+    ASSERT_FALSE(desktop.Name().empty()) << desktop.Problem();
+    XTest::CXTestInput user(desktop.Name().c_str());
+    ASSERT_TRUE(user.IsAvailable());
+    ExpectEditorsOpenApart(user, {"DISPLAY=" + desktop.Name()}, true);
+}
 
 TEST_F(HostEditorDesktopTest, UnderAWindowManagerEachEditorIsOneWindowTitledAlikeAndNothingIsLogged)
 {
@@ -107,6 +180,49 @@ TEST_F(HostEditorDesktopTest, UnderAWindowManagerEachEditorIsOneWindowTitledAlik
         EXPECT_EQ(0, run.status) << run.err;
         EXPECT_EQ(std::vector<std::string>{}, GNUstepLogLines(run.err)) << run.err;
     }
+}
+
+// Where the cascade puts a new editor window of 964 by 676 pixels on a screen of 1280 by 1024,
+// from the place every run starts at, among the windows open.
+TEST(EditorCascadeTest, ANewWindowTakesTheFirstPlaceOfTheCascadeThatNoWindowSitsAt)
+{
+    using TesselHost::SScreenPoint;
+    const SScreenPoint start = {80, 268};
+    const int step = TesselHost::kCascadeStep;
+    const struct
+    {
+        const char* what;
+        std::vector<SScreenPoint> taken;
+        SScreenPoint expected;
+    } cases[] = {
+        {"none open", {}, start},
+        {"one at the start", {start}, {80 + step, 268 + step}},
+        {"one moved a little off the start", {{84, 265}}, {80 + step, 268 + step}},
+        {"two down the cascade", {start, {80 + step, 268 + step}}, {80 + 2 * step, 268 + 2 * step}},
+        {"one a step down only", {{80 + step, 268 + step}}, start},
+        {"one elsewhere", {{600, 100}}, start},
+        // The fifth place would reach past the bottom: the cascade goes on a step below the top.
+        {"four down to the bottom",
+         {start, {80 + step, 268 + step}, {80 + 2 * step, 268 + 2 * step}, {80 + 3 * step, 268 + 3 * step}},
+         {80 + 4 * step, step}},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        const SScreenPoint place = TesselHost::CascadePlace(start, 964, 676, 1280, 1024, test.taken);
+        EXPECT_EQ(test.expected.x, place.x);
+        EXPECT_EQ(test.expected.y, place.y);
+    }
+
+    // A window as large as the screen has nowhere else to go: every place is taken, and the cascade
+    // settles for its start.
+    std::vector<SScreenPoint> everywhere;
+    for (int x = 0; x < 1280; x += step)
+        for (int y = 0; y < 1024; y += step)
+            everywhere.push_back({x, y});
+    const SScreenPoint place = TesselHost::CascadePlace({0, 0}, 1280, 1024, 1280, 1024, everywhere);
+    EXPECT_EQ(0, place.x);
+    EXPECT_EQ(0, place.y);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 //     error box, the settings dialogs (and a settings dialog takes the keyboard back from the file
 //     panel its Browse... opened). The Up key on B2's gain: the host hears the change; Control-Z
 //     undoes one.
+//   - Under openbox the save panel's question whether to replace a file, asked ten times (the kit
+//     asks it in one panel each time), is drawn whole each time: nothing black along its top, and
+//     as it looked the first time.
 //   - Titles: the title bar of the value dialog shows the parameter's name whole under openbox, as
 //     a wide window's title bar shows it; an error box and the About box are titled with their own
 //     titles (not the alert's style), the save panel's question with the panel's title.
@@ -101,6 +104,25 @@ bool ShowsText(const SImage& band, const STitleText& text)
             return true;
     }
     return false;
+}
+
+// The rows along the top of the picture that are black all across but for a few pixels: a part of
+// the window its program never drew.
+int BlackRowsAtTop(const SImage& picture)
+{
+    int rows = 0;
+    for (; rows < picture.height; ++rows)
+    {
+        int black = 0;
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const unsigned char* pixel = picture.At(x, rows);
+            black += pixel[0] < 16 && pixel[1] < 16 && pixel[2] < 16;
+        }
+        if (black * 10 < picture.width * 9)
+            break;
+    }
+    return rows;
 }
 
 // tessel-host editor on the Mono bundle with a user at it, on the program's display or on one of
@@ -198,6 +220,13 @@ protected:
     // The row of the editor's main menu chosen, and the window it opens, found by its title.
     ::testing::AssertionResult OpenFromMenu(int row, const std::string& title, SPlace& opened)
     {
+        const ::testing::AssertionResult chosen = ChooseFromMenu(row);
+        return chosen ? WaitForWindow(title, opened) : chosen;
+    }
+
+    // The row of the editor's main menu chosen.
+    ::testing::AssertionResult ChooseFromMenu(int row)
+    {
         const unsigned long below = X().TopmostShownWindow();
         Click(editor.left + kBackgroundX, editor.top + kBackgroundY, XTest::eRightButton);
         SPlace menu;
@@ -210,7 +239,7 @@ protected:
         // Onto the item first, then the click: a menu follows the pointer.
         X().MoveTo(menu.left + 20, menu.top + row * height + height / 2);
         Click(menu.left + 20, menu.top + row * height + height / 2);
-        return WaitForWindow(title, opened);
+        return ::testing::AssertionSuccess();
     }
 
     // The window over all others once it is not the one given, ready.
@@ -363,6 +392,51 @@ TEST_F(HostEditorOwnWindows, UnderAWindowManagerAClickOnTheEditorLeavesEachModal
     EXPECT_EQ("kept", ReadText(existing));
     ASSERT_TRUE(WaitFor([&] { return X().FocusedWindow() == save.window; }));
     ASSERT_TRUE(ClosesWith(save, "Escape"));
+
+    Finish();
+}
+
+TEST_F(HostEditorOwnWindows, UnderAWindowManagerTheSavePanelsQuestionIsDrawnWholeEachTimeItIsAsked)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    const std::string existing = scratch / "existing.preset";
+    std::ofstream(existing) << "kept";
+
+    // The kit asks its question in one panel that it fills anew each time. Asked again and again,
+    // each time in a save panel of its own (Return on the file's name, Escape on the question and on
+    // the panel), the question shows its message in the whole of its window, with nothing black
+    // along its top where the window was not drawn, and looks as it did the first time (not taller
+    // by a title bar, its message spread out, its buttons cut off).
+    const int asked = 10;
+    SImage first;
+    for (int time = 1; time <= asked; ++time)
+    {
+        SCOPED_TRACE("asked " + std::to_string(time) + " times");
+        // The panel is found on top: the question, hidden, bears its title too.
+        SPlace save;
+        ASSERT_TRUE(ChooseFromMenu(eSavePresetRow));
+        ASSERT_TRUE(WaitFor([&] { return X().GetTitle(save.window = X().TopmostShownWindow()) == "Save Preset As"; }));
+        ASSERT_TRUE(WaitUntilReady(save.window, save));
+        ASSERT_TRUE(Type(existing));
+        ASSERT_TRUE(Key("Return"));
+        SPlace question;
+        ASSERT_TRUE(WaitForWindowOver(save, question));
+        SImage drawn;
+        ASSERT_TRUE(Capture(question, drawn));
+        if (time == 1)
+            first = drawn;
+        const int black = BlackRowsAtTop(drawn);
+        const bool alike = MostlyAlike(first, drawn);
+        if (black > 0 || !alike)
+            Save(drawn, "question-" + std::to_string(time));
+        EXPECT_EQ(0, black) << "a band of " << black << " black rows along the top of the question";
+        EXPECT_TRUE(alike) << "the question, " << drawn.width << " by " << drawn.height << ", does not look as it did the first time, "
+                           << first.width << " by " << first.height;
+        ASSERT_TRUE(ClosesWith(question, "Escape"));
+        ASSERT_TRUE(WaitFor([&] { return X().FocusedWindow() == save.window; }));
+        ASSERT_TRUE(ClosesWith(save, "Escape"));
+    }
+    EXPECT_EQ("kept", ReadText(existing));
 
     Finish();
 }

@@ -1,5 +1,7 @@
 #include "Support/XTestInput.h"
 
+#include "Host/XErrorsIgnored.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -199,26 +201,7 @@ void CollectByInstance(Display* display, Window parent, const std::string& insta
         XFree(children);
 }
 
-// Queries about windows that may be gone meanwhile: a BadWindow answer is an answer (the window
-// is gone), not an error for the process's error handler (GNUstep's, which reports it) to see.
-class CErrorsIgnored
-{
-public:
-    explicit CErrorsIgnored(Display* display) : display(display), previous(XSetErrorHandler(&Ignore)) {}
-    ~CErrorsIgnored()
-    {
-        XSync(display, False);
-        XSetErrorHandler(previous);
-    }
-    CErrorsIgnored(const CErrorsIgnored&) = delete;
-    CErrorsIgnored& operator=(const CErrorsIgnored&) = delete;
-
-private:
-    static int Ignore(Display*, XErrorEvent*) { return 0; }
-
-    Display* display;
-    XErrorHandler previous;
-};
+using CErrorsIgnored = TesselHost::CXErrorsIgnored;
 
 // Whether an X error came while it lived (for requests whose failure comes as an error only).
 class CErrorsNoted

@@ -3,6 +3,7 @@
 
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -12,6 +13,46 @@
 namespace Zelvo {
 namespace GUI {
 namespace OSXGUIUtils {
+
+namespace {
+
+// A property of a window as the server holds it (at most length 32-bit items, of the type
+// requested or AnyPropertyType), read once and freed with the object.
+class CWindowProperty
+{
+public:
+    CWindowProperty(Display* display, unsigned long window, const char* name, long length, Atom requested)
+        : read(XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, length, False, requested, &type,
+                                  &format, &count, &left, &data)
+               == Success)
+    {
+    }
+    ~CWindowProperty()
+    {
+        if (data != nullptr)
+            XFree(data);
+    }
+    CWindowProperty(const CWindowProperty&) = delete;
+    CWindowProperty& operator=(const CWindowProperty&) = delete;
+
+    bool Exists() const { return read && type != None; }
+    // Of that type and format, with that many items.
+    bool Holds(Atom expected, int bits, unsigned long items) const
+    {
+        return Exists() && type == expected && format == bits && count == items;
+    }
+    const unsigned char* Data() const { return data; }
+
+private:
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const bool read;
+};
+
+} // namespace
 
 bool CanOpenDisplay()
 {
@@ -98,19 +139,29 @@ bool IsManagedByWindowManager(void* display, unsigned long window)
 {
     if (display == nullptr || window == 0)
         return false;
+    return CWindowProperty(static_cast<Display*>(display), window, "WM_STATE", 0, AnyPropertyType).Exists();
+}
+
+bool GetFrameExtents(void* display, unsigned long window, long extents[4])
+{
+    if (display == nullptr || window == 0)
+        return false;
+    const CWindowProperty property(static_cast<Display*>(display), window, "_NET_FRAME_EXTENTS", 4, XA_CARDINAL);
+    if (!property.Holds(XA_CARDINAL, 32, 4))
+        return false;
+    // Xlib hands 32-bit items over as longs.
+    std::copy_n(reinterpret_cast<const long*>(property.Data()), 4, extents);
+    return true;
+}
+
+void SetFrameExtents(void* display, unsigned long window, const long extents[4])
+{
+    if (display == nullptr || window == 0)
+        return;
     Display* x = static_cast<Display*>(display);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    const bool managed = XGetWindowProperty(x, window, XInternAtom(x, "WM_STATE", False), 0, 0, False, AnyPropertyType,
-                                            &type, &format, &count, &left, &data)
-                             == Success
-                         && type != None;
-    if (data != nullptr)
-        XFree(data);
-    return managed;
+    XChangeProperty(x, window, XInternAtom(x, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(extents), 4);
+    XFlush(x);
 }
 
 bool IsInputFocusOnNoWindow(void* display)

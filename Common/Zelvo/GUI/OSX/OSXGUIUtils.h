@@ -50,6 +50,11 @@ void AnnounceDeleteWindow(void* display, unsigned long window);
 void SetTransientFor(void* display, unsigned long window, unsigned long owner);
 // A window manager manages the X window (it carries the state one gives its windows, WM_STATE).
 bool IsManagedByWindowManager(void* display, unsigned long window);
+// The widths of the frame a window manager put around the X window (_NET_FRAME_EXTENTS: left,
+// right, top, bottom); false when it has said none. Setting them is the window manager's own
+// business, but for a window it let go (see FrameExtents.h).
+bool GetFrameExtents(void* display, unsigned long window, long extents[4]);
+void SetFrameExtents(void* display, unsigned long window, const long extents[4]);
 // The X input focus is on no client's window: none, the root window or the one under the pointer
 // (where it falls when the window that had it goes and no window manager gives it to another).
 bool IsInputFocusOnNoWindow(void* display);

@@ -14,6 +14,9 @@
 //   when another window has the keyboard by then (the user went there).
 // - Titles. A question the kit asks over a window without a title of its own (GNUstep titles the
 //   save panel's "Replace it?" " ") is titled as the window it asks over.
+// - Size. Each window that becomes key during the run keeps the widths of its frame while hidden
+//   (FrameExtents.h): the kit asks its questions again and again in one panel, which a window
+//   manager would otherwise show taller by a title bar, with a black band along its top.
 //
 // Main thread only. The header is plain C++.
 
@@ -36,9 +39,9 @@ void GiveKeyboardBack(long ownerWindowNumber, bool closing);
 
 // For its life, around a modal run over an owner (a file panel, an alert, a dialog): the window the
 // run shows stays above the owner, and each window that becomes key meanwhile above the one the run
-// shows (a question the kit asks inside a panel), titled as it when it has no title of its own. When
-// it ends, the owner takes the keyboard back (GiveKeyboardBack). Objects nest; the innermost one
-// takes care of the windows that become key.
+// shows (a question the kit asks inside a panel), titled as it when it has no title of its own;
+// each keeps its size when shown again. When it ends, the owner takes the keyboard back
+// (GiveKeyboardBack). Objects nest; the innermost one takes care of the windows that become key.
 class COpenedOverOwner
 {
 public:

@@ -1,6 +1,7 @@
 #include "Zelvo/GUI/OSX/WindowStacking.h"
 
 #include "Zelvo/Core/Commands.h"
+#include "Zelvo/GUI/OSX/FrameExtents.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
 #include "Zelvo/GUI/OSX/OSXThreadInvoker.h"
@@ -231,6 +232,7 @@ void COpenedOverOwner::OnWindowBecameKey(void* window)
     NSWindow* owner = WindowNumbered(ownerNumber);
     if (opened == nil || opened == owner)
         return;
+    KeepFrameExtentsWhileHidden(opened);
     if (opened == shownWindow)
     {
         MakeTransient(opened, owner);
