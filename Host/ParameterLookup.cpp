@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 namespace TesselHost {
@@ -330,24 +331,29 @@ bool ReadParameterValue(const AAX_IParameter& parameter, const SParameterChange&
     const bool bare = Zelvo::CoreUtilities::ParseTypedNumber(text, nullptr, real);
     if (!bare && (HasStepTexts(parameter) ? MatchStepText(parameter, change.value, normalized) : ReadOwnText(parameter, change.value, normalized)))
         return true;
-    if (bare)
-    {
-        if (!WithinRange(parameter, real))
-            return refuse(" is outside the range of ");
-        normalized = parameter.GetNormalizedFromReal(real);
-        return true;
-    }
-    // A number in units: the plug-in knows its units. Its number is out of range as written.
-    const int length = HasStepTexts(parameter) ? 0 : Zelvo::CoreUtilities::ReadTypedNumber(text, real);
+    const int length = bare || !HasStepTexts(parameter) ? Zelvo::CoreUtilities::ReadTypedNumber(text, real) : 0;
     if (length == 0)
         return refuse(" is neither a number nor a text of ");
+    // The parameter's own reading decides, at the ends of the range too, as it does in the value
+    // dialog; the range check here is for a plug-in whose reading does not check it.
     if (parameter.GetNormalizedFromString(text, &normalized))
         return WithinRange(parameter, real) || refuse(" is outside the range of ");
-    // Refused: for its range when the plug-in takes the same unit after a number within it.
+    // Refused: for its number when the plug-in reads the same text with a number within the
+    // range in its place. What follows the number must then not join a number put before it: after
+    // "30,000" or "1.2.3" the rest would make another number of the one in its place.
+    const char* rest = text + length;
+    const bool restStandsApart = std::strchr(",.0123456789eE", *rest) == nullptr || *rest == '\0';
     const double middle = (parameter.GetRealValue(0.0) + parameter.GetRealValue(1.0)) / 2.0;
     double ignored = 0.0;
-    const bool unitRead = parameter.GetNormalizedFromString((FormatNumber(middle) + (text + length)).c_str(), &ignored);
-    return refuse(unitRead && !WithinRange(parameter, real) ? " is outside the range of " : " is neither a number nor a text of ");
+    if (restStandsApart && parameter.GetNormalizedFromString((FormatNumber(middle) + rest).c_str(), &ignored))
+        return refuse(" is outside the range of ");
+    if (!bare)
+        return refuse(" is neither a number nor a text of ");
+    // A plug-in that reads none of its numbers, only texts of its own, takes a bare one by value.
+    if (!WithinRange(parameter, real))
+        return refuse(" is outside the range of ");
+    normalized = parameter.GetNormalizedFromReal(real);
+    return true;
 }
 
 bool ResolveParameterChanges(CHostInstance& instance, std::vector<SParameterChange>& changes, std::string& error)

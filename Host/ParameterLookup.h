@@ -11,7 +11,7 @@
 // followed by a unit the plug-in reads as its own (through the host parameter's reading of a typed
 // value: the framework's plug-ins take the unit their editor shows, "-6 dB" for a gain shown as
 // "-6.0 dB"), refused outside the parameter's range however many digits it has ("30 dB" for a gain
-// up to "+24.0 dB"), or one of the parameter's own texts, in any case ("On", "48 dB/oct"): for a
+// up to "+24.0 dB"; at the range's ends as the parameter's reading of the text decides), or one of the parameter's own texts, in any case ("On", "48 dB/oct"): for a
 // discrete parameter the text of one of its steps, for any other a text it reads and shows again
 // as it is. Anything else after a number ("7abc", "3 4", "12 %" for a gain) names no value. Every
 // failure here is a mistake on the command line.

@@ -8,6 +8,7 @@
 #include "Zelvo/DataModel/Objects/ProductTexts.h"
 #include "Zelvo/Math/FunctionsLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace PluginsFilters {
@@ -52,6 +53,13 @@ bool AreFinite(const Zelvo::Containers::IConstValueVector<float>& values, int co
         if (!std::isfinite(values.GetValue(i)))
             return false;
     return true;
+}
+
+// The part of a channel that passes, 1 - mute: a ramp's steps may carry it past its range (toward
+// a value beyond it, or by their rounding), which would turn the channel's phase over or lift it.
+float Kept(float keep)
+{
+    return std::min(std::max(keep, 0.0f), 1.0f);
 }
 
 } // namespace
@@ -147,8 +155,8 @@ void CDualMixerChannel::UpdateDerivedCoefficients()
 __attribute__((always_inline)) inline void CDualMixerChannel::ProcessFrame(float* frame)
 {
     const CCoefficients& set = coefficients[0];
-    const float a = frame[0] * set.keep[0];
-    const float b = frame[1] * set.keep[1];
+    const float a = frame[0] * Kept(set.keep[0]);
+    const float b = frame[1] * Kept(set.keep[1]);
     const float y0 = Zelvo::Audio::DSP::FlushSubnormal((1.0f - set.pan[1]) * normalisedGain[1] * b +
                                                        (1.0f - set.pan[0]) * normalisedGain[0] * a);
     const float y1 = Zelvo::Audio::DSP::FlushSubnormal((1.0f + set.pan[1]) * normalisedGain[1] * b +
@@ -162,8 +170,8 @@ void CDualMixerChannel::ProcessSteady(const float* const* in, float* const* out,
 {
     // ProcessFrame's operations, with the factors that do not change during the block taken once.
     const CCoefficients& set = coefficients[0];
-    const float keep1 = set.keep[0];
-    const float keep2 = set.keep[1];
+    const float keep1 = Kept(set.keep[0]);
+    const float keep2 = Kept(set.keep[1]);
     const float first1 = (1.0f - set.pan[1]) * normalisedGain[1];
     const float first0 = (1.0f - set.pan[0]) * normalisedGain[0];
     const float second1 = (1.0f + set.pan[1]) * normalisedGain[1];
@@ -185,11 +193,11 @@ void CDualMixerChannel::ProcessBlock(const Zelvo::Audio::DSP::CProcessBlock& blo
 void CDualMixerChannel::UpdateOutputs()
 {
     const CCoefficients& set = coefficients[0];
-    // The end of a mute ramp can leave 1 - mute a rounding error below 0.
-    const float product = set.keep[0] * set.gain[0] * set.gain[1] * set.keep[1];
-    SetCurveValue(0, std::sqrt(product > 0.0f ? product : 0.0f));
-    SetCurveValue(1, ((1.0f - set.pan[1]) * normalisedGain[1] + (1.0f - set.pan[0]) * normalisedGain[0]) * set.keep[0]);
-    SetCurveValue(2, ((1.0f + set.pan[1]) * normalisedGain[1] + (1.0f + set.pan[0]) * normalisedGain[0]) * set.keep[1]);
+    const float keep1 = Kept(set.keep[0]);
+    const float keep2 = Kept(set.keep[1]);
+    SetCurveValue(0, std::sqrt(keep1 * set.gain[0] * set.gain[1] * keep2));
+    SetCurveValue(1, ((1.0f - set.pan[1]) * normalisedGain[1] + (1.0f - set.pan[0]) * normalisedGain[0]) * keep1);
+    SetCurveValue(2, ((1.0f + set.pan[1]) * normalisedGain[1] + (1.0f + set.pan[0]) * normalisedGain[0]) * keep2);
     UpdateReadings();
 }
 

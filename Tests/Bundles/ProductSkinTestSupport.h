@@ -15,6 +15,8 @@
 #include "Zelvo/Audio/Plugin/PluginModelObjects.h"
 #include "Zelvo/CoreUtilities/MemMessageLog.h"
 #include "Zelvo/DataModel/Objects/Action.h"
+#include "Zelvo/DataModel/Objects/ProductInfo.h"
+#include "Zelvo/DataModel/Objects/ProductTexts.h"
 #include "Zelvo/SkinEngine/SkinModel.h"
 
 #include "Audio/Plugin/PluginInstanceSupport.h"
@@ -36,6 +38,9 @@ struct CVariant
 {
     const char* name;
     Zelvo::Audio::DSP::IFilter* (*create)();
+    // The name the bundle gives its instances (the DSP chain's own is "Tessel Mixer"): factory
+    // presets are applied only to the product they name.
+    const char* productName;
 };
 
 // Test names show the variant, not the record's bytes.
@@ -44,9 +49,13 @@ inline void PrintTo(const CVariant& variant, std::ostream* stream)
     *stream << variant.name;
 }
 
-const CVariant kVariants[] = {{"Mono", &PluginsFilters::CreateMixer<PluginsFilters::CVantoMixer>},
-                              {"Dual", &PluginsFilters::CreateMixer<PluginsFilters::CDualVantoMixer>},
-                              {"Stereo", &PluginsFilters::CreateMixer<PluginsFilters::CStereoVantoMixer>}};
+const CVariant kVariants[] = {
+    {"Mono", &PluginsFilters::CreateMixer<PluginsFilters::CVantoMixer>,
+     Zelvo::DataModel::Objects::ProductTexts::MonoName()},
+    {"Dual", &PluginsFilters::CreateMixer<PluginsFilters::CDualVantoMixer>,
+     Zelvo::DataModel::Objects::ProductTexts::DualName()},
+    {"Stereo", &PluginsFilters::CreateMixer<PluginsFilters::CStereoVantoMixer>,
+     Zelvo::DataModel::Objects::ProductTexts::StereoName()}};
 
 // The editor's actions that the plug-in GUI offers a skin.
 const char* const kEditorActions[] = {"OpenMenu", "Undo", "Redo"};
@@ -106,7 +115,10 @@ public:
     explicit TProductInstance(const CVariant& variant)
         : assembled(AssembleDataFolder(folders.data, variant.name, assemblyError)),
           dsp(variant.create()),
-          internals(dsp, nullptr, &dsp->GetProductInfo(), 50.0, &settings),
+          description(variant.productName, Zelvo::DataModel::Objects::ProductTexts::Version(),
+                      Zelvo::DataModel::Objects::ProductTexts::Copyright(),
+                      Zelvo::DataModel::Objects::ProductTexts::WebAddress()),
+          internals(dsp, nullptr, &description, 50.0, &settings),
           params(internals.GetInputParamsInfo()),
           outputs(internals.GetOutputParamsInfo())
     {
@@ -158,6 +170,8 @@ public:
     bool assembled;
     PluginTest::CTestStaticSettings settings;
     Zelvo::Audio::DSP::IFilter* dsp;
+    // The bundle's description of itself.
+    Zelvo::DataModel::Objects::CProductInfo description;
     Zelvo::Audio::Plugin::CAudioPluginInternalsBase internals;
     Params params;
     CHostOutputs outputs;

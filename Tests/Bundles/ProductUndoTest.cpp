@@ -107,6 +107,8 @@ public:
         history->Undo();
         LetTheModelAnswer();
     }
+    // An undo followed at once by the user's next action, before the model's tick.
+    void UndoAndActAtOnce() { history->Undo(); }
     void Redo()
     {
         history->Redo();
@@ -257,6 +259,22 @@ TEST_P(ProductUndoTest, TheExclusiveSoloSwitchIsAStepOfItsOwnBetweenTheSolos)
                         {SStep::eRedo, "-010"},
                         {SStep::eRedo, "-011"},
                     });
+}
+
+// The state an undo restores is answered by the model before the undo returns: a solo right after
+// it, before the model's tick, is one step on that state, and its undo returns to it exactly.
+TEST_P(ProductUndoTest, ASoloRightAfterAnUndoIsOneStepOnTheRestoredState)
+{
+    Play(*instance, {{SStep::eExclusive, "E000"}, {SStep::eSolo1, "E100"}, {SStep::eSolo2, "E010"}});
+    instance->UndoAndActAtOnce();
+    Play(*instance, {
+                        {SStep::eSolo3, "E001"},
+                        {SStep::eUndo, "E100"},
+                        {SStep::eUndo, "E000"},
+                        {SStep::eRedo, "E100"},
+                        {SStep::eRedo, "E001"},
+                    });
+    EXPECT_FALSE(instance->CanRedo());
 }
 
 // "Neutral" on a fresh instance sets nothing the instance does not hold already: it brings its

@@ -705,6 +705,16 @@ TEST_F(HostUsageTest, TheDeliverablesReadAValueAsTheirValueDialogDoes)
         {TESSEL_MONO_BUNDLE, "Gain=61 dB", 2, "the value \"61 dB\" is outside the range of P49 \"Gain\", from -60 to 60"},
         {TESSEL_MONO_BUNDLE, "Gain=1e999", 2, "the value \"1e999\" is outside the range of P49 \"Gain\""},
         {TESSEL_MONO_BUNDLE, "Gain=-1e999 dB", 2, "the value \"-1e999 dB\" is outside the range of P49 \"Gain\""},
+        // At the ends of the range the plug-in's own reading decides, with a unit or without.
+        {TESSEL_MONO_BUNDLE, "Gain=60.000000001", 0, "P49 \"Gain\" = 60 (\"+60.0\")"},
+        {TESSEL_MONO_BUNDLE, "Gain=60.00001", 2, "the value \"60.00001\" is outside the range of P49 \"Gain\""},
+        {TESSEL_MONO_BUNDLE, "Gain=60.00001 dB", 2, "the value \"60.00001 dB\" is outside the range of P49 \"Gain\""},
+        // What may group thousands or holds two marks is no number, whatever its first digits.
+        {TESSEL_MONO_BUNDLE, "Gain=1,2,3", 2, "the value \"1,2,3\" is neither a number nor a text"},
+        {TESSEL_MONO_BUNDLE, "Gain=61,000", 2, "the value \"61,000\" is neither a number nor a text"},
+        {TESSEL_MONO_BUNDLE, "Gain=61.2.3", 2, "the value \"61.2.3\" is neither a number nor a text"},
+        {TESSEL_MONO_BUNDLE, "Gain=100,000 dB", 2, "the value \"100,000 dB\" is neither a number nor a text"},
+        {TESSEL_MONO_BUNDLE, "Freq 1-2=12,500", 2, "the value \"12,500\" is neither a number nor a text"},
     };
     for (const auto& c : cases)
     {
@@ -774,6 +784,8 @@ TEST_F(HostUsageTest, ParameterTextsAreReadWholeByStateSaveAndRender)
         {"Gain=2;5", 2, "the value \"2;5\" is neither a number nor a text"},
         {"Gain=1_0", 2, "the value \"1_0\" is neither a number nor a text"},
         {"Gain=1,000", 2, "the value \"1,000\" is neither a number nor a text"},
+        {"Gain=30,000", 2, "the value \"30,000\" is neither a number nor a text"},
+        {"Gain=100.2.3", 2, "the value \"100.2.3\" is neither a number nor a text"},
         {"Gain=6 dBx", 2, "the value \"6 dBx\" is neither a number nor a text"},
         {"Gain=+-3", 2, "the value \"+-3\" is neither a number nor a text"},
         {"Gain=30 dB", 2, "the value \"30 dB\" is outside the range of P1 \"Gain\""},

@@ -698,6 +698,13 @@ TEST(XmlDataObjectTest, TextsBeyondTheBoundsAreRefusedWhereTheyGoBeyondThem)
     CXmlDataObject xml("R", kXmlElements);
     EXPECT_FALSE(xml.Load(file.path.c_str()));
     EXPECT_EQ("the file holds more than 16777216 bytes", xml.GetParseError());
+    // The file's bytes are measured, not the text they read as: each byte that is not UTF-8 grows
+    // to the three of U+FFFD after the measure.
+    CTempFile largest;
+    largest.Write("<R>" + std::string(1000, '\xE9') + std::string(kMaxXmlTextSize - 1007, 'x') + "</R>");
+    CXmlDataObject replaced("R", kXmlElements);
+    EXPECT_TRUE(replaced.Load(largest.path.c_str())) << replaced.GetParseError();
+    EXPECT_EQ("", replaced.GetParseError());
 }
 
 // Where TinyXML knows no place for an error (a text that ends inside an element, a node it cannot

@@ -417,10 +417,11 @@ bool CXmlDataObject::Load(const char* path)
             // One rule for whatever was written into a file by hand or by another program: bytes
             // that are not UTF-8 read as U+FFFD. TinyXML would take a stray lead byte for the
             // start of a character and swallow the markup after it: a bank would be lost whole
-            // for one bad name, or read with names that no document can be written with.
+            // for one bad name, or read with names that no document can be written with. The
+            // file was measured as it was read: the characters put in may make the text longer.
             CoreUtilities::ReplaceIllFormedUtf8(content);
             NormalizeLineEnds(content);
-            parsed = ParseText(content, walk);
+            parsed = ParseText(content, walk, true);
         }
     }
     catch (...)
@@ -510,14 +511,14 @@ const TiXmlNode* CXmlDataObject::FindUnknownNode() const
 
 // The document made of content, which this may change; walk receives what the walk over the text
 // found.
-bool CXmlDataObject::ParseText(std::string& content, SXmlTextWalk& walk)
+bool CXmlDataObject::ParseText(std::string& content, SXmlTextWalk& walk, bool measured)
 {
     // The text ends at its first zero byte: a host may hand a chunk back with
     // its terminator.
     const size_t zero = content.find('\0');
     if (zero != std::string::npos)
         content.resize(zero);
-    if (content.size() > kMaxXmlTextSize)
+    if (!measured && content.size() > kMaxXmlTextSize)
     {
         parseError = "the text holds more than " + std::to_string(kMaxXmlTextSize) + " bytes";
         return false;

@@ -175,7 +175,9 @@ private:
     // Reset with the reason kept; false.
     bool Refuse(std::string error);
     bool ParseBytes(const char* text, int length, SXmlTextWalk& walk);
-    bool ParseText(std::string& content, SXmlTextWalk& walk);
+    // measured: the bytes content was made of are known to be within kMaxXmlTextSize already (a
+    // file's, before its bytes that are not UTF-8 grew to U+FFFD).
+    bool ParseText(std::string& content, SXmlTextWalk& walk, bool measured = false);
     // The node TinyXML made of markup it does not know, or null.
     const TiXmlNode* FindUnknownNode() const;
 

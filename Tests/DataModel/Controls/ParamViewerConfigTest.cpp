@@ -102,6 +102,8 @@ TEST(ParamViewerConfig, MapsValuesToPositions)
         {"reversed", eParamTypeFloat, 0, 1, Reversed(), 0.25f, 0.75f, 0.75f},
         {"integer steps", eParamTypeInteger, 0, 4, CSettings(), 2.0f, 0.5f, 0.5f},
         {"snapped to the nearest step", eParamTypeFloat, 0, 1, Steps(5), 0.3f, 0.25f, 0.25f},
+        {"snapped to the nearest step below the range", eParamTypeFloat, 0, 1, Steps(5), -0.2f, 0.0f, -0.25f},
+        {"integer below the range at its nearest step", eParamTypeInteger, 0, 4, CSettings(), -0.7f, 0.0f, -0.25f},
         {"zoomed window", eParamTypeFloat, 0, 1, Zoomed(2, 0), 0.25f, 0.5f, 0.5f},
         {"zoomed to the end", eParamTypeFloat, 0, 1, Zoomed(2, 1), 0.25f, 0.0f, -0.5f},
         {"beyond the range", eParamTypeFloat, 0, 1, CSettings(), 1.5f, 1.0f, 1.5f},

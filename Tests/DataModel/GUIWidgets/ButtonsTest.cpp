@@ -146,6 +146,34 @@ TEST(ParamButton, KeysMoveItTheWayTheyPointAtKeyUp)
     EXPECT_TRUE(GesturesClosed(b.param));
 }
 
+// The key whose press started the hold moves the button at its release: another key pressed
+// while it is down moves nothing, and neither does its own release after.
+TEST(ParamButton, AKeyPressedWhileAnotherIsHeldDoesNotChangeTheMove)
+{
+    const struct
+    {
+        Zelvo::GUI::EKeyCode first;
+        Zelvo::GUI::EKeyCode second;
+        float to;
+    } cases[] = {{eKeyUp, eKeyDown, 0.75f}, {eKeyDown, eKeyEnd, 0.25f}, {eKeyReturn, eKeyHome, 0.75f}};
+    for (const auto& c : cases)
+    {
+        CParamButton b;
+        b.widget.GetControl().SetPositionCount(5);
+        b.param.SetValue(0.5f);
+        b.param.beginCalls = b.param.endCalls = 0;
+        Zelvo::GUI::IKeyboardTarget& keyboard = b.hosted.tree.keyboard;
+        keyboard.OnKeyDown(CKeyEvent(c.first));
+        keyboard.OnKeyDown(CKeyEvent(c.second));
+        keyboard.OnKeyUp(CKeyEvent(c.first));
+        EXPECT_FLOAT_EQ(c.to, b.param.GetValue()) << c.first << " then " << c.second;
+        keyboard.OnKeyUp(CKeyEvent(c.second));
+        EXPECT_FLOAT_EQ(c.to, b.param.GetValue()) << c.first << " then " << c.second;
+        EXPECT_EQ(1, b.param.beginCalls) << c.first << " then " << c.second;
+        EXPECT_TRUE(GesturesClosed(b.param));
+    }
+}
+
 TEST(ParamButton, LeavingWhileHeldEndsTheGestureAndComingBackStartsAnother)
 {
     CParamButton b;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -184,6 +185,36 @@ TEST(DualMixerChannelTest, RampsFollowTheVariationsFrameByFrame)
     const auto held = pan.Process({1.0f}, {0.0f}, &start);
     EXPECT_EQ(held.first[0], 1.0f);
     EXPECT_EQ(held.second[0], 1.0f);
+}
+
+// A mute ramp that runs past the switch's range (steps toward a value beyond it, or the rounding of
+// a long ramp) neither turns a channel's phase over nor lifts it above its level, in the sound or
+// in the curves.
+TEST(DualMixerChannelTest, AMuteRampPastItsRangeStaysBetweenSilenceAndTheFullLevel)
+{
+    const int frames = 200;
+    const std::vector<float> ones(frames, 1.0f), zeros(frames, 0.0f);
+    const struct
+    {
+        const char* what;
+        float step; // of Mute Ch1 per frame, from off
+    } cases[] = {{"muting on to 2", 2.0f / frames}, {"unmuting to -1", -1.0f / frames}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CRig rig;
+        const CDynamicParamsVariations ramp = StepVariations(rig.values, CDualMixerChannel::eMute1, c.step);
+        const auto out = rig.Process(ones, zeros, &ramp);
+        for (int n = 0; n < frames; ++n)
+        {
+            const float kept = std::min(std::max(1.0f - c.step * static_cast<float>(n), 0.0f), 1.0f);
+            EXPECT_NEAR(out.first[static_cast<std::size_t>(n)], kept, 1e-5f) << n;
+        }
+        rig.strip.UpdateOutputs();
+        const float end = c.step > 0.0f ? 0.0f : 1.0f;
+        EXPECT_NEAR(rig.strip.GetCurves().GetValue(0).Evaluate(440.0f), end, 1e-5f);
+        EXPECT_NEAR(rig.strip.GetCurves().GetValue(1).Evaluate(440.0f), end, 1e-5f);
+    }
 }
 
 // Curve 0 is the geometric mean of the channel gains, 1 and 2 the gains reaching each output;

@@ -6,13 +6,13 @@
 // band filter at unity the output is an allpass copy of the input (flat magnitude).
 //
 // Parameters (MultibandParams.h): "Bands" chooses how many bands take part; each band has
-// "Bypass", "Mute" and "Solo" (on from 0.5, DataModel/Objects/ParamSteps.h) and its filter's parameters; each crossover a
-// frequency and a slope. A silenced band (muted, or not soloed while another band in use is)
-// fades to silence over 10 ms and its filter is bypassed; a bypassed band passes its crossover
-// signal unchanged. A solo on a band beyond "Bands" counts once "Bands" includes the band. A
-// change of "Bands" takes effect from the first sample of the block, without a fade; bands that
-// leave use keep their state and resume with it. Outputs are the band filters' outputs, band
-// after band. Curves are left to the derived class.
+// "Bypass", "Mute" and "Solo" (on from 0.5, DataModel/Objects/ParamSteps.h) and its filter's
+// parameters; each crossover a frequency and a slope. A silenced band (muted, or not soloed
+// while another band in use is) fades to silence over 10 ms and its filter is bypassed; a
+// bypassed band passes its crossover signal unchanged. A solo on a band beyond "Bands" counts
+// once "Bands" includes the band. A change of "Bands" takes effect from the first sample of the
+// block, without a fade; bands that leave use keep their state and resume with it. Outputs are
+// the band filters' outputs, band after band. Curves are left to the derived class.
 //
 // Parameter updates are tracked band by band for the curves: a band counts as updated when its
 // bypass or silencing changed, when a neighbouring crossover took another design or ramped, or

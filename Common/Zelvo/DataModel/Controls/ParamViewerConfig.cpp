@@ -15,11 +15,12 @@ using Objects::IConstParamInfo;
 
 namespace {
 
-// Snaps a normalized position to the nearest of steps + 1 evenly spaced positions, rounding
-// halves up; computed on doubles so that any input, a NaN included, stays defined.
+// Snaps a normalized position to the nearest of steps + 1 evenly spaced positions, by the rule
+// every reader of a stepped value follows (beyond the ends too); computed on doubles so that any
+// input, a NaN included, stays defined.
 double SnapToSteps(float position, int steps)
 {
-    return std::trunc(static_cast<double>(static_cast<float>(steps) * position) + 0.5) / steps;
+    return Objects::NearestWhole(static_cast<double>(static_cast<float>(steps) * position)) / steps;
 }
 
 bool IsFloatKind(int type)
@@ -249,7 +250,7 @@ float CParamViewerConfig::ValueToPosition(bool clip, float value) const
     {
         const int steps = GetPositionCount() - 1;
         position = steps > 0 ? static_cast<float>(SnapToSteps(position, steps))
-                             : static_cast<float>(std::trunc(static_cast<double>(steps * position) + 0.5));
+                             : static_cast<float>(Objects::NearestWhole(static_cast<double>(steps * position)));
     }
     position = position * zoom - shift;
     if (clip)

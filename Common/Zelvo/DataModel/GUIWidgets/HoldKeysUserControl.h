@@ -30,6 +30,8 @@ protected:
     CHoldKeysUserControl(GUI::IMouseTarget* mouseTarget, GUI::IKeyboardTarget* keyboardTarget);
 
     virtual bool IsHoldKey(const GUI::IKeyEvent& event) const = 0;
+    // A hold key went down here and its release has not come (nor the loss of the focus).
+    bool IsKeyHeld() const { return m_keyHeld; }
     // A hold key went down (again, when repeated).
     virtual void PushByKey() = 0;
     // A hold key's release (counts: as a left button release over the control), or the loss of

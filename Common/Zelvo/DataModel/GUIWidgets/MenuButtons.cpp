@@ -1,6 +1,8 @@
 #include "Zelvo/DataModel/GUIWidgets/MenuButtons.h"
 
+#include "Zelvo/CoreUtilities/NumberConversions.h"
 #include "Zelvo/DataModel/GUIWidgets/PopupMenu.h"
+#include "Zelvo/DataModel/Objects/ParamSteps.h"
 
 #include <algorithm>
 #include <memory>
@@ -62,7 +64,7 @@ void CDropDownListButtonAction::Execute()
         menu->AddActionItem(entry, true);
     }
     const float last = static_cast<float>(entries - 1);
-    menu->CheckItem(static_cast<int>(static_cast<double>(m_control.GetPosition() * last) + 0.5), true);
+    menu->CheckItem(CoreUtilities::TruncateToInt(Objects::NearestWhole(m_control.GetPosition() * last)), true);
     // The parameter hears of the gesture only when the choice changes it.
     m_control.BeginCaptureOnChange();
     Core::C2DPoint corner(m_widget->GetSize().x, 0);

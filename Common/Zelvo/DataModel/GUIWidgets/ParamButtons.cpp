@@ -175,7 +175,9 @@ void CButtonUserControl::OnKeyDown(const GUI::IKeyEvent& event)
 {
     if (IsCharacter(event, 'd'))
         Reset();
-    KeyMoveOf(event, m_keyMove);
+    // The key that starts a hold gives the move: a repeat, or another key pressed meanwhile, keeps it.
+    if (!IsKeyHeld())
+        KeyMoveOf(event, m_keyMove);
     CHoldKeysUserControl::OnKeyDown(event);
 }
 

@@ -82,7 +82,7 @@ private:
     Controls::IParamControl& m_control;
     CPushableWidgetState& m_state;
     bool m_loop = true;
-    // The move of the key held last.
+    // The move of the key that started the last hold.
     EMove m_keyMove = eMoveNext;
 };
 

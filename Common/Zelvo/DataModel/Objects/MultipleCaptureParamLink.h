@@ -12,8 +12,10 @@
 //     group of parameters that are each source and target), the first such source counts as
 //     the one that changed, and every other target is written.
 // A group of on/off parameters that are each source and target, with "-max" and a trigger
-// minimum of 1, keeps at most one of them on: switching one on switches the others off, and
-// switching the group on while several are on keeps the first of them (the one added first).
+// minimum of 0.5 (a switch is on from 0.5, Objects/ParamSteps.h, so that a member at 0.5 fires
+// the trigger as it counts as on everywhere else), keeps at most one of them on: switching one on
+// switches the others off, and switching the group on while several are on keeps the first of
+// them (the one added first).
 // See MultipleCaptureObjectLink.h for the rules every multiple link follows.
 
 #include "Zelvo/Containers/Iterators.h"

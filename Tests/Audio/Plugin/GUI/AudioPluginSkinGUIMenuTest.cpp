@@ -213,7 +213,8 @@ TEST_F(PresetFiles, APresetOfAnotherProductIsRefusedWithItsReasonAndChangesNothi
 }
 
 // A name with bytes that are not UTF-8 loads with U+FFFD in their place; the preset is saved again
-// as any other.
+// as any other. Each preset sets a value of its own, so that each load is an undo step (a name
+// alone is none).
 TEST_F(PresetFiles, APresetNamedWithBytesThatAreNotUtf8LoadsWithReplacementCharacters)
 {
     const std::string r = "\xEF\xBF\xBD";
@@ -222,10 +223,11 @@ TEST_F(PresetFiles, APresetNamedWithBytesThatAreNotUtf8LoadsWithReplacementChara
         const char* name;
         const char* progName;
         std::string shown;
+        const char* value;
     } cases[] = {
-        {"latin.preset", "Caf\xE9 Split", "Caf" + r + " Split"},
-        {"cut.preset", "Split\xC3", "Split" + r},
-        {"bom.preset", "\xFF\xFE", r + r},
+        {"latin.preset", "Caf\xE9 Split", "Caf" + r + " Split", "6"},
+        {"cut.preset", "Split\xC3", "Split" + r, "7"},
+        {"bom.preset", "\xFF\xFE", r + r, "5"},
     };
     for (const auto& c : cases)
     {
@@ -235,13 +237,13 @@ TEST_F(PresetFiles, APresetNamedWithBytesThatAreNotUtf8LoadsWithReplacementChara
         PluginTest::WriteFile(Path(c.name), std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset>\n"
                                                         "    <version>2</version>\n    <progName>")
                                                 + c.progName + "</progName>\n    <inputParams>\n"
-                                                  "        <paramCount>3</paramCount>\n        <param0>6</param0>\n"
-                                                  "    </inputParams>\n</Preset>\n");
+                                                  "        <paramCount>3</paramCount>\n        <param0>"
+                                                + c.value + "</param0>\n    </inputParams>\n</Preset>\n");
         user.Answer(Path(c.name).c_str());
         editor.gui->LoadPresetFile();
         EXPECT_EQ(CLines{}, user.Boxes());
         EXPECT_EQ(c.shown, editor.instance->GetProgramName());
-        EXPECT_FLOAT_EQ(6.0f, editor.Value(0));
+        EXPECT_FLOAT_EQ(std::stof(c.value), editor.Value(0));
         EXPECT_EQ(1, editor.UndoSteps());
 
         user.Answer(Path("again.preset").c_str());
