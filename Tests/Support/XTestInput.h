@@ -143,6 +143,11 @@ public:
     // manager places it, taking the keyboard when given it; 0 when it could not be made.
     unsigned long ShowTitledWindow(const std::string& title, int width, int height);
     void DestroyWindow(unsigned long window);
+    // Does to the window's WM_STATE what a window manager does as it frames a window or lets it
+    // go: the state (1 Normal, 3 Iconic, 0 Withdrawn), or no property for a negative state. Synced.
+    void SetWindowManagerState(unsigned long window, long state);
+    // Removes the property from the window (as a window manager that stops telling it). Synced.
+    void DeleteProperty(unsigned long window, const char* name);
 
 private:
     struct SKey

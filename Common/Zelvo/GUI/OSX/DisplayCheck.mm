@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,10 +23,12 @@ class CWindowProperty
 {
 public:
     CWindowProperty(Display* display, unsigned long window, const char* name, long length, Atom requested)
-        : read(XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, length, False, requested, &type,
-                                  &format, &count, &left, &data)
-               == Success)
     {
+        // Read once every member has its value: the call fills them in.
+        if (display != nullptr && window != 0)
+            read = XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, length, False, requested, &type,
+                                      &format, &count, &left, &data)
+                   == Success;
     }
     ~CWindowProperty()
     {
@@ -42,6 +45,8 @@ public:
         return Exists() && type == expected && format == bits && count == items;
     }
     const unsigned char* Data() const { return data; }
+    int Format() const { return format; }
+    unsigned long Count() const { return count; }
 
 private:
     Atom type = None;
@@ -49,7 +54,7 @@ private:
     unsigned long count = 0;
     unsigned long left = 0;
     unsigned char* data = nullptr;
-    const bool read;
+    bool read = false;
 };
 
 } // namespace
@@ -139,7 +144,13 @@ bool IsManagedByWindowManager(void* display, unsigned long window)
 {
     if (display == nullptr || window == 0)
         return false;
-    return CWindowProperty(static_cast<Display*>(display), window, "WM_STATE", 0, AnyPropertyType).Exists();
+    // A window manager that let the window go may leave its state as Withdrawn rather than
+    // remove it (ICCCM 4.1.3.1): the window is managed while Normal or Iconic.
+    const CWindowProperty state(static_cast<Display*>(display), window, "WM_STATE", 2, AnyPropertyType);
+    if (!state.Exists() || state.Format() != 32 || state.Count() < 1)
+        return false;
+    const long value = reinterpret_cast<const long*>(state.Data())[0];
+    return value == NormalState || value == IconicState;
 }
 
 bool GetFrameExtents(void* display, unsigned long window, long extents[4])

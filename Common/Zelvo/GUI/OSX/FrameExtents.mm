@@ -60,14 +60,17 @@ void Update(SKeptWindow& kept)
     void* display = OSXGUIUtils::GetXDisplay();
     const unsigned long xWindow = OSXGUIUtils::GetXWindow(kept.window);
     long extents[4] = {0, 0, 0, 0};
-    if (!OSXGUIUtils::GetFrameExtents(display, xWindow, extents))
-        return;
+    const bool told = OSXGUIUtils::GetFrameExtents(display, xWindow, extents);
     if (OSXGUIUtils::IsManagedByWindowManager(display, xWindow))
     {
-        if (HasFrame(extents))
+        // Framed without widths said: those noted before are no longer the frame's, and are not
+        // told again.
+        if (!told)
+            std::fill_n(kept.extents, 4, 0L);
+        else if (HasFrame(extents))
             std::copy_n(extents, 4, kept.extents);
     }
-    else if (![kept.window isVisible] && !HasFrame(extents) && HasFrame(kept.extents))
+    else if (told && ![kept.window isVisible] && !HasFrame(extents) && HasFrame(kept.extents))
         OSXGUIUtils::SetFrameExtents(display, xWindow, kept.extents);
 }
 
