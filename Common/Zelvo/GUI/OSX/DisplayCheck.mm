@@ -2,6 +2,7 @@
 // (Window, Cursor ...) clash with AppKit's.
 
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+#include "Zelvo/GUI/OSX/XWindowProperty.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -14,50 +15,6 @@
 namespace Zelvo {
 namespace GUI {
 namespace OSXGUIUtils {
-
-namespace {
-
-// A property of a window as the server holds it (at most length 32-bit items, of the type
-// requested or AnyPropertyType), read once and freed with the object.
-class CWindowProperty
-{
-public:
-    CWindowProperty(Display* display, unsigned long window, const char* name, long length, Atom requested)
-    {
-        // Read once every member has its value: the call fills them in.
-        if (display != nullptr && window != 0)
-            read = XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, length, False, requested, &type,
-                                      &format, &count, &left, &data)
-                   == Success;
-    }
-    ~CWindowProperty()
-    {
-        if (data != nullptr)
-            XFree(data);
-    }
-    CWindowProperty(const CWindowProperty&) = delete;
-    CWindowProperty& operator=(const CWindowProperty&) = delete;
-
-    bool Exists() const { return read && type != None; }
-    // Of that type and format, with that many items.
-    bool Holds(Atom expected, int bits, unsigned long items) const
-    {
-        return Exists() && type == expected && format == bits && count == items;
-    }
-    const unsigned char* Data() const { return data; }
-    int Format() const { return format; }
-    unsigned long Count() const { return count; }
-
-private:
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    bool read = false;
-};
-
-} // namespace
 
 bool CanOpenDisplay()
 {
@@ -146,7 +103,7 @@ bool IsManagedByWindowManager(void* display, unsigned long window)
         return false;
     // A window manager that let the window go may leave its state as Withdrawn rather than
     // remove it (ICCCM 4.1.3.1): the window is managed while Normal or Iconic.
-    const CWindowProperty state(static_cast<Display*>(display), window, "WM_STATE", 2, AnyPropertyType);
+    const CXWindowProperty state(static_cast<Display*>(display), window, "WM_STATE", 2, AnyPropertyType);
     if (!state.Exists() || state.Format() != 32 || state.Count() < 1)
         return false;
     const long value = reinterpret_cast<const long*>(state.Data())[0];
@@ -157,7 +114,7 @@ bool GetFrameExtents(void* display, unsigned long window, long extents[4])
 {
     if (display == nullptr || window == 0)
         return false;
-    const CWindowProperty property(static_cast<Display*>(display), window, "_NET_FRAME_EXTENTS", 4, XA_CARDINAL);
+    const CXWindowProperty property(static_cast<Display*>(display), window, "_NET_FRAME_EXTENTS", 4, XA_CARDINAL);
     if (!property.Holds(XA_CARDINAL, 32, 4))
         return false;
     // Xlib hands 32-bit items over as longs.
