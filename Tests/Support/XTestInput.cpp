@@ -548,6 +548,12 @@ bool CXTestInput::GetGeometry(unsigned long window, int& x, int& y, int& width, 
     return true;
 }
 
+void CXTestInput::GetScreenSize(int& width, int& height) const
+{
+    width = display != nullptr ? DisplayWidth(display, DefaultScreen(display)) : 0;
+    height = display != nullptr ? DisplayHeight(display, DefaultScreen(display)) : 0;
+}
+
 void CXTestInput::SetWindowManagerState(unsigned long window, long state)
 {
     if (display == nullptr)

@@ -108,6 +108,8 @@ public:
     // The topmost top-level window the screen shows (a menu another program opened), 0 for none;
     // under a window manager, the program's window inside the topmost frame.
     unsigned long TopmostShownWindow() const;
+    // The size of the display's screen, as the server has it.
+    void GetScreenSize(int& width, int& height) const;
     // The window's top-left corner and size in root coordinates; false when it is gone.
     bool GetGeometry(unsigned long window, int& x, int& y, int& width, int& height) const;
     // What a window manager sends when the user closes the window with its close button.
