@@ -1,6 +1,7 @@
 #include "Host/EditorPlacement.h"
 
 #include "Host/XErrorsIgnored.h"
+#include "Zelvo/GUI/OSX/XWindowProperty.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -27,22 +28,12 @@ bool IsTaken(SScreenPoint place, const std::vector<SScreenPoint>& taken)
     return false;
 }
 
-bool HasEditorRole(Display* display, Window window, Atom role)
+bool HasEditorRole(Display* display, Window window)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
     const size_t length = std::strlen(kEditorRole);
-    const bool has = XGetWindowProperty(display, window, role, 0, static_cast<long>(length / 4 + 1), False, XA_STRING, &type,
-                                        &format, &count, &left, &data)
-                         == Success
-                     && type == XA_STRING && format == 8 && count == length && left == 0
-                     && std::memcmp(data, kEditorRole, length) == 0;
-    if (data != nullptr)
-        XFree(data);
-    return has;
+    // A longer value than the role is read past its length, and so does not hold it.
+    const Zelvo::GUI::CXWindowProperty role(display, window, "WM_WINDOW_ROLE", static_cast<long>(length / 4 + 1), XA_STRING);
+    return role.Holds(XA_STRING, 8, length) && std::memcmp(role.Data(), kEditorRole, length) == 0;
 }
 
 // The windows just below the window, bottom first; none when it is gone.
@@ -62,7 +53,7 @@ std::vector<Window> ChildrenOf(Display* display, Window window)
 
 // The top lefts of the editor windows shown below the window, but for the one skipped: each is
 // the root's child itself without a window manager, or inside the frame a window manager made.
-void CollectEditorWindows(Display* display, Window parent, Atom role, Window skipped, int depth,
+void CollectEditorWindows(Display* display, Window parent, Window skipped, int depth,
                           std::vector<SScreenPoint>& found)
 {
     for (const Window child : ChildrenOf(display, parent))
@@ -72,10 +63,10 @@ void CollectEditorWindows(Display* display, Window parent, Atom role, Window ski
             continue;
         SScreenPoint place;
         Window below = 0;
-        if (!HasEditorRole(display, child, role))
+        if (!HasEditorRole(display, child))
         {
             if (depth > 1)
-                CollectEditorWindows(display, child, role, skipped, depth - 1, found);
+                CollectEditorWindows(display, child, skipped, depth - 1, found);
         }
         else if (XTranslateCoordinates(display, child, DefaultRootWindow(display), 0, 0, &place.x, &place.y, &below) != 0)
             found.push_back(place);
@@ -123,7 +114,7 @@ bool FindEditorPlace(unsigned long window, int& right, int& down)
             && XTranslateCoordinates(display, window, root, 0, 0, &own.x, &own.y, &below) != 0)
         {
             std::vector<SScreenPoint> taken;
-            CollectEditorWindows(display, root, role, window, kFrameDepth, taken);
+            CollectEditorWindows(display, root, window, kFrameDepth, taken);
             const SScreenPoint place = CascadePlace(own, attributes.width, attributes.height,
                                                     DisplayWidth(display, DefaultScreen(display)),
                                                     DisplayHeight(display, DefaultScreen(display)), taken);

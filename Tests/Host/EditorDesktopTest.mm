@@ -13,6 +13,7 @@
 #include "Support/CocoaTestEnvironment.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -68,6 +69,10 @@ protected:
             {"second", TESSEL_MONO_BUNDLE},
             {"dual", TESSEL_DUAL_BUNDLE},
         };
+        int screenWidth = 0;
+        int screenHeight = 0;
+        user.GetScreenSize(screenWidth, screenHeight);
+        ASSERT_GT(screenWidth, 0);
         std::vector<std::unique_ptr<CRunningHost>> hosts;
         std::vector<SPlace> places;
         for (const auto& editor : editors)
@@ -93,12 +98,16 @@ protected:
             ASSERT_TRUE(LoadStrip(editor.bundle, "action_menu.png", 1, menuButton));
             ASSERT_TRUE(host.WaitForStrip(menuButton, 0, x, y)) << "the editor is not drawn";
             ASSERT_TRUE(user.GetGeometry(place.window, place.left, place.top, place.width, place.height));
-            EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.left + place.width <= 1280 && place.top + place.height <= 1024)
+            EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.left + place.width <= screenWidth
+                        && place.top + place.height <= screenHeight)
                 << "the window, " << place.width << " by " << place.height << " at " << place.left << ", " << place.top
-                << ", is not all on the screen";
+                << ", is not all on the screen of " << screenWidth << " by " << screenHeight;
+            // A step of the cascade at least, across or down, from each one open already.
             for (const SPlace& other : places)
-                EXPECT_FALSE(place.left == other.left && place.top == other.top)
-                    << "the window opens at " << place.left << ", " << place.top << ", over one open already";
+                EXPECT_TRUE(std::abs(place.left - other.left) >= TesselHost::kCascadeStep
+                            || std::abs(place.top - other.top) >= TesselHost::kCascadeStep)
+                    << "the window opens at " << place.left << ", " << place.top << ", over the one at " << other.left
+                    << ", " << other.top;
             places.push_back(place);
         }
         for (size_t i = 0; i < hosts.size(); ++i)

@@ -41,6 +41,8 @@ const char* const kMenuRows[] = {"Factory Presets", "-", "Set Preset Skin...", "
                                  "Redo", "-", "Load Preset...", "Save Preset...", "Preset Settings...",
                                  "Global Settings...", "-", "Check for Updates", "Get More Skins", "-",
                                  "Legal Information", "About"};
+// The least height of a menu row (a line of text): a tooltip is lower than a menu of that many.
+const int kMenuRowMinHeight = 10;
 const char* const kPages[] = {"General", "MIDI Input", "MIDI Output", "Automation Output"};
 // Where the settings dialog puts its tabs and pages: the tab widget at the window's margin, the
 // pages inside it below the tabs.
@@ -252,14 +254,23 @@ protected:
     void ChooseFromMenu(const std::string& item)
     {
         Click(menuButtonX, menuButtonY);
+        // The menu is the window on top with a row for each item, all as high. A tooltip the
+        // pointer left on its way to the button (a knob's, where the pointer rested) may still be
+        // on top until the program has seen the pointer go: it is not the menu.
+        const int rows = static_cast<int>(std::size(kMenuRows));
+        const auto isMenu = [&](const SPlace& place) {
+            return place.height >= rows * kMenuRowMinHeight && place.height % rows == 0;
+        };
         SPlace menu;
         ASSERT_TRUE(WaitFor([&] {
             const unsigned long top = input.TopmostShownWindow();
-            return top != host->window && Find(top, menu);
-        })) << "no menu";
+            return top != host->window && Find(top, menu) && isMenu(menu);
+        })) << "no menu (on top: " << menu.width << "x" << menu.height << ")";
         ASSERT_TRUE(WaitUntilDrawn(input, menu.window)) << "the menu is not drawn";
-        const int rows = static_cast<int>(std::size(kMenuRows));
-        ASSERT_EQ(0, menu.height % rows) << "the menu is not the editor's: " << menu.height << " pixels high";
+        ASSERT_TRUE(Find(menu.window, menu) && isMenu(menu)) << "the menu changed its size: " << menu.height << " pixels high";
+        // Nothing of the program over the menu or beside it: a tooltip is put away as the menu opens.
+        for (const unsigned long window : input.ShownWindowsOf(host->ProcessName()))
+            EXPECT_TRUE(window == host->window || window == menu.window) << "a window shown with the menu: " << window;
         const int rowHeight = menu.height / rows;
         int row = 0;
         while (row < rows && item != kMenuRows[row])
@@ -622,6 +633,13 @@ TEST_F(HostEditorDialogs, APresetOfAnotherBundleIsRefusedWithItsReasonAndSetsNot
     CloseWithKey(dialog, "Return");
     ASSERT_TRUE(WaitFor([&] { return host->Output().find("release P5") != std::string::npos; })) << host->Output();
     const size_t edited = host->Output().size();
+    // The pointer rested on the knob all along: its tooltip comes up once the dialog has gone, and
+    // is on top as the user goes to the menu button.
+    SPlace tooltip;
+    ASSERT_TRUE(WaitFor([&] {
+        const unsigned long top = input.TopmostShownWindow();
+        return top != host->window && Find(top, tooltip) && tooltip.height < 60;
+    })) << "no tooltip on the knob";
 
     ChooseFromMenu("Load Preset...");
     SPlace panel;

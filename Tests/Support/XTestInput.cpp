@@ -548,6 +548,32 @@ bool CXTestInput::GetGeometry(unsigned long window, int& x, int& y, int& width, 
     return true;
 }
 
+void CXTestInput::GetScreenSize(int& width, int& height) const
+{
+    width = display != nullptr ? DisplayWidth(display, DefaultScreen(display)) : 0;
+    height = display != nullptr ? DisplayHeight(display, DefaultScreen(display)) : 0;
+}
+
+void CXTestInput::SetWindowManagerState(unsigned long window, long state)
+{
+    if (display == nullptr)
+        return;
+    if (state < 0)
+        return DeleteProperty(window, "WM_STATE");
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    const long data[2] = {state, None};
+    XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(data), 2);
+    XSync(display, False);
+}
+
+void CXTestInput::DeleteProperty(unsigned long window, const char* name)
+{
+    if (display == nullptr)
+        return;
+    XDeleteProperty(display, window, XInternAtom(display, name, False));
+    XSync(display, False);
+}
+
 void CXTestInput::SendProtocolMessage(unsigned long window, const char* protocol)
 {
     SendClientMessage(display, window, window, "WM_PROTOCOLS", static_cast<long>(XInternAtom(display, protocol, False)),

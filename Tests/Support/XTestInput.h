@@ -108,6 +108,8 @@ public:
     // The topmost top-level window the screen shows (a menu another program opened), 0 for none;
     // under a window manager, the program's window inside the topmost frame.
     unsigned long TopmostShownWindow() const;
+    // The size of the display's screen, as the server has it.
+    void GetScreenSize(int& width, int& height) const;
     // The window's top-left corner and size in root coordinates; false when it is gone.
     bool GetGeometry(unsigned long window, int& x, int& y, int& width, int& height) const;
     // What a window manager sends when the user closes the window with its close button.
@@ -143,6 +145,11 @@ public:
     // manager places it, taking the keyboard when given it; 0 when it could not be made.
     unsigned long ShowTitledWindow(const std::string& title, int width, int height);
     void DestroyWindow(unsigned long window);
+    // Does to the window's WM_STATE what a window manager does as it frames a window or lets it
+    // go: the state (1 Normal, 3 Iconic, 0 Withdrawn), or no property for a negative state. Synced.
+    void SetWindowManagerState(unsigned long window, long state);
+    // Removes the property from the window (as a window manager that stops telling it). Synced.
+    void DeleteProperty(unsigned long window, const char* name);
 
 private:
     struct SKey

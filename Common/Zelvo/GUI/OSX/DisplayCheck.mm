@@ -2,9 +2,11 @@
 // (Window, Cursor ...) clash with AppKit's.
 
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
+#include "Zelvo/GUI/OSX/XWindowProperty.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,46 +15,6 @@
 namespace Zelvo {
 namespace GUI {
 namespace OSXGUIUtils {
-
-namespace {
-
-// A property of a window as the server holds it (at most length 32-bit items, of the type
-// requested or AnyPropertyType), read once and freed with the object.
-class CWindowProperty
-{
-public:
-    CWindowProperty(Display* display, unsigned long window, const char* name, long length, Atom requested)
-        : read(XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, length, False, requested, &type,
-                                  &format, &count, &left, &data)
-               == Success)
-    {
-    }
-    ~CWindowProperty()
-    {
-        if (data != nullptr)
-            XFree(data);
-    }
-    CWindowProperty(const CWindowProperty&) = delete;
-    CWindowProperty& operator=(const CWindowProperty&) = delete;
-
-    bool Exists() const { return read && type != None; }
-    // Of that type and format, with that many items.
-    bool Holds(Atom expected, int bits, unsigned long items) const
-    {
-        return Exists() && type == expected && format == bits && count == items;
-    }
-    const unsigned char* Data() const { return data; }
-
-private:
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    const bool read;
-};
-
-} // namespace
 
 bool CanOpenDisplay()
 {
@@ -139,14 +101,20 @@ bool IsManagedByWindowManager(void* display, unsigned long window)
 {
     if (display == nullptr || window == 0)
         return false;
-    return CWindowProperty(static_cast<Display*>(display), window, "WM_STATE", 0, AnyPropertyType).Exists();
+    // A window manager that let the window go may leave its state as Withdrawn rather than
+    // remove it (ICCCM 4.1.3.1): the window is managed while Normal or Iconic.
+    const CXWindowProperty state(static_cast<Display*>(display), window, "WM_STATE", 2, AnyPropertyType);
+    if (!state.Exists() || state.Format() != 32 || state.Count() < 1)
+        return false;
+    const long value = reinterpret_cast<const long*>(state.Data())[0];
+    return value == NormalState || value == IconicState;
 }
 
 bool GetFrameExtents(void* display, unsigned long window, long extents[4])
 {
     if (display == nullptr || window == 0)
         return false;
-    const CWindowProperty property(static_cast<Display*>(display), window, "_NET_FRAME_EXTENTS", 4, XA_CARDINAL);
+    const CXWindowProperty property(static_cast<Display*>(display), window, "_NET_FRAME_EXTENTS", 4, XA_CARDINAL);
     if (!property.Holds(XA_CARDINAL, 32, 4))
         return false;
     // Xlib hands 32-bit items over as longs.

@@ -60,14 +60,17 @@ void Update(SKeptWindow& kept)
     void* display = OSXGUIUtils::GetXDisplay();
     const unsigned long xWindow = OSXGUIUtils::GetXWindow(kept.window);
     long extents[4] = {0, 0, 0, 0};
-    if (!OSXGUIUtils::GetFrameExtents(display, xWindow, extents))
-        return;
+    const bool told = OSXGUIUtils::GetFrameExtents(display, xWindow, extents);
     if (OSXGUIUtils::IsManagedByWindowManager(display, xWindow))
     {
-        if (HasFrame(extents))
+        // Framed without widths said: those noted before are no longer the frame's, and are not
+        // told again.
+        if (!told)
+            std::fill_n(kept.extents, 4, 0L);
+        else if (HasFrame(extents))
             std::copy_n(extents, 4, kept.extents);
     }
-    else if (![kept.window isVisible] && !HasFrame(extents) && HasFrame(kept.extents))
+    else if (told && ![kept.window isVisible] && !HasFrame(extents) && HasFrame(kept.extents))
         OSXGUIUtils::SetFrameExtents(display, xWindow, kept.extents);
 }
 
@@ -114,9 +117,11 @@ void KeepFrameExtentsWhileHidden(void* window)
         kept.observer = CreateObjCInstance(cls);
     }
     kept.windows.push_back({shown, [shown windowNumber], {0, 0, 0, 0}});
-    // Every notification of the window: GNUstep posts them as it handles what the window manager
-    // does with it (framed as it is shown, put back on the root window as it is hidden).
-    [[NSNotificationCenter defaultCenter] addObserver:kept.observer selector:@selector(windowNotified:) name:nil object:shown];
+    // GNUstep reports a move as it handles the window manager framing the window and putting it
+    // back on the root window as it is hidden; a window framed where it was reports no move, but
+    // is updated as the next events are handled while it shows.
+    for (NSString* name : {NSWindowDidMoveNotification, NSWindowDidUpdateNotification, NSWindowWillCloseNotification})
+        [[NSNotificationCenter defaultCenter] addObserver:kept.observer selector:@selector(windowNotified:) name:name object:shown];
 }
 
 } // namespace GUI

@@ -48,7 +48,8 @@ void AnnounceDeleteWindow(void* display, unsigned long window);
 // Tells the window manager that the X window belongs to the owner's (WM_TRANSIENT_FOR): it is kept
 // above the owner.
 void SetTransientFor(void* display, unsigned long window, unsigned long owner);
-// A window manager manages the X window (it carries the state one gives its windows, WM_STATE).
+// A window manager manages the X window: it carries the state one gives its windows (WM_STATE),
+// Normal or Iconic (not Withdrawn, as one that let the window go may leave it).
 bool IsManagedByWindowManager(void* display, unsigned long window);
 // The widths of the frame a window manager put around the X window (_NET_FRAME_EXTENTS: left,
 // right, top, bottom); false when it has said none. Setting them is the window manager's own
