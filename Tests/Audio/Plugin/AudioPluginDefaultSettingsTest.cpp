@@ -9,13 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +56,15 @@ std::string Mapping(const IMIDICCSetting& setting)
 }
 
 using Support::Taken;
+
+// Drops every capability of the calling process, a child's, so that root meets the permissions of
+// files as any user does; true when done.
+bool DropCapabilities()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    return syscall(SYS_capset, &header, data) == 0;
+}
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
@@ -518,6 +531,9 @@ TEST_F(CDefaultSettings, AFileThatCannotBeReadNorReplacedIsKeptAsideOnceWhatever
     for (const mode_t mode : {0444, 0000})
     {
         SCOPED_TRACE(mode);
+        // For a user, a file without permissions cannot be read at all, which is no damage.
+        if (mode == 0000 && geteuid() != 0)
+            continue;
         const std::string folder = user + "/mode" + std::to_string(mode);
         std::filesystem::create_directories(folder);
         const CTestFilePaths over(data, folder);
@@ -548,6 +564,86 @@ TEST_F(CDefaultSettings, AFileThatCannotBeReadNorReplacedIsKeptAsideOnceWhatever
         EXPECT_TRUE(std::filesystem::equivalent(path, kept));
         EXPECT_FALSE(std::filesystem::exists(kept + "-2"));
         EXPECT_EQ(2u, std::filesystem::hard_link_count(path));
+    }
+}
+
+// A file that is there but cannot be read through (no permission for the user, an input/output
+// error) is no damaged file: it may hold the user's settings whole. No save keeps it aside or
+// writes over it, and each answers why; also the Ok of a dialog that opened on the file while it
+// could still be read.
+TEST_F(CDefaultSettings, AFileThatCannotBeReadThroughFailsEverySaveAndIsLeftAsItIs)
+{
+    {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        Save(*settings);
+    }
+    const std::string saved = File();
+    const std::string path = paths.GetGlobalSettingsFile();
+    const std::string real = user + "/real.pref";
+    // The dialog opened, the file then made unreadable, and Ok, a skin chosen and a whole save; each
+    // result on the standard error stream.
+    const auto saveAll = [&](const std::function<void()>& makeUnreadable) {
+        auto settings = Loaded();
+        SGlobalSettings opened;
+        settings->ReadSaved(opened);
+        SGlobalSettings edited(opened);
+        edited.outputRefreshRate = 120.0;
+        makeUnreadable();
+        std::string reason;
+        const bool okSaved = settings->SaveEdits(opened, edited, reason);
+        std::fputs(((okSaved ? "saved" : reason) + "\n").c_str(), stderr);
+        const bool skinSaved = settings->SaveSkinFile("/elsewhere/Dark.xml", reason);
+        std::fputs(((skinSaved ? "saved" : reason) + "\n").c_str(), stderr);
+        const bool allSaved = settings->Save(reason);
+        std::fputs(((allSaved ? "saved" : reason) + "\n").c_str(), stderr);
+        std::fputs(settings->GetOutputRefreshRate() == 25.0 ? "unchanged\n" : "changed\n", stderr);
+        return 0;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<std::string()> run; // what the saves said
+        const char* reason;
+    } cases[] = {
+        {"no permission to read it",
+         [&] {
+             // Root reads any file: the saves run in a child without root's capabilities.
+             const Support::SChildRun run = Support::RunWithFileSizeLimit(RLIM_INFINITY, false, [&] {
+                 if (geteuid() == 0 && !DropCapabilities())
+                     return 2;
+                 return saveAll([&] { chmod(path.c_str(), 0000); });
+             });
+             chmod(path.c_str(), 0600);
+             EXPECT_EQ(0, run.status);
+             return run.errors;
+         },
+         "the file cannot be opened: Permission denied"},
+        {"an input/output error",
+         [&] {
+             // Reading a process's memory at address 0 fails with EIO.
+             testing::internal::CaptureStderr();
+             saveAll([&] {
+                 std::filesystem::rename(path, real);
+                 std::filesystem::create_symlink("/proc/self/mem", path);
+             });
+             const std::string said = testing::internal::GetCapturedStderr();
+             EXPECT_EQ("/proc/self/mem", std::filesystem::read_symlink(path).string());
+             std::filesystem::remove(path);
+             std::filesystem::rename(real, path);
+             return said;
+         },
+         "the file cannot be read: Input/output error"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string said = c.run();
+        const std::string reasonLine = std::string(c.reason) + "\n";
+        EXPECT_NE(std::string::npos, said.find(reasonLine + reasonLine + reasonLine + "unchanged\n")) << said;
+        EXPECT_EQ(std::string::npos, said.find("kept")) << said;
+        EXPECT_EQ(saved, File());
+        EXPECT_FALSE(std::filesystem::exists(path + ".unreadable"));
     }
 }
 
@@ -648,6 +744,24 @@ TEST_F(CDefaultSettings, SaveSkinFileWritesOnlyTheSkinOverTheFile)
     EXPECT_EQ(before, File());
 }
 
+// A skin path the file cannot hold (not UTF-8 text) fails the save with the reason and leaves the
+// file as it was; it is not saved without its skin.
+TEST_F(CDefaultSettings, SettingsTheFileCannotHoldAreNotSaved)
+{
+    {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        Save(*settings);
+    }
+    const std::string before = File();
+    auto settings = Loaded();
+    std::string reason;
+    EXPECT_FALSE(settings->SaveSkinFile("/elsewhere/\xff\xfe.xml", reason));
+    EXPECT_EQ("they hold text the file cannot hold (a skin path that is not UTF-8 text)", reason);
+    EXPECT_FALSE(settings->Save(reason));
+    EXPECT_EQ(before, File());
+}
+
 // The user's folder is made by the first save that writes, each missing level readable by its
 // owner only; reading, and a save with nothing to write, make nothing.
 TEST_F(CDefaultSettings, TheUserFolderIsMadeByTheFirstSaveThatWrites)
@@ -734,7 +848,20 @@ TEST_F(CDefaultSettings, WithoutAUserFolderNothingIsSavedAnywhere)
     const CTestFilePaths withoutUser(data, "");
     auto settings = Loaded(withoutUser);
     settings->SetOutputRefreshRate(75.0);
-    Save(*settings);
+    // No save says that it saved: the dialog's Ok, a skin chosen, and all the settings in use.
+    SGlobalSettings opened;
+    settings->ReadSaved(opened);
+    SGlobalSettings edited(opened);
+    edited.outputRefreshRate = 30.0;
+    const std::string noFolder = "there is no user folder to keep them in";
+    std::string reason;
+    EXPECT_FALSE(settings->SaveEdits(opened, edited, reason));
+    EXPECT_EQ(noFolder, reason);
+    EXPECT_EQ(75.0, settings->GetOutputRefreshRate()) << "a failed Ok changes nothing";
+    EXPECT_FALSE(settings->SaveSkinFile("/elsewhere/Dark.xml", reason));
+    EXPECT_EQ(noFolder, reason);
+    EXPECT_FALSE(settings->Save(reason));
+    EXPECT_EQ(noFolder, reason);
     EXPECT_TRUE(std::filesystem::is_empty(current.Path()));
     EXPECT_TRUE(std::filesystem::is_empty(user));
     EXPECT_EQ(50.0, Loaded(withoutUser)->GetOutputRefreshRate());

@@ -31,6 +31,9 @@ const char* const kItemName = "item";
 const char* const kWhat = "the global settings";
 // Added to the name of a file that could not be read when it is kept aside.
 const char* const kUnreadableSuffix = ".unreadable";
+const char* const kNoUserFolder = "there is no user folder to keep them in";
+// The file holds what XML can: a skin path that is not UTF-8 text cannot be written.
+const char* const kNotSerialized = "they hold text the file cannot hold (a skin path that is not UTF-8 text)";
 
 // The rates the settings dialog offers, per second.
 const double kMinRefreshRate = 1.0;
@@ -74,24 +77,45 @@ void AssignControllers(Containers::IVector<IMIDICCSetting>& settings,
     }
 }
 
-// The file a save would replace, when Load could not read what is at path: the regular file there
-// (a link's target), or a link that leads nowhere readable (a loop) itself. Empty for anything a
-// save refuses anyway (a pipe, a device, a folder) and for nothing at all (a link to nothing).
+// The file a save keeps aside before it replaces what is at path, which was read and holds no
+// settings: the regular file there, or a link's target. Empty for nothing at all.
 std::string FileToKeep(const char* path)
 {
     struct stat status;
     if (lstat(path, &status) != 0)
         return std::string();
-    if (S_ISREG(status.st_mode))
-        return path;
     if (!S_ISLNK(status.st_mode))
-        return std::string();
+        return path;
     char* resolved = realpath(path, nullptr);
     if (resolved == nullptr)
-        return errno == ELOOP ? std::string(path) : std::string();
+        return std::string();
     std::string target = resolved;
     std::free(resolved);
-    return stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? target : std::string();
+    return target;
+}
+
+// Whether nothing can be at path, where a save writes a new file: nothing there, a link to
+// nothing, or a level of the path that is no folder (the save then says so).
+bool IsNothingAt(const char* path)
+{
+    struct stat status;
+    return stat(path, &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// Whether path is a symbolic link that leads nowhere but round: no read ever gets past it, so it
+// is as damaged as a file that holds no settings.
+bool IsLinkLoop(const char* path)
+{
+    struct stat status;
+    if (lstat(path, &status) != 0 || !S_ISLNK(status.st_mode))
+        return false;
+    char* resolved = realpath(path, nullptr);
+    if (resolved != nullptr)
+    {
+        std::free(resolved);
+        return false;
+    }
+    return errno == ELOOP;
 }
 
 // Whether the file is kept aside already under a name that keeping it would give it (the file
@@ -211,16 +235,26 @@ void CAudioPluginDefaultSettings::ResetToDefaults()
     outputRefreshRate.Set(defaultOutputRefreshRate.Get());
 }
 
-std::string CAudioPluginDefaultSettings::ReadFile(const char* path)
+CAudioPluginDefaultSettings::SFileRead CAudioPluginDefaultSettings::ReadFile(const char* path)
 {
+    SFileRead read;
     Serialization::CXmlDataObject document(kRootElement, Serialization::kXmlElements);
     if (document.Load(path))
     {
         DeSerialize(document);
-        return std::string();
+        return read;
     }
     NoteUnreadFile(path, kWhat, document.GetParseError(), "the defaults stand");
-    return FileToKeep(path);
+    // Only what was read and holds no settings is damaged. A file that could not be opened or read
+    // (no permission, an input/output error, a pipe) may hold the user's settings whole: a save
+    // must neither keep it aside nor write defaults over it.
+    if (document.HasReadTheFile())
+        read.damaged = FileToKeep(path);
+    else if (IsLinkLoop(path))
+        read.damaged = path;
+    else if (!IsNothingAt(path))
+        read.failure = document.GetParseError();
+    return read;
 }
 
 bool CAudioPluginDefaultSettings::Save(std::string& reason)
@@ -243,6 +277,7 @@ void CAudioPluginDefaultSettings::ReadSaved(SGlobalSettings& settings)
         return;
     }
     std::unique_ptr<CAudioPluginDefaultSettings> stored = MakeScratch();
+    // What cannot be read shows as the defaults; Ok then says why it cannot be saved.
     stored->ReadFile(path);
     stored->CopyInto(settings);
 }
@@ -278,13 +313,16 @@ bool CAudioPluginDefaultSettings::Update(const std::function<bool(SGlobalSetting
     const char* path = dataPath->GetGlobalSettingsFile();
     if (CoreUtilities::IsEmptyText(path))
     {
-        // No file keeps the settings: what is in use is all there is.
-        CopyInto(stored);
-        edit(stored);
-        return true;
+        reason = kNoUserFolder;
+        return false;
     }
     std::unique_ptr<CAudioPluginDefaultSettings> file = MakeScratch();
-    file->ReadFile(path);
+    SFileRead read = file->ReadFile(path);
+    if (!read.failure.empty())
+    {
+        reason = read.failure;
+        return false;
+    }
     file->CopyInto(stored);
     if (!edit(stored))
         return true;
@@ -297,12 +335,22 @@ bool CAudioPluginDefaultSettings::Update(const std::function<bool(SGlobalSetting
         return false;
     const CFolderLock lock(folder.GetString());
     file = MakeScratch();
-    const std::string unread = file->ReadFile(path);
+    read = file->ReadFile(path);
+    if (!read.failure.empty())
+    {
+        reason = read.failure;
+        return false;
+    }
     file->CopyInto(stored);
     edit(stored);
     file->TakeFrom(stored);
     Serialization::CXmlDataObject document(kRootElement, Serialization::kXmlElements);
-    file->Serialize(document);
+    if (!file->Serialize(document))
+    {
+        reason = kNotSerialized;
+        return false;
+    }
+    const std::string& unread = read.damaged;
 
     std::string kept;
     if (!unread.empty() && !IsKeptAside(unread, kUnreadableSuffix))

@@ -27,12 +27,16 @@
 // changing thread. The refresh rates are not locked. Reading and writing the file hold none of
 // them: they go through a settings object of their own.
 //
-// A file that is there but cannot be read (cut, not XML, too large, a symbolic-link loop) leaves
-// the defaults standing, and is told on the standard error stream. It is the user's: the first
-// save that replaces it keeps it aside before, beside it ("global.pref.unreadable", or "-2", "-3"
-// ... after it when that is taken; a link loop is moved there itself), and says so, and that the
-// settings in use are saved in its place only when they were. A file kept aside before under one
-// of these names (the same file, hard-linked) is not kept again.
+// A file that is there but cannot be read leaves the defaults standing, and is told on the
+// standard error stream. When it was read and holds no settings (cut, not XML, too large, a
+// symbolic-link loop) it is damaged, and it is the user's: the first save that replaces it keeps
+// it aside before, beside it ("global.pref.unreadable", or "-2", "-3" ... after it when that is
+// taken; a link loop is moved there itself), and says so, and that the settings in use are saved
+// in its place only when they were. A file kept aside before under one of these names (the same
+// file, hard-linked) is not kept again. A file that could not be opened or read through (no
+// permission, an input/output error, a pipe) may hold the user's settings whole: every save fails
+// with that reason and leaves it as it is. Without a user folder there is no file: nothing is read
+// and every save fails.
 //
 // Read from the file, a refresh rate outside the 1 to 500 per second that the settings dialog
 // offers (a NaN included) gives the default rate: the rate divides the sample rate into the
@@ -180,10 +184,17 @@ private:
     double ValidRefreshRate(double rate) const;
     // Every group at its default, the rate at the default rate.
     void ResetToDefaults();
-    // Reads the file over the settings (told when it is there and cannot be read). What a save
-    // must keep aside before it replaces the file: the file that could not be read (a link's
-    // target, or a link loop itself); empty when there is none.
-    std::string ReadFile(const char* path);
+    // What reading the file came to: read, or nothing there, when both are empty.
+    struct SFileRead
+    {
+        // The file that was read and holds no settings, which a save keeps aside before it
+        // replaces it (a link's target, or a link loop itself).
+        std::string damaged;
+        // Why a file that is there could not be read (opened, or read through): a save fails.
+        std::string failure;
+    };
+    // Reads the file over the settings (told when it is there and cannot be read).
+    SFileRead ReadFile(const char* path);
     // A settings object of its own over the same files and parameters, at its defaults.
     std::unique_ptr<CAudioPluginDefaultSettings> MakeScratch() const;
     // The settings in use into a copy; a copy into use.
