@@ -9,19 +9,24 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <csignal>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace AudioPluginDefaultSettingsTests {
 
@@ -421,7 +426,7 @@ TEST_F(CDefaultSettings, AFullDiskLeavesTheSavedSettingsByteForByte)
     EXPECT_EQ("No space left on device", reason);
     EXPECT_EQ("", testing::internal::GetCapturedStderr()) << "the caller tells";
     EXPECT_EQ(saved, File());
-    EXPECT_EQ((std::vector<std::string>{".filler", "global.pref"}), [&] {
+    EXPECT_EQ((std::vector<std::string>{".filler", "global.pref", "global.pref.lock"}), [&] {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(user))
             names.push_back(entry.path().filename().string());
@@ -645,6 +650,123 @@ TEST_F(CDefaultSettings, AFileThatCannotBeReadThroughFailsEverySaveAndIsLeftAsIt
         EXPECT_EQ(saved, File());
         EXPECT_FALSE(std::filesystem::exists(path + ".unreadable"));
     }
+}
+
+// Another program's save under way: a child process that holds the lock on the file every save
+// locks until it is told to end.
+class CLockHolder
+{
+public:
+    explicit CLockHolder(const std::string& lockFile)
+    {
+        int locked[2];
+        if (pipe(locked) != 0 || pipe(release) != 0)
+            return;
+        child = fork();
+        if (child == 0)
+        {
+            close(locked[0]);
+            close(release[1]);
+            const int descriptor = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            const char held = descriptor >= 0 && flock(descriptor, LOCK_EX) == 0 ? 'y' : 'n';
+            ssize_t ignored = write(locked[1], &held, 1);
+            char end;
+            while ((ignored = read(release[0], &end, 1)) < 0 && errno == EINTR)
+            {
+            }
+            _exit(0);
+        }
+        close(locked[1]);
+        close(release[0]);
+        char held = 'n';
+        while (child > 0 && read(locked[0], &held, 1) < 0 && errno == EINTR)
+        {
+        }
+        close(locked[0]);
+        holding = held == 'y';
+    }
+    ~CLockHolder() { Release(); }
+
+    bool IsHolding() const { return holding; }
+    // Ends the child, and with it its lock.
+    void Release()
+    {
+        if (child <= 0)
+            return;
+        close(release[1]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        child = -1;
+        holding = false;
+    }
+
+private:
+    pid_t child = -1;
+    int release[2] = {-1, -1};
+    bool holding = false;
+};
+
+// Whether this process has the file open: a save that waits for the lock holds it open.
+bool IsOpenHere(const std::string& file)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error).string() == file)
+            return true;
+    }
+    return false;
+}
+
+// The saves of all the user's programs follow one another on a lock file beside the settings, made
+// once, private, and never replaced. A save meets another program's save under way: it waits, and
+// writes once the other is done, or gives up after its patience with the reason, leaving the file.
+TEST_F(CDefaultSettings, ASaveWaitsForAnotherProgramsSaveAndGivesUpWithTheReason)
+{
+    {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        Save(*settings);
+    }
+    const std::string saved = File();
+    const std::string lockFile = std::string(paths.GetGlobalSettingsFile()) + ".lock";
+    struct stat lockStatus;
+    ASSERT_EQ(0, stat(lockFile.c_str(), &lockStatus));
+    EXPECT_EQ(0600u, lockStatus.st_mode & 07777u);
+
+    auto settings = Loaded();
+    settings->SetOutputRefreshRate(120.0);
+    {
+        CLockHolder other(lockFile);
+        ASSERT_TRUE(other.IsHolding());
+        settings->SetSaveLockPatience(std::chrono::milliseconds(100));
+        std::string reason;
+        EXPECT_FALSE(settings->Save(reason));
+        EXPECT_EQ("another program is saving the global settings", reason);
+        EXPECT_EQ(saved, File());
+    }
+
+    CLockHolder other(lockFile);
+    ASSERT_TRUE(other.IsHolding());
+    // Patience enough for any machine: the other's save ends when the test says.
+    settings->SetSaveLockPatience(std::chrono::minutes(10));
+    std::string reason;
+    bool result = false;
+    std::thread saver([&] { result = settings->Save(reason); });
+    bool waiting = false;
+    for (const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+         !waiting && std::chrono::steady_clock::now() < giveUp; std::this_thread::yield())
+        waiting = IsOpenHere(lockFile);
+    EXPECT_TRUE(waiting) << "the save never came to the lock";
+    EXPECT_TRUE(saved == File()) << "written while another program saves";
+    other.Release();
+    saver.join();
+    EXPECT_TRUE(result) << reason;
+    EXPECT_EQ(120.0, Loaded()->GetOutputRefreshRate());
+
+    struct stat after;
+    ASSERT_EQ(0, stat(lockFile.c_str(), &after));
+    EXPECT_EQ(lockStatus.st_ino, after.st_ino) << "the lock file was replaced";
 }
 
 // Two editors of the bundle, each with the settings as the file held them when its dialog opened

@@ -7,8 +7,12 @@
 #include "Zelvo/Serialization/Serializers.h"
 #include "Zelvo/Serialization/XmlDataObject.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,6 +35,9 @@ const char* const kItemName = "item";
 const char* const kWhat = "the global settings";
 // Added to the name of a file that could not be read when it is kept aside.
 const char* const kUnreadableSuffix = ".unreadable";
+// Beside the file, the file every save locks.
+const char* const kLockSuffix = ".lock";
+const char* const kSaveUnderWay = "another program is saving the global settings";
 const char* const kNoUserFolder = "there is no user folder to keep them in";
 // The file holds what XML can: a skin path that is not UTF-8 text cannot be written.
 const char* const kNotSerialized = "they hold text the file cannot hold (a skin path that is not UTF-8 text)";
@@ -139,29 +146,70 @@ bool IsKeptAside(const std::string& file, const char* suffix)
     return false;
 }
 
-// An exclusive lock on a folder while it lives, which every save of the settings file takes: the
-// saves of all the user's processes follow one another, so that none replaces the file with what
-// it read before another's save. Without a folder that can be opened there is no lock to take,
-// and the save goes on alone.
-class CFolderLock
+// An exclusive lock that every save of the settings file takes, on a file of its own beside it
+// ("global.pref.lock"): the saves of all the user's processes follow one another, so that none
+// replaces the file with what it read before another's save. The lock file is made once and never
+// removed nor replaced, so that every process locks the same file (a lock on what a save
+// replaces would be a lock on a file nobody else opens any more). A lock held by another program
+// is waited for, up to the patience given, with the editor's Ok pending, then the save fails. Where
+// the file system has no such locks (some network file systems), saves go on without one, and
+// that is told once.
+class CSaveLock
 {
 public:
-    explicit CFolderLock(const char* folder) : descriptor(open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        while (descriptor >= 0 && flock(descriptor, LOCK_EX) != 0 && errno == EINTR)
-        {
-        }
-    }
-    ~CFolderLock()
+    CSaveLock() = default;
+    ~CSaveLock()
     {
         if (descriptor >= 0)
             close(descriptor);
     }
-    CFolderLock(const CFolderLock&) = delete;
-    CFolderLock& operator=(const CFolderLock&) = delete;
+    CSaveLock(const CSaveLock&) = delete;
+    CSaveLock& operator=(const CSaveLock&) = delete;
+
+    // False with the reason when the lock is not held and the save must not go on.
+    bool Take(const std::string& lockFile, std::chrono::milliseconds patience, std::string& reason)
+    {
+        descriptor = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (descriptor < 0)
+        {
+            reason = "the lock file \"" + lockFile + "\" cannot be opened: " + std::strerror(errno);
+            return false;
+        }
+        // A lock that cannot be waited for without a thread of its own: tried again and again,
+        // briefly apart, until it is free or the patience is spent.
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        const std::chrono::milliseconds kRetry(10);
+        for (;;)
+        {
+            if (flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            if (error == ENOLCK || error == EOPNOTSUPP)
+            {
+                NoteFileOnce(std::string(1, '\0') + "unlocked " + lockFile,
+                             "\"" + lockFile + "\": saves of " + kWhat + " go on without a lock: "
+                                 + std::strerror(error) + "\n");
+                return true;
+            }
+            if (error != EWOULDBLOCK)
+            {
+                reason = "the lock file \"" + lockFile + "\" cannot be locked: " + std::strerror(error);
+                return false;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline)
+            {
+                reason = kSaveUnderWay;
+                return false;
+            }
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kRetry, deadline - now));
+        }
+    }
 
 private:
-    const int descriptor;
+    int descriptor = -1;
 };
 
 // What was edited in the dialog (from opened to edited), written over what the file holds
@@ -333,7 +381,9 @@ bool CAudioPluginDefaultSettings::Update(const std::function<bool(SGlobalSetting
     folder.Attach(CoreUtilities::CFilePath(path).GetFolder());
     if (!MakeFolder(folder.GetString(), reason))
         return false;
-    const CFolderLock lock(folder.GetString());
+    CSaveLock lock;
+    if (!lock.Take(std::string(path) + kLockSuffix, std::chrono::milliseconds(saveLockPatience.load()), reason))
+        return false;
     file = MakeScratch();
     read = file->ReadFile(path);
     if (!read.failure.empty())

@@ -15,8 +15,10 @@
 // (several hosts, or a host that keeps plug-ins apart in processes of their own): a dialog shows
 // the settings as the file holds them when it opens (ReadSaved), and its Ok writes only what the
 // user changed there over the file as it is then (SaveEdits), so that what another editor saved
-// meanwhile stays. A save reads the file anew under a lock on its folder that every save of the
-// user's takes, and the folder is made by the first save that has something to write, not
+// meanwhile stays. A save reads the file anew under a lock that every save of the user's takes,
+// on "global.pref.lock" beside the file (made by the first save, never removed); while another
+// program holds it the save waits a few seconds, then fails with "another program is saving the
+// global settings". The folder is made by the first save that has something to write, not
 // before: a host that only reads leaves the user's folders as they were. A save replaces the file
 // whole or leaves it as it was, and answers with the reason when it failed; its caller tells the
 // user.
@@ -48,6 +50,8 @@
 #include "Zelvo/DataModel/Objects/ParamInfo.h"
 #include "Zelvo/System/CriticalSection.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -162,6 +166,10 @@ public:
     // defaults are loaded.
     void SetDefaultOutputRefreshRate(double rate) { defaultOutputRefreshRate.Set(rate); }
 
+    // How long a save waits for another program's save of the file to end before it fails with
+    // "another program is saving the global settings"; 5 seconds unless set.
+    void SetSaveLockPatience(std::chrono::milliseconds patience) { saveLockPatience.store(patience.count()); }
+
     // Sizes the three collections to the parameters and resets them to their defaults.
     void SetParamInfos(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& inputs,
                        const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& outputs);
@@ -225,6 +233,7 @@ private:
     Core::CCharString dataFolder;
     TSharedField<double> outputRefreshRate;
     TSharedField<double> defaultOutputRefreshRate;
+    std::atomic<std::chrono::milliseconds::rep> saveLockPatience{5000};
 };
 
 } // namespace Plugin
