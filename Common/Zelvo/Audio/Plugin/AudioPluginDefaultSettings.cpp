@@ -125,27 +125,6 @@ bool IsLinkLoop(const char* path)
     return errno == ELOOP;
 }
 
-// Whether the file is kept aside already under a name that keeping it would give it (the file
-// followed by the suffix, or by the suffix, "-" and 2, 3 ...): that name is the same file. (Where
-// the file system has no hard links the file is kept as a copy, which is not the same file.)
-bool IsKeptAside(const std::string& file, const char* suffix)
-{
-    struct stat status;
-    if (lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    const int kMaxNames = 1000;
-    for (int n = 1; n <= kMaxNames; ++n)
-    {
-        const std::string name = file + suffix + (n == 1 ? std::string() : "-" + std::to_string(n));
-        struct stat kept;
-        if (lstat(name.c_str(), &kept) != 0)
-            return false;
-        if (kept.st_dev == status.st_dev && kept.st_ino == status.st_ino)
-            return true;
-    }
-    return false;
-}
-
 // An exclusive lock that every save of the settings file takes, on a file of its own beside it
 // ("global.pref.lock"): the saves of all the user's processes follow one another, so that none
 // replaces the file with what it read before another's save. The lock file is made once and never
@@ -403,7 +382,7 @@ bool CAudioPluginDefaultSettings::Update(const std::function<bool(SGlobalSetting
     const std::string& unread = read.damaged;
 
     std::string kept;
-    if (!unread.empty() && !IsKeptAside(unread, kUnreadableSuffix))
+    if (!unread.empty() && !CoreUtilities::IsKeptAside(unread.c_str(), kUnreadableSuffix))
     {
         std::string why;
         if (!CoreUtilities::KeepFileAside(unread.c_str(), kUnreadableSuffix, kept, why))
