@@ -75,9 +75,6 @@ class IAudioPluginDefaultSettings
 {
 public:
     virtual void Load() = 0;
-    // Writes the settings in use, all of them, in the file's place. True when the file holds
-    // them; false with the reason when it was left as it was.
-    virtual bool Save(std::string& reason) = 0;
     // The settings as the file holds them now, read as a start reads them (the defaults for what
     // it lacks, or when it is missing or cannot be read); the settings in use when there is no
     // file (no user folder). The collections are sized to the parameters.
@@ -135,7 +132,12 @@ public:
     const char* GetTypeID() const { return ClassID(); }
 
     void Load() override;
-    bool Save(std::string& reason) override;
+    // Writes the settings in use, all of them, over the file, under the same lock and rules as
+    // SaveEdits. True when the file holds them; false with the reason when it was left as it
+    // was. Not for an editor, which writes only what its user changed (SaveEdits, SaveSkinFile)
+    // so as not to undo what another editor saved: for a program that sets up the file whole
+    // (tests, tools).
+    bool Save(std::string& reason);
     void ReadSaved(SGlobalSettings& settings) override;
     bool SaveEdits(const SGlobalSettings& opened, const SGlobalSettings& edited, std::string& reason) override;
     bool SaveSkinFile(const char* path, std::string& reason) override;
