@@ -53,6 +53,7 @@ namespace WholeFileWriterTests {
 
 using Zelvo::CoreUtilities::CFileSystemCalls;
 using Zelvo::CoreUtilities::CWholeFileWriter;
+using Zelvo::CoreUtilities::IsKeptAside;
 using Zelvo::CoreUtilities::KeepFileAside;
 using Support::ReadText;
 using Support::WriteText;
@@ -750,6 +751,26 @@ TEST_F(WholeFileWriter, AFileKeptAsideNeverReplacesOneKeptBefore)
     EXPECT_TRUE(fs::is_symlink(name));
     EXPECT_FALSE(KeepFileAside(path.c_str(), ".unreadable", name, reason));
     EXPECT_EQ("No such file or directory", reason);
+}
+
+// A file is found kept aside under whichever name KeepFileAside gave it; another file with the
+// same bytes under one of those names is not it, nor is the file that replaced it.
+TEST_F(WholeFileWriter, IsKeptAsideFindsAFileUnderTheNameKeepFileAsideGaveIt)
+{
+    const std::string path = Path("global.pref");
+    WriteText(path + ".unreadable", "other");
+    WriteText(path + ".unreadable-2", "damaged");
+    WriteText(path, "damaged");
+    EXPECT_FALSE(IsKeptAside(path.c_str(), ".unreadable"));
+    std::string name;
+    std::string reason;
+    ASSERT_TRUE(KeepFileAside(path.c_str(), ".unreadable", name, reason)) << reason;
+    EXPECT_EQ(path + ".unreadable-3", name);
+    EXPECT_TRUE(IsKeptAside(path.c_str(), ".unreadable"));
+    EXPECT_FALSE(IsKeptAside(path.c_str(), ".damaged"));
+    ASSERT_TRUE(WriteWhole(path, "replaced", reason)) << reason;
+    EXPECT_FALSE(IsKeptAside(path.c_str(), ".unreadable"));
+    EXPECT_FALSE(IsKeptAside((path + ".missing").c_str(), ".unreadable"));
 }
 
 } // namespace

@@ -597,11 +597,14 @@ TEST_F(HostUsageTest, CommandsThatOnlyReadMakeNothingInTheUsersFolders)
         {"describe", TESSEL_MONO_BUNDLE},
         {"render", TESSEL_MONO_BUNDLE, Input(), scratch / "out.wav"},
         {"state", "save", TESSEL_MONO_BUNDLE, scratch / "saved.state"},
+        {"state", "restore", TESSEL_MONO_BUNDLE, scratch / "saved.state"},
+        {"validate", TESSEL_MONO_BUNDLE, "--seconds", "0.01"},
     };
     for (const bool defaultsFolder : {false, true})
         for (const std::vector<std::string>& command : commands)
         {
-            SCOPED_TRACE(command[0] + (defaultsFolder ? " with a Defaults folder" : ""));
+            SCOPED_TRACE((command[0] == "state" ? "state " + command[1] : command[0])
+                         + (defaultsFolder ? " with a Defaults folder" : ""));
             const std::string user = scratch / "user";
             std::error_code ignored;
             fs::remove_all(user, ignored);

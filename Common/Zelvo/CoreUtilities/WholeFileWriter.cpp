@@ -501,7 +501,32 @@ bool CopyFile(const char* path, const std::string& name, std::string& reason)
     return copied;
 }
 
+// The names a file is kept aside under, in the order they are taken: path followed by suffix,
+// then by suffix, "-" and 2, 3 ... up to kMaxKeptNames.
+const int kMaxKeptNames = 1000;
+
+std::string KeptAsideName(const char* path, const char* suffix, int n)
+{
+    return std::string(path) + suffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+}
+
 } // namespace
+
+bool IsKeptAside(const char* path, const char* suffix)
+{
+    struct stat status;
+    if (path == nullptr || path[0] == '\0' || lstat(path, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    for (int n = 1; n <= kMaxKeptNames; ++n)
+    {
+        struct stat kept;
+        if (lstat(KeptAsideName(path, suffix, n).c_str(), &kept) != 0)
+            return false;
+        if (kept.st_dev == status.st_dev && kept.st_ino == status.st_ino)
+            return true;
+    }
+    return false;
+}
 
 bool KeepFileAside(const char* path, const char* suffix, std::string& keptPath, std::string& reason)
 {
@@ -519,10 +544,9 @@ bool KeepFileAside(const char* path, const char* suffix, std::string& keptPath, 
         return false;
     }
     const bool moved = !S_ISREG(status.st_mode);
-    const int kMaxNames = 1000;
-    for (int n = 1; n <= kMaxNames; ++n)
+    for (int n = 1; n <= kMaxKeptNames; ++n)
     {
-        const std::string name = std::string(path) + suffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+        const std::string name = KeptAsideName(path, suffix, n);
         // A second name for the file (for a link, the link itself) comes only where nothing is:
         // unlike a rename, this never replaces what another process may have kept there meanwhile.
         if (linkat(AT_FDCWD, path, AT_FDCWD, name.c_str(), 0) == 0)

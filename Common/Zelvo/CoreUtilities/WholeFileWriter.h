@@ -147,5 +147,10 @@ private:
 // keptPath receives the name taken; false with the reason when nothing was kept.
 bool KeepFileAside(const char* path, const char* suffix, std::string& keptPath, std::string& reason);
 
+// Whether the regular file at path is kept aside already under a name KeepFileAside would give it:
+// that name is the same file (a second name of it). Where the file system has no hard links the
+// file is kept as a copy, which is not the same file.
+bool IsKeptAside(const char* path, const char* suffix);
+
 } // namespace CoreUtilities
 } // namespace Zelvo

@@ -402,6 +402,7 @@ bool CXmlDataObject::Refuse(std::string error)
 bool CXmlDataObject::Load(const char* path)
 {
     Reset();
+    readTheFile = false;
     if (path == nullptr)
         return false;
     bool parsed = false;
@@ -410,7 +411,10 @@ bool CXmlDataObject::Load(const char* path)
         CoreUtilities::CRegularFile file;
         std::string content;
         SXmlTextWalk walk;
-        if (!file.OpenForReading(path) || file.ReadAll(content, kMaxXmlTextSize) != CoreUtilities::CRegularFile::eRead)
+        const CoreUtilities::CRegularFile::EReadResult read =
+            file.OpenForReading(path) ? file.ReadAll(content, kMaxXmlTextSize) : CoreUtilities::CRegularFile::eUnreadable;
+        readTheFile = read != CoreUtilities::CRegularFile::eUnreadable;
+        if (read != CoreUtilities::CRegularFile::eRead)
             parseError = file.GetReason();
         else
         {

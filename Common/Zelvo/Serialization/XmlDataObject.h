@@ -159,6 +159,10 @@ public:
     // Why the last Load, Parse or ParseWellFormed failed, for a person, with the line and column
     // where that can be told ("" after a success).
     const std::string& GetParseError() const { return parseError; }
+    // Whether the last Load got to what the file holds, so that a failure lies in that (more than
+    // a text may hold, or no document): false when the file could not be opened or read, which
+    // says nothing of what it holds.
+    bool HasReadTheFile() const { return readTheFile; }
     // The whole document without indentation or line breaks, in a new[] array.
     bool GetText(char*& text) const;
     // Indented by four spaces per level. The file is replaced whole or left as it was
@@ -182,6 +186,7 @@ private:
     const TiXmlNode* FindUnknownNode() const;
 
     std::string parseError;
+    bool readTheFile = false;
 };
 
 } // namespace Serialization

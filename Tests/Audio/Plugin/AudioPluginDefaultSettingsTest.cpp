@@ -9,15 +9,24 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace AudioPluginDefaultSettingsTests {
 
@@ -52,6 +61,15 @@ std::string Mapping(const IMIDICCSetting& setting)
 }
 
 using Support::Taken;
+
+// Drops every capability of the calling process, a child's, so that root meets the permissions of
+// files as any user does; true when done.
+bool DropCapabilities()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    return syscall(SYS_capset, &header, data) == 0;
+}
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
@@ -408,7 +426,7 @@ TEST_F(CDefaultSettings, AFullDiskLeavesTheSavedSettingsByteForByte)
     EXPECT_EQ("No space left on device", reason);
     EXPECT_EQ("", testing::internal::GetCapturedStderr()) << "the caller tells";
     EXPECT_EQ(saved, File());
-    EXPECT_EQ((std::vector<std::string>{".filler", "global.pref"}), [&] {
+    EXPECT_EQ((std::vector<std::string>{".filler", "global.pref", "global.pref.lock"}), [&] {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(user))
             names.push_back(entry.path().filename().string());
@@ -518,6 +536,9 @@ TEST_F(CDefaultSettings, AFileThatCannotBeReadNorReplacedIsKeptAsideOnceWhatever
     for (const mode_t mode : {0444, 0000})
     {
         SCOPED_TRACE(mode);
+        // For a user, a file without permissions cannot be read at all, which is no damage.
+        if (mode == 0000 && geteuid() != 0)
+            continue;
         const std::string folder = user + "/mode" + std::to_string(mode);
         std::filesystem::create_directories(folder);
         const CTestFilePaths over(data, folder);
@@ -549,6 +570,203 @@ TEST_F(CDefaultSettings, AFileThatCannotBeReadNorReplacedIsKeptAsideOnceWhatever
         EXPECT_FALSE(std::filesystem::exists(kept + "-2"));
         EXPECT_EQ(2u, std::filesystem::hard_link_count(path));
     }
+}
+
+// A file that is there but cannot be read through (no permission for the user, an input/output
+// error) is no damaged file: it may hold the user's settings whole. No save keeps it aside or
+// writes over it, and each answers why; also the Ok of a dialog that opened on the file while it
+// could still be read.
+TEST_F(CDefaultSettings, AFileThatCannotBeReadThroughFailsEverySaveAndIsLeftAsItIs)
+{
+    {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        Save(*settings);
+    }
+    const std::string saved = File();
+    const std::string path = paths.GetGlobalSettingsFile();
+    const std::string real = user + "/real.pref";
+    // The dialog opened, the file then made unreadable, and Ok, a skin chosen and a whole save; each
+    // result on the standard error stream.
+    const auto saveAll = [&](const std::function<void()>& makeUnreadable) {
+        auto settings = Loaded();
+        SGlobalSettings opened;
+        settings->ReadSaved(opened);
+        SGlobalSettings edited(opened);
+        edited.outputRefreshRate = 120.0;
+        makeUnreadable();
+        std::string reason;
+        const bool okSaved = settings->SaveEdits(opened, edited, reason);
+        std::fputs(((okSaved ? "saved" : reason) + "\n").c_str(), stderr);
+        const bool skinSaved = settings->SaveSkinFile("/elsewhere/Dark.xml", reason);
+        std::fputs(((skinSaved ? "saved" : reason) + "\n").c_str(), stderr);
+        const bool allSaved = settings->Save(reason);
+        std::fputs(((allSaved ? "saved" : reason) + "\n").c_str(), stderr);
+        std::fputs(settings->GetOutputRefreshRate() == 25.0 ? "unchanged\n" : "changed\n", stderr);
+        return 0;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<std::string()> run; // what the saves said
+        const char* reason;
+    } cases[] = {
+        {"no permission to read it",
+         [&] {
+             // Root reads any file: the saves run in a child without root's capabilities.
+             const Support::SChildRun run = Support::RunWithFileSizeLimit(RLIM_INFINITY, false, [&] {
+                 if (geteuid() == 0 && !DropCapabilities())
+                     return 2;
+                 return saveAll([&] { chmod(path.c_str(), 0000); });
+             });
+             chmod(path.c_str(), 0600);
+             EXPECT_EQ(0, run.status);
+             return run.errors;
+         },
+         "the file cannot be opened: Permission denied"},
+        {"an input/output error",
+         [&] {
+             // Reading a process's memory at address 0 fails with EIO.
+             testing::internal::CaptureStderr();
+             saveAll([&] {
+                 std::filesystem::rename(path, real);
+                 std::filesystem::create_symlink("/proc/self/mem", path);
+             });
+             const std::string said = testing::internal::GetCapturedStderr();
+             EXPECT_EQ("/proc/self/mem", std::filesystem::read_symlink(path).string());
+             std::filesystem::remove(path);
+             std::filesystem::rename(real, path);
+             return said;
+         },
+         "the file cannot be read: Input/output error"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string said = c.run();
+        const std::string reasonLine = std::string(c.reason) + "\n";
+        EXPECT_NE(std::string::npos, said.find(reasonLine + reasonLine + reasonLine + "unchanged\n")) << said;
+        EXPECT_EQ(std::string::npos, said.find("kept")) << said;
+        EXPECT_EQ(saved, File());
+        EXPECT_FALSE(std::filesystem::exists(path + ".unreadable"));
+    }
+}
+
+// Another program's save under way: a child process that holds the lock on the file every save
+// locks until it is told to end.
+class CLockHolder
+{
+public:
+    explicit CLockHolder(const std::string& lockFile)
+    {
+        int locked[2];
+        if (pipe(locked) != 0 || pipe(release) != 0)
+            return;
+        child = fork();
+        if (child == 0)
+        {
+            close(locked[0]);
+            close(release[1]);
+            const int descriptor = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            const char held = descriptor >= 0 && flock(descriptor, LOCK_EX) == 0 ? 'y' : 'n';
+            ssize_t ignored = write(locked[1], &held, 1);
+            char end;
+            while ((ignored = read(release[0], &end, 1)) < 0 && errno == EINTR)
+            {
+            }
+            _exit(0);
+        }
+        close(locked[1]);
+        close(release[0]);
+        char held = 'n';
+        while (child > 0 && read(locked[0], &held, 1) < 0 && errno == EINTR)
+        {
+        }
+        close(locked[0]);
+        holding = held == 'y';
+    }
+    ~CLockHolder() { Release(); }
+
+    bool IsHolding() const { return holding; }
+    // Ends the child, and with it its lock.
+    void Release()
+    {
+        if (child <= 0)
+            return;
+        close(release[1]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        child = -1;
+        holding = false;
+    }
+
+private:
+    pid_t child = -1;
+    int release[2] = {-1, -1};
+    bool holding = false;
+};
+
+// Whether this process has the file open: a save that waits for the lock holds it open.
+bool IsOpenHere(const std::string& file)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error).string() == file)
+            return true;
+    }
+    return false;
+}
+
+// The saves of all the user's programs follow one another on a lock file beside the settings, made
+// once, private, and never replaced. A save meets another program's save under way: it waits, and
+// writes once the other is done, or gives up after its patience with the reason, leaving the file.
+TEST_F(CDefaultSettings, ASaveWaitsForAnotherProgramsSaveAndGivesUpWithTheReason)
+{
+    {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        Save(*settings);
+    }
+    const std::string saved = File();
+    const std::string lockFile = std::string(paths.GetGlobalSettingsFile()) + ".lock";
+    struct stat lockStatus;
+    ASSERT_EQ(0, stat(lockFile.c_str(), &lockStatus));
+    EXPECT_EQ(0600u, lockStatus.st_mode & 07777u);
+
+    auto settings = Loaded();
+    settings->SetOutputRefreshRate(120.0);
+    {
+        CLockHolder other(lockFile);
+        ASSERT_TRUE(other.IsHolding());
+        settings->SetSaveLockPatience(std::chrono::milliseconds(100));
+        std::string reason;
+        EXPECT_FALSE(settings->Save(reason));
+        EXPECT_EQ("another program is saving the global settings", reason);
+        EXPECT_EQ(saved, File());
+    }
+
+    CLockHolder other(lockFile);
+    ASSERT_TRUE(other.IsHolding());
+    // Patience enough for any machine: the other's save ends when the test says.
+    settings->SetSaveLockPatience(std::chrono::minutes(10));
+    std::string reason;
+    bool result = false;
+    std::thread saver([&] { result = settings->Save(reason); });
+    bool waiting = false;
+    for (const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+         !waiting && std::chrono::steady_clock::now() < giveUp; std::this_thread::yield())
+        waiting = IsOpenHere(lockFile);
+    EXPECT_TRUE(waiting) << "the save never came to the lock";
+    EXPECT_TRUE(saved == File()) << "written while another program saves";
+    other.Release();
+    saver.join();
+    EXPECT_TRUE(result) << reason;
+    EXPECT_EQ(120.0, Loaded()->GetOutputRefreshRate());
+
+    struct stat after;
+    ASSERT_EQ(0, stat(lockFile.c_str(), &after));
+    EXPECT_EQ(lockStatus.st_ino, after.st_ino) << "the lock file was replaced";
 }
 
 // Two editors of the bundle, each with the settings as the file held them when its dialog opened
@@ -648,6 +866,24 @@ TEST_F(CDefaultSettings, SaveSkinFileWritesOnlyTheSkinOverTheFile)
     EXPECT_EQ(before, File());
 }
 
+// A skin path the file cannot hold (not UTF-8 text) fails the save with the reason and leaves the
+// file as it was; it is not saved without its skin.
+TEST_F(CDefaultSettings, SettingsTheFileCannotHoldAreNotSaved)
+{
+    {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        Save(*settings);
+    }
+    const std::string before = File();
+    auto settings = Loaded();
+    std::string reason;
+    EXPECT_FALSE(settings->SaveSkinFile("/elsewhere/\xff\xfe.xml", reason));
+    EXPECT_EQ("they hold text the file cannot hold (a skin path that is not UTF-8 text)", reason);
+    EXPECT_FALSE(settings->Save(reason));
+    EXPECT_EQ(before, File());
+}
+
 // The user's folder is made by the first save that writes, each missing level readable by its
 // owner only; reading, and a save with nothing to write, make nothing.
 TEST_F(CDefaultSettings, TheUserFolderIsMadeByTheFirstSaveThatWrites)
@@ -734,7 +970,20 @@ TEST_F(CDefaultSettings, WithoutAUserFolderNothingIsSavedAnywhere)
     const CTestFilePaths withoutUser(data, "");
     auto settings = Loaded(withoutUser);
     settings->SetOutputRefreshRate(75.0);
-    Save(*settings);
+    // No save says that it saved: the dialog's Ok, a skin chosen, and all the settings in use.
+    SGlobalSettings opened;
+    settings->ReadSaved(opened);
+    SGlobalSettings edited(opened);
+    edited.outputRefreshRate = 30.0;
+    const std::string noFolder = "there is no user folder to keep them in";
+    std::string reason;
+    EXPECT_FALSE(settings->SaveEdits(opened, edited, reason));
+    EXPECT_EQ(noFolder, reason);
+    EXPECT_EQ(75.0, settings->GetOutputRefreshRate()) << "a failed Ok changes nothing";
+    EXPECT_FALSE(settings->SaveSkinFile("/elsewhere/Dark.xml", reason));
+    EXPECT_EQ(noFolder, reason);
+    EXPECT_FALSE(settings->Save(reason));
+    EXPECT_EQ(noFolder, reason);
     EXPECT_TRUE(std::filesystem::is_empty(current.Path()));
     EXPECT_TRUE(std::filesystem::is_empty(user));
     EXPECT_EQ(50.0, Loaded(withoutUser)->GetOutputRefreshRate());

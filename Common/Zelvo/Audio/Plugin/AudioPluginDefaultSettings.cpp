@@ -7,8 +7,12 @@
 #include "Zelvo/Serialization/Serializers.h"
 #include "Zelvo/Serialization/XmlDataObject.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,6 +35,12 @@ const char* const kItemName = "item";
 const char* const kWhat = "the global settings";
 // Added to the name of a file that could not be read when it is kept aside.
 const char* const kUnreadableSuffix = ".unreadable";
+// Beside the file, the file every save locks.
+const char* const kLockSuffix = ".lock";
+const char* const kSaveUnderWay = "another program is saving the global settings";
+const char* const kNoUserFolder = "there is no user folder to keep them in";
+// The file holds what XML can: a skin path that is not UTF-8 text cannot be written.
+const char* const kNotSerialized = "they hold text the file cannot hold (a skin path that is not UTF-8 text)";
 
 // The rates the settings dialog offers, per second.
 const double kMinRefreshRate = 1.0;
@@ -74,70 +84,111 @@ void AssignControllers(Containers::IVector<IMIDICCSetting>& settings,
     }
 }
 
-// The file a save would replace, when Load could not read what is at path: the regular file there
-// (a link's target), or a link that leads nowhere readable (a loop) itself. Empty for anything a
-// save refuses anyway (a pipe, a device, a folder) and for nothing at all (a link to nothing).
+// The file a save keeps aside before it replaces what is at path, which was read and holds no
+// settings: the regular file there, or a link's target. Empty for nothing at all.
 std::string FileToKeep(const char* path)
 {
     struct stat status;
     if (lstat(path, &status) != 0)
         return std::string();
-    if (S_ISREG(status.st_mode))
-        return path;
     if (!S_ISLNK(status.st_mode))
-        return std::string();
+        return path;
     char* resolved = realpath(path, nullptr);
     if (resolved == nullptr)
-        return errno == ELOOP ? std::string(path) : std::string();
+        return std::string();
     std::string target = resolved;
     std::free(resolved);
-    return stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? target : std::string();
+    return target;
 }
 
-// Whether the file is kept aside already under a name that keeping it would give it (the file
-// followed by the suffix, or by the suffix, "-" and 2, 3 ...): that name is the same file. (Where
-// the file system has no hard links the file is kept as a copy, which is not the same file.)
-bool IsKeptAside(const std::string& file, const char* suffix)
+// Whether nothing can be at path, where a save writes a new file: nothing there, a link to
+// nothing, or a level of the path that is no folder (the save then says so).
+bool IsNothingAt(const char* path)
 {
     struct stat status;
-    if (lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    const int kMaxNames = 1000;
-    for (int n = 1; n <= kMaxNames; ++n)
-    {
-        const std::string name = file + suffix + (n == 1 ? std::string() : "-" + std::to_string(n));
-        struct stat kept;
-        if (lstat(name.c_str(), &kept) != 0)
-            return false;
-        if (kept.st_dev == status.st_dev && kept.st_ino == status.st_ino)
-            return true;
-    }
-    return false;
+    return stat(path, &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-// An exclusive lock on a folder while it lives, which every save of the settings file takes: the
-// saves of all the user's processes follow one another, so that none replaces the file with what
-// it read before another's save. Without a folder that can be opened there is no lock to take,
-// and the save goes on alone.
-class CFolderLock
+// Whether path is a symbolic link that leads nowhere but round: no read ever gets past it, so it
+// is as damaged as a file that holds no settings.
+bool IsLinkLoop(const char* path)
+{
+    struct stat status;
+    if (lstat(path, &status) != 0 || !S_ISLNK(status.st_mode))
+        return false;
+    char* resolved = realpath(path, nullptr);
+    if (resolved != nullptr)
+    {
+        std::free(resolved);
+        return false;
+    }
+    return errno == ELOOP;
+}
+
+// An exclusive lock that every save of the settings file takes, on a file of its own beside it
+// ("global.pref.lock"): the saves of all the user's processes follow one another, so that none
+// replaces the file with what it read before another's save. The lock file is made once and never
+// removed nor replaced, so that every process locks the same file (a lock on what a save
+// replaces would be a lock on a file nobody else opens any more). A lock held by another program
+// is waited for, up to the patience given, with the editor's Ok pending, then the save fails. Where
+// the file system has no such locks (some network file systems), saves go on without one, and
+// that is told once.
+class CSaveLock
 {
 public:
-    explicit CFolderLock(const char* folder) : descriptor(open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        while (descriptor >= 0 && flock(descriptor, LOCK_EX) != 0 && errno == EINTR)
-        {
-        }
-    }
-    ~CFolderLock()
+    CSaveLock() = default;
+    ~CSaveLock()
     {
         if (descriptor >= 0)
             close(descriptor);
     }
-    CFolderLock(const CFolderLock&) = delete;
-    CFolderLock& operator=(const CFolderLock&) = delete;
+    CSaveLock(const CSaveLock&) = delete;
+    CSaveLock& operator=(const CSaveLock&) = delete;
+
+    // False with the reason when the lock is not held and the save must not go on.
+    bool Take(const std::string& lockFile, std::chrono::milliseconds patience, std::string& reason)
+    {
+        descriptor = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (descriptor < 0)
+        {
+            reason = "the lock file \"" + lockFile + "\" cannot be opened: " + std::strerror(errno);
+            return false;
+        }
+        // A lock that cannot be waited for without a thread of its own: tried again and again,
+        // briefly apart, until it is free or the patience is spent.
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        const std::chrono::milliseconds kRetry(10);
+        for (;;)
+        {
+            if (flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            if (error == ENOLCK || error == EOPNOTSUPP)
+            {
+                NoteFileOnce(std::string(1, '\0') + "unlocked " + lockFile,
+                             "\"" + lockFile + "\": saves of " + kWhat + " go on without a lock: "
+                                 + std::strerror(error) + "\n");
+                return true;
+            }
+            if (error != EWOULDBLOCK)
+            {
+                reason = "the lock file \"" + lockFile + "\" cannot be locked: " + std::strerror(error);
+                return false;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline)
+            {
+                reason = kSaveUnderWay;
+                return false;
+            }
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kRetry, deadline - now));
+        }
+    }
 
 private:
-    const int descriptor;
+    int descriptor = -1;
 };
 
 // What was edited in the dialog (from opened to edited), written over what the file holds
@@ -211,16 +262,26 @@ void CAudioPluginDefaultSettings::ResetToDefaults()
     outputRefreshRate.Set(defaultOutputRefreshRate.Get());
 }
 
-std::string CAudioPluginDefaultSettings::ReadFile(const char* path)
+CAudioPluginDefaultSettings::SFileRead CAudioPluginDefaultSettings::ReadFile(const char* path)
 {
+    SFileRead read;
     Serialization::CXmlDataObject document(kRootElement, Serialization::kXmlElements);
     if (document.Load(path))
     {
         DeSerialize(document);
-        return std::string();
+        return read;
     }
     NoteUnreadFile(path, kWhat, document.GetParseError(), "the defaults stand");
-    return FileToKeep(path);
+    // Only what was read and holds no settings is damaged. A file that could not be opened or read
+    // (no permission, an input/output error, a pipe) may hold the user's settings whole: a save
+    // must neither keep it aside nor write defaults over it.
+    if (document.HasReadTheFile())
+        read.damaged = FileToKeep(path);
+    else if (IsLinkLoop(path))
+        read.damaged = path;
+    else if (!IsNothingAt(path))
+        read.failure = document.GetParseError();
+    return read;
 }
 
 bool CAudioPluginDefaultSettings::Save(std::string& reason)
@@ -243,6 +304,7 @@ void CAudioPluginDefaultSettings::ReadSaved(SGlobalSettings& settings)
         return;
     }
     std::unique_ptr<CAudioPluginDefaultSettings> stored = MakeScratch();
+    // What cannot be read shows as the defaults; Ok then says why it cannot be saved.
     stored->ReadFile(path);
     stored->CopyInto(settings);
 }
@@ -278,13 +340,16 @@ bool CAudioPluginDefaultSettings::Update(const std::function<bool(SGlobalSetting
     const char* path = dataPath->GetGlobalSettingsFile();
     if (CoreUtilities::IsEmptyText(path))
     {
-        // No file keeps the settings: what is in use is all there is.
-        CopyInto(stored);
-        edit(stored);
-        return true;
+        reason = kNoUserFolder;
+        return false;
     }
     std::unique_ptr<CAudioPluginDefaultSettings> file = MakeScratch();
-    file->ReadFile(path);
+    SFileRead read = file->ReadFile(path);
+    if (!read.failure.empty())
+    {
+        reason = read.failure;
+        return false;
+    }
     file->CopyInto(stored);
     if (!edit(stored))
         return true;
@@ -295,17 +360,29 @@ bool CAudioPluginDefaultSettings::Update(const std::function<bool(SGlobalSetting
     folder.Attach(CoreUtilities::CFilePath(path).GetFolder());
     if (!MakeFolder(folder.GetString(), reason))
         return false;
-    const CFolderLock lock(folder.GetString());
+    CSaveLock lock;
+    if (!lock.Take(std::string(path) + kLockSuffix, std::chrono::milliseconds(saveLockPatience.load()), reason))
+        return false;
     file = MakeScratch();
-    const std::string unread = file->ReadFile(path);
+    read = file->ReadFile(path);
+    if (!read.failure.empty())
+    {
+        reason = read.failure;
+        return false;
+    }
     file->CopyInto(stored);
     edit(stored);
     file->TakeFrom(stored);
     Serialization::CXmlDataObject document(kRootElement, Serialization::kXmlElements);
-    file->Serialize(document);
+    if (!file->Serialize(document))
+    {
+        reason = kNotSerialized;
+        return false;
+    }
+    const std::string& unread = read.damaged;
 
     std::string kept;
-    if (!unread.empty() && !IsKeptAside(unread, kUnreadableSuffix))
+    if (!unread.empty() && !CoreUtilities::IsKeptAside(unread.c_str(), kUnreadableSuffix))
     {
         std::string why;
         if (!CoreUtilities::KeepFileAside(unread.c_str(), kUnreadableSuffix, kept, why))

@@ -15,8 +15,10 @@
 // (several hosts, or a host that keeps plug-ins apart in processes of their own): a dialog shows
 // the settings as the file holds them when it opens (ReadSaved), and its Ok writes only what the
 // user changed there over the file as it is then (SaveEdits), so that what another editor saved
-// meanwhile stays. A save reads the file anew under a lock on its folder that every save of the
-// user's takes, and the folder is made by the first save that has something to write, not
+// meanwhile stays. A save reads the file anew under a lock that every save of the user's takes,
+// on "global.pref.lock" beside the file (made by the first save, never removed); while another
+// program holds it the save waits a few seconds, then fails with "another program is saving the
+// global settings". The folder is made by the first save that has something to write, not
 // before: a host that only reads leaves the user's folders as they were. A save replaces the file
 // whole or leaves it as it was, and answers with the reason when it failed; its caller tells the
 // user.
@@ -27,12 +29,16 @@
 // changing thread. The refresh rates are not locked. Reading and writing the file hold none of
 // them: they go through a settings object of their own.
 //
-// A file that is there but cannot be read (cut, not XML, too large, a symbolic-link loop) leaves
-// the defaults standing, and is told on the standard error stream. It is the user's: the first
-// save that replaces it keeps it aside before, beside it ("global.pref.unreadable", or "-2", "-3"
-// ... after it when that is taken; a link loop is moved there itself), and says so, and that the
-// settings in use are saved in its place only when they were. A file kept aside before under one
-// of these names (the same file, hard-linked) is not kept again.
+// A file that is there but cannot be read leaves the defaults standing, and is told on the
+// standard error stream. When it was read and holds no settings (cut, not XML, too large, a
+// symbolic-link loop) it is damaged, and it is the user's: the first save that replaces it keeps
+// it aside before, beside it ("global.pref.unreadable", or "-2", "-3" ... after it when that is
+// taken; a link loop is moved there itself), and says so, and that the settings in use are saved
+// in its place only when they were. A file kept aside before under one of these names (the same
+// file, hard-linked) is not kept again. A file that could not be opened or read through (no
+// permission, an input/output error, a pipe) may hold the user's settings whole: every save fails
+// with that reason and leaves it as it is. Without a user folder there is no file: nothing is read
+// and every save fails.
 //
 // Read from the file, a refresh rate outside the 1 to 500 per second that the settings dialog
 // offers (a NaN included) gives the default rate: the rate divides the sample rate into the
@@ -44,6 +50,8 @@
 #include "Zelvo/DataModel/Objects/ParamInfo.h"
 #include "Zelvo/System/CriticalSection.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,9 +75,6 @@ class IAudioPluginDefaultSettings
 {
 public:
     virtual void Load() = 0;
-    // Writes the settings in use, all of them, in the file's place. True when the file holds
-    // them; false with the reason when it was left as it was.
-    virtual bool Save(std::string& reason) = 0;
     // The settings as the file holds them now, read as a start reads them (the defaults for what
     // it lacks, or when it is missing or cannot be read); the settings in use when there is no
     // file (no user folder). The collections are sized to the parameters.
@@ -127,7 +132,12 @@ public:
     const char* GetTypeID() const { return ClassID(); }
 
     void Load() override;
-    bool Save(std::string& reason) override;
+    // Writes the settings in use, all of them, over the file, under the same lock and rules as
+    // SaveEdits. True when the file holds them; false with the reason when it was left as it
+    // was. Not for an editor, which writes only what its user changed (SaveEdits, SaveSkinFile)
+    // so as not to undo what another editor saved: for a program that sets up the file whole
+    // (tests, tools).
+    bool Save(std::string& reason);
     void ReadSaved(SGlobalSettings& settings) override;
     bool SaveEdits(const SGlobalSettings& opened, const SGlobalSettings& edited, std::string& reason) override;
     bool SaveSkinFile(const char* path, std::string& reason) override;
@@ -158,6 +168,10 @@ public:
     // defaults are loaded.
     void SetDefaultOutputRefreshRate(double rate) { defaultOutputRefreshRate.Set(rate); }
 
+    // How long a save waits for another program's save of the file to end before it fails with
+    // "another program is saving the global settings"; 5 seconds unless set.
+    void SetSaveLockPatience(std::chrono::milliseconds patience) { saveLockPatience.store(patience.count()); }
+
     // Sizes the three collections to the parameters and resets them to their defaults.
     void SetParamInfos(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& inputs,
                        const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& outputs);
@@ -180,10 +194,17 @@ private:
     double ValidRefreshRate(double rate) const;
     // Every group at its default, the rate at the default rate.
     void ResetToDefaults();
-    // Reads the file over the settings (told when it is there and cannot be read). What a save
-    // must keep aside before it replaces the file: the file that could not be read (a link's
-    // target, or a link loop itself); empty when there is none.
-    std::string ReadFile(const char* path);
+    // What reading the file came to: read, or nothing there, when both are empty.
+    struct SFileRead
+    {
+        // The file that was read and holds no settings, which a save keeps aside before it
+        // replaces it (a link's target, or a link loop itself).
+        std::string damaged;
+        // Why a file that is there could not be read (opened, or read through): a save fails.
+        std::string failure;
+    };
+    // Reads the file over the settings (told when it is there and cannot be read).
+    SFileRead ReadFile(const char* path);
     // A settings object of its own over the same files and parameters, at its defaults.
     std::unique_ptr<CAudioPluginDefaultSettings> MakeScratch() const;
     // The settings in use into a copy; a copy into use.
@@ -214,6 +235,7 @@ private:
     Core::CCharString dataFolder;
     TSharedField<double> outputRefreshRate;
     TSharedField<double> defaultOutputRefreshRate;
+    std::atomic<std::chrono::milliseconds::rep> saveLockPatience{5000};
 };
 
 } // namespace Plugin

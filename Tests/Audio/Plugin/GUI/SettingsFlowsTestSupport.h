@@ -49,11 +49,6 @@ class CRecordingDefaults : public IAudioPluginDefaultSettings
 {
 public:
     void Load() override {}
-    bool Save(std::string&) override
-    {
-        log.push_back("Save");
-        return true;
-    }
     // As many rows as the plain plug-in has parameters.
     void ReadSaved(SGlobalSettings& settings) override
     {

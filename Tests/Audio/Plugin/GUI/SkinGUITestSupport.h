@@ -31,11 +31,6 @@ public:
     using IConstAutomation = Zelvo::Containers::IConstVector<Zelvo::Audio::Plugin::IAutomationSetting>;
 
     void Load() override {}
-    bool Save(std::string&) override
-    {
-        calls.push_back("Save");
-        return true;
-    }
     void ReadSaved(Zelvo::Audio::Plugin::SGlobalSettings& settings) override
     {
         GetInputCCSettings(settings.inputCCSettings);
