@@ -277,7 +277,8 @@ TEST_F(FileDialogs, ARealOpenPanelCancelledGivesNoPath)
         EXPECT_EQ(1, stopper.GetStoppedCount());
         EXPECT_FALSE(stopper.WatchdogFired());
     }
-    // Without an initial path a panel opens in the home folder, not at the root of the disk.
+    // Without an initial path a panel opens in the home folder (HOME when it is set, which need
+    // not be the account's), not at the root of the disk.
     CFileSaveDialog save;
     save.SetTitle(nullptr);
     std::string opened;
@@ -287,7 +288,7 @@ TEST_F(FileDialogs, ARealOpenPanelCancelledGivesNoPath)
     });
     EXPECT_FALSE(save.DoModal(nullptr, &path));
     EXPECT_EQ(1, stopper.GetStoppedCount());
-    EXPECT_EQ(std::string([NSHomeDirectory() UTF8String]), opened);
+    EXPECT_EQ(std::string(CFileDialog::GetHomeFolder().GetString()), opened);
 }
 
 // The save panel's questions on Return (its own whether to make the folder a path needs, GNUstep's

@@ -1211,7 +1211,7 @@ TEST_F(NativeControlsByHand, APathTypedInTheNameFieldChoosesItsFileOrOpensItsFol
     const std::string presets = folder.substr(0, folder.size() - 1);
     std::filesystem::create_directories(folder + "Sub");
     const std::string missing = CocoaTest::Root() + "/Gone";
-    const std::string home = [NSHomeDirectory() UTF8String];
+    const std::string home = CFileDialog::GetHomeFolder().GetString();
 
     enum EOutcome
     {

@@ -56,6 +56,10 @@ public:
 
     // The path with the default extension added when its last component has no ".".
     static Core::CCharString CompletePath(const char* chosen, const char* defaultExtension);
+    // The user's home folder, where a panel opens without a start folder and what "~" names in
+    // its name field: HOME when it is set to an absolute path (as a shell takes it), else the
+    // account's from the password file. UTF-8.
+    static Core::CCharString GetHomeFolder();
 
 protected:
     // panel: a new NSOpenPanel or NSSavePanel, owned (released by the derived destructor).

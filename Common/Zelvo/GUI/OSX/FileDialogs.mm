@@ -433,6 +433,12 @@ Core::CCharString CFileDialog::GetChosenPath()
     return Core::CCharString(chosen != nullptr ? chosen : "");
 }
 
+Core::CCharString CFileDialog::GetHomeFolder()
+{
+    const char* home = [HomeFolder() UTF8String];
+    return Core::CCharString(home != nullptr ? home : "");
+}
+
 Core::CCharString CFileDialog::CompletePath(const char* chosen, const char* defaultExtension)
 {
     Core::CCharString path(chosen != nullptr ? chosen : "");
