@@ -48,16 +48,28 @@ const SArea kB1GainArea = {kRowLeft, SettingsRowY(kB1GainRow) - kRowHalfHeight, 
                            2 * kRowHalfHeight + 1};
 const SArea kRefreshRateArea = {kRefreshRateX - 20, kRefreshRateY - kRowHalfHeight, 40, 2 * kRowHalfHeight + 1};
 
-// The same but for a few pixels (a caret) in the area.
+// The columns of the area in which the pictures, of one size, differ. A text box's caret is a line
+// a pixel wide that may straddle two columns: its blink, or its move as a key is typed, makes at
+// most four columns differ, where a glyph typed, a switch turned or a page shown makes more.
+int DifferingColumns(const SImage& a, const SImage& b, const SArea& area)
+{
+    int columns = 0;
+    for (int x = area.left; x < area.left + area.width; ++x)
+        columns += !AreAlike(a, b, x, area.top, 1, area.height);
+    return columns;
+}
+const int kCaretColumns = 4;
+
+// The same but for a caret (blinking, by the clock, or moved).
 bool MostlyAlike(const SImage& a, const SImage& b, const SArea& area)
 {
-    if (a.width != b.width || a.height != b.height)
-        return false;
-    int differing = 0;
-    for (int y = area.top; y < area.top + area.height; ++y)
-        for (int x = area.left; x < area.left + area.width; ++x)
-            differing += !AreAlike(a, b, x, y, 1, 1);
-    return differing <= 2 * kRowHalfHeight;
+    return a.width == b.width && a.height == b.height && DifferingColumns(a, b, area) <= kCaretColumns;
+}
+
+// More has changed in the area than a caret's blink: what a click or a key does.
+bool ChangedBeyondACaret(const SImage& now, const SImage& before, const SArea& area)
+{
+    return now.width != before.width || now.height != before.height || DifferingColumns(now, before, area) > kCaretColumns;
 }
 
 // An input mapping saved in a global settings file, as "number on" or "number off".
@@ -104,23 +116,31 @@ protected:
         input.Sync();
     }
 
-    bool WaitForPicture(const SPlace& window, SImage& picture, const std::function<bool(const SImage&)>& shows) const
+    // Waits until the window shows what is asked; a wait that fails keeps the last picture, as
+    // failed-<what>.png, beside the pictures of the steps.
+    bool WaitForPicture(const SPlace& window, SImage& picture, const std::function<bool(const SImage&)>& shows,
+                        const std::string& what) const
     {
-        return HostTest::WaitForPicture(input, window, picture, shows);
+        if (HostTest::WaitForPicture(input, window, picture, shows))
+            return true;
+        Picture(picture, "failed-" + what);
+        return false;
     }
 
-    // Clicks at x, y of the window and waits until the area shows something else.
+    // Clicks at x, y of the window and waits until the area shows more than a caret's blink.
     ::testing::AssertionResult ClickChanges(const SPlace& window, int x, int y, const SArea& area, SImage& shown)
     {
         const SImage before = shown;
         Click(window.left + x, window.top + y);
-        if (!WaitForPicture(window, shown, [&](const SImage& now) { return !Alike(now, before, area); }))
+        const std::string what = "click-" + std::to_string(x) + "-" + std::to_string(y);
+        if (!WaitForPicture(window, shown, [&](const SImage& now) { return ChangedBeyondACaret(now, before, area); }, what))
             return ::testing::AssertionFailure() << "the click at " << x << ", " << y << " shows nothing new";
         return ::testing::AssertionSuccess();
     }
 
     // The text typed over the number in the box at x, y (a double click selects it), key by key,
-    // each once the area shows the one before: the area shows the whole text then.
+    // each once the area shows more than the caret's blink: the key's glyph. The area shows the
+    // whole text then.
     ::testing::AssertionResult TypeOver(const SPlace& window, int x, int y, const std::string& text, const SArea& area,
                                         SImage& shown)
     {
@@ -133,7 +153,8 @@ protected:
             if (!input.Type(std::string(1, key)))
                 return ::testing::AssertionFailure() << "cannot type " << key;
             input.Sync();
-            if (!WaitForPicture(window, shown, [&](const SImage& now) { return !Alike(now, before, area); }))
+            if (!WaitForPicture(window, shown, [&](const SImage& now) { return ChangedBeyondACaret(now, before, area); },
+                                "typing-" + text))
                 return ::testing::AssertionFailure() << "the box does not show " << text;
         }
         return ::testing::AssertionSuccess();
@@ -220,9 +241,11 @@ TEST_F(HostEditorGlobalSettings, TwoEditorsOfOneBundleEachSaveOnlyWhatTheirUserC
     ASSERT_TRUE(OpenGlobalSettings(a, dialog, shown));
     const SImage before = shown;
     Click(dialog.left + kMIDIInputTabX, dialog.top + kTabY);
-    EXPECT_TRUE(WaitForPicture(dialog, shown, [&](const SImage& now) {
-        return !Alike(now, before, kB1GainArea) && MostlyAlike(now, mapped, kB1GainArea);
-    })) << "A does not show B's mapping";
+    EXPECT_TRUE(WaitForPicture(
+        dialog, shown,
+        [&](const SImage& now) { return ChangedBeyondACaret(now, before, kB1GainArea) && MostlyAlike(now, mapped, kB1GainArea); },
+        "a-shows-b"))
+        << "A does not show B's mapping";
     Picture(shown, "2-a-shows-b");
     Ok(dialog);
     ASSERT_TRUE(WaitFor([&] { return !input.IsShown(dialog.window); })) << "A's dialog stays";
@@ -250,7 +273,9 @@ TEST_F(HostEditorGlobalSettings, TwoEditorsOfOneBundleEachSaveOnlyWhatTheirUserC
         input.Sync();
         ASSERT_TRUE(WaitFor([&] { return !input.IsShown(box.window); })) << "the box stays";
         ASSERT_TRUE(input.IsShown(dialog.window)) << "the dialog closed";
-        ASSERT_TRUE(WaitForPicture(dialog, shown, [&](const SImage& now) { return MostlyAlike(now, typed, kRefreshRateArea); }))
+        ASSERT_TRUE(WaitForPicture(
+            dialog, shown, [&](const SImage& now) { return MostlyAlike(now, typed, kRefreshRateArea); },
+            "a-kept-" + std::to_string(attempt)))
             << "the dialog lost the 25";
         Picture(shown, "4-a-kept-" + std::to_string(attempt));
     }
