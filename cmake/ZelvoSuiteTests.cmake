@@ -12,6 +12,11 @@
 #                  file one of them writes run one at a time)
 #   COST         optional: the cost of every suite of the program, by which ctest -j orders the
 #                suites it has not yet timed
+#   TESTS_PER_ENTRY  optional: at most this many tests in one ctest test; a suite of more is run in
+#                parts named <program>:<suite>:<part>, or <program>:<suite>.<test> for a part of one
+#                test (a program whose tests each take minutes under
+#                a sanitizer on a busy machine would otherwise hold one ctest test for half an
+#                hour, near the time limit that ends a hang, and keep ctest -j from sharing them out)
 #
 # A suite whose name starts with DISABLED_ gets no test; a disabled test of another suite is left
 # out by GoogleTest itself. A program that cannot list its tests fails the build.
@@ -36,25 +41,38 @@ if(NOT result EQUAL 0)
 endif()
 
 # Suite lines start at the left margin and end in a period, perhaps followed by a comment
-# ("Typed/0.  # TypeParam = int"); test lines are indented.
+# ("Typed/0.  # TypeParam = int"); test lines are indented ("  Case/1  # GetParam() = ...").
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suites "")
+set(suite "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
     set(suite "${CMAKE_MATCH_1}")
-    if(NOT suite MATCHES "^DISABLED_" AND NOT suite IN_LIST suites)
+    if(suite MATCHES "^DISABLED_")
+      set(suite "")
+    elseif(NOT suite IN_LIST suites)
       list(APPEND suites "${suite}")
+      set(tests_of_${suite} "")
+    endif()
+  elseif(NOT suite STREQUAL "" AND line MATCHES "^  +([^ #][^ ]*)")
+    set(test "${CMAKE_MATCH_1}")
+    if(NOT test MATCHES "^DISABLED_")
+      list(APPEND tests_of_${suite} "${suite}.${test}")
     endif()
   endif()
 endforeach()
 
+if(NOT TESTS_PER_ENTRY OR TESTS_PER_ENTRY LESS 1)
+  set(TESTS_PER_ENTRY 0)
+endif()
+
 get_filename_component(program_name "${PROGRAM}" NAME)
 set(script "")
-foreach(suite IN LISTS suites)
-  set(name "${program_name}:${suite}")
+# add_entry(<name> <filter>): one ctest test running the tests the GoogleTest filter names.
+macro(add_entry name filter)
   string(APPEND script
-    "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+    "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]")
   if(ENVIRONMENT)
     string(APPEND script " ENVIRONMENT [==[${ENVIRONMENT}]==]")
@@ -66,5 +84,34 @@ foreach(suite IN LISTS suites)
     string(APPEND script " COST ${COST}")
   endif()
   string(APPEND script ")\n")
+endmacro()
+
+foreach(suite IN LISTS suites)
+  list(LENGTH tests_of_${suite} count)
+  if(TESTS_PER_ENTRY EQUAL 0 OR count LESS_EQUAL TESTS_PER_ENTRY)
+    add_entry("${program_name}:${suite}" "${suite}.*")
+    continue()
+  endif()
+  # Parts of nearly equal size, in the order the program lists its tests.
+  math(EXPR parts "(${count} + ${TESTS_PER_ENTRY} - 1) / ${TESTS_PER_ENTRY}")
+  set(first 0)
+  foreach(part RANGE 1 ${parts})
+    math(EXPR end "${count} * ${part} / ${parts}")
+    math(EXPR last "${end} - 1")
+    set(filter "")
+    foreach(index RANGE ${first} ${last})
+      list(GET tests_of_${suite} ${index} test)
+      if(NOT filter STREQUAL "")
+        string(APPEND filter ":")
+      endif()
+      string(APPEND filter "${test}")
+    endforeach()
+    if(first EQUAL last)
+      add_entry("${program_name}:${filter}" "${filter}")
+    else()
+      add_entry("${program_name}:${suite}:${part}" "${filter}")
+    endif()
+    set(first ${end})
+  endforeach()
 endforeach()
 file(WRITE "${CTEST_FILE}" "${script}")

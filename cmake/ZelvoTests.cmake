@@ -67,16 +67,17 @@ function(zelvo_discover_tests target)
 endfunction()
 
 # zelvo_discover_suites(<target> WORKING_DIRECTORY <folder> ENVIRONMENT <NAME=VALUE>...
-# [RESOURCE_LOCK <name>] [COST <number>]): one ctest test per GoogleTest suite of the program, each
-# suite's tests in one process (suites with a lock run one at a time; ctest -j starts suites of a
-# higher cost first, until it has measured them itself)
+# [RESOURCE_LOCK <name>] [COST <number>] [TESTS_PER_ENTRY <number>]): one ctest test per GoogleTest
+# suite of the program, each suite's tests in one process (suites with a lock run one at a time;
+# ctest -j starts suites of a higher cost first, until it has measured them itself; a suite of more
+# tests than TESTS_PER_ENTRY is run in parts of at most that many)
 # (cmake/ZelvoSuiteTests.cmake, listed right after the program is linked, as above). A sanitizer
 # test program that links the framework whole takes a few tenths of a second of processor time to
 # start and end (LeakSanitizer scans its memory at exit), and a program with windows starts its own
 # display and GNUstep servers as well (three seconds): paid once per test, it was most of the test
 # command's time on a machine of two cores.
 function(zelvo_discover_suites target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORKING_DIRECTORY;RESOURCE_LOCK;COST" "ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORKING_DIRECTORY;RESOURCE_LOCK;COST;TESTS_PER_ENTRY" "ENVIRONMENT")
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
   # The script's digest on the command line relists the tests when the script changes.
   set(script "${PROJECT_SOURCE_DIR}/cmake/ZelvoSuiteTests.cmake")
@@ -91,6 +92,7 @@ function(zelvo_discover_suites target)
             -D "ENVIRONMENT=${arg_ENVIRONMENT}"
             -D "RESOURCE_LOCK=${arg_RESOURCE_LOCK}"
             -D "COST=${arg_COST}"
+            -D "TESTS_PER_ENTRY=${arg_TESTS_PER_ENTRY}"
             -D "TIMEOUT=${ZELVO_TEST_DISCOVERY_TIMEOUT}"
             -D "SCRIPT_DIGEST=${script_digest}"
             -P "${script}"

@@ -821,9 +821,14 @@ TEST_F(HostUsageTest, ParameterTextsAreReadWholeByStateSaveAndRender)
         fs::remove(state);
         fs::remove(output);
     }
+}
 
-    // The time after '@', and the numbers of control changes, are read whole as well: a time that
-    // does not read is the mistake named, not the value before it.
+// The time after '@', and the numbers of control changes, are read whole as well: a time that does
+// not read is the mistake named, not the value before it.
+TEST_F(HostUsageTest, TimesAndControllerNumbersAreReadWholeByRender)
+{
+    const std::string state = scratch / "saved.state";
+    const std::string output = scratch / "out.wav";
     const struct
     {
         std::vector<std::string> arguments;
