@@ -497,9 +497,13 @@ TEST_P(HostEditorTooltips, EachLiesOnTheScreenNextToItsControlAndCoversNoText)
     ASSERT_GT(layout.texts.size(), 20u) << "the editor's texts";
     // The menu fields name their parameter and its value, as the knobs do; the switches say what
     // they switch and whether it is on.
-    for (const std::string expected :
-         {"Bands: 4", "Slope 1-2: 24 dB/oct", "Bypass band 1: Off", "Mute band 1: Off", "Solo band 2: Off", "Analysis: On",
-          "Exclusive solo: Off (soloing a band releases the others)"})
+    std::vector<std::string> texts = {"Bands: 4",         "Slope 1-2: 24 dB/oct", "Bypass band 1: Off",
+                                      "Mute band 1: Off", "Solo band 2: Off",     "Analysis: On",
+                                      "Exclusive solo: Off (soloing a band releases the others)"};
+    if (std::string(GetParam().name) == "Dual")
+        texts.insert(texts.end(), {"M/S: Off (channel 1 carries the mid, channel 2 the side)", "Mute channel 2 of band 1: Off",
+                                   "Mute the output's channel 1: Off"});
+    for (const std::string& expected : texts)
     {
         const STip* tip = FindTip(layout, expected.substr(0, expected.find(':')));
         EXPECT_TRUE(tip != nullptr && tip->text == expected) << (tip != nullptr ? tip->text : expected + " missing");
