@@ -14,6 +14,9 @@
 //     its web items and the legal information hand their page to the desktop's opener (xdg-open
 //     found through PATH, here one that takes its time) and leave the editor to its user at once;
 //     an opener that fails is told once in a box, its own output kept off the terminal.
+//   - tessel-host editor's menus worked by the keys alone: Return opens the Bands field's menu
+//     and the editor's, the arrows move the highlight and open and close "Factory Presets",
+//     Return chooses, Escape chooses nothing.
 // While the menu is up it holds the run loop: the user's steps come from work posted to the main
 // thread (XTest::CHand).
 // The pictures go to EditorMenu/<test>-<step>.png in the build folder.
@@ -470,11 +473,12 @@ class HostEditorMenu : public CHostEditorTest
 {
 protected:
     // Waits for a window over every other but those given, drawn: what the host shows over them.
-    bool WaitForWindowOver(const std::vector<unsigned long>& below, SPlace& place)
+    // A menu is taller than a tooltip, which may come up meanwhile: minHeight tells them apart.
+    bool WaitForWindowOver(const std::vector<unsigned long>& below, SPlace& place, int minHeight = 0)
     {
         return WaitFor([&] {
             const unsigned long window = input.TopmostShownWindow();
-            return std::find(below.begin(), below.end(), window) == below.end() && Find(window, place);
+            return std::find(below.begin(), below.end(), window) == below.end() && Find(window, place) && place.height >= minHeight;
         }) && WaitUntilDrawn(input, place.window);
     }
 };
@@ -517,6 +521,152 @@ TEST_F(HostEditorMenu, TheEditorCommandTakesAFactoryPresetFromTheMenuOpenedByARi
 
     input.RequestClose(host.window);
     const SRun run = host.process.Wait();
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.out.find("Now P1 \"Bands\" = 3")) << run.out;
+}
+
+// The keys work the menus as a desktop's do, in tessel-host editor: Return on the Bands field or
+// on the menu button (the pointer resting on it: the keys go to the control under the pointer)
+// opens its menu with nothing highlighted; Down from there highlights the first item and Up the
+// last, read from the menu's picture; Return chooses the highlighted item and the host hears of it
+// at once; another key does nothing, and Escape closes the menu with nothing chosen. Right on
+// "Factory Presets" opens the presets with the first one highlighted, Left closes them again. The
+// editor shows the bands each choice leaves unveiled: 2 of "Bands", 3 of "Three-Band Split".
+TEST_F(HostEditorMenu, TheKeysMoveTheHighlightOpenSubMenusAndChoose)
+{
+    CRunningHost host(input, scratch, "keys");
+    ASSERT_TRUE(host.WaitForWindow()) << host.Output();
+    SPlace editor;
+    ASSERT_TRUE(Find(host.window, editor));
+    // The window manager gives the window the user works in the keyboard; the test's display has none.
+    input.Focus(host.window);
+    SStrip field;
+    SStrip mute;
+    SStrip button;
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "menu_field.png", 1, field));
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "button_mute.png", 2, mute));
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "action_menu.png", 1, button));
+    // The analyser moves: the editor's picture is never the same twice running.
+    SImage picture;
+    const auto capture = [&] { return input.Capture(editor.left, editor.top, editor.width, editor.height, picture); };
+    ASSERT_TRUE(capture());
+    int fieldX = 0;
+    int fieldY = 0;
+    int muteX = 0;
+    int muteY = 0;
+    int buttonX = 0;
+    int buttonY = 0;
+    ASSERT_TRUE(LocateBandsField(picture, field, fieldX, fieldY)) << "the Bands field";
+    ASSERT_TRUE(Locate(picture, mute, 0, muteX, muteY)) << "band 1's Mute";
+    ASSERT_TRUE(Locate(picture, button, 0, buttonX, buttonY)) << "the menu button";
+
+    // The Mute buttons the editor shows unveiled (and off), in the row of band 1's.
+    const auto unveiledBands = [&](const SImage& shown) {
+        int count = 0;
+        for (int x = 0; x + mute.image.width <= shown.width; ++x)
+            count += IsDrawnAt(shown, mute, 0, x, muteY);
+        return count;
+    };
+    const auto showsBands = [&](int count) {
+        return WaitFor([&] { return capture() && unveiledBands(picture) == count; });
+    };
+    EXPECT_TRUE(showsBands(4)) << "\"Bands\" at its default";
+    const auto restOn = [&](int x, int y) {
+        input.MoveTo(editor.left + x + 1, editor.top + y);
+        input.MoveTo(editor.left + x, editor.top + y);
+        input.Sync();
+    };
+    const auto key = [&](const char* name) {
+        EXPECT_TRUE(input.Key(name)) << name;
+        input.Sync();
+    };
+    // The menu Return opens on the control under the pointer, drawn with nothing highlighted; the
+    // pointer then leaves it, as a hand that works the keys leaves it where it does not hover the menu.
+    const auto openByReturn = [&](int x, int y, int rows, SPlace& menu) {
+        restOn(x, y);
+        key("Return");
+        ASSERT_TRUE(WaitForWindowOver({host.window}, menu, 60)) << "no menu";
+        SImage shown;
+        ASSERT_TRUE(WaitUntilDrawn(input, menu, shown));
+        EXPECT_EQ(std::vector<int>{}, XTest::HighlightedMenuRows(shown, rows)) << "highlighted at opening";
+        input.MoveTo(editor.left + kBackgroundX, editor.top + kBackgroundY);
+        input.Sync();
+    };
+    // Where the menu's window is now: GNUstep may show a sub-menu at a place of its own for a moment.
+    int step = 0;
+    const auto highlights = [&](const SPlace& menu, int rows, int row) {
+        SImage shown;
+        SPlace now;
+        const bool highlighted = WaitFor([&] {
+            return Find(menu.window, now) && input.Capture(now.left, now.top, now.width, now.height, shown)
+                   && XTest::HighlightedMenuRows(shown, rows) == std::vector<int>{row};
+        });
+        Save(shown, std::to_string(step++) + "-row-" + std::to_string(row));
+        return highlighted;
+    };
+    const auto setsOfBands = [&] {
+        std::vector<std::string> sets;
+        for (const std::string& call : PrintedCalls(host.Output()))
+            if (call.rfind("set Bands ", 0) == 0)
+                sets.push_back(call);
+        return sets;
+    };
+
+    // "Bands": Down, Down and Return choose its second entry, 2.
+    const int bandsRows = 7;
+    SPlace menu;
+    ASSERT_NO_FATAL_FAILURE(openByReturn(fieldX + field.image.width / 2, fieldY + field.FrameHeight() / 2, bandsRows, menu));
+    key("Down");
+    EXPECT_TRUE(highlights(menu, bandsRows, 0)) << "Down from nothing";
+    key("Down");
+    EXPECT_TRUE(highlights(menu, bandsRows, 1)) << "Down";
+    key("Return");
+    EXPECT_TRUE(WaitFor([&] { return !input.IsShown(menu.window); })) << "Return left the menu open";
+    EXPECT_TRUE(WaitFor([&] { return setsOfBands() == std::vector<std::string>{"set Bands 2"}; })) << host.Output();
+    EXPECT_TRUE(showsBands(2)) << "\"Bands\" chosen as 2";
+
+    // Up from nothing highlights the last entry; D, which resets the field, does nothing in the
+    // menu; Escape closes it with nothing chosen.
+    ASSERT_NO_FATAL_FAILURE(openByReturn(fieldX + field.image.width / 2, fieldY + field.FrameHeight() / 2, bandsRows, menu));
+    key("Up");
+    EXPECT_TRUE(highlights(menu, bandsRows, bandsRows - 1)) << "Up from nothing";
+    key("d");
+    key("Escape");
+    EXPECT_TRUE(WaitFor([&] { return !input.IsShown(menu.window); })) << "Escape left the menu open";
+
+    // The editor's menu: Down highlights "Factory Presets", Right opens the presets with the first
+    // highlighted, Left closes them, Right again and Down highlight the second, Return chooses it.
+    const int presetRows = std::stoi(Element(FactoryBank(TESSEL_MONO_BUNDLE), "PresetCount"));
+    ASSERT_GT(presetRows, 1);
+    ASSERT_NO_FATAL_FAILURE(openByReturn(buttonX + button.image.width / 2, buttonY + button.FrameHeight() / 2, kMenuRows, menu));
+    key("Down");
+    EXPECT_TRUE(highlights(menu, kMenuRows, 0)) << "Down from nothing";
+    SPlace presets;
+    for (const int pass : {1, 2})
+    {
+        SCOPED_TRACE(pass);
+        key("Right");
+        ASSERT_TRUE(WaitForWindowOver({host.window, menu.window}, presets, 60)) << "Right opened no presets";
+        EXPECT_TRUE(WaitFor([&] {
+            return Find(presets.window, presets)
+                   && (std::abs(menu.left + menu.width - presets.left) <= 1 || std::abs(presets.left + presets.width - menu.left) <= 1);
+        })) << "the presets are not beside the menu";
+        EXPECT_TRUE(highlights(presets, presetRows, 0)) << "the first preset";
+        if (pass == 2)
+            break;
+        key("Left");
+        EXPECT_TRUE(WaitFor([&] { return !input.IsShown(presets.window); })) << "Left left the presets open";
+        EXPECT_TRUE(input.IsShown(menu.window));
+        EXPECT_TRUE(highlights(menu, kMenuRows, 0)) << "\"Factory Presets\" after Left";
+    }
+    key("Down");
+    EXPECT_TRUE(highlights(presets, presetRows, 1)) << "the second preset";
+    key("Return");
+    EXPECT_TRUE(WaitFor([&] { return !input.IsShown(menu.window) && !input.IsShown(presets.window); })) << "the menu stays";
+    EXPECT_TRUE(WaitFor([&] { return setsOfBands() == std::vector<std::string>{"set Bands 2", "set Bands 3"}; })) << host.Output();
+    EXPECT_TRUE(showsBands(3)) << "\"Three-Band Split\" chosen";
+
+    const SRun run = host.CloseAndWait();
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_NE(std::string::npos, run.out.find("Now P1 \"Bands\" = 3")) << run.out;
 }

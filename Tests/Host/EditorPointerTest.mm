@@ -11,6 +11,7 @@
 //     its value. Then again for the controls along the editor's left edge, with the editor moved
 //     to the screen's left edge. Where the tooltip areas and the texts lie comes from the same
 //     editor opened in this process first: one skin lays both out alike.
+//   - A switch's tooltip says whether it is on, and follows the switch while it shows.
 // Pictures: EditorPointer/<test>-<step>.png in the build folder.
 
 #include "EditorSession.h"
@@ -367,6 +368,60 @@ TEST_F(HostEditorPointer, TheKeysGoToTheKnobThePointerJumpedOrGlidedTo)
     EXPECT_EQ(0, run.status) << run.err;
 }
 
+// Resting on a switch shows what it switches and whether it is on, and while the tooltip shows it
+// follows the switch: Return (the keys go to the control under the pointer) turns the switch on
+// and the tooltip reads otherwise, Return again turns it off and the tooltip reads as at first.
+// Band 1's Mute, a host parameter, and Exclusive Solo, the plug-in model's setting; their texts
+// as the same skin answers them in this process, the tooltips as the screen shows them.
+TEST_F(HostEditorPointer, ASwitchsTooltipSaysWhetherItIsOnAndFollowsIt)
+{
+    SLayout layout;
+    ASSERT_TRUE(ReadLayout(TESSEL_MONO_BUNDLE, layout));
+    ASSERT_NO_FATAL_FAILURE(Start(kVariants[0]));
+    // The window manager gives the window the user works in the keyboard; the test's display has none.
+    input.Focus(host->window);
+    // The tooltip on the screen, once drawn (the same on two pictures running).
+    const auto captureTooltip = [&](SImage& panel) {
+        const unsigned long window = ShownTooltip();
+        SBox box;
+        SImage again;
+        return window != 0 && input.GetGeometry(window, box.x, box.y, box.width, box.height)
+               && input.Capture(box.x, box.y, box.width, box.height, panel) && LooksDrawn(panel)
+               && input.Capture(box.x, box.y, box.width, box.height, again) && again.rgba == panel.rgba;
+    };
+    const auto same = [](const SImage& a, const SImage& b) { return a.width == b.width && a.height == b.height && a.rgba == b.rgba; };
+    const auto strike = [&](const char* key) {
+        ASSERT_TRUE(input.Key(key));
+        input.Sync();
+    };
+    for (const std::string name : {"Mute band 1", "Exclusive solo"})
+    {
+        SCOPED_TRACE(name);
+        const auto tip = std::find_if(layout.tips.begin(), layout.tips.end(), [&](const STip& t) { return t.text.rfind(name, 0) == 0; });
+        ASSERT_NE(layout.tips.end(), tip) << "no tooltip";
+        EXPECT_EQ(0u, tip->text.find(name + ": Off")) << tip->text;
+        MoveTo(tip->area);
+        SBox tooltip;
+        ASSERT_TRUE(WaitForTooltip(tip->area, tooltip)) << "no tooltip at " << tip->area;
+        SImage off;
+        ASSERT_TRUE(WaitFor([&] { return captureTooltip(off); })) << "the tooltip is not drawn";
+        Save(off, name + "-off");
+
+        ASSERT_NO_FATAL_FAILURE(strike("Return"));
+        SImage on;
+        EXPECT_TRUE(WaitFor([&] { return captureTooltip(on) && !same(on, off); })) << "the tooltip keeps its text";
+        Save(on, name + "-on");
+        ASSERT_NO_FATAL_FAILURE(strike("Return"));
+        SImage again;
+        EXPECT_TRUE(WaitFor([&] { return captureTooltip(again) && same(again, off); })) << "the tooltip does not read as at first";
+        Save(again, name + "-off-again");
+        ASSERT_NO_FATAL_FAILURE(MoveAway());
+    }
+    const SRun run = host->CloseAndWait();
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.out.find("  set P3 \"B1 Mute\"")) << "Mute was not switched\n" << run.out;
+}
+
 class HostEditorTooltips : public HostEditorPointer, public ::testing::WithParamInterface<SVariant>
 {
 protected:
@@ -440,8 +495,15 @@ TEST_P(HostEditorTooltips, EachLiesOnTheScreenNextToItsControlAndCoversNoText)
     ASSERT_TRUE(ReadLayout(GetParam().bundle, layout));
     ASSERT_GT(layout.tips.size(), 20u) << "the editor's tooltips";
     ASSERT_GT(layout.texts.size(), 20u) << "the editor's texts";
-    // The menu fields name their parameter and its value, as the knobs do.
-    for (const std::string expected : {"Bands: 4", "Slope 1-2: 24 dB/oct"})
+    // The menu fields name their parameter and its value, as the knobs do; the switches say what
+    // they switch and whether it is on.
+    std::vector<std::string> texts = {"Bands: 4",         "Slope 1-2: 24 dB/oct", "Bypass band 1: Off",
+                                      "Mute band 1: Off", "Solo band 2: Off",     "Analysis: On",
+                                      "Exclusive solo: Off (soloing a band releases the others)"};
+    if (std::string(GetParam().name) == "Dual")
+        texts.insert(texts.end(), {"M/S: Off (channel 1 carries the mid, channel 2 the side)", "Mute channel 2 of band 1: Off",
+                                   "Mute the output's channel 1: Off"});
+    for (const std::string& expected : texts)
     {
         const STip* tip = FindTip(layout, expected.substr(0, expected.find(':')));
         EXPECT_TRUE(tip != nullptr && tip->text == expected) << (tip != nullptr ? tip->text : expected + " missing");

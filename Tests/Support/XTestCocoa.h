@@ -101,6 +101,9 @@ private:
 // The items a picture of the menu's window (CaptureContent) shows highlighted: GNUstep draws a
 // highlighted item white, the others grey.
 std::vector<int> HighlightedMenuItems(const SImage& picture, NSMenu* menu);
+// The same for a menu of another process: the rows its picture shows highlighted, its items (and
+// separators) being rows of one height.
+std::vector<int> HighlightedMenuRows(const SImage& picture, int rows);
 
 // Tries the attempt from a timer of this thread every few milliseconds until it answers true, for
 // a minute at most, also while the application runs a loop of its own (it tracks a menu until the

@@ -237,10 +237,30 @@ bool CMenuItemClick::Step(NSMenu* menu, NSString* title)
     return false;
 }
 
-std::vector<int> HighlightedMenuItems(const SImage& picture, NSMenu* menu)
+namespace {
+
+// Whether the rows of the picture from top to bottom, inside the item's border, show an item
+// highlighted: mostly white.
+bool IsHighlightedItem(const SImage& picture, int top, int bottom)
 {
     const int white = 235;
     const int margin = 2; // the item's border
+    int pixels = 0;
+    int bright = 0;
+    for (int y = std::max(top + margin, 0); y < std::min(bottom - margin, picture.height); ++y)
+        for (int x = margin; x < picture.width - margin; ++x)
+        {
+            const unsigned char* pixel = picture.At(x, y);
+            ++pixels;
+            bright += pixel[0] >= white && pixel[1] >= white && pixel[2] >= white;
+        }
+    return pixels > 0 && bright * 2 > pixels;
+}
+
+} // namespace
+
+std::vector<int> HighlightedMenuItems(const SImage& picture, NSMenu* menu)
+{
     std::vector<int> highlighted;
     NSMenuView* view = [menu menuRepresentation];
     for (NSInteger index = 0; index < [menu numberOfItems]; ++index)
@@ -248,20 +268,19 @@ std::vector<int> HighlightedMenuItems(const SImage& picture, NSMenu* menu)
         if ([[menu itemAtIndex:index] isSeparatorItem])
             continue;
         const NSRect item = [view convertRect:[view rectOfItemAtIndex:index] toView:nil];
-        const int top = picture.height - static_cast<int>(NSMaxY(item)) + margin;
-        const int bottom = std::min(picture.height - static_cast<int>(NSMinY(item)) - margin, picture.height);
-        int pixels = 0;
-        int bright = 0;
-        for (int y = std::max(top, 0); y < bottom; ++y)
-            for (int x = margin; x < picture.width - margin; ++x)
-            {
-                const unsigned char* pixel = picture.At(x, y);
-                ++pixels;
-                bright += pixel[0] >= white && pixel[1] >= white && pixel[2] >= white;
-            }
-        if (pixels > 0 && bright * 2 > pixels)
+        if (IsHighlightedItem(picture, picture.height - static_cast<int>(NSMaxY(item)), picture.height - static_cast<int>(NSMinY(item))))
             highlighted.push_back(static_cast<int>(index));
     }
+    return highlighted;
+}
+
+std::vector<int> HighlightedMenuRows(const SImage& picture, int rows)
+{
+    std::vector<int> highlighted;
+    const int height = rows > 0 ? picture.height / rows : 0;
+    for (int row = 0; height > 0 && row < rows; ++row)
+        if (IsHighlightedItem(picture, row * height, (row + 1) * height))
+            highlighted.push_back(row);
     return highlighted;
 }
 

@@ -114,11 +114,11 @@ protected:
         const char* source = std::getenv("ZELVO_SOURCE_DIR");
         std::ifstream file(std::string(source != nullptr ? source : ".") + "/Bundles/Mono/Model/model.model");
         std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        const std::string off = "id=\"exclusive_solo\" type=\"boolean\" default=\"0\"";
+        const std::string off = "id=\"exclusive_solo\" type=\"enumeration\" enum_values=\"Off;On\" default=\"0\"";
         const std::size_t setting = text.find(off);
         if (text.find("from=\"" + solos + "\" to=\"" + solos + "\"") == std::string::npos || setting == std::string::npos)
             return false;
-        text.replace(setting, off.size(), "id=\"exclusive_solo\" type=\"boolean\" default=\"1\"");
+        text.replace(setting, off.size(), "id=\"exclusive_solo\" type=\"enumeration\" enum_values=\"Off;On\" default=\"1\"");
         PluginTest::WriteModelText(PluginTest::ModelFile(folders), text);
         return true;
     }

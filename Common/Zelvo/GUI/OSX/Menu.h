@@ -7,8 +7,8 @@
 //
 // TrackPopup shows the pop-up menu and tracks it with the mouse as desktop menus are tracked
 // (MenuTracking.h): no item highlighted at opening, the highlight following the pointer,
-// sub-menus opening on resting and on clicking, a click on an item choosing it, a click outside
-// or Escape dismissing the menu. It returns only after the user chose or dismissed: the menu's
+// sub-menus opening on resting and on clicking, a click on an item choosing it, the arrow keys
+// and Return working it as a desktop's keys do, a click outside or Escape dismissing the menu. It returns only after the user chose or dismissed: the menu's
 // windows are then off the screen, the chosen item's action has been executed (after the windows
 // closed, so that a dialog it opens comes up alone), and the result is the index of the chosen
 // top-level item, or -1 (nothing chosen, or an item of a sub-menu: that choice reaches the

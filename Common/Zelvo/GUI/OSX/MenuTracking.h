@@ -10,6 +10,11 @@
 //     (and closes any other one);
 //   - a click (a press and a release inside the menus) on an enabled item of an action or a text
 //     chooses it; a click on a disabled item, a separator or an item of a sub-menu does not;
+//   - the keys work the menu as a desktop's keys do: Down and Up move the highlight over the
+//     enabled items of the innermost menu that has one (from none, Down to the first, Up to the
+//     last; at the end it stays), Right opens the highlighted item's sub-menu with its first item
+//     highlighted, Left closes the innermost sub-menu, Return (or Enter) chooses the highlighted
+//     item as a click does, or opens its sub-menu; other keys do nothing while the menu is up;
 //   - a press outside every window of the menu, Escape, End() from code, or the menu's window
 //     closed by other code dismiss it with nothing chosen (input that arrives with such an end is
 //     not taken).
@@ -86,6 +91,22 @@ private:
     // The index of the item of the open menu at the point, or -1.
     int ItemAt(int level, NSPoint screenPoint) const;
     void SetHighlight(int level, int index);
+    // Opens the sub-menu of the item of the open menu beside the item, as the innermost menu.
+    void OpenSubMenu(int level, int index);
+    // Whether the item at the index of the menu can be highlighted and chosen.
+    static bool IsChoosable(NSMenu* shown, int index);
+
+    // The keys: the level they act on, the highlight moved by a step (+1 down, -1 up), the
+    // highlighted item's sub-menu opened, the innermost sub-menu closed, the highlighted item
+    // chosen.
+    int KeyLevel() const;
+    void Key(NSEvent* event);
+    void Step(int direction);
+    void EnterSubMenu();
+    void LeaveSubMenu();
+    void ChooseHighlighted();
+    // Ends the tracking with the item chosen.
+    void Choose(NSMenuItem* item);
 
     // Input is taken here; other events go to the application.
     void Handle(NSEvent* event);

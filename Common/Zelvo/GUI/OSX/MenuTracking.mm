@@ -18,6 +18,8 @@ const double kLookSeconds = 0.1;
 // The subtype of the application event End posts to wake the loop at once.
 const short kWakeSubtype = 0x4d54;
 const unichar kEscape = 0x1B;
+const unichar kReturn = 0x0D;
+const unichar kEnter = 0x03;
 
 NSMenuView* ViewOf(NSMenu* menu)
 {
@@ -46,10 +48,11 @@ NSPoint ScreenLocation(NSEvent* event)
     return NSMakePoint(corner.x + 0.5, corner.y - 0.5);
 }
 
-bool IsEscape(NSEvent* event)
+// The key's character, 0 for none or several.
+unichar KeyOf(NSEvent* event)
 {
     NSString* characters = [event charactersIgnoringModifiers];
-    return [characters length] == 1 && [characters characterAtIndex:0] == kEscape;
+    return [characters length] == 1 ? [characters characterAtIndex:0] : 0;
 }
 
 } // namespace
@@ -121,8 +124,7 @@ void CMenuTracking::Handle(NSEvent* event)
         Hover(ScreenLocation(event));
         break;
     case NSKeyDown:
-        if (IsEscape(event))
-            ended = true;
+        Key(event);
         break;
     case NSKeyUp:
     case NSFlagsChanged:
@@ -280,14 +282,14 @@ void CMenuTracking::Hover(NSPoint screenPoint)
     }
     const int index = ItemAt(level, screenPoint);
     NSMenu* shown = open[level].menu;
-    NSMenuItem* item = index >= 0 && index < [shown numberOfItems] ? [shown itemAtIndex:index] : nil;
     const bool hasChild = static_cast<size_t>(level) + 1 < open.size();
-    if (item == nil || ![item isEnabled] || [item isSeparatorItem])
+    if (!IsChoosable(shown, index))
     {
         SetHighlight(level, hasChild ? open[level + 1].fromItem : -1);
         return;
     }
     SetHighlight(level, index);
+    NSMenuItem* item = [shown itemAtIndex:index];
     NSMenu* subMenu = [item hasSubmenu] ? [item submenu] : nil;
     if (hasChild && open[level + 1].menu == subMenu)
     {
@@ -297,14 +299,125 @@ void CMenuTracking::Hover(NSPoint screenPoint)
         return;
     }
     CloseTo(level + 1);
-    if (subMenu == nil)
-        return;
+    if (subMenu != nil)
+        OpenSubMenu(level, index);
+}
+
+void CMenuTracking::OpenSubMenu(int level, int index)
+{
+    NSMenu* shown = open[level].menu;
     NSWindow* window = [shown window];
     NSMenuView* view = ViewOf(shown);
     const NSRect inWindow = [view convertRect:[view rectOfItemAtIndex:index] toView:nil];
     const NSPoint bottom = [window convertBaseToScreen:inWindow.origin];
     const NSRect frame = [window frame];
-    Open(subMenu, NSMakeRect(NSMinX(frame), bottom.y, NSWidth(frame), NSHeight(inWindow)), index);
+    Open([[shown itemAtIndex:index] submenu], NSMakeRect(NSMinX(frame), bottom.y, NSWidth(frame), NSHeight(inWindow)), index);
+}
+
+bool CMenuTracking::IsChoosable(NSMenu* shown, int index)
+{
+    if (index < 0 || index >= [shown numberOfItems])
+        return false;
+    NSMenuItem* item = [shown itemAtIndex:index];
+    return [item isEnabled] && ![item isSeparatorItem];
+}
+
+// The innermost open menu with a highlighted item: a sub-menu the pointer opened, with nothing
+// highlighted in it yet, leaves the keys to the menu it belongs to.
+int CMenuTracking::KeyLevel() const
+{
+    for (size_t level = open.size(); level-- > 1;)
+        if ([ViewOf(open[level].menu) highlightedItemIndex] >= 0)
+            return static_cast<int>(level);
+    return 0;
+}
+
+void CMenuTracking::Key(NSEvent* event)
+{
+    switch (KeyOf(event))
+    {
+    case kEscape:
+        ended = true;
+        break;
+    case NSDownArrowFunctionKey:
+        Step(1);
+        break;
+    case NSUpArrowFunctionKey:
+        Step(-1);
+        break;
+    case NSRightArrowFunctionKey:
+        EnterSubMenu();
+        break;
+    case NSLeftArrowFunctionKey:
+        LeaveSubMenu();
+        break;
+    case kReturn:
+    case kEnter:
+        ChooseHighlighted();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMenuTracking::Step(int direction)
+{
+    const int level = KeyLevel();
+    NSMenu* shown = open[level].menu;
+    const int count = static_cast<int>([shown numberOfItems]);
+    const int from = static_cast<int>([ViewOf(shown) highlightedItemIndex]);
+    int index = from >= 0 ? from + direction : (direction > 0 ? 0 : count - 1);
+    while (index >= 0 && index < count && !IsChoosable(shown, index))
+        index += direction;
+    if (index < 0 || index >= count)
+        return;
+    CloseTo(level + 1);
+    SetHighlight(level, index);
+}
+
+void CMenuTracking::EnterSubMenu()
+{
+    const int level = KeyLevel();
+    NSMenu* shown = open[level].menu;
+    const int index = static_cast<int>([ViewOf(shown) highlightedItemIndex]);
+    if (!IsChoosable(shown, index) || ![[shown itemAtIndex:index] hasSubmenu])
+        return;
+    // The pointer may have opened it already.
+    if (static_cast<size_t>(level) + 1 >= open.size() || open[level + 1].fromItem != index)
+    {
+        CloseTo(level + 1);
+        OpenSubMenu(level, index);
+    }
+    NSMenu* subMenu = open[level + 1].menu;
+    int first = 0;
+    while (first < [subMenu numberOfItems] && !IsChoosable(subMenu, first))
+        ++first;
+    if (first < [subMenu numberOfItems])
+        SetHighlight(level + 1, first);
+}
+
+void CMenuTracking::LeaveSubMenu()
+{
+    const int level = KeyLevel();
+    if (level == 0)
+        return;
+    // GNUstep takes the highlight off the item of a sub-menu that closes.
+    const int item = open[level].fromItem;
+    CloseTo(static_cast<size_t>(level));
+    SetHighlight(level - 1, item);
+}
+
+void CMenuTracking::ChooseHighlighted()
+{
+    const int level = KeyLevel();
+    NSMenu* shown = open[level].menu;
+    const int index = static_cast<int>([ViewOf(shown) highlightedItemIndex]);
+    if (!IsChoosable(shown, index))
+        return;
+    if ([[shown itemAtIndex:index] hasSubmenu])
+        EnterSubMenu();
+    else
+        Choose([shown itemAtIndex:index]);
 }
 
 void CMenuTracking::Press(NSPoint screenPoint)
@@ -328,9 +441,12 @@ void CMenuTracking::Release(NSPoint screenPoint)
         return;
     const int index = ItemAt(level, screenPoint);
     NSMenu* shown = open[level].menu;
-    NSMenuItem* item = index >= 0 && index < [shown numberOfItems] ? [shown itemAtIndex:index] : nil;
-    if (item == nil || ![item isEnabled] || [item isSeparatorItem] || [item hasSubmenu])
-        return;
+    if (IsChoosable(shown, index) && ![[shown itemAtIndex:index] hasSubmenu])
+        Choose([shown itemAtIndex:index]);
+}
+
+void CMenuTracking::Choose(NSMenuItem* item)
+{
     chosen = [item retain];
     ended = true;
 }
