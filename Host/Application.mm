@@ -31,6 +31,19 @@
 }
 @end
 
+// The host's user defaults: GNUstep's, kept in memory for the run (FinishLaunching).
+@interface TesselHostUserDefaults : NSUserDefaults
+- (BOOL)synchronize;
+@end
+
+@implementation TesselHostUserDefaults
+// Nothing is written, nor read again: what the run recorded stays for the run.
+- (BOOL)synchronize
+{
+    return YES;
+}
+@end
+
 namespace TesselHost {
 
 namespace {
@@ -142,8 +155,17 @@ void FinishLaunching()
     // GNUstep gives a launched application an icon window of its own, which stays on the screen
     // while the application runs. The host stands for a host application whose icon is not ours to
     // show, and the plug-in's editor has none: no icon window, unless the user's defaults ask for it.
-    [[NSUserDefaults standardUserDefaults] registerDefaults:[NSDictionary dictionaryWithObject:@"YES"
-                                                                                        forKey:@"GSSuppressAppIcon"]];
+    NSUserDefaults* defaults = [NSUserDefaults standardUserDefaults];
+    [defaults registerDefaults:[NSDictionary dictionaryWithObject:@"YES" forKey:@"GSSuppressAppIcon"]];
+    // GNUstep keeps an application's own defaults in a file named after its process, and its file
+    // panels record there the folder they last showed: with the name above, each run would leave
+    // a file of its own in the user's Defaults folder, for ever. GNUstep also writes that file by
+    // setting the process's umask to 0 for an instant, in which a file another thread makes gets
+    // every permission it asks for. The host keeps no preferences, and the plug-in's panels open
+    // where the plug-in says, never where GNUstep recorded: the host's defaults are read as GNUstep
+    // reads them, and what the run changes stays in memory.
+    if ([defaults class] == [NSUserDefaults class])
+        object_setClass(defaults, [TesselHostUserDefaults class]);
     {
         // The back end starts with the shared application. With a window manager its notes about
         // frames it could not measure tell of a real problem, and stay.

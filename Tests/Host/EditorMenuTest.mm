@@ -10,6 +10,8 @@
 //     with nothing chosen.
 //   - "About", "Preset Settings..." and "Global Settings..." open their window once the menu is
 //     off the screen.
+//   - A preset saved through "Save Preset..." and its panel: nothing sets the umask, and GNUstep's
+//     defaults, synchronised, write nothing into the user's Defaults folder.
 //   - tessel-host editor, run until its window is closed, takes a factory preset from the menu;
 //     its web items and the legal information hand their page to the desktop's opener (xdg-open
 //     found through PATH, here one that takes its time) and leave the editor to its user at once;
@@ -27,15 +29,40 @@
 
 #import <AppKit/NSMenuView.h>
 #import <GNUstepGUI/GSDisplayServer.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+namespace EditorMenuTests {
+namespace {
+
+// Calls of umask made while a test counts them. The umask belongs to the whole process: a file
+// another thread makes while it is set, even for an instant, takes its permissions from it.
+std::atomic<bool> countingUmask{false};
+std::atomic<int> umaskCalls{0};
+
+} // namespace
+} // namespace EditorMenuTests
+
+// Stands in front of the C library's umask in this program, for GNUstep's calls as for any: seen
+// by the libraries (the program's own symbols are hidden).
+extern "C" __attribute__((visibility("default"))) mode_t umask(mode_t mask)
+{
+    if (EditorMenuTests::countingUmask)
+        ++EditorMenuTests::umaskCalls;
+    return static_cast<mode_t>(syscall(SYS_umask, mask));
+}
 
 namespace EditorMenuTests {
 
@@ -467,6 +494,61 @@ TEST_F(EditorMenu, TheItemsThatOpenAWindowOpenItOnceTheMenuIsOffTheScreen)
         EXPECT_NE(std::string::npos, title.find(item.window)) << title;
         EXPECT_EQ(nil, [NSApp modalWindow]);
     }
+}
+
+// What a folder holds, sorted; nothing for a folder that is not there.
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        names.push_back(entry->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A preset saved through "Save Preset..." and its panel, a name typed and Return: nothing in the
+// process sets the umask meanwhile, nor when GNUstep synchronises the application's defaults (as
+// it does by itself a moment later and as the application ends), and that writes nothing into
+// the user's Defaults folder (GNUstep's panel records the folder it showed there).
+TEST_F(EditorMenu, SavingAPresetThroughThePanelSetsNoUmaskAndLeavesNoDefaultsFile)
+{
+    Open(kVariants[0]);
+    const std::string defaults = CocoaTest::Root() + "/home/GNUstep/Defaults";
+    fs::create_directories(defaults);
+    const std::vector<std::string> before = Names(defaults);
+    const std::string name = "Umask Counted";
+    const std::string presets = CocoaTest::Library() + "/Preferences/Halvard Audio/TesselMixerMono/Presets";
+    umaskCalls = 0;
+    countingUmask = true;
+    ASSERT_TRUE(WithMenu([&] { user->Click(menuButtonX, menuButtonY); },
+                         {
+                             {"the menu shown", [&] { return ShownMenu(input, @"Factory Presets") != nil; },
+                              [&] {
+                                  NSMenu* menu = ShownMenu(input, @"Factory Presets");
+                                  const NSInteger index = [menu indexOfItemWithTitle:@"Save Preset..."];
+                                  ASSERT_GE(index, 0);
+                                  PointAt(menu, static_cast<int>(index));
+                                  ClickHere();
+                              }},
+                             {"the panel taking the keys",
+                              [&] {
+                                  NSWindow* modal = [NSApp modalWindow];
+                                  return [modal isKindOfClass:[NSSavePanel class]] && XTest::IsDrawn(input, modal)
+                                         && [[modal firstResponder] isKindOfClass:[NSTextView class]];
+                              },
+                              [&] {
+                                  ASSERT_TRUE(input.Type(name));
+                                  ASSERT_TRUE(input.Key("Return"));
+                                  input.Sync();
+                              }},
+                             {"the panel closed", [] { return [NSApp modalWindow] == nil; }, [] {}},
+                         }));
+    EXPECT_TRUE(user->Until([&] { return fs::exists(presets + "/" + name + ".preset"); })) << "no preset saved";
+    [[NSUserDefaults standardUserDefaults] synchronize];
+    countingUmask = false;
+    EXPECT_EQ(0, umaskCalls.load());
+    EXPECT_EQ(before, Names(defaults));
 }
 
 class HostEditorMenu : public CHostEditorTest

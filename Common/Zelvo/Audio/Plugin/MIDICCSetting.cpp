@@ -39,6 +39,13 @@ int FindMIDICCCurve(const char* name)
     return -1;
 }
 
+bool AreMIDICCSettingsEqual(const IMIDICCSetting& a, const IMIDICCSetting& b)
+{
+    bool equal = true;
+    ForEachMIDICCSettingField([&](auto get, auto) { equal = equal && (a.*get)() == (b.*get)(); });
+    return equal;
+}
+
 CMIDICCSetting::CMIDICCSetting()
     : channel(0), number(0), enabled(false), min(0.0f), max(0.0f), curve(kLinearMIDICCCurve)
 {
@@ -151,9 +158,7 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& stream)
 
     if (previous.IsEnabled() != IsEnabled())
         enabledChanged.Notify();
-    if (previous.GetChannel() != GetChannel() || previous.GetNumber() != GetNumber()
-        || previous.IsEnabled() != IsEnabled() || previous.GetMin() != GetMin() || previous.GetMax() != GetMax()
-        || previous.GetCurve() != GetCurve())
+    if (!AreMIDICCSettingsEqual(previous, *this))
         changed.Notify();
     return result;
 }

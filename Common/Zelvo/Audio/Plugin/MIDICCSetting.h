@@ -52,6 +52,25 @@ public:
     virtual Core::IEventProvider& GetChangedEvent() = 0;
 };
 
+// The fields of a setting, each once, in this order: channel, enabled, number, curve, max, min.
+// visit(get, set) is called with the interface's getter and setter of each field. The copies
+// through the setters (SettingCollections.h, the edits of the settings dialog among them) and the
+// comparison (AreMIDICCSettingsEqual: the dialog's check for edits, the notice of a read) go over
+// this one list: a field one of them left out would be stored and yet not seen as edited.
+template <class Visit>
+void ForEachMIDICCSettingField(Visit&& visit)
+{
+    visit(&IMIDICCSetting::GetChannel, &IMIDICCSetting::SetChannel);
+    visit(&IMIDICCSetting::IsEnabled, &IMIDICCSetting::SetEnabled);
+    visit(&IMIDICCSetting::GetNumber, &IMIDICCSetting::SetNumber);
+    visit(&IMIDICCSetting::GetCurve, &IMIDICCSetting::SetCurve);
+    visit(&IMIDICCSetting::GetMax, &IMIDICCSetting::SetMax);
+    visit(&IMIDICCSetting::GetMin, &IMIDICCSetting::SetMin);
+}
+
+// Whether every field holds the same value in both.
+bool AreMIDICCSettingsEqual(const IMIDICCSetting& a, const IMIDICCSetting& b);
+
 class CMIDICCSetting : public virtual IMIDICCSetting, public virtual Serialization::ITypeSerializable
 {
 public:

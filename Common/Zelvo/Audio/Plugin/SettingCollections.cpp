@@ -23,12 +23,7 @@ void CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& source,
     {
         const IMIDICCSetting& from = source.GetAt(i);
         IMIDICCSetting& to = destination.GetAt(i);
-        to.SetChannel(from.GetChannel());
-        to.SetEnabled(from.IsEnabled());
-        to.SetNumber(from.GetNumber());
-        to.SetCurve(from.GetCurve());
-        to.SetMax(from.GetMax());
-        to.SetMin(from.GetMin());
+        ForEachMIDICCSettingField([&](auto get, auto set) { (to.*set)((from.*get)()); });
     }
 }
 
@@ -51,19 +46,34 @@ bool CopyEditedMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& op
         const IMIDICCSetting& before = opened.GetAt(i);
         const IMIDICCSetting& after = edited.GetAt(i);
         IMIDICCSetting& to = destination.GetAt(i);
-        const auto take = [&any](bool isEdited, const auto& set) {
-            if (isEdited)
-                set();
-            any = any || isEdited;
-        };
-        take(after.GetChannel() != before.GetChannel(), [&] { to.SetChannel(after.GetChannel()); });
-        take(after.IsEnabled() != before.IsEnabled(), [&] { to.SetEnabled(after.IsEnabled()); });
-        take(after.GetNumber() != before.GetNumber(), [&] { to.SetNumber(after.GetNumber()); });
-        take(after.GetCurve() != before.GetCurve(), [&] { to.SetCurve(after.GetCurve()); });
-        take(after.GetMax() != before.GetMax(), [&] { to.SetMax(after.GetMax()); });
-        take(after.GetMin() != before.GetMin(), [&] { to.SetMin(after.GetMin()); });
+        ForEachMIDICCSettingField([&](auto get, auto set) {
+            if ((after.*get)() == (before.*get)())
+                return;
+            (to.*set)((after.*get)());
+            any = true;
+        });
     }
     return any;
+}
+
+bool AnyMIDICCSettingEdited(const Containers::IConstVector<IMIDICCSetting>& opened,
+                            const Containers::IConstVector<IMIDICCSetting>& edited)
+{
+    const int count = CommonCount(opened, edited);
+    for (int i = 0; i < count; ++i)
+        if (!AreMIDICCSettingsEqual(opened.GetAt(i), edited.GetAt(i)))
+            return true;
+    return false;
+}
+
+bool AnyAutomationSettingEdited(const Containers::IConstVector<IAutomationSetting>& opened,
+                                const Containers::IConstVector<IAutomationSetting>& edited)
+{
+    const int count = CommonCount(opened, edited);
+    for (int i = 0; i < count; ++i)
+        if (opened.GetAt(i).IsEnabled() != edited.GetAt(i).IsEnabled())
+            return true;
+    return false;
 }
 
 bool CopyEditedAutomationSettings(const Containers::IConstVector<IAutomationSetting>& opened,

@@ -16,15 +16,22 @@ namespace Plugin {
 typedef CoreUtilities::TDynamicCollection<CMIDICCSetting, IMIDICCSetting> CMIDICCSettings;
 typedef CoreUtilities::TDynamicCollection<CAutomationSetting, IAutomationSetting> CAutomationSettings;
 
-// Channel, enabled, number, curve, max and min, in this order.
+// Every field (ForEachMIDICCSettingField), in its order.
 void CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& source,
                         Containers::IVector<IMIDICCSetting>& destination);
 
 void CopyAutomationSettings(const Containers::IConstVector<IAutomationSetting>& source,
                             Containers::IVector<IAutomationSetting>& destination);
 
+// Whether a copy of settings was edited since it was taken (opened, then edited): any field of any
+// setting, over the smaller of the two counts.
+bool AnyMIDICCSettingEdited(const Containers::IConstVector<IMIDICCSetting>& opened,
+                            const Containers::IConstVector<IMIDICCSetting>& edited);
+bool AnyAutomationSettingEdited(const Containers::IConstVector<IAutomationSetting>& opened,
+                                const Containers::IConstVector<IAutomationSetting>& edited);
+
 // What was edited in a copy of settings since it was taken (opened, then edited), field by field
-// in CopyMIDICCSettings's order, written over other settings (destination); every field that was
+// in ForEachMIDICCSettingField's order, written over other settings (destination); every field that was
 // not edited keeps what the destination holds, also within an edited row. True when any field was
 // edited. Over the smallest of the three counts.
 bool CopyEditedMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& opened,

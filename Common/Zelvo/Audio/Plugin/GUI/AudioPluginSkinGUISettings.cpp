@@ -17,7 +17,6 @@
 #include "Zelvo/GUI/MessageBoxes.h"
 #include "Zelvo/Serialization/UndoHistory.h"
 
-#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -51,27 +50,6 @@ void Store(Core::TIValue<bool>* destination, bool value)
 {
     if (destination != nullptr)
         destination->SetValue(value);
-}
-
-bool AreEqual(const IMIDICCSetting& a, const IMIDICCSetting& b)
-{
-    return a.GetChannel() == b.GetChannel() && a.IsEnabled() == b.IsEnabled() && a.GetNumber() == b.GetNumber() &&
-           a.GetCurve() == b.GetCurve() && a.GetMax() == b.GetMax() && a.GetMin() == b.GetMin();
-}
-
-bool AreEqual(const IAutomationSetting& a, const IAutomationSetting& b)
-{
-    return a.IsEnabled() == b.IsEnabled();
-}
-
-template <class Setting>
-bool AnyEdited(const Containers::IConstVector<Setting>& opened, const Containers::IConstVector<Setting>& edited)
-{
-    const int count = std::min(opened.GetCount(), edited.GetCount());
-    for (int i = 0; i < count; ++i)
-        if (!AreEqual(opened.GetAt(i), edited.GetAt(i)))
-            return true;
-    return false;
 }
 
 // "\"file\": reason." for a box, or the reason alone for no file.
@@ -177,11 +155,11 @@ void CAudioPluginSkinGUI::EditPresetSettings()
     // touched takes the user's switch, the others keep the plug-in's.
     IAudioPluginDefaultSettings* defaults = connections.GetDefaultSettings();
     const bool inputEdited =
-        inputDefault.GetValue() != inputDefaultOpened || AnyEdited<IMIDICCSetting>(inputOpened, inputSettings);
+        inputDefault.GetValue() != inputDefaultOpened || AnyMIDICCSettingEdited(inputOpened, inputSettings);
     const bool outputEdited =
-        outputDefault.GetValue() != outputDefaultOpened || AnyEdited<IMIDICCSetting>(outputOpened, outputSettings);
+        outputDefault.GetValue() != outputDefaultOpened || AnyMIDICCSettingEdited(outputOpened, outputSettings);
     const bool automationEdited = automationDefault.GetValue() != automationDefaultOpened ||
-                                  AnyEdited<IAutomationSetting>(automationOpened, automationSettings);
+                                  AnyAutomationSettingEdited(automationOpened, automationSettings);
     const bool inputFollows = inputEdited ? inputDefault.GetValue() : ValueOf(connections.GetMIDIInputDefault());
     const bool outputFollows = outputEdited ? outputDefault.GetValue() : ValueOf(connections.GetMIDIOutputDefault());
     const bool automationFollows =
