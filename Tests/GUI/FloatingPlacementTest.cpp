@@ -8,7 +8,9 @@ namespace FloatingPlacementTests {
 
 using Zelvo::Core::C2DPoint;
 using Zelvo::Core::C2DRectangle;
+using Zelvo::GUI::PlaceCentredOver;
 using Zelvo::GUI::PlaceClearOf;
+using Zelvo::GUI::RoomOver;
 
 namespace {
 
@@ -61,6 +63,68 @@ TEST(FloatingPlacement, TakesTheNearerSideAndPrefersAboveAtEqualDistance)
     // Blocked farther above than below: below.
     const std::vector<C2DRectangle> farAbove = {C2DRectangle(60, 200, 120, 100), C2DRectangle(60, 342, 120, 10)};
     EXPECT_EQ(352, PlaceClearOf(kKnob, kBox, farAbove, kScreen, 2).y);
+}
+
+void ExpectRectangle(const C2DRectangle& expected, const C2DRectangle& actual, const char* what)
+{
+    EXPECT_EQ(expected.x, actual.x) << what;
+    EXPECT_EQ(expected.y, actual.y) << what;
+    EXPECT_EQ(expected.width, actual.width) << what;
+    EXPECT_EQ(expected.height, actual.height) << what;
+}
+
+// A value dialog of 182 x 23 over an editor window of 964 x 676.
+TEST(FloatingPlacement, ABoxKeepsToTheWindowItBelongsToWhereItFitsAndToTheScreen)
+{
+    const C2DPoint box(182, 23);
+    const struct
+    {
+        const char* what;
+        C2DRectangle window;
+        C2DPoint size;
+        C2DRectangle room;
+    } cases[] = {
+        {"a window on the screen: the window", C2DRectangle(20, 100, 964, 676), box, C2DRectangle(20, 100, 964, 676)},
+        {"past the left edge: its part on the screen", C2DRectangle(-40, 100, 964, 676), box, C2DRectangle(0, 100, 924, 676)},
+        {"past the bottom: its part on the screen", C2DRectangle(80, 500, 964, 676), box, C2DRectangle(80, 500, 920, 300)},
+        {"too narrow for the box: the screen across", C2DRectangle(80, 100, 100, 676), box, C2DRectangle(0, 100, 1000, 676)},
+        {"too low for the box: the screen down", C2DRectangle(80, 268, 964, 20), box, C2DRectangle(80, 0, 920, 800)},
+        {"off the screen: the screen", C2DRectangle(2000, 2000, 964, 676), box, kScreen},
+        {"no window: the screen", C2DRectangle(), box, kScreen},
+    };
+    for (const auto& c : cases)
+        ExpectRectangle(c.room, RoomOver(c.window, c.size, kScreen), c.what);
+
+    // The first crossover's knob of an editor at the screen's left edge, partly past it: the
+    // dialog centred on the knob would reach past both; it stays on the editor's part of the screen.
+    const C2DRectangle editor(-40, 100, 964, 676);
+    const C2DRectangle knob(-40 + 88, 100 + 348, 40, 40);
+    const C2DRectangle placed = PlaceClearOf(knob, box, {}, RoomOver(editor, box, kScreen), 4);
+    EXPECT_EQ(0, placed.x);
+    EXPECT_EQ(100 + 348 - 4 - 23, placed.y);
+}
+
+TEST(FloatingPlacement, ADialogOpensCentredOverItsOwnerOnTheScreen)
+{
+    const C2DPoint dialog(688, 581);
+    const struct
+    {
+        const char* what;
+        C2DRectangle owner;
+        C2DRectangle placed;
+    } cases[] = {
+        {"over the owner's middle", C2DRectangle(80, 100, 964, 676), C2DRectangle(218, 147, 688, 581)},
+        {"a step down and right: the same step", C2DRectangle(104, 124, 964, 676), C2DRectangle(242, 171, 688, 581)},
+        {"an owner past the right and the bottom: held on the screen", C2DRectangle(600, 500, 964, 676),
+         C2DRectangle(312, 219, 688, 581)},
+        {"past the left and the top", C2DRectangle(-800, -600, 964, 676), C2DRectangle(0, 0, 688, 581)},
+        {"the screen as the owner: its middle", kScreen, C2DRectangle(156, 109, 688, 581)},
+    };
+    for (const auto& c : cases)
+        ExpectRectangle(c.placed, PlaceCentredOver(c.owner, dialog, kScreen), c.what);
+    // Larger than the screen: its top left on the screen's.
+    ExpectRectangle(C2DRectangle(0, 0, 1200, 900), PlaceCentredOver(C2DRectangle(80, 100, 964, 676), C2DPoint(1200, 900), kScreen),
+                    "larger than the screen");
 }
 
 } // namespace

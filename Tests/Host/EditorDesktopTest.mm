@@ -1,7 +1,7 @@
 // The editors on a desktop: tessel-host editor on a display of the test's own with a window
 // manager (openbox) running, driven through XTest there. For each deliverable: the editor's
 // window is titled with the bundle's name, in the same form for the three; the host shows no
-// other window beside it (no GNUstep application icon); a value dialog opens and closes; and
+// other window beside it (no GNUstep application icon); a value dialog opens over it and closes; and
 // GNUstep writes no warning to the standard error stream on the way (no view made with a negative
 // size: the window manager's frames used to leave the hidden windows less than nothing inside).
 // Editors opened one after the other, each by a run of its own, open apart (none over another),
@@ -179,6 +179,15 @@ TEST_F(HostEditorDesktopTest, UnderAWindowManagerEachEditorIsOneWindowTitledAlik
         ASSERT_TRUE(WaitFor([&] { return (dialog = user.FindWindow("Freq 1-2")) != 0 && user.IsShown(dialog); })
                     && WaitUntilDrawn(user, dialog))
             << "no value dialog\n" << host.Output() << host.Errors();
+        // Over the editor whose knob it edits, though the knob is near the editor's left edge.
+        int dialogLeft = 0;
+        int dialogTop = 0;
+        int dialogWidth = 0;
+        int dialogHeight = 0;
+        ASSERT_TRUE(user.GetGeometry(dialog, dialogLeft, dialogTop, dialogWidth, dialogHeight));
+        EXPECT_TRUE(dialogLeft >= left && dialogTop >= top && dialogLeft + dialogWidth <= left + width
+                    && dialogTop + dialogHeight <= top + height)
+            << "the dialog at " << dialogLeft << ", " << dialogTop << " reaches past the editor at " << left << ", " << top;
         user.Focus(dialog);
         user.Key("Escape");
         user.Sync();

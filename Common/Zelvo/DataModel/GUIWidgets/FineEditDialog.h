@@ -6,7 +6,8 @@
 // loads; until then nothing opens. A control keeps the one dialog it opened and destroys it before
 // it opens another or when it dies, so a dialog must end any gesture it began when it is
 // destroyed. A dialog goes beside its widget (or the point it was asked for) where it covers no
-// value readout of the widget's tree (FloatingPlacement.h). GUI thread only.
+// value readout of the widget's tree, within the widget's window and the screen
+// (FloatingPlacement.h). GUI thread only.
 
 #include "Zelvo/Core/Geometry2D.h"
 #include "Zelvo/DataModel/Controls/ParamControl.h"

@@ -105,6 +105,8 @@ void ShowWindow(void* window, bool show);
 void SetWindowSize(void* window, const Core::C2DPoint& size);
 void MoveWindowBy(void* window, const Core::C2DPoint& offset);
 Core::C2DPoint GetWindowSize(void* window);
+// The whole frame, title bar and all, in screen coordinates; empty for no window.
+Core::C2DRectangle GetWindowFrame(void* window);
 void SetWindowPosition(void* window, const Core::C2DPoint& position);
 // The content area: its size, and its top-left corner in screen coordinates.
 Core::C2DRectangle GetWindowContentRect(void* window);

@@ -384,6 +384,12 @@ Core::C2DPoint GetWindowSize(void* window)
     return w != nil ? RoundedSize([w frame].size) : Core::C2DPoint();
 }
 
+Core::C2DRectangle GetWindowFrame(void* window)
+{
+    NSWindow* w = AsWindow(window);
+    return w != nil ? RectFromScreen(GetMainScreen(), [w frame]) : Core::C2DRectangle();
+}
+
 void SetWindowPosition(void* window, const Core::C2DPoint& position)
 {
     if (NSWindow* w = AsWindow(window))

@@ -34,6 +34,8 @@ public:
 
     // Centers the window on the screen.
     static void Center(IWindow& window);
+    // Centers the window over the owner (an NSWindow, else the screen), on the screen.
+    static void CenterOver(IWindow& window, void* owner);
 
     virtual IWidgetEventsTarget& GetWidgetEventsTarget() { return m_eventsHandler; }
     virtual IKeyboardTarget& GetKeyboardTarget() { return m_keyboardTarget; }

@@ -1,5 +1,6 @@
 #include "Zelvo/GUI/OSX/Window.h"
 
+#include "Zelvo/GUI/FloatingPlacement.h"
 #include "Zelvo/GUI/LightWidget.h"
 #include "Zelvo/GUI/OSX/NativeEvents.h"
 #include "Zelvo/GUI/OSX/NestedLoops.h"
@@ -205,6 +206,15 @@ void CWindow::RunModal()
 void CWindow::Center(IWindow& window)
 {
     [AsWindow(window.GetNativeHandle()) center];
+}
+
+void CWindow::CenterOver(IWindow& window, void* owner)
+{
+    void* shown = window.GetNativeHandle();
+    const Core::C2DRectangle screen = OSXGUIUtils::GetMainScreenBounds();
+    const Core::C2DRectangle over = AsWindow(owner) != nil ? OSXGUIUtils::GetWindowFrame(owner) : screen;
+    const Core::C2DRectangle placed = PlaceCentredOver(over, OSXGUIUtils::GetWindowSize(shown), screen);
+    OSXGUIUtils::SetWindowPosition(shown, Core::C2DPoint(placed.x, placed.y));
 }
 
 void CWindow::OnNativeDestroy(const COSXNativeEvent& event)

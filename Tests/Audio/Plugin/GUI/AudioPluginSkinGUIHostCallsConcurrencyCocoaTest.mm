@@ -749,6 +749,9 @@ std::string Curves(const Zelvo::Containers::IConstVector<Zelvo::Audio::Plugin::I
 // changes lost; the plug-in's settings are as they were, also once the user lets go.
 TEST_F(HostCallsInLoops, ACallEndsADropDownListOpenInTheSettingsDialogAsACancel)
 {
+    // The dialog opens over the editor: with the editor in the middle of the screen, so that the
+    // list opens whole (up as well as down) and each of its entries can be reached.
+    [window center];
     for (const ECall call : {eConnect, eDisconnect, eClose})
     {
         SCOPED_TRACE(kCallNames[call]);

@@ -83,7 +83,9 @@ bool RunDialog(CPluginSettingsDialog& dialog, void* parentWindow, const DataMode
     // Creation takes the title held before it.
     dialog.SetTitle(fullTitle.c_str());
     dialog.CreateWindow(parentWindow);
-    GUI::CWindow::Center(dialog);
+    // Over its own editor: two editors' dialogs would otherwise open at one place, the second
+    // hiding the first.
+    GUI::CWindow::CenterOver(dialog, parentWindow);
     dialog.DeSerialize(state);
     dialog.SetVisible(true);
     const bool ok = dialog.DoModal();

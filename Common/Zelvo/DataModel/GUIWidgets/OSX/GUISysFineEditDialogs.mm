@@ -114,7 +114,10 @@ bool CGUISysFineEditDialogBase::Open(void* hostWindow, const SFineEditPlace& pla
     SetTitle(GetTitleText());
     if (!CreateWindow(hostWindow))
         return false;
-    const Core::C2DRectangle placed = GUI::PlaceClearOf(place.area, GetSize(), place.keepVisible, GUI::OSXGUIUtils::GetMainScreenBounds(), kPanelGap);
+    // Over the window whose widget it edits, and on the screen.
+    const Core::C2DPoint size = GetSize();
+    const Core::C2DRectangle room = GUI::RoomOver(GUI::OSXGUIUtils::GetWindowFrame(host), size, GUI::OSXGUIUtils::GetMainScreenBounds());
+    const Core::C2DRectangle placed = GUI::PlaceClearOf(place.area, size, place.keepVisible, room, kPanelGap);
     SetPosition(Core::C2DPoint(placed.x, placed.y));
     BringToFront();
     SetVisible(true);
