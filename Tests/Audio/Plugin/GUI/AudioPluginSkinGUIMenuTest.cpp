@@ -29,6 +29,8 @@ namespace {
 typedef std::vector<std::string> CLines;
 
 const char* const kInvalidPresetBox = "error: Load Preset Error|Could not load preset file. Invalid preset file.";
+// A preset of another product is sound: its box gives the reason alone.
+const char* const kOthersPresetBox = "error: Load Preset Error|Could not load preset file.";
 
 // The one box of a refused preset file: the message, then the file and why it was refused (the
 // reason holds reasonPart; none when reasonPart is null).
@@ -206,7 +208,7 @@ TEST_F(PresetFiles, APresetOfAnotherProductIsRefusedWithItsReasonAndChangesNothi
         PluginTest::WriteFile(Path(c.name), c.content);
         user.Answer(Path(c.name).c_str());
         editor.gui->LoadPresetFile();
-        EXPECT_EQ(CLines{std::string(kInvalidPresetBox) + "\n\n\"" + Path(c.name) + "\": " + c.reason}, user.Boxes());
+        EXPECT_EQ(CLines{std::string(kOthersPresetBox) + "\n\n\"" + Path(c.name) + "\": " + c.reason}, user.Boxes());
         EXPECT_EQ(before, editor.StateText());
         EXPECT_EQ(0, editor.UndoSteps());
     }

@@ -410,9 +410,14 @@ void CAudioPluginSkinGUI::LoadPresetFile()
         loaded = false;
         reason = std::string("the file holds a \"") + document.GetRootName() + "\" document, not a preset";
     }
-    // Another product's values would land on this one's parameters by position.
+    // Another product's values would land on this one's parameters by position. Such a preset is
+    // sound: the box gives the reason alone, not that the file is invalid.
+    bool othersPreset = false;
     if (loaded && !IsPresetOfThisProduct(document, ProductName(connections), DSPParamCount(connections), reason))
+    {
         loaded = false;
+        othersPreset = true;
+    }
     if (loaded)
     {
         Serialization::CMemDataObject previous;
@@ -424,7 +429,7 @@ void CAudioPluginSkinGUI::LoadPresetFile()
     }
     if (!loaded)
     {
-        std::string text = "Could not load preset file. Invalid preset file.";
+        std::string text = othersPreset ? "Could not load preset file." : "Could not load preset file. Invalid preset file.";
         if (!reason.empty())
             text += std::string("\n\n\"") + path.get() + "\": " + reason + ".";
         const auto quiet = QuietWhileLeaving();
