@@ -499,7 +499,8 @@ TEST(Openers, WebPagesAndDocumentsReachTheDesktopsOpener)
     CAudioPluginSkinGUI bare;
     bare.OpenManual();
     bare.OpenLegalInformation();
-    EXPECT_EQ(CLines({"error: Error|Could not open the user manual.", "error: Error|Could not open the legal information."}),
+    EXPECT_EQ(CLines({"error: User Manual Error|Could not open the user manual.",
+                      "error: Legal Information Error|Could not open the legal information."}),
               user.Boxes());
     bare.OpenWebsite();
     EXPECT_EQ("https://www.halvard-audio.example/?plugin\n", opener.Take(1));
@@ -515,17 +516,17 @@ TEST(Openers, EachFailureIsToldOnceWithWhatAndWhy)
     // An editor never opened has nobody to show a box to: the failures are recorded (and written to
     // the standard error stream) as they come from the openers.
     editor.gui->OpenWebsite();
-    EXPECT_EQ(CLines{"error: Error|Could not open the web site (https://www.halvard-audio.example/?plugin)" + why},
+    EXPECT_EQ(CLines{"error: Check for Updates Error|Could not open the web site (https://www.halvard-audio.example/?plugin)" + why},
               user.Boxes(1));
     editor.gui->OpenManual();
-    EXPECT_EQ(CLines{"error: Error|Could not open the user manual (" + editor.folders.data + "/manual.pdf)" + why},
+    EXPECT_EQ(CLines{"error: User Manual Error|Could not open the user manual (" + editor.folders.data + "/manual.pdf)" + why},
               user.Boxes(1));
 
     // An opener that cannot even start is told at once.
     const std::string missing = editor.folders.folder / "no-such-opener";
     Zelvo::CoreUtilities::SetSystemOpener(missing.c_str());
     editor.gui->OpenLegalInformation();
-    EXPECT_EQ(CLines{"error: Error|Could not open the legal information (" + editor.folders.data + "/Legal): \""
+    EXPECT_EQ(CLines{"error: Legal Information Error|Could not open the legal information (" + editor.folders.data + "/Legal): \""
                      + missing + "\" is not installed."},
               user.Boxes());
     EXPECT_EQ("https://www.halvard-audio.example/?plugin\n" + editor.folders.data + "/manual.pdf\n", opener.Take(2));
