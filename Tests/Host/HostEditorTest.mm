@@ -5,7 +5,8 @@
 // drawn; kept as <Variant>EditorBeforeAudio.png), the editors of two bundles open side by side in
 // one process as a host has them, and
 // the hostile skins run unattended (the view of an editor that loaded no skin kept as
-// NoSkinEditor.png).
+// NoSkinEditor.png), and the commands that open no window printing only their own lines on the
+// display without a window manager.
 
 #include "HostRun.h"
 #include "SkinEngine/HostileSkinTable.h"
