@@ -133,14 +133,21 @@ bool ApplyChange(CHostInstance& instance, const SScheduledChange& change, std::s
     return false;
 }
 
-// What the control changes of one frame reached: the parameters whose values they changed, and
-// those that follow them and already held the value they set (which a look at the values alone
-// would miss).
+// A parameter that changed in the block after a frame's control changes, or that follows one of
+// them and already held the value it set (which a look at the values alone would miss).
+struct SReachedParameter
+{
+    int32_t index = 0;
+    std::string name;
+    std::string text;
+};
+
+// What the control changes of one frame reached.
 struct SControlReport
 {
     long long frame = 0;
     std::vector<const SControlChange*> changes;
-    std::vector<std::string> reached;
+    std::vector<SReachedParameter> reached;
 };
 
 // The parameters that follow control changes, when the plug-in's MIDI settings tell.
@@ -149,13 +156,28 @@ struct SFollowers
     bool known = false;
     std::vector<SControlFollower> list;
 
-    bool Follows(int32_t index, const std::vector<const SControlChange*>& changes) const
+    bool Follows(int32_t index, const SControlChange& change) const
     {
         for (const SControlFollower& follower : list)
-            for (const SControlChange* change : changes)
-                if (follower.index == index && FollowsControlChange(follower, change->channel, change->number))
-                    return true;
+            if (follower.index == index && FollowsControlChange(follower, change.channel, change.number))
+                return true;
         return false;
+    }
+    bool Follows(int32_t index, const std::vector<const SControlChange*>& changes) const
+    {
+        for (const SControlChange* change : changes)
+            if (Follows(index, *change))
+                return true;
+        return false;
+    }
+    // Of the changes of one frame, the last that the parameter follows: the one whose value it
+    // took. -1 when it follows none of them.
+    int Deciding(int32_t index, const std::vector<const SControlChange*>& changes) const
+    {
+        for (size_t k = changes.size(); k-- > 0;)
+            if (Follows(index, *changes[k]))
+                return static_cast<int>(k);
+        return -1;
     }
 };
 
@@ -178,10 +200,11 @@ void NoteReached(CHostInstance& instance, const std::vector<double>& before, con
         const AAX_IParameter* parameter = effect.GetParameter(i);
         if (parameter == nullptr || IsOutputParameter(*parameter))
             continue;
+        const std::string name = std::string(parameter->GetIdentifier()) + " " + Quote(parameter->GetName());
         if (parameter->GetNormalizedValue() != before[static_cast<size_t>(i)])
-            report.reached.push_back(DescribeValue(*parameter));
+            report.reached.push_back({i, name, DescribeValue(*parameter)});
         else if (followers.Follows(i, report.changes))
-            report.reached.push_back(DescribeValue(*parameter) + ", the value it held");
+            report.reached.push_back({i, name, DescribeValue(*parameter) + ", the value it held"});
     }
 }
 
@@ -190,30 +213,78 @@ std::string ControlChangeText(const SControlChange& change)
     return "channel " + std::to_string(change.channel) + " CC " + std::to_string(change.number) + " = " + std::to_string(change.value);
 }
 
-void PrintControlReports(const std::vector<SControlReport>& reports, bool followersKnown, double sampleRate)
+std::string JoinedTexts(const std::vector<const SReachedParameter*>& parameters)
+{
+    std::string joined;
+    for (const SReachedParameter* parameter : parameters)
+        joined += (joined.empty() ? "" : "; ") + parameter->text;
+    return joined;
+}
+
+// What the change at position k of its frame reached. A change alone at its frame is given all
+// that changed after it. Where several share the frame, a parameter that follows some of them is
+// set by the last of those, and one that changed and follows none of them is told apart
+// (AlsoChanged); without the plug-in's MIDI settings nothing tells which of them reached what.
+std::string WhatOneReached(const SControlReport& report, size_t k, const SFollowers& followers)
+{
+    if (report.changes.size() == 1 || !followers.known)
+    {
+        std::vector<const SReachedParameter*> all;
+        for (const SReachedParameter& parameter : report.reached)
+            all.push_back(&parameter);
+        if (!all.empty() && report.changes.size() == 1)
+            return "set " + JoinedTexts(all);
+        if (!all.empty())
+            return "it or another control change at this time set " + JoinedTexts(all)
+                 + " (the plug-in does not tell which ones follow which)";
+        if (followers.known)
+            return "reached no parameter (none follows it)";
+        return "changed no parameter (the plug-in does not tell which ones follow it)";
+    }
+    std::vector<const SReachedParameter*> set;
+    std::vector<const SReachedParameter*> setAgain;
+    for (const SReachedParameter& parameter : report.reached)
+    {
+        const int deciding = followers.Deciding(parameter.index, report.changes);
+        if (deciding == static_cast<int>(k))
+            set.push_back(&parameter);
+        else if (deciding > static_cast<int>(k) && followers.Follows(parameter.index, *report.changes[k]))
+            setAgain.push_back(&parameter);
+    }
+    std::string text;
+    if (!set.empty())
+        text = "set " + JoinedTexts(set);
+    for (const SReachedParameter* parameter : setAgain)
+        text += (text.empty() ? "reached " : "; reached ") + parameter->name + ", which a later control change at this time set";
+    return text.empty() ? "reached no parameter (none follows it)" : text;
+}
+
+// The parameters that changed after several control changes of a frame and follow none of them.
+std::vector<const SReachedParameter*> AlsoChanged(const SControlReport& report, const SFollowers& followers)
+{
+    std::vector<const SReachedParameter*> others;
+    if (report.changes.size() > 1 && followers.known)
+        for (const SReachedParameter& parameter : report.reached)
+            if (followers.Deciding(parameter.index, report.changes) < 0)
+                others.push_back(&parameter);
+    return others;
+}
+
+// One line for each control change.
+void PrintControlReports(const std::vector<SControlReport>& reports, const SFollowers& followers, double sampleRate)
 {
     if (reports.empty())
         return;
     std::printf("Control changes:\n");
     for (const SControlReport& report : reports)
     {
-        std::string changes;
-        for (const SControlChange* change : report.changes)
-            changes += (changes.empty() ? "" : ", ") + ControlChangeText(*change);
-        const std::string when = " at " + FormatNumber(static_cast<double>(report.frame) / sampleRate) + " s: ";
-        const char* const them = report.changes.size() == 1 ? "it" : "them";
-        if (report.reached.empty() && followersKnown)
-            std::printf("  %s%sreached no parameter (none follows %s)\n", changes.c_str(), when.c_str(), them);
-        else if (report.reached.empty())
-            std::printf("  %s%schanged no parameter (the plug-in does not tell which ones follow %s)\n", changes.c_str(), when.c_str(),
-                        them);
-        else
-        {
-            std::string reached;
-            for (const std::string& line : report.reached)
-                reached += (reached.empty() ? "" : "; ") + line;
-            std::printf("  %s%sset %s\n", changes.c_str(), when.c_str(), reached.c_str());
-        }
+        const std::string when = FormatNumber(static_cast<double>(report.frame) / sampleRate) + " s";
+        for (size_t k = 0; k < report.changes.size(); ++k)
+            std::printf("  %s at %s: %s\n", ControlChangeText(*report.changes[k]).c_str(), when.c_str(),
+                        WhatOneReached(report, k, followers).c_str());
+        const std::vector<const SReachedParameter*> others = AlsoChanged(report, followers);
+        if (!others.empty())
+            std::printf("  also at %s, following none of these control changes: set %s\n", when.c_str(), JoinedTexts(others).c_str());
     }
 }
 
@@ -453,7 +524,7 @@ int RunRender(const std::vector<std::string>& arguments)
                 FormatNumber(input.SampleRate()).c_str(), CountOf(total, "frame").c_str(), options.block, inputChannels,
                 CountOf(outputChannels, "channel").c_str(), CountOf(instance->Latency(), "sample").c_str());
     PrintSummary(*instance, changed, sentControls, sentCount, nonFinite);
-    PrintControlReports(controlReports, followers.known, input.SampleRate());
+    PrintControlReports(controlReports, followers, input.SampleRate());
     std::printf("Wrote %s (%s, %s, %s Hz, 32-bit float WAV)\n", options.outputPath.c_str(), CountOf(total, "frame").c_str(),
                 CountOf(outputChannels, "channel").c_str(), FormatNumber(input.SampleRate()).c_str());
     return ExitSuccess;

@@ -7,6 +7,7 @@
 #include "Host/Session.h"
 #include "Host/Texts.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,21 @@ void PrintUsage(std::FILE* stream)
         stream);
 }
 
+namespace {
+
+// The commands that open no window keep the plug-ins they load off the X display. A plug-in makes
+// its editor's objects with each instance, and with a display to reach they start GNUstep's back
+// end, which talks to the display for nothing, logs its notes about the window frames a missing
+// window manager gives it none to measure of, and would show a message box of the plug-in as an
+// alert that holds a render until someone clicks it. Without a display the plug-in writes its
+// boxes to the standard error stream.
+void KeepPlugInsOffTheDisplay()
+{
+    unsetenv("DISPLAY");
+}
+
+} // namespace
+
 } // namespace TesselHost
 
 int main(int argc, char** argv)
@@ -115,6 +131,8 @@ int main(int argc, char** argv)
     // A bundle and the editor start GNUstep, which cannot read every configuration it is given.
     if (command == "describe" || command == "render" || command == "state" || command == "validate" || command == "editor")
     {
+        if (command != "editor")
+            KeepPlugInsOffTheDisplay();
         std::string problem;
         if (!CheckGNUstepConfiguration(problem))
         {

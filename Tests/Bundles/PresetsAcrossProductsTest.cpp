@@ -139,8 +139,9 @@ TEST(PresetsAcrossProducts, APresetFileLoadsIntoItsOwnProductOnly)
                     EXPECT_EQ(1, loader.UndoSteps());
                     continue;
                 }
-                EXPECT_EQ(std::vector<std::string>{"error: Load Preset Error|Could not load preset file. Invalid preset "
-                                                   "file.\n\n\"" + path + "\": " + Refusal(from, into, withName) + "."},
+                // A sound preset, of another product: the reason alone, not that the file is invalid.
+                EXPECT_EQ(std::vector<std::string>{"error: Load Preset Error|Could not load preset file.\n\n\"" + path + "\": "
+                                                   + Refusal(from, into, withName) + "."},
                           CScriptedUser::Boxes());
                 EXPECT_EQ(before, loader.StateText());
                 EXPECT_EQ(0, loader.UndoSteps());

@@ -652,8 +652,9 @@ TEST_F(HostEditorDialogs, APresetOfAnotherBundleIsRefusedWithItsReasonAndSetsNot
     EXPECT_TRUE(LookUntil(box, picture, WithText(500))) << "the box shows no text";
     Save(picture, "refused");
     EXPECT_FALSE(input.IsShown(panel.window)) << "the panel stays";
-    // The box's text, as the host's error stream has it too.
-    const std::string said = "Could not load preset file. Invalid preset file.\n\n\"" + path
+    // The box's text, as the host's error stream has it too: the reason alone, for the preset is
+    // sound.
+    const std::string said = "Could not load preset file.\n\n\"" + path
                              + "\": it was saved by Halvard's Tessel Mixer (Dual), and this is Halvard's Tessel Mixer (Mono).";
     EXPECT_TRUE(WaitFor([&] { return host->Errors().find(said) != std::string::npos; })) << host->Errors();
     CloseWithKey(box, "Return");

@@ -829,10 +829,13 @@ TEST_F(HostEditorMenu, TheWebItemsLeaveTheEditorAtOnceAndEachFailureIsToldOnceIn
         ASSERT_TRUE(opener.Release(3));
         SPlace box;
         ASSERT_TRUE(WaitForWindowOver({host.window}, box)) << "no box";
+        EXPECT_EQ(std::string(item.item) + " Error", input.GetTitle(box.window));
         SImage shown;
         EXPECT_TRUE(input.Capture(box.left, box.top, box.width, box.height, shown));
         Save(shown, std::string("box-") + std::to_string(item.row));
-        const std::string text = std::string("[error box] Error\nCould not open ") + item.what + " (" + item.target + ")" + noProgram;
+        // Titled after the entry that asked, as the other boxes name what failed.
+        const std::string text = std::string("[error box] ") + item.item + " Error\nCould not open " + item.what + " (" + item.target
+                                 + ")" + noProgram;
         EXPECT_TRUE(WaitFor([&] { return host.Errors().find(text) != std::string::npos; })) << host.Errors();
         EXPECT_FALSE(Support::HasZombieChild(host.process.Id()));
         // Its OK button, at the bottom right.
@@ -847,7 +850,7 @@ TEST_F(HostEditorMenu, TheWebItemsLeaveTheEditorAtOnceAndEachFailureIsToldOnceIn
     const SRun run = host.process.Wait();
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ(std::string::npos, (run.out + run.err).find("not found")) << "the opener's output reached the terminal";
-    EXPECT_EQ(3u, Count(run.err, "[error box] Error\nCould not open ")) << run.err;
+    EXPECT_EQ(3u, Count(run.err, " Error\nCould not open ")) << run.err;
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 // drawn; kept as <Variant>EditorBeforeAudio.png), the editors of two bundles open side by side in
 // one process as a host has them, and
 // the hostile skins run unattended (the view of an editor that loaded no skin kept as
-// NoSkinEditor.png).
+// NoSkinEditor.png), and the commands that open no window printing only their own lines on the
+// display without a window manager.
 
 #include "HostRun.h"
 #include "SkinEngine/HostileSkinTable.h"
@@ -777,6 +778,41 @@ TEST_F(HostEditorTest, ASignalEndsAReadFromANamedPipeWithADisplaySet)
             for (const fs::directory_entry& entry : fs::directory_iterator(scratch.Path()))
                 EXPECT_NE(0u, entry.path().filename().string().rfind(".tessel-", 0)) << entry.path();
             EXPECT_FALSE(fs::exists(output));
+        }
+}
+
+// The commands that open no window print only their own lines on the standard error stream, on a
+// display without a window manager as this one: nothing of GNUstep's back end ("Failed to
+// determine offsets for style N"), in the host or in validate's children. (The sanitizers'
+// summary of the suppressed leaks is left out of the runs.)
+TEST_F(HostEditorTest, CommandsThatOpenNoWindowPrintOnlyTheirOwnLines)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    ASSERT_FALSE(TesselHost::DisplayHasWindowManager());
+    const char* const sanitizer = std::getenv("LSAN_OPTIONS");
+    const std::vector<std::string> environment = {std::string("LSAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "")
+                                                  + ":print_suppressions=0"};
+    const std::string input = scratch / "in.wav";
+    WriteWav(input, std::vector<float>(4800, 0.25f), 48000);
+    const std::string state = scratch / "saved.state";
+    for (const char* bundle : {TESSEL_MONO_BUNDLE, TESSEL_DUAL_BUNDLE, TESSEL_STEREO_BUNDLE})
+        for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+                 {"describe", bundle},
+                 {"render", bundle, input, scratch / "out.wav", "-p", "Bands=3"},
+                 {"state", "save", bundle, state, "-p", "Bands=3"},
+                 {"state", "restore", bundle, state},
+                 {"validate", bundle, "--seconds", "0.05"}})
+        {
+            SCOPED_TRACE(command[0] + " " + bundle);
+            const SRun run = CHostProcess(command, scratch, command[0], std::string(), environment).Wait();
+            EXPECT_EQ(0, run.status) << run.err;
+            EXPECT_FALSE(run.out.empty());
+            std::string others;
+            std::istringstream lines(run.err);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("tessel-host: ", 0) != 0)
+                    others += line + "\n";
+            EXPECT_EQ("", others) << "lines not of the host's";
         }
 }
 

@@ -1105,6 +1105,55 @@ TEST_F(HostUsageTest, RenderSaysWhatEachControlChangeReached)
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
 }
 
+// Control changes at one time get a line each, with what each one set: the parameters that follow
+// it, the last change a parameter follows setting it; of a plug-in that does not tell which
+// parameters follow which, each line says only that one of them set what changed.
+class RenderControlChangeLines : public HostUsageTest
+{
+};
+
+TEST_F(RenderControlChangeLines, EachControlChangeAtOneTimeGetsALineOfWhatItSet)
+{
+    const struct
+    {
+        const char* bundle;
+        std::vector<std::string> options;
+        const char* lines;
+    } cases[] = {
+        {TESSEL_MONO_BUNDLE,
+         {"-m", "B1 Mute=1:7", "-c", "1:7=0", "-c", "1:8=64"},
+         "  channel 1 CC 7 = 0 at 0 s: set P3 \"B1 Mute\" = 0 (\"Off\"), the value it held\n"
+         "  channel 1 CC 8 = 64 at 0 s: reached no parameter (none follows it)\n"},
+        {TESSEL_MONO_BUNDLE,
+         {"-m", "B1 Mute=1:7", "-m", "B1 Solo=1:8", "-c", "1:7=0@0.1", "-c", "1:8=127@0.1", "-c", "1:7=127@0.1", "-c", "2:9=3@0.1"},
+         "  channel 1 CC 7 = 0 at 0.1 s: reached P3 \"B1 Mute\", which a later control change at this time set\n"
+         "  channel 1 CC 8 = 127 at 0.1 s: set P4 \"B1 Solo\" = 1 (\"On\")\n"
+         "  channel 1 CC 7 = 127 at 0.1 s: set P3 \"B1 Mute\" = 1 (\"On\")\n"
+         "  channel 2 CC 9 = 3 at 0.1 s: reached no parameter (none follows it)\n"},
+        // The test bundle follows CC 7 of its own accord and keeps no MIDI settings the host could read.
+        {TESSEL_GAIN_BUNDLE,
+         {"-c", "3:7=127@0.1", "-c", "1:9=5@0.1", "-c", "1:10=5@0.2"},
+         "  channel 3 CC 7 = 127 at 0.1 s: it or another control change at this time set P1 \"Gain\" = 24 (\"+24.0 dB\") "
+         "(the plug-in does not tell which ones follow which)\n"
+         "  channel 1 CC 9 = 5 at 0.1 s: it or another control change at this time set P1 \"Gain\" = 24 (\"+24.0 dB\") "
+         "(the plug-in does not tell which ones follow which)\n"
+         "  channel 1 CC 10 = 5 at 0.2 s: changed no parameter (the plug-in does not tell which ones follow it)\n"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> arguments = {"render", c.bundle, Input(), scratch / "out.wav"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        SCOPED_TRACE(c.options.back());
+        const SRun run = RunHost(arguments, scratch);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const size_t start = run.out.find("Control changes:\n");
+        const size_t end = run.out.find("Wrote ");
+        ASSERT_LT(start, end) << run.out;
+        const size_t first = start + std::strlen("Control changes:\n");
+        EXPECT_EQ(c.lines, run.out.substr(first, end - first));
+    }
+}
+
 } // namespace
 
 } // namespace HostUsageTests

@@ -298,9 +298,10 @@ public:
     }
     ~CWaitingOpener() { Zelvo::CoreUtilities::SetSystemOpener(nullptr); }
 
-    std::string NotFound(const char* what, const std::string& target) const
+    // The box titled after the menu entry that asked.
+    std::string NotFound(const char* entry, const char* what, const std::string& target) const
     {
-        return std::string("error: Error|Could not open ") + what + " (" + target
+        return std::string("error: ") + entry + " Error|Could not open " + what + " (" + target
                + "): no program to open it was found (\"" + Program() + "\" ended with status 3).";
     }
 };
@@ -330,7 +331,7 @@ TEST_F(OpenEditor, AWebPageIsLeftToTheOpenerAndItsFailureToldOnceInABoxOnTheEdit
         poll(nullptr, 0, 5);
     EXPECT_EQ(-1, kill(child, 0));
     EXPECT_EQ(CLines{}, user.Boxes());
-    EXPECT_EQ(CLines{opener.NotFound("the web site", "https://www.halvard-audio.example/?plugin")},
+    EXPECT_EQ(CLines{opener.NotFound("Check for Updates", "the web site", "https://www.halvard-audio.example/?plugin")},
               BoxesShownOnThisThread(1));
     EXPECT_TRUE(CocoaTest::RunUntilInvokerCaughtUp(editor.gui->GetGUIThreadInvoker()));
     EXPECT_EQ(CLines{}, user.Boxes()) << "told more than once";
@@ -360,7 +361,7 @@ TEST(OpenerOutlivingTheEditor, AFailureAfterTheEditorClosedOrWentIsOnlyRecorded)
         [window release];
 
         ASSERT_TRUE(opener.Release(3));
-        EXPECT_EQ(CLines{opener.NotFound("the legal information", legal)}, BoxesShownOnThisThread(1));
+        EXPECT_EQ(CLines{opener.NotFound("Legal Information", "the legal information", legal)}, BoxesShownOnThisThread(1));
     }
 }
 

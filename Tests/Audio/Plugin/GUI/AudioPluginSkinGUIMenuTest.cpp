@@ -29,6 +29,8 @@ namespace {
 typedef std::vector<std::string> CLines;
 
 const char* const kInvalidPresetBox = "error: Load Preset Error|Could not load preset file. Invalid preset file.";
+// A preset of another product is sound: its box gives the reason alone.
+const char* const kOthersPresetBox = "error: Load Preset Error|Could not load preset file.";
 
 // The one box of a refused preset file: the message, then the file and why it was refused (the
 // reason holds reasonPart; none when reasonPart is null).
@@ -206,7 +208,7 @@ TEST_F(PresetFiles, APresetOfAnotherProductIsRefusedWithItsReasonAndChangesNothi
         PluginTest::WriteFile(Path(c.name), c.content);
         user.Answer(Path(c.name).c_str());
         editor.gui->LoadPresetFile();
-        EXPECT_EQ(CLines{std::string(kInvalidPresetBox) + "\n\n\"" + Path(c.name) + "\": " + c.reason}, user.Boxes());
+        EXPECT_EQ(CLines{std::string(kOthersPresetBox) + "\n\n\"" + Path(c.name) + "\": " + c.reason}, user.Boxes());
         EXPECT_EQ(before, editor.StateText());
         EXPECT_EQ(0, editor.UndoSteps());
     }
@@ -497,7 +499,8 @@ TEST(Openers, WebPagesAndDocumentsReachTheDesktopsOpener)
     CAudioPluginSkinGUI bare;
     bare.OpenManual();
     bare.OpenLegalInformation();
-    EXPECT_EQ(CLines({"error: Error|Could not open the user manual.", "error: Error|Could not open the legal information."}),
+    EXPECT_EQ(CLines({"error: User Manual Error|Could not open the user manual.",
+                      "error: Legal Information Error|Could not open the legal information."}),
               user.Boxes());
     bare.OpenWebsite();
     EXPECT_EQ("https://www.halvard-audio.example/?plugin\n", opener.Take(1));
@@ -513,17 +516,17 @@ TEST(Openers, EachFailureIsToldOnceWithWhatAndWhy)
     // An editor never opened has nobody to show a box to: the failures are recorded (and written to
     // the standard error stream) as they come from the openers.
     editor.gui->OpenWebsite();
-    EXPECT_EQ(CLines{"error: Error|Could not open the web site (https://www.halvard-audio.example/?plugin)" + why},
+    EXPECT_EQ(CLines{"error: Check for Updates Error|Could not open the web site (https://www.halvard-audio.example/?plugin)" + why},
               user.Boxes(1));
     editor.gui->OpenManual();
-    EXPECT_EQ(CLines{"error: Error|Could not open the user manual (" + editor.folders.data + "/manual.pdf)" + why},
+    EXPECT_EQ(CLines{"error: User Manual Error|Could not open the user manual (" + editor.folders.data + "/manual.pdf)" + why},
               user.Boxes(1));
 
     // An opener that cannot even start is told at once.
     const std::string missing = editor.folders.folder / "no-such-opener";
     Zelvo::CoreUtilities::SetSystemOpener(missing.c_str());
     editor.gui->OpenLegalInformation();
-    EXPECT_EQ(CLines{"error: Error|Could not open the legal information (" + editor.folders.data + "/Legal): \""
+    EXPECT_EQ(CLines{"error: Legal Information Error|Could not open the legal information (" + editor.folders.data + "/Legal): \""
                      + missing + "\" is not installed."},
               user.Boxes());
     EXPECT_EQ("https://www.halvard-audio.example/?plugin\n" + editor.folders.data + "/manual.pdf\n", opener.Take(2));

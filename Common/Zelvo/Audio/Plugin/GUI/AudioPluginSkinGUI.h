@@ -234,11 +234,12 @@ private:
     bool CanUndoFromMenu() const;
     bool CanRedoFromMenu() const;
     // Hands the target to the desktop's opener and returns at once; what could not be opened (what:
-    // "the web site") is reported in a box, once the opener has told.
-    void OpenOrReport(const std::string& target, const char* what);
+    // "the web site") is reported in a box titled after the menu entry that asked ("Check for
+    // Updates Error"), once the opener has told.
+    void OpenOrReport(const std::string& target, const char* what, const char* menuEntry);
     // On the GUI thread: the box for an opening that failed, unless the editor that asked for it
     // has closed since (session) or is leaving: then it is only recorded.
-    void ShowOpenFailure(const std::string& text, unsigned askedInSession);
+    void ShowOpenFailure(const std::string& title, const std::string& text, unsigned askedInSession);
 
     // Nested loops (see above). A host call waits for the GUI thread, or a Close is put off until
     // the loops have unwound: the editor asks its user nothing more.
@@ -441,7 +442,7 @@ private:
         explicit COpenFailureReports(CAudioPluginSkinGUI* gui) : gui(gui) {}
         // From a waiting thread: the box is posted to the editor's GUI thread; once the editor has
         // gone, or before it was ever opened, it is only recorded.
-        void Report(const std::string& text, unsigned askedInSession);
+        void Report(const std::string& title, const std::string& text, unsigned askedInSession);
         // As the editor goes: nothing is posted to it any more.
         void Detach();
 

@@ -130,8 +130,6 @@ std::unique_ptr<char[]> ChoosePresetFile(GUI::Dialogs::CFileDialog& dialog, cons
     return std::unique_ptr<char[]>(chosen);
 }
 
-const char* const kOpenErrorTitle = "Error";
-
 // "Could not open the web site (https://...): no program to open it was found (...)."
 std::string OpenFailureText(const char* what, const std::string& target, const std::string& reason)
 {
@@ -410,9 +408,14 @@ void CAudioPluginSkinGUI::LoadPresetFile()
         loaded = false;
         reason = std::string("the file holds a \"") + document.GetRootName() + "\" document, not a preset";
     }
-    // Another product's values would land on this one's parameters by position.
+    // Another product's values would land on this one's parameters by position. Such a preset is
+    // sound: the box gives the reason alone, not that the file is invalid.
+    bool othersPreset = false;
     if (loaded && !IsPresetOfThisProduct(document, ProductName(connections), DSPParamCount(connections), reason))
+    {
         loaded = false;
+        othersPreset = true;
+    }
     if (loaded)
     {
         Serialization::CMemDataObject previous;
@@ -424,7 +427,7 @@ void CAudioPluginSkinGUI::LoadPresetFile()
     }
     if (!loaded)
     {
-        std::string text = "Could not load preset file. Invalid preset file.";
+        std::string text = othersPreset ? "Could not load preset file." : "Could not load preset file. Invalid preset file.";
         if (!reason.empty())
             text += std::string("\n\n\"") + path.get() + "\": " + reason + ".";
         const auto quiet = QuietWhileLeaving();
@@ -465,28 +468,30 @@ void CAudioPluginSkinGUI::BuildAboutText()
 
 void CAudioPluginSkinGUI::OpenWebsite()
 {
-    OpenOrReport(MakerWebSite(connections.GetProductInfo()) + "/?plugin", "the web site");
+    OpenOrReport(MakerWebSite(connections.GetProductInfo()) + "/?plugin", "the web site", "Check for Updates");
 }
 
 void CAudioPluginSkinGUI::OpenSkinsPage()
 {
-    OpenOrReport(MakerWebSite(connections.GetProductInfo()) + "/Skins/?plugin", "the web site");
+    OpenOrReport(MakerWebSite(connections.GetProductInfo()) + "/Skins/?plugin", "the web site", "Get More Skins");
 }
 
 void CAudioPluginSkinGUI::OpenManual()
 {
     const IAudioPluginDataPath* paths = connections.GetDataPath();
-    OpenOrReport(paths != nullptr ? paths->GetManualFile() : "", "the user manual");
+    OpenOrReport(paths != nullptr ? paths->GetManualFile() : "", "the user manual", "User Manual");
 }
 
 void CAudioPluginSkinGUI::OpenLegalInformation()
 {
     const IAudioPluginDataPath* paths = connections.GetDataPath();
-    OpenOrReport(paths != nullptr ? paths->GetLegalFolder() : "", "the legal information");
+    OpenOrReport(paths != nullptr ? paths->GetLegalFolder() : "", "the legal information", "Legal Information");
 }
 
-void CAudioPluginSkinGUI::OpenOrReport(const std::string& target, const char* what)
+void CAudioPluginSkinGUI::OpenOrReport(const std::string& target, const char* what, const char* menuEntry)
 {
+    // Titled as the other boxes are, by what failed: the menu entry that asked.
+    const std::string title = std::string(menuEntry) + " Error";
     std::string text;
     if (target.empty())
         text = std::string("Could not open ") + what + ".";
@@ -497,9 +502,9 @@ void CAudioPluginSkinGUI::OpenOrReport(const std::string& target, const char* wh
         const std::shared_ptr<COpenFailureReports> reports = openFailures;
         const unsigned askedInSession = GetSession();
         const std::string name(what);
-        const auto finished = [reports, askedInSession, name, target](const CoreUtilities::COpenOutcome& outcome) {
+        const auto finished = [reports, askedInSession, name, target, title](const CoreUtilities::COpenOutcome& outcome) {
             if (!outcome.opened)
-                reports->Report(OpenFailureText(name.c_str(), target, outcome.reason), askedInSession);
+                reports->Report(title, OpenFailureText(name.c_str(), target, outcome.reason), askedInSession);
         };
         std::string reason;
         if (CoreUtilities::StartOpeningWithSystemCommand(target.c_str(), finished, reason))
@@ -507,15 +512,15 @@ void CAudioPluginSkinGUI::OpenOrReport(const std::string& target, const char* wh
         text = OpenFailureText(what, target, reason);
     }
     const auto quiet = QuietWhileLeaving();
-    GUI::ShowErrorBox(skinWindow.GetNativeHandle(), text.c_str(), kOpenErrorTitle);
+    GUI::ShowErrorBox(skinWindow.GetNativeHandle(), text.c_str(), title.c_str());
 }
 
-void CAudioPluginSkinGUI::ShowOpenFailure(const std::string& text, unsigned askedInSession)
+void CAudioPluginSkinGUI::ShowOpenFailure(const std::string& title, const std::string& text, unsigned askedInSession)
 {
     // The editor that asked has closed since: nobody is there to tell.
     std::unique_ptr<GUI::CUnpresentedMessageBoxes> quiet =
         askedInSession != GetSession() ? std::make_unique<GUI::CUnpresentedMessageBoxes>() : QuietWhileLeaving();
-    GUI::ShowErrorBox(skinWindow.GetNativeHandle(), text.c_str(), kOpenErrorTitle);
+    GUI::ShowErrorBox(skinWindow.GetNativeHandle(), text.c_str(), title.c_str());
 }
 
 namespace {
@@ -524,23 +529,24 @@ namespace {
 class COpenFailureBox : public Core::ICommand
 {
 public:
-    COpenFailureBox(CAudioPluginSkinGUI& gui, const std::string& text, unsigned askedInSession,
-                    void (CAudioPluginSkinGUI::*show)(const std::string&, unsigned))
-        : gui(gui), text(text), askedInSession(askedInSession), show(show)
+    COpenFailureBox(CAudioPluginSkinGUI& gui, const std::string& title, const std::string& text, unsigned askedInSession,
+                    void (CAudioPluginSkinGUI::*show)(const std::string&, const std::string&, unsigned))
+        : gui(gui), title(title), text(text), askedInSession(askedInSession), show(show)
     {
     }
-    void Execute() override { (gui.*show)(text, askedInSession); }
+    void Execute() override { (gui.*show)(title, text, askedInSession); }
 
 private:
     CAudioPluginSkinGUI& gui;
+    const std::string title;
     const std::string text;
     const unsigned askedInSession;
-    void (CAudioPluginSkinGUI::*const show)(const std::string&, unsigned);
+    void (CAudioPluginSkinGUI::*const show)(const std::string&, const std::string&, unsigned);
 };
 
 } // namespace
 
-void CAudioPluginSkinGUI::COpenFailureReports::Report(const std::string& text, unsigned askedInSession)
+void CAudioPluginSkinGUI::COpenFailureReports::Report(const std::string& title, const std::string& text, unsigned askedInSession)
 {
     {
         // Under the lock, so that the editor cannot go between the look and the post; its
@@ -548,11 +554,11 @@ void CAudioPluginSkinGUI::COpenFailureReports::Report(const std::string& text, u
         const std::lock_guard<std::mutex> guard(lock);
         if (gui != nullptr
             && gui->guiThread.InvokeAsync(
-                new COpenFailureBox(*gui, text, askedInSession, &CAudioPluginSkinGUI::ShowOpenFailure), true))
+                new COpenFailureBox(*gui, title, text, askedInSession, &CAudioPluginSkinGUI::ShowOpenFailure), true))
             return;
     }
     const GUI::CUnpresentedMessageBoxes quiet;
-    GUI::ShowErrorBox(nullptr, text.c_str(), kOpenErrorTitle);
+    GUI::ShowErrorBox(nullptr, text.c_str(), title.c_str());
 }
 
 void CAudioPluginSkinGUI::COpenFailureReports::Detach()
