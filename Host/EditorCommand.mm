@@ -24,7 +24,8 @@
 //   writes it as PNG. The file is written as every output of the host (OutputFile.h), and opened,
 //   with its checks, before the editor: a path it refuses ends the command before any window. A
 //   stop that comes before the picture is in place (also while it waits for its time) leaves the
-//   file that was there as it was.
+//   file that was there as it was; a signal while the picture waits for room in a pipe ends the
+//   process at once.
 // With a script or --seconds nobody is taken to watch the display: the editor's alerts are answered
 // OK, its file dialogs Cancel (UnattendedDialogs.h) and its menus dismissed (UnattendedMenus.h).
 // Then the container goes (the host waits for an editor that closes once its menus and dialogs
@@ -627,9 +628,16 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
         {
             std::string error;
             NSData* png = DrawScreenshot([window contentView], error);
-            // A stop that came while the editor was drawn leaves the file as it was too.
-            const bool written = png != nil && !session.IsStopAsked() && screenshot->Write([png bytes], [png length], error)
-                                 && screenshot->Commit(error);
+            bool written = false;
+            if (png != nil)
+            {
+                // The write may wait for ever on a pipe nobody reads, where no loop hears a stop:
+                // one ends the process at once, the old file left as it was. One that came while
+                // the editor was drawn leaves it too.
+                const CSessionStops::CEndsAtOnce atOnce;
+                written = !session.IsStopAsked() && screenshot->Write([png bytes], [png length], error)
+                          && screenshot->Commit(error);
+            }
             if (written)
             {
                 std::printf("Wrote the editor (%d x %d) to %s\n", width, height, options.screenshotPath.c_str());
