@@ -9,7 +9,9 @@ namespace TesselHost {
 
 // Makes the shared application and finishes its launch, once per process; later calls do nothing.
 // On a display without a window manager the back end's notes about window frames are left out
-// while the application starts (CFrameOffsetNotesLeftOut).
+// while the application starts (CFrameOffsetNotesLeftOut). The process's handling of SIGINT and
+// SIGTERM stays as it was, also while the application starts (SignalHandlingKept.h): a signal that
+// comes then, or later in a wait outside the application's loops, is handled as before.
 void FinishLaunching();
 
 // GNUstep's X11 back end measures, as the application starts, the frames a window manager puts

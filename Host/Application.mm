@@ -1,6 +1,7 @@
 #include "Host/Application.h"
 
 #include "Host/WindowManager.h"
+#include "Zelvo/GUI/OSX/SignalHandlingKept.h"
 
 #import <AppKit/AppKit.h>
 #import <GNUstepGUI/GSDisplayServer.h>
@@ -142,6 +143,9 @@ void FinishLaunching()
     static TesselHostApplicationDelegate* delegate = nil;
     if (delegate != nil)
         return;
+    // GNUstep's back end takes SIGINT and SIGTERM for itself as it starts, and may wait a while
+    // for a window manager: both end the host at once there too, as they do everywhere else.
+    const Zelvo::GUI::OSXGUIUtils::CSignalHandlingKept signalHandling;
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
     // Runs of the host side by side are independent programs and never talk to each other. GNUstep
     // registers a launching application for services under its process name and, finding the name

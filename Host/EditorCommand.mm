@@ -22,7 +22,10 @@
 // - --screenshot draws the container offscreen MS milliseconds after the first frame (500 by
 //   default), or once the editor has shown the end of the rendering when that comes later, and
 //   writes it as PNG. The file is written as every output of the host (OutputFile.h), and opened,
-//   with its checks, before the editor: a path it refuses ends the command before any window.
+//   with its checks, before the editor: a path it refuses ends the command before any window. A
+//   stop that comes before the picture is in place (also while it waits for its time) leaves the
+//   file that was there as it was; a signal while the picture waits for room in a pipe ends the
+//   process at once.
 // With a script or --seconds nobody is taken to watch the display: the editor's alerts are answered
 // OK, its file dialogs Cancel (UnattendedDialogs.h) and its menus dismissed (UnattendedMenus.h).
 // Then the container goes (the host waits for an editor that closes once its menus and dialogs
@@ -303,23 +306,21 @@ void PrintGestureCalls(CHostInstance& instance, const std::vector<SAutomationCal
     touched.Print(instance);
 }
 
-bool WriteScreenshot(NSView* view, COutputFile& output, std::string& error)
+// The editor's picture as PNG, or nil with the reason.
+NSData* DrawScreenshot(NSView* view, std::string& error)
 {
     const NSRect bounds = [view bounds];
     NSBitmapImageRep* bitmap = [view bitmapImageRepForCachingDisplayInRect:bounds];
     if (bitmap == nil)
     {
         error = "could not draw the editor";
-        return false;
+        return nil;
     }
     [view cacheDisplayInRect:bounds toBitmapImageRep:bitmap];
     NSData* png = [bitmap representationUsingType:NSPNGFileType properties:[NSDictionary dictionary]];
     if (png == nil)
-    {
         error = "could not make a PNG image of the editor";
-        return false;
-    }
-    return output.Write([png bytes], [png length], error) && output.Commit(error);
+    return png;
 }
 
 // The view container the host hands the editor, taken back once: when the session ends, or as
@@ -607,7 +608,10 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
             while (!noise->IsDone() && !session.IsOver())
                 session.RunFor(std::min(0.1, noise->SecondsLeft()));
             if (noise->IsDone())
+            {
                 std::printf("Rendered %s seconds of noise with the editor open\n", FormatNumber(options.seconds).c_str());
+                std::fflush(stdout);
+            }
         }
         if (screenshot != nullptr && !session.IsOver())
         {
@@ -618,15 +622,30 @@ int ShowEditor(CHostInstance& instance, const SEffectDescription& effect, const 
             const double shotTime = opened + options.afterMs / 1000.0;
             if (Now() < shotTime)
                 session.RunFor(shotTime - Now());
+        }
+        // A stop while the picture waited for its time leaves the file as it was.
+        if (screenshot != nullptr && !session.IsOver())
+        {
             std::string error;
-            if (!WriteScreenshot([window contentView], *screenshot, error))
+            NSData* png = DrawScreenshot([window contentView], error);
+            bool written = false;
+            if (png != nil)
+            {
+                // The write may wait for ever on a pipe nobody reads, where no loop hears a stop:
+                // one ends the process at once, the old file left as it was. One that came while
+                // the editor was drawn leaves it too.
+                const CSessionStops::CEndsAtOnce atOnce;
+                written = !session.IsStopAsked() && screenshot->Write([png bytes], [png length], error)
+                          && screenshot->Commit(error);
+            }
+            if (written)
+            {
+                std::printf("Wrote the editor (%d x %d) to %s\n", width, height, options.screenshotPath.c_str());
+            }
+            else if (!error.empty())
             {
                 ReportError(error);
                 status = ExitFailure;
-            }
-            else
-            {
-                std::printf("Wrote the editor (%d x %d) to %s\n", width, height, options.screenshotPath.c_str());
             }
         }
     }

@@ -12,8 +12,9 @@
 // its own (which leave the process running), and with the previous ones back at the end. A handler
 // only notes the signal and wakes the main thread, which tells the listener; a second signal of
 // the same kind ends the process at once, whatever the application is doing, and removes the
-// temporary file of an output being written (the screenshot's), as EndAsSignalled does. Main
-// thread only, but for the handlers. Objective-C++ only.
+// temporary file of an output being written (the screenshot's), as EndAsSignalled does. So does
+// the first while the host waits where no loop of the application runs to hear it (CEndsAtOnce).
+// Main thread only, but for the handlers. Objective-C++ only.
 
 #import <AppKit/NSWindow.h>
 
@@ -55,6 +56,18 @@ public:
     // when no signal came.
     static void EndAsSignalled();
 
+    // While an object lives, a signal ends the process at once, as a second one does: around a
+    // wait outside the application's loops that may last for ever (an output written through to a
+    // pipe whose reader does not read). A signal noted before is not acted on here.
+    class CEndsAtOnce
+    {
+    public:
+        CEndsAtOnce() { endsAtOnce = 1; }
+        ~CEndsAtOnce() { endsAtOnce = 0; }
+        CEndsAtOnce(const CEndsAtOnce&) = delete;
+        CEndsAtOnce& operator=(const CEndsAtOnce&) = delete;
+    };
+
     // For the window and the wake-up's observer.
     void OnCloseAsked();
     void OnWoken();
@@ -65,6 +78,7 @@ private:
 
     static constexpr int signals[] = {SIGINT, SIGTERM};
     static volatile sig_atomic_t received;
+    static volatile sig_atomic_t endsAtOnce;
     static int wakeWrite;
 
     IStopListener& listener;

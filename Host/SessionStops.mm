@@ -67,6 +67,7 @@ NSArray* AllLoopModes()
 } // namespace
 
 volatile sig_atomic_t CSessionStops::received = 0;
+volatile sig_atomic_t CSessionStops::endsAtOnce = 0;
 int CSessionStops::wakeWrite = -1;
 
 CSessionStops::CSessionStops(IStopListener& listener) : listener(listener)
@@ -166,6 +167,19 @@ void CSessionStops::EndAsSignalled()
 void CSessionStops::Record(int signal)
 {
     const int saved = errno;
+    if (endsAtOnce != 0)
+    {
+        // Nothing would hear the note before the wait ends, if it ends: the signal ends the process
+        // as it would have once this handler returns.
+        RemovePendingOutput();
+        struct sigaction standard = {};
+        standard.sa_handler = SIG_DFL;
+        sigemptyset(&standard.sa_mask);
+        sigaction(signal, &standard, nullptr);
+        raise(signal);
+        errno = saved;
+        return;
+    }
     received = signal;
     if (wakeWrite >= 0)
     {

@@ -3,7 +3,8 @@
 //
 // Each step runs in a child process that loads the bundle afresh, so that a crash or a hang (the
 // child is stopped after a limit that grows with the seconds asked for) fails the step instead of
-// ending the validation. The
+// ending the validation. A step ends with the validation (a signal that ends it, however it was
+// sent, ends the step's child too). The
 // steps: the description and a first instance; rendering at each of six sample rates, two
 // instances side by side in every call, with random block sizes from 1 to 8192, silence, denormal,
 // noise, tones, loud and impulsive input, random parameter changes in every block, MIDI control
@@ -18,6 +19,7 @@
 #include "Host/Session.h"
 #include "Host/Texts.h"
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -510,6 +512,7 @@ bool RunStep(const SValidationOptions& options, int index, const std::string& na
 {
     std::printf("  %s\n", name.c_str());
     std::fflush(stdout);
+    const pid_t validation = getpid();
     const pid_t child = fork();
     if (child < 0)
     {
@@ -518,6 +521,11 @@ bool RunStep(const SValidationOptions& options, int index, const std::string& na
     }
     if (child == 0)
     {
+        // A SIGTERM sent to the validation alone would leave the step running to its end. (The
+        // validation may have ended before this was asked for.)
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != validation)
+            _exit(ExitFailure);
         alarm(StepLimitSeconds(options.seconds));
         CStepReport report;
         {

@@ -541,6 +541,47 @@ TEST_F(HostUsageTest, AnInterruptedRenderLeavesNoTemporaryFileAndTheOldOutput)
     }
 }
 
+// Whether the process has ended (gone, or a zombie nobody has taken yet).
+bool HasEnded(pid_t process)
+{
+    const std::string status = ReadText("/proc/" + std::to_string(process) + "/stat");
+    const size_t nameEnd = status.rfind(')');
+    return nameEnd == std::string::npos || status.compare(nameEnd, 4, ") Z ") == 0;
+}
+
+// A validation runs each step in a child process. A signal sent to the validation alone (SIGTERM
+// from another program) ends the step it runs as well, which would otherwise render for the hour
+// asked for. The signal is sent once the rendering step has started.
+TEST_F(HostUsageTest, ASignalToAValidationEndsTheStepItRuns)
+{
+    for (const int signal : {SIGINT, SIGTERM})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        CHostProcess validation({"validate", TESSEL_MONO_BUNDLE, "--seconds", "3600"}, scratch, "validation");
+        const CDeadline deadline(validation.Id(), 300);
+        const std::string children = "/proc/" + std::to_string(validation.Id()) + "/task/" + std::to_string(validation.Id()) + "/children";
+        pid_t step = 0;
+        for (int waited = 0; step == 0 && waited < SignWaitMilliseconds; waited += 10)
+        {
+            if (ReadText(scratch / "validation.out").find("rendering at 44100 Hz") != std::string::npos)
+                step = static_cast<pid_t>(std::atol(ReadText(children).c_str()));
+            if (step == 0)
+                poll(nullptr, 0, 10);
+        }
+        ASSERT_NE(0, step) << "the rendering step did not start";
+        ASSERT_EQ(0, kill(validation.Id(), signal));
+        const SRun run = validation.Wait();
+        EXPECT_EQ(128 + signal, run.status) << "(137: killed at the deadline) " << run.err;
+        bool ended = false;
+        for (int waited = 0; !ended && waited < SignWaitMilliseconds; waited += 10)
+            if (!(ended = HasEnded(step)))
+                poll(nullptr, 0, 10);
+        EXPECT_TRUE(ended) << "the step " << step << " still runs";
+        if (!ended)
+            kill(step, SIGKILL);
+    }
+}
+
 // --- files the plug-in reads ---------------------------------------------------------------------
 
 // A named pipe where the global settings or the factory bank belong would hold an instance for
