@@ -4,6 +4,7 @@
 #include "Audio/Plugin/PluginTestSupport.h"
 #include "Support/EventRecorder.h"
 #include "Support/FailingWrites.h"
+#include "Support/LockHolder.h"
 #include "Support/TakenText.h"
 #include "Support/UnwrittenFifo.h"
 
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <csignal>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -37,6 +39,7 @@ using PluginTest::CTemporaryFolder;
 using PluginTest::CTestFilePaths;
 using PluginTest::ReadFile;
 using PluginTest::WriteFile;
+using Support::CLockHolder;
 
 namespace {
 
@@ -652,60 +655,6 @@ TEST_F(CDefaultSettings, AFileThatCannotBeReadThroughFailsEverySaveAndIsLeftAsIt
     }
 }
 
-// Another program's save under way: a child process that holds the lock on the file every save
-// locks until it is told to end.
-class CLockHolder
-{
-public:
-    explicit CLockHolder(const std::string& lockFile)
-    {
-        int locked[2];
-        if (pipe(locked) != 0 || pipe(release) != 0)
-            return;
-        child = fork();
-        if (child == 0)
-        {
-            close(locked[0]);
-            close(release[1]);
-            const int descriptor = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            const char held = descriptor >= 0 && flock(descriptor, LOCK_EX) == 0 ? 'y' : 'n';
-            ssize_t ignored = write(locked[1], &held, 1);
-            char end;
-            while ((ignored = read(release[0], &end, 1)) < 0 && errno == EINTR)
-            {
-            }
-            _exit(0);
-        }
-        close(locked[1]);
-        close(release[0]);
-        char held = 'n';
-        while (child > 0 && read(locked[0], &held, 1) < 0 && errno == EINTR)
-        {
-        }
-        close(locked[0]);
-        holding = held == 'y';
-    }
-    ~CLockHolder() { Release(); }
-
-    bool IsHolding() const { return holding; }
-    // Ends the child, and with it its lock.
-    void Release()
-    {
-        if (child <= 0)
-            return;
-        close(release[1]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        child = -1;
-        holding = false;
-    }
-
-private:
-    pid_t child = -1;
-    int release[2] = {-1, -1};
-    bool holding = false;
-};
-
 // Whether this process has the file open: a save that waits for the lock holds it open.
 bool IsOpenHere(const std::string& file)
 {
@@ -767,6 +716,62 @@ TEST_F(CDefaultSettings, ASaveWaitsForAnotherProgramsSaveAndGivesUpWithTheReason
     struct stat after;
     ASSERT_EQ(0, stat(lockFile.c_str(), &after));
     EXPECT_EQ(lockStatus.st_ino, after.st_ino) << "the lock file was replaced";
+}
+
+// An editor's thread must not wait for another program's save: TrySaveEdits answers at once that
+// the save is busy, writing nothing, whatever the patience; the wait is WaitForOtherSave's, on
+// another thread, which ends when the other save does, at its deadline, or when told to stop.
+// Then the save goes through.
+TEST_F(CDefaultSettings, AnEditorsSaveDoesNotWaitOnItsOwnThreadForAnotherProgramsSave)
+{
+    {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        Save(*settings);
+    }
+    const std::string saved = File();
+    const std::string lockFile = std::string(paths.GetGlobalSettingsFile()) + ".lock";
+    auto settings = Loaded();
+    // A patience that shows a wait, and ends one that should not have been.
+    settings->SetSaveLockPatience(std::chrono::seconds(30));
+    EXPECT_EQ(std::chrono::milliseconds(30000), settings->GetSaveLockPatience());
+    SGlobalSettings opened;
+    settings->ReadSaved(opened);
+    SGlobalSettings edited(opened);
+    edited.outputRefreshRate = 120.0;
+
+    CLockHolder other(lockFile);
+    ASSERT_TRUE(other.IsHolding());
+    std::string reason;
+    bool busy = false;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(settings->TrySaveEdits(opened, edited, reason, busy));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_TRUE(busy);
+    EXPECT_EQ("another program is saving the global settings", reason);
+    EXPECT_EQ(saved, File());
+    EXPECT_EQ(25.0, settings->GetOutputRefreshRate());
+
+    // Ended by its deadline, and by a stop, while the other save goes on.
+    std::atomic<bool> stop{false};
+    settings->WaitForOtherSave(std::chrono::steady_clock::now() + std::chrono::milliseconds(20), stop);
+    stop = true;
+    settings->WaitForOtherSave(std::chrono::steady_clock::now() + std::chrono::minutes(10), stop);
+    EXPECT_TRUE(other.IsHolding());
+
+    // Ended by the other save's end.
+    stop = false;
+    std::atomic<bool> waited{false};
+    std::thread waiter([&] {
+        settings->WaitForOtherSave(std::chrono::steady_clock::now() + std::chrono::minutes(10), stop);
+        waited = true;
+    });
+    EXPECT_FALSE(waited.load());
+    other.Release();
+    waiter.join();
+    EXPECT_TRUE(settings->TrySaveEdits(opened, edited, reason, busy)) << reason;
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(120.0, Loaded()->GetOutputRefreshRate());
 }
 
 // Two editors of the bundle, each with the settings as the file held them when its dialog opened

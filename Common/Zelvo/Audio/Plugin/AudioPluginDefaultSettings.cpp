@@ -145,9 +145,11 @@ public:
     CSaveLock(const CSaveLock&) = delete;
     CSaveLock& operator=(const CSaveLock&) = delete;
 
-    // False with the reason when the lock is not held and the save must not go on.
-    bool Take(const std::string& lockFile, std::chrono::milliseconds patience, std::string& reason)
+    // False with the reason when the lock is not held and the save must not go on; busy then
+    // tells whether another program held it throughout the patience.
+    bool Take(const std::string& lockFile, std::chrono::milliseconds patience, std::string& reason, bool& busy)
     {
+        busy = false;
         descriptor = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (descriptor < 0)
         {
@@ -181,6 +183,7 @@ public:
             if (now >= deadline)
             {
                 reason = kSaveUnderWay;
+                busy = true;
                 return false;
             }
             std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kRetry, deadline - now));
@@ -312,11 +315,54 @@ void CAudioPluginDefaultSettings::ReadSaved(SGlobalSettings& settings)
 bool CAudioPluginDefaultSettings::SaveEdits(const SGlobalSettings& opened, const SGlobalSettings& edited,
                                             std::string& reason)
 {
+    return SaveEditsOver(opened, edited, reason, nullptr);
+}
+
+bool CAudioPluginDefaultSettings::TrySaveEdits(const SGlobalSettings& opened, const SGlobalSettings& edited,
+                                               std::string& reason, bool& busy)
+{
+    return SaveEditsOver(opened, edited, reason, &busy);
+}
+
+bool CAudioPluginDefaultSettings::SaveEditsOver(const SGlobalSettings& opened, const SGlobalSettings& edited,
+                                                std::string& reason, bool* busy)
+{
     SGlobalSettings stored;
-    if (!Update([&](SGlobalSettings& settings) { return TakeEdits(opened, edited, settings); }, stored, reason))
+    if (!Update([&](SGlobalSettings& settings) { return TakeEdits(opened, edited, settings); }, stored, reason,
+                busy))
         return false;
     TakeFrom(stored);
     return true;
+}
+
+void CAudioPluginDefaultSettings::WaitForOtherSave(std::chrono::steady_clock::time_point deadline,
+                                                   const std::atomic<bool>& stop)
+{
+    const char* path = dataPath->GetGlobalSettingsFile();
+    if (CoreUtilities::IsEmptyText(path))
+        return;
+    // A lock of its own, let go at once: the save that follows takes the lock itself, on the
+    // thread that saves. A lock file that cannot be opened or locked is the save's to tell.
+    const std::string lockFile = std::string(path) + kLockSuffix;
+    const int descriptor = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0)
+        return;
+    const std::chrono::milliseconds kRetry(10);
+    while (!stop.load())
+    {
+        if (flock(descriptor, LOCK_SH | LOCK_NB) == 0)
+        {
+            flock(descriptor, LOCK_UN);
+            break;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            break;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kRetry, deadline - now));
+    }
+    close(descriptor);
 }
 
 bool CAudioPluginDefaultSettings::SaveSkinFile(const char* path, std::string& reason)
@@ -334,9 +380,11 @@ bool CAudioPluginDefaultSettings::SaveSkinFile(const char* path, std::string& re
 }
 
 bool CAudioPluginDefaultSettings::Update(const std::function<bool(SGlobalSettings&)>& edit, SGlobalSettings& stored,
-                                         std::string& reason)
+                                         std::string& reason, bool* busy)
 {
     reason.clear();
+    if (busy != nullptr)
+        *busy = false;
     const char* path = dataPath->GetGlobalSettingsFile();
     if (CoreUtilities::IsEmptyText(path))
     {
@@ -361,8 +409,14 @@ bool CAudioPluginDefaultSettings::Update(const std::function<bool(SGlobalSetting
     if (!MakeFolder(folder.GetString(), reason))
         return false;
     CSaveLock lock;
-    if (!lock.Take(std::string(path) + kLockSuffix, std::chrono::milliseconds(saveLockPatience.load()), reason))
+    const std::chrono::milliseconds patience(busy != nullptr ? 0 : saveLockPatience.load());
+    bool held = false;
+    if (!lock.Take(std::string(path) + kLockSuffix, patience, reason, held))
+    {
+        if (busy != nullptr)
+            *busy = held;
         return false;
+    }
     file = MakeScratch();
     read = file->ReadFile(path);
     if (!read.failure.empty())
