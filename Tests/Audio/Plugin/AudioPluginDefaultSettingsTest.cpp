@@ -575,6 +575,46 @@ TEST_F(CDefaultSettings, AFileThatCannotBeReadNorReplacedIsKeptAsideOnceWhatever
     }
 }
 
+// A file that another program makes while this one reads (the first save of two editors at once)
+// is read, or it is not there yet: never a failure. A file made and removed again and again,
+// whole each time (as a save makes it), beside saves that read it.
+TEST_F(CDefaultSettings, AFileMadeWhileItIsReadIsReadOrNothingNeverAFailure)
+{
+    {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        Save(*settings);
+    }
+    const std::string path = paths.GetGlobalSettingsFile();
+    const std::string whole = user + "/whole.pref";
+    const std::string content = File();
+    std::filesystem::remove(path);
+    auto settings = Loaded();
+    SGlobalSettings opened;
+    settings->ReadSaved(opened);
+
+    std::atomic<bool> done{false};
+    std::thread maker([&] {
+        while (!done.load())
+        {
+            WriteFile(whole, content);
+            std::rename(whole.c_str(), path.c_str());
+            std::remove(path.c_str());
+        }
+    });
+    std::string failure;
+    for (int i = 0; i < 5000 && failure.empty(); ++i)
+    {
+        // Nothing edited: the saves read, and write nothing.
+        std::string reason;
+        if (!settings->SaveEdits(opened, opened, reason))
+            failure = reason;
+    }
+    done = true;
+    maker.join();
+    EXPECT_EQ("", failure);
+}
+
 // A file that is there but cannot be read through (no permission for the user, an input/output
 // error) is no damaged file: it may hold the user's settings whole. No save keeps it aside or
 // writes over it, and each answers why; also the Ok of a dialog that opened on the file while it

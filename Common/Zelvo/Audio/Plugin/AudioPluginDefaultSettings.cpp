@@ -101,14 +101,6 @@ std::string FileToKeep(const char* path)
     return target;
 }
 
-// Whether nothing can be at path, where a save writes a new file: nothing there, a link to
-// nothing, or a level of the path that is no folder (the save then says so).
-bool IsNothingAt(const char* path)
-{
-    struct stat status;
-    return stat(path, &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
-}
-
 // Whether path is a symbolic link that leads nowhere but round: no read ever gets past it, so it
 // is as damaged as a file that holds no settings.
 bool IsLinkLoop(const char* path)
@@ -282,7 +274,9 @@ CAudioPluginDefaultSettings::SFileRead CAudioPluginDefaultSettings::ReadFile(con
         read.damaged = FileToKeep(path);
     else if (IsLinkLoop(path))
         read.damaged = path;
-    else if (!IsNothingAt(path))
+    // Nothing there, as the read itself found it (a look of its own afterwards may find the file
+    // another program has just made): a save writes a new file, or says why it cannot.
+    else if (!document.FoundNoFile())
         read.failure = document.GetParseError();
     return read;
 }
