@@ -493,7 +493,8 @@ int RunAs(const SCredentials& credentials, const std::function<bool()>& work)
 
 // Who ends up owning a replaced file: the old owner and group where the user may give them, the
 // group alone for a member of it (a file of a shared group stays the group's, so that its owner
-// can still write it), and the set-ID bits only where they are the user's own.
+// can still write it), and the set-ID bits only where they are the user's own, also for a user
+// without root's privilege.
 TEST_F(WholeFileWriter, AReplacedFileKeepsTheOwnerGroupAndSetIdBitsTheUserMayGive)
 {
     if (geteuid() != 0)
@@ -532,6 +533,11 @@ TEST_F(WholeFileWriter, AReplacedFileKeepsTheOwnerGroupAndSetIdBitsTheUserMayGiv
         {"root replaces its own set-ID program", root, 0, 0, 06755, 0, 0, 06755},
         {"a member replaces its own set-group-ID file of the group", member, 6000, 5000, 02664, 6000, 5000, 02664},
         {"a member replaces another's set-ID file of the group", member, 7000, 5000, 06666, 6000, 5000, 02666},
+        // The kernel clears a program's set-ID bits when a user without root's privilege writes
+        // to it: the bits come after the bytes.
+        {"a user replaces its own set-user-ID program", member, 6000, 5000, 04755, 6000, 5000, 04755},
+        {"a member replaces its own set-group-ID program of the group", member, 6000, 5000, 02775, 6000, 5000, 02775},
+        {"a user replaces its own program of its own group", member, 6000, 6000, 06755, 6000, 6000, 06755},
     };
     for (const auto& c : cases)
     {

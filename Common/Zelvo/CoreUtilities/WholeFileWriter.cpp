@@ -137,8 +137,10 @@ int OwnDescriptorNamed(const std::string& path)
     return -1;
 }
 
-// The old file's owner, group and mode on the new one (see the header for what the user may give).
-void TakeOwnerAndMode(CFileSystemCalls& calls, int descriptor, const struct stat& old)
+// The old file's owner and group on the new one, and the mode it is to take (see the header for
+// what the user may give). The mode waits until the bytes are written: the kernel clears the
+// set-ID bits of a file a user without root's privilege writes to.
+mode_t TakeOwner(CFileSystemCalls& calls, int descriptor, const struct stat& old)
 {
     if (calls.ChangeOwner(descriptor, old.st_uid, old.st_gid) != 0)
         calls.ChangeOwner(descriptor, static_cast<uid_t>(-1), old.st_gid);
@@ -149,7 +151,7 @@ void TakeOwnerAndMode(CFileSystemCalls& calls, int descriptor, const struct stat
         mode &= ~static_cast<mode_t>(S_ISUID);
     if (!known || made.st_gid != old.st_gid || !IsUsersGroup(old.st_gid))
         mode &= ~static_cast<mode_t>(S_ISGID);
-    calls.ChangeMode(descriptor, mode);
+    return mode;
 }
 
 // The rename is a change of the folder: synced too, so that after a power cut the path holds the
@@ -222,6 +224,7 @@ bool CWholeFileWriter::Open(const char* path, const SOptions& options)
     Discard();
     reason.clear();
     writtenThrough = false;
+    takesMode = false;
     watch = options.watch;
     calls = options.calls != nullptr ? options.calls : &CFileSystemCalls::System();
     if (path == nullptr || path[0] == '\0')
@@ -269,7 +272,10 @@ bool CWholeFileWriter::Open(const char* path, const SOptions& options)
     if (!MakeTemporaryFile(FolderOf(target), options.temporaryPrefix, exists ? 0600 : 0666))
         return false;
     if (exists)
-        TakeOwnerAndMode(*calls, descriptor, status);
+    {
+        modeToTake = TakeOwner(*calls, descriptor, status);
+        takesMode = true;
+    }
     return true;
 }
 
@@ -375,6 +381,9 @@ bool CWholeFileWriter::Commit()
         reason = ErrorText(errno != 0 ? errno : EIO);
         done = false;
     }
+    // After the last byte, before the sync, which makes the mode last with them.
+    if (done && takesMode)
+        calls->ChangeMode(GetDescriptor(), modeToTake);
     if (done && !writtenThrough && calls->Sync(GetDescriptor()) != 0)
     {
         reason = ErrorText(errno);

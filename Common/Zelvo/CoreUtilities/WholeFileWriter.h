@@ -13,6 +13,8 @@
 //   group stays the group's when another member replaces it). The set-user-ID bit stays only on
 //   the user's own file, the set-group-ID bit only where the group is one of the user's: root
 //   replacing another user's program does not leave a privileged program of that user behind.
+//   The mode is given once the bytes are written (the kernel clears the set-ID bits of a file
+//   that a user without root's privilege writes to); the file is private until then.
 // - A new file gets what a file created in place would: 0666 less the umask, or what the folder's
 //   default access list gives. The umask is left to the kernel, never set and reset: another
 //   thread of the process (a plug-in's host has many) may be making files meanwhile.
@@ -137,6 +139,9 @@ private:
     int descriptor = -1;
     std::FILE* stream = nullptr;
     bool writtenThrough = false;
+    // The old file's mode, for the new one once its bytes are written.
+    bool takesMode = false;
+    mode_t modeToTake = 0;
     std::string reason;
 };
 
