@@ -758,6 +758,55 @@ TEST_F(CDefaultSettings, ASaveWaitsForAnotherProgramsSaveAndGivesUpWithTheReason
     EXPECT_EQ(lockStatus.st_ino, after.st_ino) << "the lock file was replaced";
 }
 
+// The lock file is never followed through a symbolic link (a save would make or lock a file
+// wherever it points): such a save fails with the reason and writes nothing. A lock file the user
+// may read but not write locks as well as any.
+TEST_F(CDefaultSettings, TheLockFileIsNotFollowedAndNeedNotBeWritable)
+{
+    const std::string path = paths.GetGlobalSettingsFile();
+    const std::string lockFile = path + ".lock";
+    const std::string target = user + "/target";
+    const struct
+    {
+        const char* what;
+        bool targetExists;
+    } links[] = {{"a link to nothing", false}, {"a link to a file", true}};
+    for (const auto& c : links)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.targetExists)
+            WriteFile(target, "target");
+        std::filesystem::create_symlink(target, lockFile);
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        std::string reason;
+        EXPECT_FALSE(settings->Save(reason));
+        EXPECT_EQ("the lock file \"" + lockFile + "\" is a symbolic link, which a save does not follow", reason);
+        EXPECT_EQ(c.targetExists, std::filesystem::exists(target));
+        EXPECT_EQ(c.targetExists ? "target" : "", ReadFile(target));
+        EXPECT_FALSE(std::filesystem::exists(path));
+        std::filesystem::remove(lockFile);
+        std::filesystem::remove(target);
+    }
+
+    // Read-only, for a user without root's override too.
+    WriteFile(lockFile, "");
+    ASSERT_EQ(0, chmod(lockFile.c_str(), 0400));
+    const Support::SChildRun run = Support::RunWithFileSizeLimit(RLIM_INFINITY, false, [&] {
+        if (geteuid() == 0 && !DropCapabilities())
+            return 2;
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        std::string reason;
+        if (settings->Save(reason))
+            return 0;
+        std::fputs(reason.c_str(), stderr);
+        return 1;
+    });
+    EXPECT_EQ(0, run.status) << run.errors;
+    EXPECT_EQ(25.0, Loaded()->GetOutputRefreshRate());
+}
+
 // An editor's thread must not wait for another program's save: TrySaveEdits answers at once that
 // the save is busy, writing nothing, whatever the patience; the wait is WaitForOtherSave's, on
 // another thread, which ends when the other save does, at its deadline, or when told to stop.

@@ -2,6 +2,7 @@
 
 #include "Zelvo/Audio/Plugin/PluginFileNotes.h"
 #include "Zelvo/CoreUtilities/FilePath.h"
+#include "Zelvo/CoreUtilities/RegularFile.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/CoreUtilities/WholeFileWriter.h"
 #include "Zelvo/Serialization/Serializers.h"
@@ -142,12 +143,8 @@ public:
     bool Take(const std::string& lockFile, std::chrono::milliseconds patience, std::string& reason, bool& busy)
     {
         busy = false;
-        descriptor = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (descriptor < 0)
-        {
-            reason = "the lock file \"" + lockFile + "\" cannot be opened: " + std::strerror(errno);
+        if (!Open(lockFile, reason))
             return false;
-        }
         // A lock that cannot be waited for without a thread of its own: tried again and again,
         // briefly apart, until it is free or the patience is spent.
         const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -183,6 +180,35 @@ public:
     }
 
 private:
+    // A symbolic link in its place is not followed: a save would make or lock a file wherever it
+    // points. A lock needs no writing: a lock file the user may only read is locked through a
+    // descriptor for reading.
+    bool Open(const std::string& lockFile, std::string& reason)
+    {
+        const int flags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+        descriptor = open(lockFile.c_str(), O_RDWR | O_CREAT | flags, S_IRUSR | S_IWUSR);
+        const int error = errno;
+        if (descriptor < 0 && (error == EACCES || error == EPERM || error == EROFS))
+            descriptor = open(lockFile.c_str(), O_RDONLY | flags);
+        const std::string named = "the lock file \"" + lockFile + "\" ";
+        if (descriptor < 0)
+        {
+            struct stat status;
+            if (error == ELOOP && lstat(lockFile.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+                reason = named + "is a symbolic link, which a save does not follow";
+            else
+                reason = named + "cannot be opened: " + std::strerror(error);
+            return false;
+        }
+        struct stat status;
+        if (fstat(descriptor, &status) == 0 && !S_ISREG(status.st_mode))
+        {
+            reason = named + "cannot be used: " + CoreUtilities::NotARegularFileReason(status.st_mode);
+            return false;
+        }
+        return true;
+    }
+
     int descriptor = -1;
 };
 

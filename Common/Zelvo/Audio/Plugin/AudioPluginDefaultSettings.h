@@ -16,7 +16,8 @@
 // the settings as the file holds them when it opens (ReadSaved), and its Ok writes only what the
 // user changed there over the file as it is then (SaveEdits), so that what another editor saved
 // meanwhile stays. A save reads the file anew under a lock that every save of the user's takes,
-// on "global.pref.lock" beside the file (made by the first save, never removed); while another
+// on "global.pref.lock" beside the file (made by the first save, never removed, never followed
+// through a symbolic link, locked for reading where the user may not write it); while another
 // program holds it the save waits a few seconds, then fails with "another program is saving the
 // global settings" (an editor waits on a thread of its own: TrySaveEdits). The folder is made by the first save that has something to write, not
 // before: a host that only reads leaves the user's folders as they were. A save replaces the file
