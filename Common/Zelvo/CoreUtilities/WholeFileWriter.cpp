@@ -395,7 +395,11 @@ bool CWholeFileWriter::HoldTemporaryFile(const std::string& temporary, int& erro
     // save removes the file either.
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS)
     {
-        error = errno == EWOULDBLOCK ? EEXIST : errno;
+        error = errno;
+        if (error == EWOULDBLOCK)
+            error = EEXIST;
+        else
+            unlink(temporary.c_str());
         return false;
     }
     if (!IsNamed(AT_FDCWD, temporary.c_str(), descriptor))
