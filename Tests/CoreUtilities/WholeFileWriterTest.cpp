@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -303,7 +305,7 @@ TEST_F(WholeFileWriter, TheUmaskIsNeverSetEvenForAnInstant)
 }
 
 // A program another thread starts while a file is written must not hold the temporary file open:
-// from the moment the file exists, its descriptor closes on exec.
+// from the moment the file exists, its descriptors close on exec.
 TEST_F(WholeFileWriter, TheTemporaryFileClosesOnExecFromTheStart)
 {
     class CCloseOnExecCheck : public Zelvo::CoreUtilities::ITemporaryFileWatch
@@ -337,8 +339,9 @@ TEST_F(WholeFileWriter, TheTemporaryFileClosesOnExecFromTheStart)
     options.watch = &check;
     std::string reason;
     ASSERT_TRUE(WriteWhole(Path("file"), "new", reason, options)) << reason;
-    EXPECT_EQ(1, check.found);
-    EXPECT_EQ(1, check.closingOnExec);
+    // Every descriptor of it (the one written and the one that holds its lock).
+    EXPECT_LE(1, check.found);
+    EXPECT_EQ(check.found, check.closingOnExec);
 }
 
 namespace {
@@ -493,7 +496,8 @@ int RunAs(const SCredentials& credentials, const std::function<bool()>& work)
 
 // Who ends up owning a replaced file: the old owner and group where the user may give them, the
 // group alone for a member of it (a file of a shared group stays the group's, so that its owner
-// can still write it), and the set-ID bits only where they are the user's own.
+// can still write it), and the set-ID bits only where they are the user's own, also for a user
+// without root's privilege.
 TEST_F(WholeFileWriter, AReplacedFileKeepsTheOwnerGroupAndSetIdBitsTheUserMayGive)
 {
     if (geteuid() != 0)
@@ -532,6 +536,11 @@ TEST_F(WholeFileWriter, AReplacedFileKeepsTheOwnerGroupAndSetIdBitsTheUserMayGiv
         {"root replaces its own set-ID program", root, 0, 0, 06755, 0, 0, 06755},
         {"a member replaces its own set-group-ID file of the group", member, 6000, 5000, 02664, 6000, 5000, 02664},
         {"a member replaces another's set-ID file of the group", member, 7000, 5000, 06666, 6000, 5000, 02666},
+        // The kernel clears a program's set-ID bits when a user without root's privilege writes
+        // to it: the bits come after the bytes.
+        {"a user replaces its own set-user-ID program", member, 6000, 5000, 04755, 6000, 5000, 04755},
+        {"a member replaces its own set-group-ID program of the group", member, 6000, 5000, 02775, 6000, 5000, 02775},
+        {"a user replaces its own program of its own group", member, 6000, 6000, 06755, 6000, 6000, 06755},
     };
     for (const auto& c : cases)
     {
@@ -719,6 +728,134 @@ TEST_F(WholeFileWriter, TheProgramsOwnDescriptorIsKnownUnderAProcOfAnotherPidNam
     struct stat after;
     ASSERT_EQ(0, stat(path.c_str(), &after));
     EXPECT_EQ(before.st_ino, after.st_ino) << "the log was replaced";
+}
+
+namespace {
+
+// The temporary file a writer with the prefix leaves when its process is killed while it writes.
+std::string KilledWritersTemporary(const std::string& path, const char* prefix)
+{
+    const std::string folder = fs::path(path).parent_path().string();
+    const std::vector<std::string> before = Names(folder);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        CWholeFileWriter::SOptions options;
+        options.temporaryPrefix = prefix;
+        CWholeFileWriter writer;
+        if (writer.Open(path.c_str(), options) && writer.Write("part", 4))
+            raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFSIGNALED(status))
+        return "";
+    for (const std::string& name : Names(folder))
+        if (std::find(before.begin(), before.end(), name) == before.end())
+            return name;
+    return "";
+}
+
+} // namespace
+
+// A killed process leaves its temporary file; the next write into that folder by a writer of the
+// same prefix removes it (the framework's ".zelvo-", the host's ".tessel-"), and only it: never a
+// temporary file a writer still writes (here or in another process, whose lock says it lives),
+// nor anything that is not named as a temporary is, nor what a link there leads to.
+TEST_F(WholeFileWriter, AKilledWritersTemporaryFileIsRemovedByTheNextWriteIntoTheFolder)
+{
+    for (const char* prefix : {".zelvo-", ".tessel-"})
+    {
+        SCOPED_TRACE(prefix);
+        const std::string stale = KilledWritersTemporary(Path("settings"), prefix);
+        ASSERT_EQ(0u, stale.find(prefix)) << stale;
+        EXPECT_EQ((std::vector<std::string>{stale}), Names(folder.Path()));
+        CWholeFileWriter::SOptions options;
+        options.temporaryPrefix = prefix;
+        std::string reason;
+        ASSERT_TRUE(WriteWhole(Path("other"), "new", reason, options)) << reason;
+        EXPECT_EQ(std::vector<std::string>{"other"}, Names(folder.Path()));
+        fs::remove(Path("other"));
+    }
+
+    // Left: a living writer's temporary file, files named otherwise (another writer's prefix, one
+    // letter more or less, a letter no name has), what is no regular file, and what a link named
+    // as a temporary leads to.
+    const std::string outside = Path("outside");
+    ASSERT_EQ(0, mkdir(outside.c_str(), 0700));
+    const std::string orphan = outside + "/.zelvo-Orphan";
+    ASSERT_EQ(0, rename((outside + "/" + KilledWritersTemporary(outside + "/file", ".zelvo-")).c_str(), orphan.c_str()));
+    const std::vector<std::string> others = {".tessel-ABCDEF", ".zelvo-ABCDE", ".zelvo-ABCDEFG", ".zelvo-ABC_EF",
+                                             "zelvo-ABCDEF", ".zelvo-ABCDEF.pref"};
+    for (const std::string& name : others)
+        WriteText(Path(name), "keep");
+    ASSERT_EQ(0, mkdir(Path(".zelvo-Folder").c_str(), 0700));
+    ASSERT_EQ(0, mkfifo(Path(".zelvo-Pipe00").c_str(), 0600));
+    ASSERT_EQ(0, symlink(orphan.c_str(), Path(".zelvo-Link00").c_str()));
+    CWholeFileWriter living;
+    ASSERT_TRUE(living.Open(Path("settings").c_str()));
+    ASSERT_TRUE(living.Write("living", 6));
+    const std::vector<std::string> before = Names(folder.Path());
+    std::string reason;
+    ASSERT_TRUE(WriteWhole(Path("other"), "new", reason)) << reason;
+    std::vector<std::string> expected = before;
+    expected.push_back("other");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, Names(folder.Path()));
+    EXPECT_TRUE(fs::exists(orphan));
+    ASSERT_TRUE(living.Commit()) << living.GetReason();
+    EXPECT_EQ("living", ReadText(Path("settings")));
+}
+
+// Another save's cleaning may find a temporary file between its making and its lock, lock it and
+// remove it: the writer then takes another name, and its write is whole.
+TEST_F(WholeFileWriter, ATemporaryFileRemovedBeforeItsLockIsMadeAgainUnderAnotherName)
+{
+    // The first temporary file, taken by a cleaning that still holds its lock, or already gone.
+    class CCleanedFirst : public CFileSystemCalls
+    {
+    public:
+        explicit CCleanedFirst(bool holding) : holding(holding) {}
+        ~CCleanedFirst() override
+        {
+            if (cleaner >= 0)
+                close(cleaner);
+        }
+        int Open(const char* path, int flags, mode_t mode) override
+        {
+            const int descriptor = CFileSystemCalls::Open(path, flags, mode);
+            if (descriptor >= 0 && (flags & O_CREAT) != 0 && ++made == 1)
+            {
+                cleaner = open(path, O_RDONLY | O_CLOEXEC);
+                ::flock(cleaner, LOCK_EX);
+                unlink(path);
+                if (!holding)
+                {
+                    close(cleaner);
+                    cleaner = -1;
+                }
+            }
+            return descriptor;
+        }
+
+        const bool holding;
+        int made = 0;
+        int cleaner = -1;
+    };
+    for (const bool holding : {true, false})
+    {
+        SCOPED_TRACE(holding ? "the cleaning holds the lock" : "the cleaning is done");
+        CCleanedFirst calls(holding);
+        CWholeFileWriter::SOptions options;
+        options.calls = &calls;
+        std::string reason;
+        ASSERT_TRUE(WriteWhole(Path("file"), "new", reason, options)) << reason;
+        EXPECT_EQ(2, calls.made);
+        EXPECT_EQ("new", ReadText(Path("file")));
+        EXPECT_EQ(std::vector<std::string>{"file"}, Names(folder.Path()));
+    }
 }
 
 // A file kept aside takes the first free name: what was kept before is never replaced. A file

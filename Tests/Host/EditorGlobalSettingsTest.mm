@@ -9,9 +9,11 @@
 //   - In A again, the refresh rate set to 25 while the file cannot be written: Ok brings up a
 //     "Global Settings Error" box that says why, over the dialog, which stays open with the 25 in
 //     it; once the file can be written, Ok saves the 25 beside B's mapping.
+//   - Ok while another program saves: the editor answers while the save waits, then the box.
 // The pictures go to EditorGlobalSettings/<step>.png in the build folder.
 
 #include "EditorSession.h"
+#include "Support/LockHolder.h"
 
 #include <sys/stat.h>
 
@@ -26,6 +28,7 @@ namespace {
 
 using namespace HostTest;
 using XTest::SImage;
+using Support::CLockHolder;
 
 const char* const kPictureFolder = "EditorGlobalSettings";
 const char* const kErrorBoxTitle = "Global Settings Error";
@@ -77,6 +80,14 @@ std::string SavedInputMapping(const std::string& file, int index)
 {
     const std::string item = ElementText(ElementText(file, "inputCCSettings"), "item" + std::to_string(index));
     return ElementText(item, "number") + (ElementText(item, "enabled") == "1" ? " on" : " off");
+}
+
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
 }
 
 class HostEditorGlobalSettings : public CHostEditorTest
@@ -292,6 +303,69 @@ TEST_F(HostEditorGlobalSettings, TwoEditorsOfOneBundleEachSaveOnlyWhatTheirUserC
     const std::string saved = ReadText(settings);
     EXPECT_NE(std::string::npos, saved.find("<outputRefreshRate>25</outputRefreshRate>")) << saved;
     EXPECT_EQ("33 on", SavedInputMapping(saved, kB1GainRow)) << saved;
+    Close(a);
+}
+
+// Ok while another program is saving the global settings: the save waits for it, a few seconds,
+// and the editor goes on drawing and answering meanwhile (its dialog turns to another page at a
+// click), with Ok dimmed (a second press starts no second save). Then the box says why nothing
+// was saved, over the dialog, which stays with what was typed; once the other save is done, Ok
+// saves.
+TEST_F(HostEditorGlobalSettings, OkWaitsForAnotherProgramsSaveWithoutHoldingUpTheEditor)
+{
+    const std::vector<std::string> environment = UserFolders();
+    const std::string settings = SettingsFile();
+    fs::create_directories(fs::path(settings).parent_path());
+    CRunningHost a(input, scratch, "a", TESSEL_MONO_BUNDLE, environment);
+    ASSERT_TRUE(WaitForEditor(a)) << a.Output() << a.Errors();
+
+    SPlace dialog;
+    SImage shown;
+    ASSERT_TRUE(OpenGlobalSettings(a, dialog, shown));
+    ASSERT_TRUE(TypeOver(dialog, kRefreshRateX, kRefreshRateY, "25", kRefreshRateArea, shown));
+    CLockHolder other(settings + ".lock");
+    ASSERT_TRUE(other.IsHolding());
+    Ok(dialog);
+    Ok(dialog);
+
+    // The click on another page's tab is answered while the save waits: the page shows before any
+    // box.
+    const SImage before = shown;
+    Click(dialog.left + kMIDIInputTabX, dialog.top + kTabY);
+    SPlace box;
+    const auto boxShown = [&] { return Find(input.FindWindow(kErrorBoxTitle), box) && input.IsShown(box.window); };
+    bool turned = false;
+    ASSERT_TRUE(WaitFor([&] {
+        turned = input.Capture(dialog.left, dialog.top, dialog.width, dialog.height, shown)
+                 && !Alike(shown, before, kB1GainArea);
+        return turned || boxShown();
+    }));
+    Picture(shown, "5-waiting-turned");
+    EXPECT_TRUE(turned && !boxShown()) << "the editor did not answer while the save waited";
+    EXPECT_FALSE(fs::exists(settings)) << "saved while another program saves";
+
+    // The wait ends: the box says why, and the dialog stays.
+    ASSERT_TRUE(WaitFor(boxShown)) << "no box:\n" << a.Errors();
+    SImage boxPicture;
+    ASSERT_TRUE(HostTest::WaitUntilDrawn(input, box, boxPicture));
+    Picture(boxPicture, "6-busy-box");
+    input.Focus(box.window);
+    ASSERT_TRUE(input.Key("Return"));
+    input.Sync();
+    ASSERT_TRUE(WaitFor([&] { return !input.IsShown(box.window); })) << "the box stays";
+    ASSERT_TRUE(input.IsShown(dialog.window)) << "the dialog closed";
+    const std::string told = "[error box] Global Settings Error\nCould not save the global settings.\n\n\"" + settings
+                             + "\": another program is saving the global settings.\n";
+    EXPECT_EQ(1u, Count(a.Errors(), told)) << a.Errors();
+    EXPECT_FALSE(fs::exists(settings)) << "saved anyway";
+
+    // The other save done: Ok saves what was typed.
+    other.Release();
+    Ok(dialog);
+    ASSERT_TRUE(WaitFor([&] { return !input.IsShown(dialog.window); })) << "the dialog stays:\n" << a.Errors();
+    EXPECT_NE(std::string::npos, ReadText(settings).find("<outputRefreshRate>25</outputRefreshRate>"))
+        << ReadText(settings);
+    EXPECT_EQ(1u, Count(a.Errors(), told)) << a.Errors();
     Close(a);
 }
 

@@ -19,6 +19,11 @@ std::string ErrorReason(const char* what, int error)
     return std::string(what) + ": " + std::strerror(error);
 }
 
+bool IsNothingThere(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
+}
+
 } // namespace
 
 std::string NotARegularFileReason(unsigned int mode)
@@ -42,11 +47,15 @@ bool CRegularFile::OpenForReading(const char* path)
     Close();
     reason.clear();
     sizeWhenOpened = 0;
+    foundNothing = false;
     if (path == nullptr || path[0] == '\0')
         return Refuse("the file has no name");
     struct stat status;
     if (stat(path, &status) != 0)
+    {
+        foundNothing = IsNothingThere(errno);
         return Refuse(ErrorReason("the file cannot be opened", errno));
+    }
     if (!S_ISREG(status.st_mode))
         return Refuse(NotARegularFileReason(status.st_mode));
 
@@ -54,7 +63,10 @@ bool CRegularFile::OpenForReading(const char* path)
     // the file's place is refused below.
     descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0)
+    {
+        foundNothing = IsNothingThere(errno);
         return Refuse(ErrorReason("the file cannot be opened", errno));
+    }
     if (fstat(descriptor, &status) != 0)
         return Refuse(ErrorReason("the file cannot be opened", errno));
     if (!S_ISREG(status.st_mode))

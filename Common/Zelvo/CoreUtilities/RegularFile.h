@@ -48,6 +48,10 @@ public:
 
     // Why the last operation failed ("" after a success).
     const std::string& GetReason() const { return reason; }
+    // Whether the last OpenForReading found nothing at the path: no file, a symbolic link to
+    // nothing, or a level of the path that is no folder. Told by the looks that failed, never by
+    // a look of its own afterwards, at a name another process may have filled meanwhile.
+    bool FoundNothing() const { return foundNothing; }
 
 private:
     bool Refuse(const std::string& why);
@@ -56,6 +60,7 @@ private:
     std::FILE* stream = nullptr;
     std::uint64_t sizeWhenOpened = 0;
     std::string reason;
+    bool foundNothing = false;
 };
 
 // Whether path names a regular file that can be opened for reading, with the reason when not; for

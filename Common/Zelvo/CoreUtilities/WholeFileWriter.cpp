@@ -10,8 +10,10 @@
 #include <ctime>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +62,8 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+const std::size_t kRandomNameLength = 6;
+
 // The six characters that end a temporary file's name, from the kernel's random source; where
 // that has nothing to give, from the clock, the process and a count, which differ from call to
 // call and from process to process.
@@ -67,7 +71,7 @@ std::string RandomNameEnd()
 {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     const std::size_t kCount = sizeof kLetters - 1;
-    unsigned char bytes[6];
+    unsigned char bytes[kRandomNameLength];
     if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes))
     {
         static std::atomic<std::uint64_t> calls{0};
@@ -85,6 +89,59 @@ std::string RandomNameEnd()
     for (const unsigned char byte : bytes)
         end += kLetters[byte % kCount];
     return end;
+}
+
+// Whether name is one a writer with the prefix gives its temporary files: the prefix and six
+// letters or digits, nothing else.
+bool IsTemporaryName(const char* name, const char* prefix)
+{
+    const std::size_t length = std::strlen(prefix);
+    if (length == 0 || std::strncmp(name, prefix, length) != 0 || std::strlen(name) != length + kRandomNameLength)
+        return false;
+    for (const char* letter = name + length; *letter != '\0'; ++letter)
+        if (!((*letter >= 'A' && *letter <= 'Z') || (*letter >= 'a' && *letter <= 'z') || (*letter >= '0' && *letter <= '9')))
+            return false;
+    return true;
+}
+
+// Whether descriptor is the file named name in the folder (not one that took its place).
+bool IsNamed(int folder, const char* name, int descriptor)
+{
+    struct stat named;
+    struct stat opened;
+    return fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(descriptor, &opened) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// Removes the temporary files of the prefix's writers whose maker is gone: a writer holds a lock
+// on its temporary file for as long as the file exists, and the kernel lets go of a killed
+// process's locks. Only regular files of that name's shape, never through a link; one still
+// locked is another save's, under way. Nothing here may fail a save: what cannot be looked at is
+// left.
+void RemoveAbandonedTemporaries(const std::string& folder, const char* prefix)
+{
+    if (prefix == nullptr || prefix[0] == '\0')
+        return;
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr)
+        return;
+    const int folderDescriptor = dirfd(listing);
+    while (const dirent* entry = readdir(listing))
+    {
+        struct stat status;
+        if (!IsTemporaryName(entry->d_name, prefix)
+            || fstatat(folderDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        const int file =
+            openat(folderDescriptor, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (file < 0)
+            continue;
+        if (fstat(file, &status) == 0 && S_ISREG(status.st_mode) && flock(file, LOCK_EX | LOCK_NB) == 0
+            && IsNamed(folderDescriptor, entry->d_name, file))
+            unlinkat(folderDescriptor, entry->d_name, 0);
+        close(file);
+    }
+    closedir(listing);
 }
 
 // The path with every link resolved, or "" where it leads nowhere.
@@ -137,8 +194,10 @@ int OwnDescriptorNamed(const std::string& path)
     return -1;
 }
 
-// The old file's owner, group and mode on the new one (see the header for what the user may give).
-void TakeOwnerAndMode(CFileSystemCalls& calls, int descriptor, const struct stat& old)
+// The old file's owner and group on the new one, and the mode it is to take (see the header for
+// what the user may give). The mode waits until the bytes are written: the kernel clears the
+// set-ID bits of a file a user without root's privilege writes to.
+mode_t TakeOwner(CFileSystemCalls& calls, int descriptor, const struct stat& old)
 {
     if (calls.ChangeOwner(descriptor, old.st_uid, old.st_gid) != 0)
         calls.ChangeOwner(descriptor, static_cast<uid_t>(-1), old.st_gid);
@@ -149,7 +208,7 @@ void TakeOwnerAndMode(CFileSystemCalls& calls, int descriptor, const struct stat
         mode &= ~static_cast<mode_t>(S_ISUID);
     if (!known || made.st_gid != old.st_gid || !IsUsersGroup(old.st_gid))
         mode &= ~static_cast<mode_t>(S_ISGID);
-    calls.ChangeMode(descriptor, mode);
+    return mode;
 }
 
 // The rename is a change of the folder: synced too, so that after a power cut the path holds the
@@ -222,6 +281,7 @@ bool CWholeFileWriter::Open(const char* path, const SOptions& options)
     Discard();
     reason.clear();
     writtenThrough = false;
+    takesMode = false;
     watch = options.watch;
     calls = options.calls != nullptr ? options.calls : &CFileSystemCalls::System();
     if (path == nullptr || path[0] == '\0')
@@ -266,10 +326,14 @@ bool CWholeFileWriter::Open(const char* path, const SOptions& options)
 
     // A replacement starts private and takes the old file's owner and mode once made; a new file
     // is made as one made in place would be.
+    RemoveAbandonedTemporaries(FolderOf(target), options.temporaryPrefix);
     if (!MakeTemporaryFile(FolderOf(target), options.temporaryPrefix, exists ? 0600 : 0666))
         return false;
     if (exists)
-        TakeOwnerAndMode(*calls, descriptor, status);
+    {
+        modeToTake = TakeOwner(*calls, descriptor, status);
+        takesMode = true;
+    }
     return true;
 }
 
@@ -308,6 +372,11 @@ bool CWholeFileWriter::MakeTemporaryFile(const std::string& folder, const char* 
         temporary = start + RandomNameEnd();
         descriptor = calls->Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, mode);
         error = errno;
+        if (descriptor >= 0 && !HoldTemporaryFile(temporary, error))
+        {
+            close(descriptor);
+            descriptor = -1;
+        }
     }
     if (descriptor >= 0)
         temporaryPath = temporary;
@@ -315,6 +384,37 @@ bool CWholeFileWriter::MakeTemporaryFile(const std::string& folder, const char* 
         watch->Made(descriptor >= 0 ? temporaryPath.c_str() : nullptr);
     if (descriptor < 0)
         return Fail("no temporary file can be made in " + folder + ": " + ErrorText(error));
+    return true;
+}
+
+bool CWholeFileWriter::HoldTemporaryFile(const std::string& temporary, int& error)
+{
+    // The lock tells a save into the folder that this temporary file's maker lives (see
+    // RemoveAbandonedTemporaries). Such a save may have locked and removed it between its making
+    // and the lock: then it is another name's turn. Where the file system has no such locks, no
+    // save removes the file either.
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS)
+    {
+        error = errno;
+        if (error == EWOULDBLOCK)
+            error = EEXIST;
+        else
+            unlink(temporary.c_str());
+        return false;
+    }
+    if (!IsNamed(AT_FDCWD, temporary.c_str(), descriptor))
+    {
+        error = EEXIST;
+        return false;
+    }
+    // Held on after the file is closed, until it is renamed or removed.
+    lockDescriptor = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (lockDescriptor < 0)
+    {
+        error = errno;
+        unlink(temporary.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -375,6 +475,9 @@ bool CWholeFileWriter::Commit()
         reason = ErrorText(errno != 0 ? errno : EIO);
         done = false;
     }
+    // After the last byte, before the sync, which makes the mode last with them.
+    if (done && takesMode)
+        calls->ChangeMode(GetDescriptor(), modeToTake);
     if (done && !writtenThrough && calls->Sync(GetDescriptor()) != 0)
     {
         reason = ErrorText(errno);
@@ -392,6 +495,7 @@ bool CWholeFileWriter::Commit()
         else
         {
             temporaryPath.clear();
+            LetGoOfTemporaryFile();
             if (watch != nullptr)
                 watch->Gone();
             SyncFolder(*calls, FolderOf(target));
@@ -431,6 +535,14 @@ void CWholeFileWriter::Discard()
         if (watch != nullptr)
             watch->Gone();
     }
+    LetGoOfTemporaryFile();
+}
+
+void CWholeFileWriter::LetGoOfTemporaryFile()
+{
+    if (lockDescriptor >= 0)
+        close(lockDescriptor);
+    lockDescriptor = -1;
 }
 
 bool CWholeFileWriter::Fail(const std::string& why)

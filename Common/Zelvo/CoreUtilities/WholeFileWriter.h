@@ -4,8 +4,13 @@
 // the whole new file, never a part of it, whatever happens meanwhile (a full disk, a failed write,
 // a crash, a kill). The bytes go to a temporary file beside the target, in the same folder and so
 // on the same file system, which is flushed, synced to the disk and only then renamed over the
-// path; the folder is synced after the rename. Any failure removes the temporary file (a killed
-// process cannot: its temporary file stays beside the target, which is whole).
+// path; the folder is synced after the rename. Any failure removes the temporary file. A killed
+// process cannot: its temporary file stays beside the target, which is whole, until the next
+// write into that folder by a writer with the same temporaryPrefix removes it. A writer holds a
+// lock (flock) on its temporary file from its making until its rename or removal, which the
+// kernel lets go when the process dies; a write removes only the regular files named as its
+// temporaries are (the prefix and six letters or digits) that it can lock, never through a link,
+// and never one a living writer holds.
 // - A symbolic link keeps pointing where it did: its target is replaced. A link to nothing that
 //   exists is refused.
 // - A replaced file keeps its permissions, its owner where the user may give it (root may), and
@@ -13,6 +18,8 @@
 //   group stays the group's when another member replaces it). The set-user-ID bit stays only on
 //   the user's own file, the set-group-ID bit only where the group is one of the user's: root
 //   replacing another user's program does not leave a privileged program of that user behind.
+//   The mode is given once the bytes are written (the kernel clears the set-ID bits of a file
+//   that a user without root's privilege writes to); the file is private until then.
 // - A new file gets what a file created in place would: 0666 less the umask, or what the folder's
 //   default access list gives. The umask is left to the kernel, never set and reset: another
 //   thread of the process (a plug-in's host has many) may be making files meanwhile.
@@ -129,14 +136,24 @@ private:
     bool CloseFile();
     bool OpenOwnDescriptor(int number, const SOptions& options);
     bool MakeTemporaryFile(const std::string& folder, const char* prefix, mode_t mode);
+    // Locks the temporary file just made as its maker's (see the header); false, with the error
+    // (EEXIST to try another name), when it cannot be held as this writer's.
+    bool HoldTemporaryFile(const std::string& temporary, int& error);
+    void LetGoOfTemporaryFile();
 
     std::string target;
     std::string temporaryPath;
     ITemporaryFileWatch* watch = nullptr;
     CFileSystemCalls* calls = &CFileSystemCalls::System();
     int descriptor = -1;
+    // Holds the temporary file's lock from its making to its rename or removal, also once the
+    // file is closed.
+    int lockDescriptor = -1;
     std::FILE* stream = nullptr;
     bool writtenThrough = false;
+    // The old file's mode, for the new one once its bytes are written.
+    bool takesMode = false;
+    mode_t modeToTake = 0;
     std::string reason;
 };
 

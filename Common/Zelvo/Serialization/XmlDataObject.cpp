@@ -403,6 +403,7 @@ bool CXmlDataObject::Load(const char* path)
 {
     Reset();
     readTheFile = false;
+    foundNoFile = false;
     if (path == nullptr)
         return false;
     bool parsed = false;
@@ -414,6 +415,7 @@ bool CXmlDataObject::Load(const char* path)
         const CoreUtilities::CRegularFile::EReadResult read =
             file.OpenForReading(path) ? file.ReadAll(content, kMaxXmlTextSize) : CoreUtilities::CRegularFile::eUnreadable;
         readTheFile = read != CoreUtilities::CRegularFile::eUnreadable;
+        foundNoFile = file.FoundNothing();
         if (read != CoreUtilities::CRegularFile::eRead)
             parseError = file.GetReason();
         else

@@ -163,6 +163,9 @@ public:
     // a text may hold, or no document): false when the file could not be opened or read, which
     // says nothing of what it holds.
     bool HasReadTheFile() const { return readTheFile; }
+    // Whether the last Load found no file at the path (nothing there, a symbolic link to nothing,
+    // a level of the path that is no folder), as its own looks found it.
+    bool FoundNoFile() const { return foundNoFile; }
     // The whole document without indentation or line breaks, in a new[] array.
     bool GetText(char*& text) const;
     // Indented by four spaces per level. The file is replaced whole or left as it was
@@ -187,6 +190,7 @@ private:
 
     std::string parseError;
     bool readTheFile = false;
+    bool foundNoFile = false;
 };
 
 } // namespace Serialization

@@ -4,6 +4,7 @@
 #include "Audio/Plugin/PluginTestSupport.h"
 #include "Support/EventRecorder.h"
 #include "Support/FailingWrites.h"
+#include "Support/LockHolder.h"
 #include "Support/TakenText.h"
 #include "Support/UnwrittenFifo.h"
 
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <csignal>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -37,6 +39,7 @@ using PluginTest::CTemporaryFolder;
 using PluginTest::CTestFilePaths;
 using PluginTest::ReadFile;
 using PluginTest::WriteFile;
+using Support::CLockHolder;
 
 namespace {
 
@@ -572,6 +575,46 @@ TEST_F(CDefaultSettings, AFileThatCannotBeReadNorReplacedIsKeptAsideOnceWhatever
     }
 }
 
+// A file that another program makes while this one reads (the first save of two editors at once)
+// is read, or it is not there yet: never a failure. A file made and removed again and again,
+// whole each time (as a save makes it), beside saves that read it.
+TEST_F(CDefaultSettings, AFileMadeWhileItIsReadIsReadOrNothingNeverAFailure)
+{
+    {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        Save(*settings);
+    }
+    const std::string path = paths.GetGlobalSettingsFile();
+    const std::string whole = user + "/whole.pref";
+    const std::string content = File();
+    std::filesystem::remove(path);
+    auto settings = Loaded();
+    SGlobalSettings opened;
+    settings->ReadSaved(opened);
+
+    std::atomic<bool> done{false};
+    std::thread maker([&] {
+        while (!done.load())
+        {
+            WriteFile(whole, content);
+            std::rename(whole.c_str(), path.c_str());
+            std::remove(path.c_str());
+        }
+    });
+    std::string failure;
+    for (int i = 0; i < 5000 && failure.empty(); ++i)
+    {
+        // Nothing edited: the saves read, and write nothing.
+        std::string reason;
+        if (!settings->SaveEdits(opened, opened, reason))
+            failure = reason;
+    }
+    done = true;
+    maker.join();
+    EXPECT_EQ("", failure);
+}
+
 // A file that is there but cannot be read through (no permission for the user, an input/output
 // error) is no damaged file: it may hold the user's settings whole. No save keeps it aside or
 // writes over it, and each answers why; also the Ok of a dialog that opened on the file while it
@@ -652,60 +695,6 @@ TEST_F(CDefaultSettings, AFileThatCannotBeReadThroughFailsEverySaveAndIsLeftAsIt
     }
 }
 
-// Another program's save under way: a child process that holds the lock on the file every save
-// locks until it is told to end.
-class CLockHolder
-{
-public:
-    explicit CLockHolder(const std::string& lockFile)
-    {
-        int locked[2];
-        if (pipe(locked) != 0 || pipe(release) != 0)
-            return;
-        child = fork();
-        if (child == 0)
-        {
-            close(locked[0]);
-            close(release[1]);
-            const int descriptor = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            const char held = descriptor >= 0 && flock(descriptor, LOCK_EX) == 0 ? 'y' : 'n';
-            ssize_t ignored = write(locked[1], &held, 1);
-            char end;
-            while ((ignored = read(release[0], &end, 1)) < 0 && errno == EINTR)
-            {
-            }
-            _exit(0);
-        }
-        close(locked[1]);
-        close(release[0]);
-        char held = 'n';
-        while (child > 0 && read(locked[0], &held, 1) < 0 && errno == EINTR)
-        {
-        }
-        close(locked[0]);
-        holding = held == 'y';
-    }
-    ~CLockHolder() { Release(); }
-
-    bool IsHolding() const { return holding; }
-    // Ends the child, and with it its lock.
-    void Release()
-    {
-        if (child <= 0)
-            return;
-        close(release[1]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        child = -1;
-        holding = false;
-    }
-
-private:
-    pid_t child = -1;
-    int release[2] = {-1, -1};
-    bool holding = false;
-};
-
 // Whether this process has the file open: a save that waits for the lock holds it open.
 bool IsOpenHere(const std::string& file)
 {
@@ -767,6 +756,111 @@ TEST_F(CDefaultSettings, ASaveWaitsForAnotherProgramsSaveAndGivesUpWithTheReason
     struct stat after;
     ASSERT_EQ(0, stat(lockFile.c_str(), &after));
     EXPECT_EQ(lockStatus.st_ino, after.st_ino) << "the lock file was replaced";
+}
+
+// The lock file is never followed through a symbolic link (a save would make or lock a file
+// wherever it points): such a save fails with the reason and writes nothing. A lock file the user
+// may read but not write locks as well as any.
+TEST_F(CDefaultSettings, TheLockFileIsNotFollowedAndNeedNotBeWritable)
+{
+    const std::string path = paths.GetGlobalSettingsFile();
+    const std::string lockFile = path + ".lock";
+    const std::string target = user + "/target";
+    const struct
+    {
+        const char* what;
+        bool targetExists;
+    } links[] = {{"a link to nothing", false}, {"a link to a file", true}};
+    for (const auto& c : links)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.targetExists)
+            WriteFile(target, "target");
+        std::filesystem::create_symlink(target, lockFile);
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        std::string reason;
+        EXPECT_FALSE(settings->Save(reason));
+        EXPECT_EQ("the lock file \"" + lockFile + "\" is a symbolic link, which a save does not follow", reason);
+        EXPECT_EQ(c.targetExists, std::filesystem::exists(target));
+        EXPECT_EQ(c.targetExists ? "target" : "", ReadFile(target));
+        EXPECT_FALSE(std::filesystem::exists(path));
+        std::filesystem::remove(lockFile);
+        std::filesystem::remove(target);
+    }
+
+    // Read-only, for a user without root's override too.
+    WriteFile(lockFile, "");
+    ASSERT_EQ(0, chmod(lockFile.c_str(), 0400));
+    const Support::SChildRun run = Support::RunWithFileSizeLimit(RLIM_INFINITY, false, [&] {
+        if (geteuid() == 0 && !DropCapabilities())
+            return 2;
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        std::string reason;
+        if (settings->Save(reason))
+            return 0;
+        std::fputs(reason.c_str(), stderr);
+        return 1;
+    });
+    EXPECT_EQ(0, run.status) << run.errors;
+    EXPECT_EQ(25.0, Loaded()->GetOutputRefreshRate());
+}
+
+// An editor's thread must not wait for another program's save: TrySaveEdits answers at once that
+// the save is busy, writing nothing, whatever the patience; the wait is WaitForOtherSave's, on
+// another thread, which ends when the other save does, at its deadline, or when told to stop.
+// Then the save goes through.
+TEST_F(CDefaultSettings, AnEditorsSaveDoesNotWaitOnItsOwnThreadForAnotherProgramsSave)
+{
+    {
+        auto settings = Loaded();
+        settings->SetOutputRefreshRate(25.0);
+        Save(*settings);
+    }
+    const std::string saved = File();
+    const std::string lockFile = std::string(paths.GetGlobalSettingsFile()) + ".lock";
+    auto settings = Loaded();
+    // A patience that shows a wait, and ends one that should not have been.
+    settings->SetSaveLockPatience(std::chrono::seconds(30));
+    EXPECT_EQ(std::chrono::milliseconds(30000), settings->GetSaveLockPatience());
+    SGlobalSettings opened;
+    settings->ReadSaved(opened);
+    SGlobalSettings edited(opened);
+    edited.outputRefreshRate = 120.0;
+
+    CLockHolder other(lockFile);
+    ASSERT_TRUE(other.IsHolding());
+    std::string reason;
+    bool busy = false;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(settings->TrySaveEdits(opened, edited, reason, busy));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_TRUE(busy);
+    EXPECT_EQ("another program is saving the global settings", reason);
+    EXPECT_EQ(saved, File());
+    EXPECT_EQ(25.0, settings->GetOutputRefreshRate());
+
+    // Ended by its deadline, and by a stop, while the other save goes on.
+    std::atomic<bool> stop{false};
+    settings->WaitForOtherSave(std::chrono::steady_clock::now() + std::chrono::milliseconds(20), stop);
+    stop = true;
+    settings->WaitForOtherSave(std::chrono::steady_clock::now() + std::chrono::minutes(10), stop);
+    EXPECT_TRUE(other.IsHolding());
+
+    // Ended by the other save's end.
+    stop = false;
+    std::atomic<bool> waited{false};
+    std::thread waiter([&] {
+        settings->WaitForOtherSave(std::chrono::steady_clock::now() + std::chrono::minutes(10), stop);
+        waited = true;
+    });
+    EXPECT_FALSE(waited.load());
+    other.Release();
+    waiter.join();
+    EXPECT_TRUE(settings->TrySaveEdits(opened, edited, reason, busy)) << reason;
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(120.0, Loaded()->GetOutputRefreshRate());
 }
 
 // Two editors of the bundle, each with the settings as the file held them when its dialog opened

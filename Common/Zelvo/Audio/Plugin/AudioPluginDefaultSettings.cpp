@@ -2,6 +2,7 @@
 
 #include "Zelvo/Audio/Plugin/PluginFileNotes.h"
 #include "Zelvo/CoreUtilities/FilePath.h"
+#include "Zelvo/CoreUtilities/RegularFile.h"
 #include "Zelvo/CoreUtilities/TextHelpers.h"
 #include "Zelvo/CoreUtilities/WholeFileWriter.h"
 #include "Zelvo/Serialization/Serializers.h"
@@ -101,14 +102,6 @@ std::string FileToKeep(const char* path)
     return target;
 }
 
-// Whether nothing can be at path, where a save writes a new file: nothing there, a link to
-// nothing, or a level of the path that is no folder (the save then says so).
-bool IsNothingAt(const char* path)
-{
-    struct stat status;
-    return stat(path, &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
-}
-
 // Whether path is a symbolic link that leads nowhere but round: no read ever gets past it, so it
 // is as damaged as a file that holds no settings.
 bool IsLinkLoop(const char* path)
@@ -145,15 +138,13 @@ public:
     CSaveLock(const CSaveLock&) = delete;
     CSaveLock& operator=(const CSaveLock&) = delete;
 
-    // False with the reason when the lock is not held and the save must not go on.
-    bool Take(const std::string& lockFile, std::chrono::milliseconds patience, std::string& reason)
+    // False with the reason when the lock is not held and the save must not go on; busy then
+    // tells whether another program held it throughout the patience.
+    bool Take(const std::string& lockFile, std::chrono::milliseconds patience, std::string& reason, bool& busy)
     {
-        descriptor = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (descriptor < 0)
-        {
-            reason = "the lock file \"" + lockFile + "\" cannot be opened: " + std::strerror(errno);
+        busy = false;
+        if (!Open(lockFile, reason))
             return false;
-        }
         // A lock that cannot be waited for without a thread of its own: tried again and again,
         // briefly apart, until it is free or the patience is spent.
         const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -181,6 +172,7 @@ public:
             if (now >= deadline)
             {
                 reason = kSaveUnderWay;
+                busy = true;
                 return false;
             }
             std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kRetry, deadline - now));
@@ -188,6 +180,35 @@ public:
     }
 
 private:
+    // A symbolic link in its place is not followed: a save would make or lock a file wherever it
+    // points. A lock needs no writing: a lock file the user may only read is locked through a
+    // descriptor for reading.
+    bool Open(const std::string& lockFile, std::string& reason)
+    {
+        const int flags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+        descriptor = open(lockFile.c_str(), O_RDWR | O_CREAT | flags, S_IRUSR | S_IWUSR);
+        const int error = errno;
+        if (descriptor < 0 && (error == EACCES || error == EPERM || error == EROFS))
+            descriptor = open(lockFile.c_str(), O_RDONLY | flags);
+        const std::string named = "the lock file \"" + lockFile + "\" ";
+        if (descriptor < 0)
+        {
+            struct stat status;
+            if (error == ELOOP && lstat(lockFile.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+                reason = named + "is a symbolic link, which a save does not follow";
+            else
+                reason = named + "cannot be opened: " + std::strerror(error);
+            return false;
+        }
+        struct stat status;
+        if (fstat(descriptor, &status) == 0 && !S_ISREG(status.st_mode))
+        {
+            reason = named + "cannot be used: " + CoreUtilities::NotARegularFileReason(status.st_mode);
+            return false;
+        }
+        return true;
+    }
+
     int descriptor = -1;
 };
 
@@ -279,7 +300,9 @@ CAudioPluginDefaultSettings::SFileRead CAudioPluginDefaultSettings::ReadFile(con
         read.damaged = FileToKeep(path);
     else if (IsLinkLoop(path))
         read.damaged = path;
-    else if (!IsNothingAt(path))
+    // Nothing there, as the read itself found it (a look of its own afterwards may find the file
+    // another program has just made): a save writes a new file, or says why it cannot.
+    else if (!document.FoundNoFile())
         read.failure = document.GetParseError();
     return read;
 }
@@ -312,11 +335,54 @@ void CAudioPluginDefaultSettings::ReadSaved(SGlobalSettings& settings)
 bool CAudioPluginDefaultSettings::SaveEdits(const SGlobalSettings& opened, const SGlobalSettings& edited,
                                             std::string& reason)
 {
+    return SaveEditsOver(opened, edited, reason, nullptr);
+}
+
+bool CAudioPluginDefaultSettings::TrySaveEdits(const SGlobalSettings& opened, const SGlobalSettings& edited,
+                                               std::string& reason, bool& busy)
+{
+    return SaveEditsOver(opened, edited, reason, &busy);
+}
+
+bool CAudioPluginDefaultSettings::SaveEditsOver(const SGlobalSettings& opened, const SGlobalSettings& edited,
+                                                std::string& reason, bool* busy)
+{
     SGlobalSettings stored;
-    if (!Update([&](SGlobalSettings& settings) { return TakeEdits(opened, edited, settings); }, stored, reason))
+    if (!Update([&](SGlobalSettings& settings) { return TakeEdits(opened, edited, settings); }, stored, reason,
+                busy))
         return false;
     TakeFrom(stored);
     return true;
+}
+
+void CAudioPluginDefaultSettings::WaitForOtherSave(std::chrono::steady_clock::time_point deadline,
+                                                   const std::atomic<bool>& stop)
+{
+    const char* path = dataPath->GetGlobalSettingsFile();
+    if (CoreUtilities::IsEmptyText(path))
+        return;
+    // A lock of its own, let go at once: the save that follows takes the lock itself, on the
+    // thread that saves. A lock file that cannot be opened or locked is the save's to tell.
+    const std::string lockFile = std::string(path) + kLockSuffix;
+    const int descriptor = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0)
+        return;
+    const std::chrono::milliseconds kRetry(10);
+    while (!stop.load())
+    {
+        if (flock(descriptor, LOCK_SH | LOCK_NB) == 0)
+        {
+            flock(descriptor, LOCK_UN);
+            break;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            break;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kRetry, deadline - now));
+    }
+    close(descriptor);
 }
 
 bool CAudioPluginDefaultSettings::SaveSkinFile(const char* path, std::string& reason)
@@ -334,9 +400,11 @@ bool CAudioPluginDefaultSettings::SaveSkinFile(const char* path, std::string& re
 }
 
 bool CAudioPluginDefaultSettings::Update(const std::function<bool(SGlobalSettings&)>& edit, SGlobalSettings& stored,
-                                         std::string& reason)
+                                         std::string& reason, bool* busy)
 {
     reason.clear();
+    if (busy != nullptr)
+        *busy = false;
     const char* path = dataPath->GetGlobalSettingsFile();
     if (CoreUtilities::IsEmptyText(path))
     {
@@ -361,8 +429,14 @@ bool CAudioPluginDefaultSettings::Update(const std::function<bool(SGlobalSetting
     if (!MakeFolder(folder.GetString(), reason))
         return false;
     CSaveLock lock;
-    if (!lock.Take(std::string(path) + kLockSuffix, std::chrono::milliseconds(saveLockPatience.load()), reason))
+    const std::chrono::milliseconds patience(busy != nullptr ? 0 : saveLockPatience.load());
+    bool held = false;
+    if (!lock.Take(std::string(path) + kLockSuffix, patience, reason, held))
+    {
+        if (busy != nullptr)
+            *busy = held;
         return false;
+    }
     file = MakeScratch();
     read = file->ReadFile(path);
     if (!read.failure.empty())

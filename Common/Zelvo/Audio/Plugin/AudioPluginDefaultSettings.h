@@ -16,9 +16,10 @@
 // the settings as the file holds them when it opens (ReadSaved), and its Ok writes only what the
 // user changed there over the file as it is then (SaveEdits), so that what another editor saved
 // meanwhile stays. A save reads the file anew under a lock that every save of the user's takes,
-// on "global.pref.lock" beside the file (made by the first save, never removed); while another
+// on "global.pref.lock" beside the file (made by the first save, never removed, never followed
+// through a symbolic link, locked for reading where the user may not write it); while another
 // program holds it the save waits a few seconds, then fails with "another program is saving the
-// global settings". The folder is made by the first save that has something to write, not
+// global settings" (an editor waits on a thread of its own: TrySaveEdits). The folder is made by the first save that has something to write, not
 // before: a host that only reads leaves the user's folders as they were. A save replaces the file
 // whole or leaves it as it was, and answers with the reason when it failed; its caller tells the
 // user.
@@ -84,6 +85,22 @@ public:
     // group's event fires). Nothing is written when nothing was edited. True when that is done;
     // false with the reason when the file could not be written, and nothing changed.
     virtual bool SaveEdits(const SGlobalSettings& opened, const SGlobalSettings& edited, std::string& reason) = 0;
+    // SaveEdits for a thread that must not wait (an editor's, a host's interface thread): while
+    // another program is saving the file it writes nothing and answers false at once, with busy
+    // set and the reason a save gives once its patience is spent; the caller waits in
+    // WaitForOtherSave on a thread of its own and then tries again. Otherwise as SaveEdits, busy
+    // cleared.
+    virtual bool TrySaveEdits(const SGlobalSettings& opened, const SGlobalSettings& edited, std::string& reason,
+                              bool& busy)
+    {
+        busy = false;
+        return SaveEdits(opened, edited, reason);
+    }
+    // Returns once no other program is saving the file, at the deadline, or soon after stop is
+    // set, whichever comes first. Any thread.
+    virtual void WaitForOtherSave(std::chrono::steady_clock::time_point, const std::atomic<bool>&) {}
+    // How long a save waits for another program's save before it fails.
+    virtual std::chrono::milliseconds GetSaveLockPatience() const { return std::chrono::milliseconds(5000); }
     // The global skin: in use at once, and written over the file as it is now when the file
     // names another. False with the reason when the file could not be written.
     virtual bool SaveSkinFile(const char* path, std::string& reason) = 0;
@@ -140,6 +157,13 @@ public:
     bool Save(std::string& reason);
     void ReadSaved(SGlobalSettings& settings) override;
     bool SaveEdits(const SGlobalSettings& opened, const SGlobalSettings& edited, std::string& reason) override;
+    bool TrySaveEdits(const SGlobalSettings& opened, const SGlobalSettings& edited, std::string& reason,
+                      bool& busy) override;
+    void WaitForOtherSave(std::chrono::steady_clock::time_point deadline, const std::atomic<bool>& stop) override;
+    std::chrono::milliseconds GetSaveLockPatience() const override
+    {
+        return std::chrono::milliseconds(saveLockPatience.load());
+    }
     bool SaveSkinFile(const char* path, std::string& reason) override;
     void SetSkinFile(const char* path) override;
     void SetInputCCSettings(const Containers::IConstVector<IMIDICCSetting>& source) override;
@@ -214,7 +238,13 @@ private:
     // did, writes the result in the file's place, after reading and editing again under the
     // folder's lock. stored then holds what the file holds. False, with the reason, when the file
     // was left as it was.
-    bool Update(const std::function<bool(SGlobalSettings&)>& edit, SGlobalSettings& stored, std::string& reason);
+    // With busy given, the save does not wait for another program's: it answers false at once,
+    // busy set, while another program holds the lock.
+    bool Update(const std::function<bool(SGlobalSettings&)>& edit, SGlobalSettings& stored, std::string& reason,
+                bool* busy = nullptr);
+    // SaveEdits, waiting for another program's save unless busy is given.
+    bool SaveEditsOver(const SGlobalSettings& opened, const SGlobalSettings& edited, std::string& reason,
+                       bool* busy);
 
     CMIDICCSettings inputCCSettings;
     CMIDICCSettings outputCCSettings;

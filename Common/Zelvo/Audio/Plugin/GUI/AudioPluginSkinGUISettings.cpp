@@ -17,9 +17,13 @@
 #include "Zelvo/GUI/MessageBoxes.h"
 #include "Zelvo/Serialization/UndoHistory.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <type_traits>
 
 namespace Zelvo {
@@ -95,6 +99,77 @@ bool RunDialog(CPluginSettingsDialog& dialog, void* parentWindow, const DataMode
     dialog.Serialize(state);
     return ok;
 }
+
+// The wait of an Ok whose save found another program saving the global settings. The editor's
+// thread (a host's interface thread) must go on drawing and answering meanwhile, so the wait runs
+// on a thread of its own, and its end presses Ok again on the dialog's thread (a post, which runs
+// inside the dialog's modal run): that saves, or waits on, until the save's patience, counted
+// from the first press, is spent. Ok is dimmed while the wait lasts. Made after the dialog and
+// gone before it: the thread is stopped and joined, so that nothing is posted to a dialog that is
+// gone, and an end posted after the dialog closed (Cancel, its window's close, the editor's
+// close) presses nothing.
+class CSaveWait
+{
+public:
+    CSaveWait(CPluginSettingsDialog& dialog, IAudioPluginDefaultSettings& defaults)
+        : dialog(dialog), defaults(defaults), ended(this, &CSaveWait::Ended)
+    {
+    }
+    ~CSaveWait() { Join(); }
+    CSaveWait(const CSaveWait&) = delete;
+    CSaveWait& operator=(const CSaveWait&) = delete;
+
+    bool IsUnderWay() const { return thread.joinable(); }
+
+    // Starts the wait; false when the patience is spent already.
+    bool Start()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (!counting)
+        {
+            deadline = now + defaults.GetSaveLockPatience();
+            counting = true;
+        }
+        if (now >= deadline)
+            return false;
+        dialog.GetOkButton().SetEnabled(false);
+        stop = false;
+        thread = std::thread([this] {
+            defaults.WaitForOtherSave(deadline, stop);
+            if (!stop.load())
+                dialog.GetThreadInvoker().InvokeAsync(&ended, false);
+        });
+        return true;
+    }
+
+    // The next press counts its patience anew.
+    void Reset() { counting = false; }
+
+private:
+    void Join()
+    {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+    }
+
+    void Ended()
+    {
+        Join();
+        if (dialog.GetNativeHandle() == nullptr)
+            return;
+        dialog.GetOkButton().SetEnabled(true);
+        dialog.OnOk();
+    }
+
+    CPluginSettingsDialog& dialog;
+    IAudioPluginDefaultSettings& defaults;
+    Core::TCommand<CSaveWait> ended;
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    std::chrono::steady_clock::time_point deadline;
+    bool counting = false;
+};
 
 } // namespace
 
@@ -244,16 +319,24 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
         CPluginSettingsDialog dialog(lastMessage, skinPath, inputView, edited.inputCCSettings, *outputParams,
                                      edited.outputCCSettings, edited.automationSettings, &refreshRate, nullptr,
                                      nullptr, nullptr, nullptr);
+        CSaveWait wait(dialog, *defaults);
         // Ok closes the dialog once the settings are saved; a save that fails is told in a box
-        // each time, over the dialog, which stays open with what the user typed.
+        // each time, over the dialog, which stays open with what the user typed. While another
+        // program saves them, the save waits without holding up the editor's thread.
         dialog.SetOkCheck([&] {
             if (started.Changed())
                 return true;
+            if (wait.IsUnderWay())
+                return false;
             edited.skinFile.Assign(skinPath.GetValue());
             edited.outputRefreshRate = refreshRate.GetValue();
             std::string reason;
-            if (defaults->SaveEdits(opened, edited, reason))
+            bool busy = false;
+            if (defaults->TrySaveEdits(opened, edited, reason, busy))
                 return true;
+            if (busy && wait.Start())
+                return false;
+            wait.Reset();
             const IAudioPluginDataPath* paths = connections.GetDataPath();
             const std::string text = "Could not save the global settings.\n\n" +
                                      NamedReason(paths != nullptr ? paths->GetGlobalSettingsFile() : "", reason);
