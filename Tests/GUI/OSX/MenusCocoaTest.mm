@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace MenusCocoaTests {
@@ -322,6 +323,59 @@ TEST_F(Menus, EndingTheTrackingFromCodeClosesTheMenuWithNothingRun)
         EXPECT_FALSE(CocoaTest::IsShown(Native(menu)));
         undo.watched = false;
     }
+}
+
+// What arrives in the wait in which code ends the menu (a timer, a host's call, a dismisser closing
+// its window) and is not the user's input is not the menu's to drop: the window manager's request
+// to close another window (the window the menu was shown over) or an event the application posted
+// waits in the queue for the next loop, as if the menu had never been up. (The event is put at the
+// front, as the X server's events read in that wait are, ahead of the menu's own wake-up.)
+TEST_F(Menus, AWindowsCloseOrAnApplicationsEventThatComesAsCodeEndsTheMenuIsKept)
+{
+    const short kOwnSubtype = 0x1234;
+    for (const bool closeRequest : {true, false})
+        for (const bool byClosingItsWindow : {false, true})
+        {
+            SCOPED_TRACE(std::string(closeRequest ? "a close request" : "an application's event")
+                         + (byClosingItsWindow ? ", the menu's window closed" : ", the tracking ended"));
+            NSWindow* closable = CocoaTest::OpenTestWindow(NSMakeRect(400, 60, 200, 100), NSTitledWindowMask | NSClosableWindowMask);
+            CPopupMenu menu;
+            menu.AddTextItem("Item");
+            EXPECT_EQ(-1, Track(menu, [&] {
+                          const NSEventType type = closeRequest ? NSAppKitDefined : NSApplicationDefined;
+                          const short subtype = closeRequest ? static_cast<short>(GSAppKitWindowClose) : kOwnSubtype;
+                          [NSApp postEvent:[NSEvent otherEventWithType:type
+                                                              location:NSMakePoint(0, 0)
+                                                         modifierFlags:0
+                                                             timestamp:0
+                                                          windowNumber:(closeRequest ? [closable windowNumber] : 0)
+                                                               context:nil
+                                                               subtype:subtype
+                                                                 data1:0
+                                                                 data2:0]
+                                   atStart:YES];
+                          if (byClosingItsWindow)
+                              [Native(menu) close];
+                          else
+                              menu.EndTracking();
+                      }));
+            // What the application's loop does next: every queued event sent.
+            bool ownSeen = false;
+            for (NSEvent* event; (event = [NSApp nextEventMatchingMask:NSAnyEventMask
+                                                             untilDate:[NSDate distantPast]
+                                                                inMode:NSDefaultRunLoopMode
+                                                               dequeue:YES]) != nil;)
+            {
+                ownSeen = ownSeen || ([event type] == NSApplicationDefined && [event subtype] == kOwnSubtype);
+                [NSApp sendEvent:event];
+            }
+            if (closeRequest)
+                EXPECT_FALSE([closable isVisible]) << "the close request was lost with the menu";
+            else
+                EXPECT_TRUE(ownSeen) << "the application's event was lost with the menu";
+            [closable close];
+            [closable release];
+        }
 }
 
 TEST_F(Menus, APopupAskedForWhileAnotherIsTrackedReturnsAtOnce)

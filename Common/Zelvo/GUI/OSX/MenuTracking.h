@@ -17,7 +17,7 @@
 //     item as a click does, or opens its sub-menu; other keys do nothing while the menu is up;
 //   - a press outside every window of the menu, Escape, End() from code, or the menu's window
 //     closed by other code dismiss it with nothing chosen (input that arrives with such an end is
-//     not taken).
+//     not taken; any other event that arrives with it is left queued for the loop that runs next).
 // The pointer is grabbed while the menu is up, so that a click on another application's window
 // or on the desktop also reaches the loop; for that reason the menu does not close when the
 // application loses the keyboard, nor when the pointer leaves it (GNUstep's own menus do both).
@@ -110,6 +110,8 @@ private:
 
     // Input is taken here; other events go to the application.
     void Handle(NSEvent* event);
+    // An event taken from the queue after the menu ended: input is dropped, the rest goes back.
+    void PassOnAfterEnd(NSEvent* event);
     void Hover(NSPoint screenPoint);
     void Press(NSPoint screenPoint);
     void Release(NSPoint screenPoint);

@@ -20,6 +20,11 @@ const short kWakeSubtype = 0x4d54;
 const unichar kEscape = 0x1B;
 const unichar kReturn = 0x0D;
 const unichar kEnter = 0x03;
+// The user's input: the pointer's, the keys' and the wheel's.
+const NSUInteger kInputMask = NSLeftMouseDownMask | NSLeftMouseUpMask | NSRightMouseDownMask | NSRightMouseUpMask
+                              | NSOtherMouseDownMask | NSOtherMouseUpMask | NSMouseMovedMask | NSLeftMouseDraggedMask
+                              | NSRightMouseDraggedMask | NSOtherMouseDraggedMask | NSMouseEnteredMask | NSMouseExitedMask
+                              | NSKeyDownMask | NSKeyUpMask | NSFlagsChangedMask | NSScrollWheelMask;
 
 NSMenuView* ViewOf(NSMenu* menu)
 {
@@ -88,10 +93,10 @@ NSMenuItem* CMenuTracking::Run(NSPoint topLeft)
                                             untilDate:[NSDate dateWithTimeIntervalSinceNow:kLookSeconds]
                                                inMode:NSEventTrackingRunLoopMode
                                               dequeue:YES];
-        // Work that ran while the loop waited (a host's call) may have ended the menu: the event
-        // that came with it is not the user's choice any more.
         if (event != nil && !ended && [[menu window] isVisible])
             Handle(event);
+        else if (event != nil)
+            PassOnAfterEnd(event);
         Show();
     }
     if (grabbedDisplay != nullptr)
@@ -146,6 +151,23 @@ void CMenuTracking::Handle(NSEvent* event)
         [NSApp sendEvent:event];
         break;
     }
+}
+
+// Work that ran while the loop waited (a host's call, a timer, a dismisser closing the window)
+// may have ended the menu, and the event that came with it was taken from the queue all the same.
+// The user's input is not the user's choice any more, and the loop's own signs are done with; any
+// other event (the window manager asking to close the editor, work the application posted) goes
+// back to the front of the queue for the loop that runs next, as if the menu had never taken it.
+void CMenuTracking::PassOnAfterEnd(NSEvent* event)
+{
+    if ((NSEventMaskFromType([event type]) & kInputMask) != 0)
+        return;
+    if ([event type] == NSApplicationDefined && [event subtype] == kWakeSubtype)
+        return;
+    if ([event type] == NSAppKitDefined && ([event subtype] == GSAppKitWindowLeave || [event subtype] == GSAppKitWindowEnter)
+        && IsOpen([event window]))
+        return;
+    [NSApp postEvent:event atStart:YES];
 }
 
 void CMenuTracking::End()
