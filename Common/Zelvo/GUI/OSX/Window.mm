@@ -211,6 +211,9 @@ void CWindow::Center(IWindow& window)
 void CWindow::CenterOver(IWindow& window, void* owner)
 {
     void* shown = window.GetNativeHandle();
+    // A window never made has no place (and the screen is not asked, which needs a display).
+    if (AsWindow(shown) == nil)
+        return;
     const Core::C2DRectangle screen = OSXGUIUtils::GetMainScreenBounds();
     const Core::C2DRectangle over = AsWindow(owner) != nil ? OSXGUIUtils::GetWindowFrame(owner) : screen;
     const Core::C2DRectangle placed = PlaceCentredOver(over, OSXGUIUtils::GetWindowSize(shown), screen);
