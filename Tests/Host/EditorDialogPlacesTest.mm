@@ -5,8 +5,7 @@
 //     editor, so that the two do not open at one place where the second hides the first; on a bare
 //     display and under a window manager (openbox on a display of the test's own).
 //   - The value dialog of the first crossover's knob (Freq 1-2, near the editor's left edge) opens
-//     within the editor's window; on a bare display with the editor moved to the screen's left
-//     edge, and partly past it, within the screen too.
+//     within the editor's window and the screen.
 // The pictures go to EditorDialogPlaces/<test>-<step>.png in the build folder.
 
 #include "EditorSession.h"
@@ -216,8 +215,8 @@ TEST_P(HostEditorDialogPlaces, EachGlobalSettingsDialogOpensCentredOverItsOwnEdi
         Close(*host);
 }
 
-// The editor is moved as a user's drag would on a bare display only (a window manager moves the
-// frame a user drags).
+// Where the editor opens. (Placed by the rule that keeps it within the editor and the screen, at
+// the screen's edge too: the placement's own table, headless.)
 TEST_P(HostEditorDialogPlaces, TheValueDialogOpensWithinTheEditorAndTheScreen)
 {
     SPlace editor;
@@ -228,31 +227,15 @@ TEST_P(HostEditorDialogPlaces, TheValueDialogOpensWithinTheEditorAndTheScreen)
     X().GetScreenSize(screenWidth, screenHeight);
     const SPlace screen = {0, 0, 0, screenWidth, screenHeight};
 
-    // Where it opened; then at the screen's left edge, and partly past it.
-    const int lefts[] = {editor.left, 0, -40};
-    for (const int left : lefts)
-    {
-        SCOPED_TRACE("the editor's left at " + std::to_string(left));
-        if (left != editor.left)
-        {
-            if (GetParam())
-                break;
-            X().MoveWindow(editor.window, left, editor.top);
-            ASSERT_TRUE(WaitFor([&] { return Find(editor.window, editor) && editor.left == left; })) << Described(editor);
-        }
-        SPlace dialog;
-        ASSERT_TRUE(OpenFreqDialog(*host, editor, dialog));
-        Picture("left-" + std::to_string(left));
-        SPlace visible = editor;
-        visible.left = std::max(editor.left, 0);
-        visible.width = editor.left + editor.width - visible.left;
-        EXPECT_TRUE(IsWithin(dialog, visible)) << "the dialog, " << Described(dialog) << ", is not within the editor, " << Described(editor);
-        EXPECT_TRUE(IsWithin(dialog, screen)) << "the dialog, " << Described(dialog) << ", is not within the screen";
-        X().Focus(dialog.window);
-        X().Key("Escape");
-        X().Sync();
-        ASSERT_TRUE(WaitFor([&] { return !X().IsShown(dialog.window); })) << "the dialog stays";
-    }
+    SPlace dialog;
+    ASSERT_TRUE(OpenFreqDialog(*host, editor, dialog));
+    Picture("left-" + std::to_string(editor.left));
+    EXPECT_TRUE(IsWithin(dialog, editor)) << "the dialog, " << Described(dialog) << ", is not within the editor, " << Described(editor);
+    EXPECT_TRUE(IsWithin(dialog, screen)) << "the dialog, " << Described(dialog) << ", is not within the screen";
+    X().Focus(dialog.window);
+    X().Key("Escape");
+    X().Sync();
+    ASSERT_TRUE(WaitFor([&] { return !X().IsShown(dialog.window); })) << "the dialog stays";
     Close(*host);
 }
 

@@ -588,15 +588,6 @@ void CXTestInput::RequestClose(unsigned long window)
     SendProtocolMessage(window, "WM_DELETE_WINDOW");
 }
 
-void CXTestInput::MoveWindow(unsigned long window, int rootX, int rootY)
-{
-    if (display == nullptr || window == 0)
-        return;
-    const CErrorsIgnored ignored(display);
-    XMoveWindow(display, window, rootX, rootY);
-    XSync(display, False);
-}
-
 bool CXTestInput::FindCloseButton(unsigned long window, int& rootX, int& rootY) const
 {
     if (display == nullptr || window == 0)

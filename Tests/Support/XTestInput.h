@@ -114,9 +114,6 @@ public:
     bool GetGeometry(unsigned long window, int& x, int& y, int& width, int& height) const;
     // What a window manager sends when the user closes the window with its close button.
     void RequestClose(unsigned long window);
-    // Moves a top-level window of another program to the place of the root, as a user's drag does
-    // on a display without a window manager (the program hears of it as of any move). Synced.
-    void MoveWindow(unsigned long window, int rootX, int rootY);
     // Asks the display's window manager to close the window (_NET_CLOSE_WINDOW, as a taskbar
     // does): it closes it as its close button does.
     void RequestWindowManagerClose(unsigned long window);
