@@ -68,13 +68,7 @@ protected:
     std::unique_ptr<CRunningHost> Open(const std::string& name, SPlace& editor)
     {
         std::unique_ptr<CRunningHost> host(new CRunningHost(X(), scratch, name, TESSEL_MONO_BUNDLE, Environment()));
-        // Under a window manager that has just started, GNUstep first has it frame a window of each
-        // style and measures the frames: on two busy cores the first editor can take over a minute
-        // to show. Three minutes, as only a hang would take.
-        bool shown = false;
-        for (int minute = 0; minute < 3 && !shown; ++minute)
-            shown = host->WaitForWindow();
-        EXPECT_TRUE(shown) << host->Output() << host->Errors();
+        EXPECT_TRUE(host->WaitForWindow()) << host->Output() << host->Errors();
         EXPECT_TRUE(WaitUntilPlaced(host->window) && Find(host->window, editor)) << "the window is not placed";
         return host;
     }

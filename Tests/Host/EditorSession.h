@@ -648,14 +648,18 @@ public:
 
     // Waits (a minute at most) until the editor's window is on the screen, the program takes input
     // (it said so) and the editor is drawn (its menu button shows): a user acts on it from then on.
+    // Its own window: another run's editor, of the same title, may be on the screen already.
     bool WaitForWindow()
     {
         SStrip menuButton;
         int x = 0;
         int y = 0;
         return WaitFor([this] {
-            window = input.FindWindow("TesselMixer");
-            return window != 0 && input.IsShown(window) && Output().find("until its window is closed") != std::string::npos;
+            window = 0;
+            for (unsigned long shown : input.ShownWindowsOf(ProcessName()))
+                if (window == 0 && input.GetTitle(shown).rfind("TesselMixer", 0) == 0)
+                    window = shown;
+            return window != 0 && Output().find("until its window is closed") != std::string::npos;
         }) && LoadStrip(bundle, "action_menu.png", 1, menuButton) && WaitForStrip(menuButton, 0, x, y);
     }
     // Waits (a minute at most) until the window shows the strip's frame: the centre of the
