@@ -143,9 +143,6 @@ void FinishLaunching()
     static TesselHostApplicationDelegate* delegate = nil;
     if (delegate != nil)
         return;
-    // GNUstep's back end takes SIGINT and SIGTERM for itself as it starts, and may wait a while
-    // for a window manager: both end the host at once there too, as they do everywhere else.
-    const Zelvo::GUI::OSXGUIUtils::CSignalHandlingKept signalHandling;
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
     // Runs of the host side by side are independent programs and never talk to each other. GNUstep
     // registers a launching application for services under its process name and, finding the name
@@ -176,6 +173,11 @@ void FinishLaunching()
         std::optional<CFrameOffsetNotesLeftOut> quiet;
         if (!DisplayHasWindowManager())
             quiet.emplace();
+        // The back end takes SIGINT and SIGTERM for itself as it starts, and may wait a while for a
+        // window manager: both end the host at once there too, as they do everywhere else. Only
+        // there: the programs GNUstep starts later (its notification server, as the application
+        // finishes launching) would inherit the signals held back, and outlive the host deaf to them.
+        const Zelvo::GUI::OSXGUIUtils::CSignalHandlingKept signalHandling;
         [NSApplication sharedApplication];
     }
     TakeInHeldEventsBeforeWaiting();

@@ -9,6 +9,7 @@
 //     editor command, and in the commands whose bundle starts GNUstep as it makes an instance
 //     (describe, render, state). A stand-in window manager of the test's own takes the display's
 //     windows and answers none.
+//   - The programs GNUstep starts for the editor (its notification server) take the signals too.
 
 #include "EditorSession.h"
 
@@ -20,8 +21,11 @@
 #include <sys/syscall.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -251,6 +255,94 @@ TEST_F(HostEditorStops, ASignalEndsACommandWhileGNUstepWaitsForTheWindowManager)
             EXPECT_EQ("old", ReadText(output).substr(0, 16)) << output;
         EXPECT_EQ(0, TemporaryFiles(scratch));
     }
+}
+
+// A folder of the test's own for GNUstep's temporary files (TEMP), of short path (GNUstep's local
+// ports are sockets named in it), removed with what is left in it.
+class CTemporaryFolder
+{
+public:
+    CTemporaryFolder()
+    {
+        const char* inherited = getenv("TMPDIR");
+        std::string pattern = std::string(inherited != nullptr && inherited[0] != '\0' ? inherited : "/tmp") + "/tessel-XXXXXX";
+        path = mkdtemp(pattern.data()) != nullptr ? pattern : "";
+    }
+    ~CTemporaryFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            fs::remove_all(path, ignored);
+    }
+    CTemporaryFolder(const CTemporaryFolder&) = delete;
+    CTemporaryFolder& operator=(const CTemporaryFolder&) = delete;
+
+    const std::string& Path() const { return path; }
+
+private:
+    std::string path;
+};
+
+// The processes registered with GNUstep's name server for local ports in the temporary folder: it
+// keeps a file for each name in a folder "names", which holds the server's socket and its process
+// id, a line each.
+std::vector<pid_t> RegisteredProcesses(const std::string& temporary)
+{
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(temporary, error), end; !error && entry != end; entry.increment(error))
+    {
+        if (entry->path().parent_path().filename() != "names")
+            continue;
+        std::ifstream registration(entry->path());
+        std::string socket;
+        std::string process;
+        if (std::getline(registration, socket) && std::getline(registration, process) && std::atol(process.c_str()) > 0)
+            found.push_back(static_cast<pid_t>(std::atol(process.c_str())));
+    }
+    return found;
+}
+
+// The signals the process holds back, as the kernel says; all of them when it cannot be read.
+unsigned long long BlockedSignals(pid_t process)
+{
+    std::istringstream status(ReadText("/proc/" + std::to_string(process) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigBlk:", 0) == 0)
+            return std::strtoull(line.c_str() + 7, nullptr, 16);
+    return ~0ull;
+}
+
+// With no notification server of the user's to talk to (a temporary folder of its own hides the
+// test program's), GNUstep starts one as the editor's application finishes launching. The server
+// outlives the run while other programs use it: like any program, SIGINT and SIGTERM reach it.
+TEST_F(HostEditorStops, TheProgramsGNUstepStartsForTheEditorTakeSignals)
+{
+    const CTemporaryFolder temporary;
+    ASSERT_FALSE(temporary.Path().empty());
+    std::vector<pid_t> started;
+    std::map<pid_t, std::string> names;
+    {
+        CRunningHost host(input, scratch, "servers", TESSEL_MONO_BUNDLE, {"TEMP=" + temporary.Path()});
+        const CDeadline deadline(host.process.Id(), 300);
+        ASSERT_TRUE(host.WaitForWindow()) << host.Output() << host.Errors();
+        ASSERT_TRUE(WaitFor([&] { return !(started = RegisteredProcesses(temporary.Path())).empty(); }))
+            << "GNUstep started no server";
+        for (const pid_t server : started)
+        {
+            names[server] = ReadText("/proc/" + std::to_string(server) + "/comm");
+            const unsigned long long blocked = BlockedSignals(server);
+            EXPECT_EQ(0ull, blocked & (1ull << (SIGINT - 1))) << "SIGINT held back by " << server;
+            EXPECT_EQ(0ull, blocked & (1ull << (SIGTERM - 1))) << "SIGTERM held back by " << server;
+        }
+        input.RequestClose(host.window);
+        EXPECT_EQ(0, host.process.Wait().status);
+    }
+    // A server ends once its last client has gone; one that is still there (its process is still
+    // the server's) is not left behind by the test.
+    for (const pid_t server : started)
+        if (ReadText("/proc/" + std::to_string(server) + "/comm") == names[server])
+            kill(server, SIGKILL);
 }
 
 } // namespace

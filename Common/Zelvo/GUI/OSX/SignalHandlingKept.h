@@ -14,7 +14,8 @@
 //   no longer held back.
 // Whoever makes one is the only thread of the process that takes these signals (the program's
 // main thread before it starts others): a thread that does not hold them back would take them with
-// the back end's handler. Plain C++ (headers alone, for the host program and the framework alike).
+// the back end's handler. A program started meanwhile inherits them held back, for good: keep the
+// object's life to the start of the application alone. Plain C++ (headers alone, for the host program and the framework alike).
 
 #include <pthread.h>
 
