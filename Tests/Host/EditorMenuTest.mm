@@ -548,7 +548,10 @@ TEST_F(EditorMenu, SavingAPresetThroughThePanelSetsNoUmaskAndLeavesNoDefaultsFil
     [[NSUserDefaults standardUserDefaults] synchronize];
     countingUmask = false;
     EXPECT_EQ(0, umaskCalls.load());
-    EXPECT_EQ(before, Names(defaults));
+    // GNUstep locks the folder while a process synchronises its defaults (a ".lck" that goes with
+    // the lock), this one's or the notification server's it started: what stays counts.
+    EXPECT_TRUE(user->Until([&] { return Names(defaults) == before; }))
+        << "the Defaults folder keeps " << ::testing::PrintToString(Names(defaults));
 }
 
 class HostEditorMenu : public CHostEditorTest
