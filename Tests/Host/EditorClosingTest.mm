@@ -13,7 +13,9 @@
 //     process (the click on the editor's close button is a click away from the value dialog
 //     first, which takes what was typed), with the documented
 //     status (0 for the window closed, 128 + the signal), every touch released. How long it took is
-//     printed; the test only waits for the end, a minute at most. A signal while an alert about
+//     printed; the test only waits for the end, a minute at most. A menu opened by Return and
+//     closed by Return with nothing highlighted leaves the close button to the editor, under a
+//     window manager: its click ends the session. A signal while an alert about
 //     the skin is up, before the host's window is, ends the process at once, and with a screenshot
 //     to take leaves no file of its own.
 // The pictures go to EditorClosing/<test>-<step>.png in the build folder.
@@ -114,8 +116,9 @@ public:
         return WaitForWindowOver(settings, panel);
     }
 
-    // "Bands" clicked: its value menu, over all others.
-    bool OpenBandsMenu(SPlace& menu)
+    // "Bands" clicked, or with the pointer resting on it (the keys go to the control under the
+    // pointer) Return pressed: its value menu, over all others.
+    bool OpenBandsMenu(SPlace& menu, bool byReturn = false)
     {
         SStrip field;
         SImage picture;
@@ -128,7 +131,15 @@ public:
             }))
             return false;
         const unsigned long below = input.TopmostShownWindow();
-        Click(editor.left + x + field.image.width / 2, editor.top + y + field.FrameHeight() / 2, XTest::eLeftButton);
+        const int fieldX = editor.left + x + field.image.width / 2;
+        const int fieldY = editor.top + y + field.FrameHeight() / 2;
+        if (byReturn)
+        {
+            if (!KeyOn(fieldX, fieldY, "Return"))
+                return false;
+        }
+        else
+            Click(fieldX, fieldY, XTest::eLeftButton);
         return WaitFor([&] {
             const unsigned long top = input.TopmostShownWindow();
             return top != below && Find(top, menu) && menu.height > menu.width;
@@ -145,14 +156,7 @@ public:
         if (!LoadStrip(TESSEL_MONO_BUNDLE, "knob_gain.png", 121, knob)
             || !host.WaitForStrip(knob, GainFrame(0.0), x, y))
             return false;
-        // The window has the keyboard (the window manager's part), the pointer rests on the knob.
-        input.Focus(host.window);
-        for (int move = 1; move >= 0; --move)
-            input.MoveTo(x + move, y);
-        if (!input.Key("e"))
-            return false;
-        input.Sync();
-        if (!WaitForShown("B1 Gain", dialog))
+        if (!KeyOn(x, y, "e") || !WaitForShown("B1 Gain", dialog))
             return false;
         input.Focus(dialog.window);
         SImage before;
@@ -165,6 +169,20 @@ public:
         return WaitFor([&] {
             return input.Capture(dialog.left, dialog.top, dialog.width, dialog.height, now) && now.rgba != before.rgba;
         });
+    }
+
+    // The key pressed with the pointer resting at the place of the screen (the keys go to the
+    // control under the pointer) and the editor's window holding the keyboard (the window
+    // manager's part).
+    bool KeyOn(int rootX, int rootY, const char* key)
+    {
+        input.Focus(host.window);
+        for (int move = 1; move >= 0; --move)
+            input.MoveTo(rootX + move, rootY);
+        if (!input.Key(key))
+            return false;
+        input.Sync();
+        return true;
     }
 
     // The window closed as the display's window manager closes it when the user clicks the close
@@ -563,6 +581,36 @@ const SCloseCase kCloseCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostEditorCloseWithOpen, ::testing::ValuesIn(kCloseCases),
                          [](const ::testing::TestParamInfo<SCloseCase>& info) { return std::string(info.param.name); });
+
+// The Bands menu opened by Return and Return pressed again, with nothing highlighted, under a
+// window manager: the menu closes with nothing chosen, and the editor's close button then ends the
+// session at once (a menu left up would take that click only to close itself).
+class HostEditorCloseAfterMenuKeys : public CClosingTest
+{
+protected:
+    bool UnderWindowManager() const override { return true; }
+};
+
+TEST_F(HostEditorCloseAfterMenuKeys, ReturnWithNothingHighlightedClosesTheMenuAndTheCloseButtonEndsTheSession)
+{
+    CRunningHost host(Input(), scratch, "menu-keys", TESSEL_MONO_BUNDLE, Environment());
+    CUserAtHost user(Input(), host, true);
+    ASSERT_TRUE(user.Start()) << host.Output() << host.Errors();
+    SPlace menu;
+    ASSERT_TRUE(user.OpenBandsMenu(menu, true)) << host.Output();
+    user.Picture("menu");
+    ASSERT_TRUE(Input().Key("Return"));
+    Input().Sync();
+    const bool closed = WaitFor([&] { return !Input().IsShown(menu.window); });
+    user.Picture("after-return");
+    EXPECT_TRUE(closed) << "Return with nothing highlighted left the menu open";
+
+    ASSERT_TRUE(user.CloseButton(user.Editor()));
+    const CDeadline deadline(host.process.Id(), kMinuteMs / 1000.0);
+    const SRun run = host.process.Wait();
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(std::string::npos, run.out.find("  set P")) << "something was chosen:\n" << run.out;
+}
 
 // A global skin that does not parse: the editor reports it in an alert while the host asks for its
 // size, before the host's window is up. A signal then ends the process at once.

@@ -18,7 +18,7 @@
 //     an opener that fails is told once in a box, its own output kept off the terminal.
 //   - tessel-host editor's menus worked by the keys alone: Return opens the Bands field's menu
 //     and the editor's, the arrows move the highlight and open and close "Factory Presets",
-//     Return chooses, Escape chooses nothing.
+//     Return chooses, Escape chooses nothing, and so does Return with nothing highlighted.
 // While the menu is up it holds the run loop: the user's steps come from work posted to the main
 // thread (XTest::CHand).
 // The pictures go to EditorMenu/<test>-<step>.png in the build folder.
@@ -614,7 +614,8 @@ TEST_F(HostEditorMenu, TheEditorCommandTakesAFactoryPresetFromTheMenuOpenedByARi
 // on the menu button (the pointer resting on it: the keys go to the control under the pointer)
 // opens its menu with nothing highlighted; Down from there highlights the first item and Up the
 // last, read from the menu's picture; Return chooses the highlighted item and the host hears of it
-// at once; another key does nothing, and Escape closes the menu with nothing chosen. Right on
+// at once; another key does nothing, and Escape closes the menu with nothing chosen, as Return
+// does with nothing highlighted. Right on
 // "Factory Presets" opens the presets with the first one highlighted, Left closes them again. The
 // editor shows the bands each choice leaves unveiled: 2 of "Bands", 3 of "Three-Band Split".
 TEST_F(HostEditorMenu, TheKeysMoveTheHighlightOpenSubMenusAndChoose)
@@ -718,6 +719,11 @@ TEST_F(HostEditorMenu, TheKeysMoveTheHighlightOpenSubMenusAndChoose)
     key("d");
     key("Escape");
     EXPECT_TRUE(WaitFor([&] { return !input.IsShown(menu.window); })) << "Escape left the menu open";
+
+    // Return once more with nothing highlighted: the menu closes with nothing chosen.
+    ASSERT_NO_FATAL_FAILURE(openByReturn(fieldX + field.image.width / 2, fieldY + field.FrameHeight() / 2, bandsRows, menu));
+    key("Return");
+    EXPECT_TRUE(WaitFor([&] { return !input.IsShown(menu.window); })) << "Return with nothing highlighted left the menu open";
 
     // The editor's menu: Down highlights "Factory Presets", Right opens the presets with the first
     // highlighted, Left closes them, Right again and Down highlight the second, Return chooses it.

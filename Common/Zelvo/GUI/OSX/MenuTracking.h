@@ -14,7 +14,8 @@
 //     enabled items of the innermost menu that has one (from none, Down to the first, Up to the
 //     last; at the end it stays), Right opens the highlighted item's sub-menu with its first item
 //     highlighted, Left closes the innermost sub-menu, Return (or Enter) chooses the highlighted
-//     item as a click does, or opens its sub-menu; other keys do nothing while the menu is up;
+//     item as a click does, or opens its sub-menu, and with nothing highlighted closes the menu
+//     with nothing chosen; other keys do nothing while the menu is up;
 //   - a press outside every window of the menu, Escape, End() from code, or the menu's window
 //     closed by other code dismiss it with nothing chosen (input that arrives with such an end is
 //     not taken; any other event that arrives with it is left queued for the loop that runs next).

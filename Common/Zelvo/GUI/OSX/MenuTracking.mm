@@ -434,8 +434,13 @@ void CMenuTracking::ChooseHighlighted()
     const int level = KeyLevel();
     NSMenu* shown = open[level].menu;
     const int index = static_cast<int>([ViewOf(shown) highlightedItemIndex]);
+    // Nothing highlighted: the menu closes as Escape closes it. Left up, it would take the user's
+    // next click elsewhere (the editor's close button) only to close.
     if (!IsChoosable(shown, index))
+    {
+        ended = true;
         return;
+    }
     if ([[shown itemAtIndex:index] hasSubmenu])
         EnterSubMenu();
     else
