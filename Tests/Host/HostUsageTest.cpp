@@ -541,6 +541,43 @@ TEST_F(HostUsageTest, AnInterruptedRenderLeavesNoTemporaryFileAndTheOldOutput)
     }
 }
 
+// A render killed outright (SIGKILL) leaves its temporary file beside the output; the next render
+// into that folder removes it, and leaves the user's files named alike (as mktemp .tessel-XXXXXX
+// names one, or with the shape of a temporary file's name but not its mark) as they were.
+TEST_F(HostUsageTest, TheNextRenderRemovesAKilledRendersTemporaryFileAndNoFileOfTheUsers)
+{
+    const std::string folder = scratch / "outputs";
+    fs::create_directories(folder);
+    std::vector<std::string> expected = {".tessel-Abc123", ".tessel-x0X0x0", ".tessel-Abc123-0123456789"};
+    for (const std::string& name : expected)
+        WriteText(folder + "/" + name, "the user's");
+    {
+        CCreationWatch watch(folder);
+        CFifoInput input(scratch / "endless.wav");
+        ASSERT_TRUE(input.Write(FloatWavHeader(1000000) + std::string(4096, '\0')));
+        CHostProcess render({"render", TESSEL_GAIN_BUNDLE, scratch / "endless.wav", folder + "/out.wav"}, scratch);
+        ASSERT_TRUE(watch.WaitFor(TemporaryPrefix, 1)) << "the render made no temporary file";
+        ASSERT_EQ(0, kill(render.Id(), SIGKILL));
+        EXPECT_EQ(128 + SIGKILL, render.Wait().status);
+    }
+    size_t left = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        left += std::find(expected.begin(), expected.end(), entry.path().filename().string()) == expected.end() ? 1 : 0;
+    ASSERT_EQ(1u, left) << "the killed render left no temporary file";
+
+    const SRun run = RunHost({"render", TESSEL_GAIN_BUNDLE, Input(), folder + "/out.wav"}, scratch);
+    EXPECT_EQ(0, run.status) << run.err;
+    expected.push_back("out.wav");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(expected, names);
+    for (const char* name : {".tessel-Abc123", ".tessel-x0X0x0"})
+        EXPECT_EQ("the user's", ReadText(folder + "/" + name));
+}
+
 // Whether the process has ended (gone, or a zombie nobody has taken yet).
 bool HasEnded(pid_t process)
 {
