@@ -541,6 +541,48 @@ TEST_F(HostUsageTest, AnInterruptedRenderLeavesNoTemporaryFileAndTheOldOutput)
     }
 }
 
+// A command started with SIGINT ignored (as a shell starts a script's background job) or held back
+// by its parent still ends on it, as the editor does: status 130, no temporary file, the old output
+// as it was. The test's own dispositions and mask pass to the host as it is spawned.
+TEST_F(HostUsageTest, ARenderStartedWithSIGINTIgnoredOrHeldBackEndsOnIt)
+{
+    const std::string output = scratch / "out.wav";
+    WriteText(output, "old");
+    for (const bool ignored : {true, false})
+    {
+        SCOPED_TRACE(ignored ? "SIGINT ignored" : "SIGINT held back");
+        CCreationWatch watch(scratch.Path().string());
+        CFifoInput input(scratch / "endless.wav");
+        ASSERT_TRUE(input.Write(FloatWavHeader(1000000) + std::string(4096, '\0')));
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        struct sigaction previous = {};
+        sigset_t interrupt;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        sigset_t previousMask;
+        if (ignored)
+            ASSERT_EQ(0, sigaction(SIGINT, &ignore, &previous));
+        else
+            ASSERT_EQ(0, pthread_sigmask(SIG_BLOCK, &interrupt, &previousMask));
+        CHostProcess render({"render", TESSEL_GAIN_BUNDLE, scratch / "endless.wav", output}, scratch);
+        if (ignored)
+            sigaction(SIGINT, &previous, nullptr);
+        else
+            pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+        // A render that goes on waiting for its input is ended here.
+        const CDeadline deadline(render.Id(), 120);
+        ASSERT_TRUE(watch.WaitFor(TemporaryPrefix, 1)) << "the render made no temporary file";
+        ASSERT_EQ(0, kill(render.Id(), SIGINT));
+        const SRun run = render.Wait();
+        EXPECT_EQ(128 + SIGINT, run.status) << "(137: it did not end on SIGINT) " << run.err;
+        EXPECT_EQ(TemporaryFiles(scratch), std::vector<std::string>());
+        EXPECT_EQ(ReadText(output), "old");
+        fs::remove(scratch / "endless.wav");
+    }
+}
+
 // A render killed outright (SIGKILL) leaves its temporary file beside the output; the next render
 // into that folder removes it, and leaves the user's files named alike (as mktemp .tessel-XXXXXX
 // names one, or with the shape of a temporary file's name but not its mark) as they were.
