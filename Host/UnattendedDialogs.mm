@@ -67,8 +67,8 @@ std::string Describe(NSWindow* window, bool fileDialog)
 {
 @public
     NSTimer* timer;
-    // The modal window last answered, until its run notices the answer; not retained, only
-    // compared.
+    // The modal window last answered, until its run notices the answer; retained for as long as it
+    // is compared, so that a dialog made later at the address of a freed one is never taken for it.
     NSWindow* answered;
     int count;
 }
@@ -82,6 +82,7 @@ std::string Describe(NSWindow* window, bool fileDialog)
     NSWindow* modal = [NSApp modalWindow];
     if (modal == nil)
     {
+        [answered release];
         answered = nil;
         return;
     }
@@ -90,7 +91,8 @@ std::string Describe(NSWindow* window, bool fileDialog)
     const bool fileDialog = [modal isKindOfClass:[NSSavePanel class]];
     if (modal != answered)
     {
-        answered = modal;
+        [answered release];
+        answered = [modal retain];
         ++count;
         TesselHost::ReportNote(std::string(fileDialog ? "answered the file dialog " : "answered the alert ")
                                + Describe(modal, fileDialog) + (fileDialog ? " with Cancel" : " with OK"));
@@ -131,6 +133,7 @@ CUnattendedDialogs::~CUnattendedDialogs()
     TesselHostDialogAnswerer* target = static_cast<TesselHostDialogAnswerer*>(answerer);
     [target->timer invalidate];
     [target->timer release];
+    [target->answered release];
     [target release];
 }
 

@@ -7,6 +7,7 @@
 #include "Host/Session.h"
 #include "Host/Texts.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -106,6 +107,30 @@ void KeepPlugInsOffTheDisplay()
     unsetenv("DISPLAY");
 }
 
+// Every command ends on SIGINT and SIGTERM, whatever its parent left them as: a shell starts a
+// script's background job with SIGINT ignored, and a launcher may leave both ignored or held back,
+// yet the user's Ctrl-C or kill is to end the command, as it ends an editor session (whose handlers
+// take their place). SIGHUP stays as it came, so that a command started by nohup outlives its
+// terminal.
+void TakeBackStopSignals()
+{
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int signal : {SIGINT, SIGTERM})
+    {
+        sigaddset(&stops, signal);
+        struct sigaction current = {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+        {
+            struct sigaction standard = {};
+            standard.sa_handler = SIG_DFL;
+            sigemptyset(&standard.sa_mask);
+            sigaction(signal, &standard, nullptr);
+        }
+    }
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
 } // namespace
 
 } // namespace TesselHost
@@ -116,6 +141,7 @@ int main(int argc, char** argv)
     // Before anything opens a descriptor of its own: an output may name only those the command
     // was given.
     NoteGivenDescriptors();
+    TakeBackStopSignals();
     if (argc < 2)
     {
         PrintUsage(stderr);

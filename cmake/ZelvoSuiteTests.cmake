@@ -12,6 +12,8 @@
 #                  file one of them writes run one at a time)
 #   COST         optional: the cost of every suite of the program, by which ctest -j orders the
 #                suites it has not yet timed
+#   RESULTS_DIR  optional: the folder where each ctest test writes GoogleTest's XML report, named
+#                after the MD5 digest of the ctest test's name (<digest>.xml)
 #   TESTS_PER_ENTRY  optional: at most this many tests in one ctest test; a suite of more is run in
 #                parts named <program>:<suite>:<part>, or <program>:<suite>.<test> for a part of one
 #                test (a program whose tests each take minutes under
@@ -71,8 +73,13 @@ get_filename_component(program_name "${PROGRAM}" NAME)
 set(script "")
 # add_entry(<name> <filter>): one ctest test running the tests the GoogleTest filter names.
 macro(add_entry name filter)
+  set(report "")
+  if(RESULTS_DIR)
+    string(MD5 digest "${name}")
+    set(report " [==[--gtest_output=xml:${RESULTS_DIR}/${digest}.xml]==]")
+  endif()
   string(APPEND script
-    "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+    "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==]${report})\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]")
   if(ENVIRONMENT)
     string(APPEND script " ENVIRONMENT [==[${ENVIRONMENT}]==]")

@@ -75,7 +75,9 @@ endfunction()
 # test program that links the framework whole takes a few tenths of a second of processor time to
 # start and end (LeakSanitizer scans its memory at exit), and a program with windows starts its own
 # display and GNUstep servers as well (three seconds): paid once per test, it was most of the test
-# command's time on a machine of two cores.
+# command's time on a machine of two cores. Each ctest test writes its GoogleTest report to
+# test-results/<MD5 of the ctest test's name>.xml in the build folder, from which tools/test.sh
+# counts the tests that passed and failed.
 function(zelvo_discover_suites target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORKING_DIRECTORY;RESOURCE_LOCK;COST;TESTS_PER_ENTRY" "ENVIRONMENT")
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
@@ -95,6 +97,7 @@ function(zelvo_discover_suites target)
             -D "TESTS_PER_ENTRY=${arg_TESTS_PER_ENTRY}"
             -D "TIMEOUT=${ZELVO_TEST_DISCOVERY_TIMEOUT}"
             -D "SCRIPT_DIGEST=${script_digest}"
+            -D "RESULTS_DIR=${CMAKE_BINARY_DIR}/test-results"
             -P "${script}"
     VERBATIM)
   file(WRITE "${base}_suites_include.cmake"

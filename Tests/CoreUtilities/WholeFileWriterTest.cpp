@@ -762,8 +762,10 @@ std::string KilledWritersTemporary(const std::string& path, const char* prefix)
 
 // A killed process leaves its temporary file; the next write into that folder by a writer of the
 // same prefix removes it (the framework's ".zelvo-", the host's ".tessel-"), and only it: never a
-// temporary file a writer still writes (here or in another process, whose lock says it lives),
-// nor anything that is not named as a temporary is, nor what a link there leads to.
+// file of the user's named alike (as mktemp with the prefix names one, or with the shape of a
+// temporary file's name but not its mark), never a temporary file a writer still writes (here or
+// in another process, whose lock says it lives), nor anything that is not named as a temporary
+// is, nor what a link there leads to.
 TEST_F(WholeFileWriter, AKilledWritersTemporaryFileIsRemovedByTheNextWriteIntoTheFolder)
 {
     for (const char* prefix : {".zelvo-", ".tessel-"})
@@ -772,28 +774,42 @@ TEST_F(WholeFileWriter, AKilledWritersTemporaryFileIsRemovedByTheNextWriteIntoTh
         const std::string stale = KilledWritersTemporary(Path("settings"), prefix);
         ASSERT_EQ(0u, stale.find(prefix)) << stale;
         EXPECT_EQ((std::vector<std::string>{stale}), Names(folder.Path()));
+        std::string otherMark = stale;
+        otherMark.back() = otherMark.back() == 'A' ? 'B' : 'A';
+        std::vector<std::string> users = {std::string(prefix) + "Abc123", std::string(prefix) + "Abc123-0123456789",
+                                          otherMark, stale.substr(0, stale.size() - 1)};
+        for (const std::string& name : users)
+            WriteText(Path(name), "the user's");
         CWholeFileWriter::SOptions options;
         options.temporaryPrefix = prefix;
         std::string reason;
         ASSERT_TRUE(WriteWhole(Path("other"), "new", reason, options)) << reason;
-        EXPECT_EQ(std::vector<std::string>{"other"}, Names(folder.Path()));
-        fs::remove(Path("other"));
+        users.push_back("other");
+        std::sort(users.begin(), users.end());
+        EXPECT_EQ(users, Names(folder.Path()));
+        for (const std::string& name : users)
+            fs::remove(Path(name));
     }
 
     // Left: a living writer's temporary file, files named otherwise (another writer's prefix, one
-    // letter more or less, a letter no name has), what is no regular file, and what a link named
-    // as a temporary leads to.
+    // letter more or less, a letter no name has), what is no regular file under a name a killed
+    // writer gave, and what a link so named leads to.
     const std::string outside = Path("outside");
     ASSERT_EQ(0, mkdir(outside.c_str(), 0700));
-    const std::string orphan = outside + "/.zelvo-Orphan";
-    ASSERT_EQ(0, rename((outside + "/" + KilledWritersTemporary(outside + "/file", ".zelvo-")).c_str(), orphan.c_str()));
+    const std::string orphan = outside + "/" + KilledWritersTemporary(outside + "/file", ".zelvo-");
+    const std::string names = Path("names");
+    ASSERT_EQ(0, mkdir(names.c_str(), 0700));
+    std::vector<std::string> given;
+    for (int i = 0; i < 3; ++i)
+        given.push_back(KilledWritersTemporary(names + "/file", ".zelvo-"));
+    fs::remove_all(names);
     const std::vector<std::string> others = {".tessel-ABCDEF", ".zelvo-ABCDE", ".zelvo-ABCDEFG", ".zelvo-ABC_EF",
                                              "zelvo-ABCDEF", ".zelvo-ABCDEF.pref"};
     for (const std::string& name : others)
         WriteText(Path(name), "keep");
-    ASSERT_EQ(0, mkdir(Path(".zelvo-Folder").c_str(), 0700));
-    ASSERT_EQ(0, mkfifo(Path(".zelvo-Pipe00").c_str(), 0600));
-    ASSERT_EQ(0, symlink(orphan.c_str(), Path(".zelvo-Link00").c_str()));
+    ASSERT_EQ(0, mkdir(Path(given[0]).c_str(), 0700));
+    ASSERT_EQ(0, mkfifo(Path(given[1]).c_str(), 0600));
+    ASSERT_EQ(0, symlink(orphan.c_str(), Path(given[2]).c_str()));
     CWholeFileWriter living;
     ASSERT_TRUE(living.Open(Path("settings").c_str()));
     ASSERT_TRUE(living.Write("living", 6));

@@ -9,7 +9,8 @@
 //   - In A again, the refresh rate set to 25 while the file cannot be written: Ok brings up a
 //     "Global Settings Error" box that says why, over the dialog, which stays open with the 25 in
 //     it; once the file can be written, Ok saves the 25 beside B's mapping.
-//   - Ok while another program saves: the editor answers while the save waits, then the box.
+//   - Ok while another program saves: the editor answers while the save waits, then the box; and
+//     when the other save ends within the wait, the dialog saves and closes with no box.
 // The pictures go to EditorGlobalSettings/<step>.png in the build folder.
 
 #include "EditorSession.h"
@@ -88,6 +89,20 @@ std::size_t Count(const std::string& text, const std::string& part)
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++count;
     return count;
+}
+
+// Whether the process holds the file open: a save that waits for another program's holds its lock
+// file open.
+bool HoldsOpen(pid_t process, const std::string& path)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error))
+    {
+        std::error_code unread;
+        if (fs::read_symlink(entry.path(), unread) == fs::path(path))
+            return true;
+    }
+    return false;
 }
 
 class HostEditorGlobalSettings : public CHostEditorTest
@@ -202,6 +217,17 @@ protected:
         return ClickChanges(dialog, kMIDIInputTabX, kTabY, kB1GainArea, shown);
     }
 
+    // Once the run's editor is up: its Global Settings open with 25 typed as the refresh rate.
+    ::testing::AssertionResult RateTypedInGlobalSettings(CRunningHost& host, SPlace& dialog, SImage& shown)
+    {
+        if (!WaitForEditor(host))
+            return ::testing::AssertionFailure() << "no editor:\n" << host.Output() << host.Errors();
+        const ::testing::AssertionResult opened = OpenGlobalSettings(host, dialog, shown);
+        if (!opened)
+            return opened;
+        return TypeOver(dialog, kRefreshRateX, kRefreshRateY, "25", kRefreshRateArea, shown);
+    }
+
     void Ok(const SPlace& dialog) { Click(dialog.left + dialog.width - kOkFromRight, dialog.top + dialog.height - kOkFromBottom); }
 
     void Picture(const SImage& picture, const std::string& step) const
@@ -313,16 +339,12 @@ TEST_F(HostEditorGlobalSettings, TwoEditorsOfOneBundleEachSaveOnlyWhatTheirUserC
 // saves.
 TEST_F(HostEditorGlobalSettings, OkWaitsForAnotherProgramsSaveWithoutHoldingUpTheEditor)
 {
-    const std::vector<std::string> environment = UserFolders();
     const std::string settings = SettingsFile();
     fs::create_directories(fs::path(settings).parent_path());
-    CRunningHost a(input, scratch, "a", TESSEL_MONO_BUNDLE, environment);
-    ASSERT_TRUE(WaitForEditor(a)) << a.Output() << a.Errors();
-
+    CRunningHost a(input, scratch, "a", TESSEL_MONO_BUNDLE, UserFolders());
     SPlace dialog;
     SImage shown;
-    ASSERT_TRUE(OpenGlobalSettings(a, dialog, shown));
-    ASSERT_TRUE(TypeOver(dialog, kRefreshRateX, kRefreshRateY, "25", kRefreshRateArea, shown));
+    ASSERT_TRUE(RateTypedInGlobalSettings(a, dialog, shown));
     CLockHolder other(settings + ".lock");
     ASSERT_TRUE(other.IsHolding());
     Ok(dialog);
@@ -366,6 +388,31 @@ TEST_F(HostEditorGlobalSettings, OkWaitsForAnotherProgramsSaveWithoutHoldingUpTh
     EXPECT_NE(std::string::npos, ReadText(settings).find("<outputRefreshRate>25</outputRefreshRate>"))
         << ReadText(settings);
     EXPECT_EQ(1u, Count(a.Errors(), told)) << a.Errors();
+    Close(a);
+}
+
+// The common way of such a wait: the other program's save ends while Ok waits for it. The dialog
+// then saves what was typed and closes, without a box.
+TEST_F(HostEditorGlobalSettings, OkSavesAndClosesOnceAnotherProgramsSaveEndsWhileItWaits)
+{
+    const std::string settings = SettingsFile();
+    const std::string lockFile = settings + ".lock";
+    fs::create_directories(fs::path(settings).parent_path());
+    CRunningHost a(input, scratch, "a", TESSEL_MONO_BUNDLE, UserFolders());
+    SPlace dialog;
+    SImage shown;
+    ASSERT_TRUE(RateTypedInGlobalSettings(a, dialog, shown));
+    CLockHolder other(lockFile);
+    ASSERT_TRUE(other.IsHolding());
+    Ok(dialog);
+    ASSERT_TRUE(WaitFor([&] { return HoldsOpen(a.process.Id(), lockFile); })) << "the save did not wait:\n" << a.Errors();
+    EXPECT_FALSE(fs::exists(settings)) << "saved while another program saves";
+
+    other.Release();
+    ASSERT_TRUE(WaitFor([&] { return !input.IsShown(dialog.window); })) << "the dialog stays:\n" << a.Errors();
+    EXPECT_NE(std::string::npos, ReadText(settings).find("<outputRefreshRate>25</outputRefreshRate>"))
+        << ReadText(settings);
+    EXPECT_EQ(std::string::npos, a.Errors().find(kErrorBoxTitle)) << a.Errors();
     Close(a);
 }
 

@@ -906,7 +906,9 @@ namespace {
 // global skin and as its factory default skin: each run ends with the picture of the skin that
 // loaded (or of the view that says none did), the messages and the host's answers on the standard
 // error stream, and less than 500 MB at its peak. A run that has not ended after ten minutes has
-// hung, however busy the machine: it is killed and fails.
+// hung, however busy the machine: it is killed and fails. The test command runs them again on a
+// host and bundle built without sanitizers (TestedHost, TestedMonoBundle), where an alert made at
+// the address of one answered and freed before must still be answered with its note.
 const char* const kHostileCaseNames[] = {
     "malformed XML", "a file including itself", "a missing include", "huge sizes", "a negative size",
     "sizes that are no numbers", "a skin larger than any screen", "images that are no PNG",
@@ -1010,7 +1012,7 @@ protected:
     {
         // The picture of the factory skin.
         SImage factory;
-        ASSERT_EQ(0, RunHost({"editor", TESSEL_MONO_BUNDLE, "--screenshot", scratch / "factory.png", "--after", "0"},
+        ASSERT_EQ(0, RunHost({"editor", TestedMonoBundle(), "--screenshot", scratch / "factory.png", "--after", "0"},
                              scratch)
                          .status);
         ASSERT_TRUE(ReadPNG(scratch / "factory.png", factory));
@@ -1045,7 +1047,7 @@ protected:
                 entry.message = c.message;
                 const std::string folder = scratch / entry.name;
                 const std::string png = folder + "/editor.png";
-                std::string bundle = TESSEL_MONO_BUNDLE;
+                std::string bundle = TestedMonoBundle();
                 std::string globalSkin;
                 if (asFactorySkin)
                     bundle = FactoryBundle(c, folder + "/bundle");

@@ -71,10 +71,26 @@ private:
     fs::path path;
 };
 
+// The host program and the Mono bundle the tests run: those built beside the tests, unless the
+// environment names others, both at once (TESSEL_TEST_HOST, TESSEL_TEST_MONO_BUNDLE): the test
+// command runs the tests that call these again on a host and bundle built without sanitizers, whose
+// memory is used again as a release build's is, where AddressSanitizer's quarantine would hide a
+// freed object taken for a new one.
+inline const char* TestedHost()
+{
+    const char* other = std::getenv("TESSEL_TEST_HOST");
+    return other != nullptr && *other != '\0' ? other : TESSEL_HOST;
+}
+inline const char* TestedMonoBundle()
+{
+    const char* other = std::getenv("TESSEL_TEST_MONO_BUNDLE");
+    return other != nullptr && *other != '\0' ? other : TESSEL_MONO_BUNDLE;
+}
+
 // tessel-host followed by the arguments.
 inline std::vector<std::string> HostCommandLine(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> words = {TESSEL_HOST};
+    std::vector<std::string> words = {TestedHost()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     return words;
 }
@@ -122,7 +138,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (!folder.empty())
             posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        if (posix_spawn(&child, TESSEL_HOST, &actions, nullptr, argv.data(), envp.data()) != 0)
+        if (posix_spawn(&child, TestedHost(), &actions, nullptr, argv.data(), envp.data()) != 0)
             child = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -208,7 +224,7 @@ private:
 // left for the test to make. Returns the binary's path.
 inline std::string OwnMonoBundle(const fs::path& folder, const std::vector<std::string>& linkedParts)
 {
-    const fs::path binary(TESSEL_MONO_BUNDLE);
+    const fs::path binary(TestedMonoBundle());
     const fs::path data = binary.parent_path() / (binary.filename().string() + " data");
     const fs::path binaryFolder = folder / "TesselMixerMono.aaxplugin/Contents/Linux";
     const fs::path ownData = binaryFolder / data.filename();

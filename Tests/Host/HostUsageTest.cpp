@@ -541,6 +541,85 @@ TEST_F(HostUsageTest, AnInterruptedRenderLeavesNoTemporaryFileAndTheOldOutput)
     }
 }
 
+// A command started with SIGINT ignored (as a shell starts a script's background job) or held back
+// by its parent still ends on it, as the editor does: status 130, no temporary file, the old output
+// as it was. The test's own dispositions and mask pass to the host as it is spawned.
+TEST_F(HostUsageTest, ARenderStartedWithSIGINTIgnoredOrHeldBackEndsOnIt)
+{
+    const std::string output = scratch / "out.wav";
+    WriteText(output, "old");
+    for (const bool ignored : {true, false})
+    {
+        SCOPED_TRACE(ignored ? "SIGINT ignored" : "SIGINT held back");
+        CCreationWatch watch(scratch.Path().string());
+        CFifoInput input(scratch / "endless.wav");
+        ASSERT_TRUE(input.Write(FloatWavHeader(1000000) + std::string(4096, '\0')));
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        struct sigaction previous = {};
+        sigset_t interrupt;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        sigset_t previousMask;
+        if (ignored)
+            ASSERT_EQ(0, sigaction(SIGINT, &ignore, &previous));
+        else
+            ASSERT_EQ(0, pthread_sigmask(SIG_BLOCK, &interrupt, &previousMask));
+        CHostProcess render({"render", TESSEL_GAIN_BUNDLE, scratch / "endless.wav", output}, scratch);
+        if (ignored)
+            sigaction(SIGINT, &previous, nullptr);
+        else
+            pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+        // A render that goes on waiting for its input is ended here.
+        const CDeadline deadline(render.Id(), 120);
+        ASSERT_TRUE(watch.WaitFor(TemporaryPrefix, 1)) << "the render made no temporary file";
+        ASSERT_EQ(0, kill(render.Id(), SIGINT));
+        const SRun run = render.Wait();
+        EXPECT_EQ(128 + SIGINT, run.status) << "(137: it did not end on SIGINT) " << run.err;
+        EXPECT_EQ(TemporaryFiles(scratch), std::vector<std::string>());
+        EXPECT_EQ(ReadText(output), "old");
+        fs::remove(scratch / "endless.wav");
+    }
+}
+
+// A render killed outright (SIGKILL) leaves its temporary file beside the output; the next render
+// into that folder removes it, and leaves the user's files named alike (as mktemp .tessel-XXXXXX
+// names one, or with the shape of a temporary file's name but not its mark) as they were.
+TEST_F(HostUsageTest, TheNextRenderRemovesAKilledRendersTemporaryFileAndNoFileOfTheUsers)
+{
+    const std::string folder = scratch / "outputs";
+    fs::create_directories(folder);
+    std::vector<std::string> expected = {".tessel-Abc123", ".tessel-x0X0x0", ".tessel-Abc123-0123456789"};
+    for (const std::string& name : expected)
+        WriteText(folder + "/" + name, "the user's");
+    {
+        CCreationWatch watch(folder);
+        CFifoInput input(scratch / "endless.wav");
+        ASSERT_TRUE(input.Write(FloatWavHeader(1000000) + std::string(4096, '\0')));
+        CHostProcess render({"render", TESSEL_GAIN_BUNDLE, scratch / "endless.wav", folder + "/out.wav"}, scratch);
+        ASSERT_TRUE(watch.WaitFor(TemporaryPrefix, 1)) << "the render made no temporary file";
+        ASSERT_EQ(0, kill(render.Id(), SIGKILL));
+        EXPECT_EQ(128 + SIGKILL, render.Wait().status);
+    }
+    size_t left = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        left += std::find(expected.begin(), expected.end(), entry.path().filename().string()) == expected.end() ? 1 : 0;
+    ASSERT_EQ(1u, left) << "the killed render left no temporary file";
+
+    const SRun run = RunHost({"render", TESSEL_GAIN_BUNDLE, Input(), folder + "/out.wav"}, scratch);
+    EXPECT_EQ(0, run.status) << run.err;
+    expected.push_back("out.wav");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(expected, names);
+    for (const char* name : {".tessel-Abc123", ".tessel-x0X0x0"})
+        EXPECT_EQ("the user's", ReadText(folder + "/" + name));
+}
+
 // Whether the process has ended (gone, or a zombie nobody has taken yet).
 bool HasEnded(pid_t process)
 {

@@ -63,14 +63,20 @@ std::string FolderOf(const std::string& path)
 }
 
 const std::size_t kRandomNameLength = 6;
+const std::size_t kSignatureLength = 10;
+const char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+const std::size_t kNameLetterCount = sizeof kNameLetters - 1;
+
+bool IsNameLetter(char letter)
+{
+    return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z') || (letter >= '0' && letter <= '9');
+}
 
 // The six characters that end a temporary file's name, from the kernel's random source; where
 // that has nothing to give, from the clock, the process and a count, which differ from call to
 // call and from process to process.
 std::string RandomNameEnd()
 {
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const std::size_t kCount = sizeof kLetters - 1;
     unsigned char bytes[kRandomNameLength];
     if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes))
     {
@@ -87,21 +93,59 @@ std::string RandomNameEnd()
     }
     std::string end;
     for (const unsigned char byte : bytes)
-        end += kLetters[byte % kCount];
+        end += kNameLetters[byte % kNameLetterCount];
     return end;
 }
 
-// Whether name is one a writer with the prefix gives its temporary files: the prefix and six
-// letters or digits, nothing else.
+// The mark that tells a temporary file of ours from a file of the user's named alike: ten letters
+// or digits that follow from the prefix and the random part (a 64-bit FNV-1a digest of both and of
+// a text of our own). A name made otherwise (by mktemp with our prefix, by hand) carries the
+// right ten by chance once in 8 * 10^17. The mark is in the name, given as the file is made, so
+// that it survives whatever kills the writer and holds on every file system.
+std::string NameSignature(const char* prefix, const std::string& random)
+{
+    std::uint64_t digest = 14695981039346656037ull;
+    const auto mix = [&digest](const char* text, std::size_t length) {
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            digest ^= static_cast<unsigned char>(text[i]);
+            digest *= 1099511628211ull;
+        }
+    };
+    static const char kOwn[] = "Zelvo whole-file writer's temporary file";
+    mix(kOwn, sizeof kOwn);
+    mix(prefix, std::strlen(prefix) + 1);
+    mix(random.data(), random.size());
+    std::string signature;
+    for (std::size_t i = 0; i < kSignatureLength; ++i)
+    {
+        signature += kNameLetters[digest % kNameLetterCount];
+        digest /= kNameLetterCount;
+    }
+    return signature;
+}
+
+// A temporary file's name after the prefix: six random letters or digits, "-" and their mark.
+std::string TemporaryNameEnd(const char* prefix)
+{
+    const std::string random = RandomNameEnd();
+    return random + "-" + NameSignature(prefix, random);
+}
+
+// Whether name is one a writer with the prefix gives its temporary files: the prefix, six letters
+// or digits, "-" and the mark that follows from them, nothing else.
 bool IsTemporaryName(const char* name, const char* prefix)
 {
     const std::size_t length = std::strlen(prefix);
-    if (length == 0 || std::strncmp(name, prefix, length) != 0 || std::strlen(name) != length + kRandomNameLength)
+    if (length == 0 || std::strncmp(name, prefix, length) != 0
+        || std::strlen(name) != length + kRandomNameLength + 1 + kSignatureLength)
         return false;
-    for (const char* letter = name + length; *letter != '\0'; ++letter)
-        if (!((*letter >= 'A' && *letter <= 'Z') || (*letter >= 'a' && *letter <= 'z') || (*letter >= '0' && *letter <= '9')))
+    const std::string random(name + length, kRandomNameLength);
+    for (const char letter : random)
+        if (!IsNameLetter(letter))
             return false;
-    return true;
+    const char* mark = name + length + kRandomNameLength;
+    return mark[0] == '-' && NameSignature(prefix, random) == mark + 1;
 }
 
 // Whether descriptor is the file named name in the folder (not one that took its place).
@@ -115,8 +159,9 @@ bool IsNamed(int folder, const char* name, int descriptor)
 
 // Removes the temporary files of the prefix's writers whose maker is gone: a writer holds a lock
 // on its temporary file for as long as the file exists, and the kernel lets go of a killed
-// process's locks. Only regular files of that name's shape, never through a link; one still
-// locked is another save's, under way. Nothing here may fail a save: what cannot be looked at is
+// process's locks. Only regular files named as the prefix's writers name theirs, mark and all (a
+// file of the user's named alike is never taken), never through a link; one still locked is
+// another save's, under way. Nothing here may fail a save: what cannot be looked at is
 // left.
 void RemoveAbandonedTemporaries(const std::string& folder, const char* prefix)
 {
@@ -369,7 +414,7 @@ bool CWholeFileWriter::MakeTemporaryFile(const std::string& folder, const char* 
     std::string temporary;
     for (int tries = 0; tries < 100 && descriptor < 0 && error == EEXIST; ++tries)
     {
-        temporary = start + RandomNameEnd();
+        temporary = start + TemporaryNameEnd(prefix != nullptr ? prefix : "");
         descriptor = calls->Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, mode);
         error = errno;
         if (descriptor >= 0 && !HoldTemporaryFile(temporary, error))

@@ -9,8 +9,11 @@
 // write into that folder by a writer with the same temporaryPrefix removes it. A writer holds a
 // lock (flock) on its temporary file from its making until its rename or removal, which the
 // kernel lets go when the process dies; a write removes only the regular files named as its
-// temporaries are (the prefix and six letters or digits) that it can lock, never through a link,
-// and never one a living writer holds.
+// temporaries are that it can lock, never through a link, and never one a living writer holds. A
+// temporary file's name is the prefix, six random letters or digits, "-" and ten letters or digits
+// that follow from the prefix and those six: that mark, given as the file is made, tells it from
+// a file of the user's named alike (".zelvo-Abc123", or the same shape with another ending),
+// which is never removed.
 // - A symbolic link keeps pointing where it did: its target is replaced. A link to nothing that
 //   exists is refused.
 // - A replaced file keeps its permissions, its owner where the user may give it (root may), and
@@ -95,7 +98,7 @@ public:
         // Whether a descriptor of the process is one it was given when it started (null: any); one
         // the program or a library opened for itself is refused.
         bool (*isGivenDescriptor)(int number) = nullptr;
-        // The start of the temporary file's name; six random characters follow.
+        // The start of the temporary file's name; the random part and its mark follow.
         const char* temporaryPrefix = ".zelvo-";
         ITemporaryFileWatch* watch = nullptr;
         // Null for the system's.
