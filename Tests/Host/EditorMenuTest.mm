@@ -11,7 +11,8 @@
 //   - "About", "Preset Settings..." and "Global Settings..." open their window once the menu is
 //     off the screen.
 //   - A preset saved through "Save Preset..." and its panel: nothing sets the umask, and GNUstep's
-//     defaults, synchronised, write nothing into the user's Defaults folder.
+//     defaults, synchronised, write nothing into the user's Defaults folder; Control-A in the
+//     panel's name field selects the name whole.
 //   - tessel-host editor, run until its window is closed, takes a factory preset from the menu;
 //     its web items and the legal information hand their page to the desktop's opener (xdg-open
 //     found through PATH, here one that takes its time) and leave the editor to its user at once;
@@ -261,6 +262,32 @@ protected:
         const bool finished = user->Until([&] { return hand.Finished(); });
         EXPECT_TRUE(hand.Done()) << "waited for " << hand.Waiting();
         return finished && hand.Done();
+    }
+
+    // "Save Preset..." clicked in the menu the menu button opens, and the user's first act at its
+    // panel once the panel takes the keys; then the steps that follow, until the menu's gesture
+    // has ended.
+    bool WithSavePanel(const std::function<void()>& atPanel, const std::vector<CHand::SStep>& after)
+    {
+        std::vector<CHand::SStep> steps = {
+            {"the menu shown", [&] { return ShownMenu(input, @"Factory Presets") != nil; },
+             [&] {
+                 NSMenu* menu = ShownMenu(input, @"Factory Presets");
+                 const NSInteger index = [menu indexOfItemWithTitle:@"Save Preset..."];
+                 ASSERT_GE(index, 0);
+                 PointAt(menu, static_cast<int>(index));
+                 ClickHere();
+             }},
+            {"the panel taking the keys",
+             [&] {
+                 NSWindow* modal = [NSApp modalWindow];
+                 return [modal isKindOfClass:[NSSavePanel class]] && XTest::IsDrawn(input, modal)
+                        && [[modal firstResponder] isKindOfClass:[NSTextView class]];
+             },
+             atPanel},
+        };
+        steps.insert(steps.end(), after.begin(), after.end());
+        return WithMenu([&] { user->Click(menuButtonX, menuButtonY); }, std::move(steps));
     }
 
     CHostedEditor editor;
@@ -521,29 +548,13 @@ TEST_F(EditorMenu, SavingAPresetThroughThePanelSetsNoUmaskAndLeavesNoDefaultsFil
     const std::string presets = CocoaTest::Library() + "/Preferences/Halvard Audio/TesselMixerMono/Presets";
     umaskCalls = 0;
     countingUmask = true;
-    ASSERT_TRUE(WithMenu([&] { user->Click(menuButtonX, menuButtonY); },
-                         {
-                             {"the menu shown", [&] { return ShownMenu(input, @"Factory Presets") != nil; },
-                              [&] {
-                                  NSMenu* menu = ShownMenu(input, @"Factory Presets");
-                                  const NSInteger index = [menu indexOfItemWithTitle:@"Save Preset..."];
-                                  ASSERT_GE(index, 0);
-                                  PointAt(menu, static_cast<int>(index));
-                                  ClickHere();
-                              }},
-                             {"the panel taking the keys",
-                              [&] {
-                                  NSWindow* modal = [NSApp modalWindow];
-                                  return [modal isKindOfClass:[NSSavePanel class]] && XTest::IsDrawn(input, modal)
-                                         && [[modal firstResponder] isKindOfClass:[NSTextView class]];
-                              },
-                              [&] {
-                                  ASSERT_TRUE(input.Type(name));
-                                  ASSERT_TRUE(input.Key("Return"));
-                                  input.Sync();
-                              }},
-                             {"the panel closed", [] { return [NSApp modalWindow] == nil; }, [] {}},
-                         }));
+    ASSERT_TRUE(WithSavePanel(
+        [&] {
+            ASSERT_TRUE(input.Type(name));
+            ASSERT_TRUE(input.Key("Return"));
+            input.Sync();
+        },
+        {{"the panel closed", [] { return [NSApp modalWindow] == nil; }, [] {}}}));
     EXPECT_TRUE(user->Until([&] { return fs::exists(presets + "/" + name + ".preset"); })) << "no preset saved";
     [[NSUserDefaults standardUserDefaults] synchronize];
     countingUmask = false;
@@ -552,6 +563,41 @@ TEST_F(EditorMenu, SavingAPresetThroughThePanelSetsNoUmaskAndLeavesNoDefaultsFil
     // the lock), this one's or the notification server's it started: what stays counts.
     EXPECT_TRUE(user->Until([&] { return Names(defaults) == before; }))
         << "the Defaults folder keeps " << ::testing::PrintToString(Names(defaults));
+}
+
+// Control-A in the save panel's name field selects the name whole, as in a desktop editor's
+// fields: "Joined", Control-A, "Replaced" and Return save "Replaced.preset" (not a name with
+// "Replaced" in front of "Joined", as when Control-A took the caret to the start).
+TEST_F(EditorMenu, ControlAInTheSavePanelsNameFieldSelectsTheName)
+{
+    Open(kVariants[0]);
+    const std::string presets = CocoaTest::Library() + "/Preferences/Halvard Audio/TesselMixerMono/Presets";
+    std::string shown;
+    ASSERT_TRUE(WithSavePanel(
+        [&] {
+            ASSERT_TRUE(input.Type("Joined"));
+            ASSERT_TRUE(input.Key("a", XTest::eControl));
+            ASSERT_TRUE(input.Type("Replaced"));
+            input.Sync();
+        },
+        {
+            {"the name typed",
+             [&] {
+                 id field = [[NSApp modalWindow] firstResponder];
+                 if (![field isKindOfClass:[NSText class]])
+                     return false;
+                 shown = [[static_cast<NSText*>(field) string] UTF8String];
+                 return shown.size() >= std::string("Replaced").size();
+             },
+             [&] {
+                 ASSERT_TRUE(input.Key("Return"));
+                 input.Sync();
+             }},
+            {"the panel closed", [] { return [NSApp modalWindow] == nil; }, [] {}},
+        }));
+    EXPECT_EQ("Replaced", shown);
+    EXPECT_TRUE(user->Until([&] { return fs::exists(presets + "/Replaced.preset"); }))
+        << "no \"Replaced\" preset: " << ::testing::PrintToString(Names(presets));
 }
 
 class HostEditorMenu : public CHostEditorTest
