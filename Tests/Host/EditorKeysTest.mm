@@ -7,7 +7,8 @@
 //     keys go to the control under the pointer, none over the graph, where undo still works. The
 //     knob's tooltip follows the value (wheel, keys) and covers no value readout; the value dialog
 //     shows the value as the readouts do, covers none of them, and leaves the keyboard to the
-//     editor as it closes, before anything else runs. Pictures after each step: EditorKeys/<Variant>-<step>.png in the
+//     editor as it closes, before anything else runs; Control-A in it selects the whole text, so
+//     that what is typed next replaces it. Pictures after each step: EditorKeys/<Variant>-<step>.png in the
 //     build folder.
 //   - Closing the editor while a knob is held (the host's Close, a reconnection; for tessel-host
 //     editor the window manager's close request, SIGINT, SIGTERM) releases the press's touch;
@@ -15,7 +16,8 @@
 //   - tessel-host editor in sessions of a user's gestures on the Mono editor's B2 gain: keys and
 //     the wheel step from where the value is, and send nothing where they change nothing (at the
 //     top of the range, D at the default), D is one undo step; the value dialog takes "2,5",
-//     stays open and marks its field for "abc" or nothing, and sends nothing on Escape; the Bands
+//     stays open and marks its field for "abc" or nothing, and sends nothing on Escape, and
+//     Control-A then "20" on a crossover at 200 Hz set 20 Hz; the Bands
 //     menu closed with nothing chosen sends nothing. Read from the host's printed calls and from
 //     the screen (EditorKeys/keys-*.png and dialog-*.png).
 
@@ -381,6 +383,42 @@ TEST_P(EditorKeysTest, TheValueDialogShowsTheReadoutsTextAndGivesTheKeyboardBack
     ASSERT_TRUE(input.KeyUp("Escape"));
     ASSERT_TRUE(user.Handled());
     EXPECT_TRUE(user.Until([&] { return ShownWindowTitled("Freq 1-2") == nil; })) << "the dialog stays open";
+}
+
+// Control-A in the value dialog selects the field's text whole, as in a desktop editor's fields,
+// so that what is typed next replaces it: "-4" typed over the value, Control-A and "7" leave "7"
+// in the field (not "7-4", as when Control-A took the caret to the start), and Return sets +7 dB.
+// Control-A on the text selected at opening keeps it selected.
+TEST_P(EditorKeysTest, ControlAInTheValueDialogSelectsTheWholeText)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenAtTheGainKnob());
+    user.MoveTo(x, y);
+    user.Key("e");
+    NSWindow* dialog = nil;
+    ASSERT_TRUE(user.Until([&] { return (dialog = ShownWindowTitled(GetParam().gain)) != nil; })) << "no value dialog";
+    NSTextField* field = FindTextField([dialog contentView]);
+    ASSERT_NE(nil, field);
+    // A window manager gives a new window the keyboard; the test's display has none.
+    input.Focus(input.FindWindow(GetParam().gain));
+    const auto edited = [&] {
+        NSText* text = [field currentEditor];
+        return std::string(text != nil ? [[text string] UTF8String] : "(not edited)");
+    };
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } steps[] = {{"-4", "-4"}, {"7", "7"}};
+    for (const auto& typing : steps)
+    {
+        user.Key("a", XTest::eControl);
+        user.Type(typing.typed);
+        EXPECT_EQ(typing.shown, edited()) << "Control-A, then \"" << typing.typed << "\"";
+    }
+    user.Key("Return");
+    EXPECT_TRUE(user.Until([&] { return ShownWindowTitled(GetParam().gain) == nil; })) << "the dialog stays open: " << edited();
+    ExpectOneGesture(Calls(), true);
+    Look("control-a", 7.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, EditorKeysTest, ::testing::ValuesIn(kVariants),
@@ -898,6 +936,32 @@ TEST_F(HostEditorGesturesTest, TheValueDialogAndTheValueMenusSendOnlyAValueThatC
     Key("Up");
     ExpectCalls(Change("B2 Gain", "+3.5"), "the menus, then Up");
     Look("up", 3.5);
+    Close();
+}
+
+// Control-A in the value dialog selects its text whole, so that what is typed next replaces it:
+// on crossover 1|2 at 200 Hz, Control-A, "20" and Return set 20 Hz (not 20200 Hz, as when
+// Control-A took the caret to the start of the value and "20" joined it unseen).
+TEST_F(HostEditorGesturesTest, ControlAInTheValueDialogSelectsTheValueThatTypingReplaces)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("select-all", {"-p", "Freq 1-2=200"}));
+    SStrip split;
+    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "knob_small.png", 121, split));
+    int splitX = 0;
+    int splitY = 0;
+    ASSERT_TRUE(WaitFor([&] { return CaptureEditor(picture) && Locate(picture, split, SplitFrame(200.0), splitX, splitY); }))
+        << "crossover 1|2's knob at 200 Hz";
+    PointAt(splitX + split.image.width / 2, splitY + split.FrameHeight() / 2);
+    Key("e");
+    unsigned long dialog = 0;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = Shown("Freq 1-2")) != 0; }) && WaitUntilDrawn(input, dialog)) << "no value dialog";
+    input.Focus(dialog);
+    Key("a", XTest::eControl);
+    Type("20");
+    ShootScreen("control-a-20");
+    Key("Return");
+    EXPECT_TRUE(WaitFor([&] { return input.FindWindow("Freq 1-2") == 0; })) << "the dialog stays open";
+    ExpectCalls(Change("Freq 1-2", "20"), "Control-A, \"20\" and Return");
     Close();
 }
 

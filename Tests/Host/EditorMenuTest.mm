@@ -11,14 +11,17 @@
 //   - "About", "Preset Settings..." and "Global Settings..." open their window once the menu is
 //     off the screen.
 //   - A preset saved through "Save Preset..." and its panel: nothing sets the umask, and GNUstep's
-//     defaults, synchronised, write nothing into the user's Defaults folder.
+//     defaults, synchronised, write nothing into the user's Defaults folder; Control-A in the
+//     panel's name field selects the name whole.
 //   - tessel-host editor, run until its window is closed, takes a factory preset from the menu;
 //     its web items and the legal information hand their page to the desktop's opener (xdg-open
 //     found through PATH, here one that takes its time) and leave the editor to its user at once;
 //     an opener that fails is told once in a box, its own output kept off the terminal.
 //   - tessel-host editor's menus worked by the keys alone: Return opens the Bands field's menu
 //     and the editor's, the arrows move the highlight and open and close "Factory Presets",
-//     Return chooses, Escape chooses nothing, and so does Return with nothing highlighted.
+//     Return chooses, Escape chooses nothing, and so does Return with nothing highlighted; however
+//     the keys closed a menu (or a box opened from it), the keys reach the control under the
+//     resting pointer at once.
 // While the menu is up it holds the run loop: the user's steps come from work posted to the main
 // thread (XTest::CHand).
 // The pictures go to EditorMenu/<test>-<step>.png in the build folder.
@@ -261,6 +264,32 @@ protected:
         const bool finished = user->Until([&] { return hand.Finished(); });
         EXPECT_TRUE(hand.Done()) << "waited for " << hand.Waiting();
         return finished && hand.Done();
+    }
+
+    // "Save Preset..." clicked in the menu the menu button opens, and the user's first act at its
+    // panel once the panel takes the keys; then the steps that follow, until the menu's gesture
+    // has ended.
+    bool WithSavePanel(const std::function<void()>& atPanel, const std::vector<CHand::SStep>& after)
+    {
+        std::vector<CHand::SStep> steps = {
+            {"the menu shown", [&] { return ShownMenu(input, @"Factory Presets") != nil; },
+             [&] {
+                 NSMenu* menu = ShownMenu(input, @"Factory Presets");
+                 const NSInteger index = [menu indexOfItemWithTitle:@"Save Preset..."];
+                 ASSERT_GE(index, 0);
+                 PointAt(menu, static_cast<int>(index));
+                 ClickHere();
+             }},
+            {"the panel taking the keys",
+             [&] {
+                 NSWindow* modal = [NSApp modalWindow];
+                 return [modal isKindOfClass:[NSSavePanel class]] && XTest::IsDrawn(input, modal)
+                        && [[modal firstResponder] isKindOfClass:[NSTextView class]];
+             },
+             atPanel},
+        };
+        steps.insert(steps.end(), after.begin(), after.end());
+        return WithMenu([&] { user->Click(menuButtonX, menuButtonY); }, std::move(steps));
     }
 
     CHostedEditor editor;
@@ -521,29 +550,13 @@ TEST_F(EditorMenu, SavingAPresetThroughThePanelSetsNoUmaskAndLeavesNoDefaultsFil
     const std::string presets = CocoaTest::Library() + "/Preferences/Halvard Audio/TesselMixerMono/Presets";
     umaskCalls = 0;
     countingUmask = true;
-    ASSERT_TRUE(WithMenu([&] { user->Click(menuButtonX, menuButtonY); },
-                         {
-                             {"the menu shown", [&] { return ShownMenu(input, @"Factory Presets") != nil; },
-                              [&] {
-                                  NSMenu* menu = ShownMenu(input, @"Factory Presets");
-                                  const NSInteger index = [menu indexOfItemWithTitle:@"Save Preset..."];
-                                  ASSERT_GE(index, 0);
-                                  PointAt(menu, static_cast<int>(index));
-                                  ClickHere();
-                              }},
-                             {"the panel taking the keys",
-                              [&] {
-                                  NSWindow* modal = [NSApp modalWindow];
-                                  return [modal isKindOfClass:[NSSavePanel class]] && XTest::IsDrawn(input, modal)
-                                         && [[modal firstResponder] isKindOfClass:[NSTextView class]];
-                              },
-                              [&] {
-                                  ASSERT_TRUE(input.Type(name));
-                                  ASSERT_TRUE(input.Key("Return"));
-                                  input.Sync();
-                              }},
-                             {"the panel closed", [] { return [NSApp modalWindow] == nil; }, [] {}},
-                         }));
+    ASSERT_TRUE(WithSavePanel(
+        [&] {
+            ASSERT_TRUE(input.Type(name));
+            ASSERT_TRUE(input.Key("Return"));
+            input.Sync();
+        },
+        {{"the panel closed", [] { return [NSApp modalWindow] == nil; }, [] {}}}));
     EXPECT_TRUE(user->Until([&] { return fs::exists(presets + "/" + name + ".preset"); })) << "no preset saved";
     [[NSUserDefaults standardUserDefaults] synchronize];
     countingUmask = false;
@@ -554,9 +567,88 @@ TEST_F(EditorMenu, SavingAPresetThroughThePanelSetsNoUmaskAndLeavesNoDefaultsFil
         << "the Defaults folder keeps " << ::testing::PrintToString(Names(defaults));
 }
 
+// Control-A in the save panel's name field selects the name whole, as in a desktop editor's
+// fields: "Joined", Control-A, "Replaced" and Return save "Replaced.preset" (not a name with
+// "Replaced" in front of "Joined", as when Control-A took the caret to the start).
+TEST_F(EditorMenu, ControlAInTheSavePanelsNameFieldSelectsTheName)
+{
+    Open(kVariants[0]);
+    const std::string presets = CocoaTest::Library() + "/Preferences/Halvard Audio/TesselMixerMono/Presets";
+    std::string shown;
+    ASSERT_TRUE(WithSavePanel(
+        [&] {
+            ASSERT_TRUE(input.Type("Joined"));
+            ASSERT_TRUE(input.Key("a", XTest::eControl));
+            ASSERT_TRUE(input.Type("Replaced"));
+            input.Sync();
+        },
+        {
+            {"the name typed",
+             [&] {
+                 id field = [[NSApp modalWindow] firstResponder];
+                 if (![field isKindOfClass:[NSText class]])
+                     return false;
+                 shown = [[static_cast<NSText*>(field) string] UTF8String];
+                 return shown.size() >= std::string("Replaced").size();
+             },
+             [&] {
+                 ASSERT_TRUE(input.Key("Return"));
+                 input.Sync();
+             }},
+            {"the panel closed", [] { return [NSApp modalWindow] == nil; }, [] {}},
+        }));
+    EXPECT_EQ("Replaced", shown);
+    EXPECT_TRUE(user->Until([&] { return fs::exists(presets + "/Replaced.preset"); }))
+        << "no \"Replaced\" preset: " << ::testing::PrintToString(Names(presets));
+}
+
 class HostEditorMenu : public CHostEditorTest
 {
 protected:
+    // The pointer comes to rest at x, y of the window (in two moves, as a hand makes several).
+    void RestOn(const SPlace& window, int x, int y)
+    {
+        input.MoveTo(window.left + x + 1, window.top + y);
+        input.MoveTo(window.left + x, window.top + y);
+        input.Sync();
+    }
+
+    // A key struck, sent to the server at once.
+    void Key(const char* name)
+    {
+        EXPECT_TRUE(input.Key(name)) << name;
+        input.Sync();
+    }
+
+    // The values "Bands" was set to as the host printed them so far ("set Bands 2").
+    static std::vector<std::string> SetsOfBands(const CRunningHost& host)
+    {
+        std::vector<std::string> sets;
+        for (const std::string& call : PrintedCalls(host.Output()))
+            if (call.rfind("set Bands ", 0) == 0)
+                sets.push_back(call);
+        return sets;
+    }
+
+    // The middles of the Bands field and of the menu button, found on a picture of the editor.
+    static ::testing::AssertionResult LocateMenuControls(const SImage& picture, int& bandsX, int& bandsY, int& buttonX,
+                                                         int& buttonY)
+    {
+        SStrip field;
+        SStrip button;
+        if (!LoadStrip(TESSEL_MONO_BUNDLE, "menu_field.png", 1, field) || !LoadStrip(TESSEL_MONO_BUNDLE, "action_menu.png", 1, button))
+            return ::testing::AssertionFailure() << "the strips";
+        if (!LocateBandsField(picture, field, bandsX, bandsY))
+            return ::testing::AssertionFailure() << "no Bands field";
+        if (!Locate(picture, button, 0, buttonX, buttonY))
+            return ::testing::AssertionFailure() << "no menu button";
+        bandsX += field.image.width / 2;
+        bandsY += field.FrameHeight() / 2;
+        buttonX += button.image.width / 2;
+        buttonY += button.FrameHeight() / 2;
+        return ::testing::AssertionSuccess();
+    }
+
     // Waits for a window over every other but those given, drawn: what the host shows over them.
     // A menu is taller than a tooltip, which may come up meanwhile: minHeight tells them apart.
     bool WaitForWindowOver(const std::vector<unsigned long>& below, SPlace& place, int minHeight = 0)
@@ -626,25 +718,20 @@ TEST_F(HostEditorMenu, TheKeysMoveTheHighlightOpenSubMenusAndChoose)
     ASSERT_TRUE(Find(host.window, editor));
     // The window manager gives the window the user works in the keyboard; the test's display has none.
     input.Focus(host.window);
-    SStrip field;
     SStrip mute;
-    SStrip button;
-    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "menu_field.png", 1, field));
     ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "button_mute.png", 2, mute));
-    ASSERT_TRUE(LoadStrip(TESSEL_MONO_BUNDLE, "action_menu.png", 1, button));
     // The analyser moves: the editor's picture is never the same twice running.
     SImage picture;
     const auto capture = [&] { return input.Capture(editor.left, editor.top, editor.width, editor.height, picture); };
     ASSERT_TRUE(capture());
-    int fieldX = 0;
-    int fieldY = 0;
+    int bandsX = 0;
+    int bandsY = 0;
     int muteX = 0;
     int muteY = 0;
     int buttonX = 0;
     int buttonY = 0;
-    ASSERT_TRUE(LocateBandsField(picture, field, fieldX, fieldY)) << "the Bands field";
+    ASSERT_TRUE(LocateMenuControls(picture, bandsX, bandsY, buttonX, buttonY));
     ASSERT_TRUE(Locate(picture, mute, 0, muteX, muteY)) << "band 1's Mute";
-    ASSERT_TRUE(Locate(picture, button, 0, buttonX, buttonY)) << "the menu button";
 
     // The Mute buttons the editor shows unveiled (and off), in the row of band 1's.
     const auto unveiledBands = [&](const SImage& shown) {
@@ -657,15 +744,8 @@ TEST_F(HostEditorMenu, TheKeysMoveTheHighlightOpenSubMenusAndChoose)
         return WaitFor([&] { return capture() && unveiledBands(picture) == count; });
     };
     EXPECT_TRUE(showsBands(4)) << "\"Bands\" at its default";
-    const auto restOn = [&](int x, int y) {
-        input.MoveTo(editor.left + x + 1, editor.top + y);
-        input.MoveTo(editor.left + x, editor.top + y);
-        input.Sync();
-    };
-    const auto key = [&](const char* name) {
-        EXPECT_TRUE(input.Key(name)) << name;
-        input.Sync();
-    };
+    const auto restOn = [&](int x, int y) { RestOn(editor, x, y); };
+    const auto key = [&](const char* name) { Key(name); };
     // The menu Return opens on the control under the pointer, drawn with nothing highlighted; the
     // pointer then leaves it, as a hand that works the keys leaves it where it does not hover the menu.
     const auto openByReturn = [&](int x, int y, int rows, SPlace& menu) {
@@ -690,18 +770,12 @@ TEST_F(HostEditorMenu, TheKeysMoveTheHighlightOpenSubMenusAndChoose)
         Save(shown, std::to_string(step++) + "-row-" + std::to_string(row));
         return highlighted;
     };
-    const auto setsOfBands = [&] {
-        std::vector<std::string> sets;
-        for (const std::string& call : PrintedCalls(host.Output()))
-            if (call.rfind("set Bands ", 0) == 0)
-                sets.push_back(call);
-        return sets;
-    };
+    const auto setsOfBands = [&] { return SetsOfBands(host); };
 
     // "Bands": Down, Down and Return choose its second entry, 2.
     const int bandsRows = 7;
     SPlace menu;
-    ASSERT_NO_FATAL_FAILURE(openByReturn(fieldX + field.image.width / 2, fieldY + field.FrameHeight() / 2, bandsRows, menu));
+    ASSERT_NO_FATAL_FAILURE(openByReturn(bandsX, bandsY, bandsRows, menu));
     key("Down");
     EXPECT_TRUE(highlights(menu, bandsRows, 0)) << "Down from nothing";
     key("Down");
@@ -713,7 +787,7 @@ TEST_F(HostEditorMenu, TheKeysMoveTheHighlightOpenSubMenusAndChoose)
 
     // Up from nothing highlights the last entry; D, which resets the field, does nothing in the
     // menu; Escape closes it with nothing chosen.
-    ASSERT_NO_FATAL_FAILURE(openByReturn(fieldX + field.image.width / 2, fieldY + field.FrameHeight() / 2, bandsRows, menu));
+    ASSERT_NO_FATAL_FAILURE(openByReturn(bandsX, bandsY, bandsRows, menu));
     key("Up");
     EXPECT_TRUE(highlights(menu, bandsRows, bandsRows - 1)) << "Up from nothing";
     key("d");
@@ -721,7 +795,7 @@ TEST_F(HostEditorMenu, TheKeysMoveTheHighlightOpenSubMenusAndChoose)
     EXPECT_TRUE(WaitFor([&] { return !input.IsShown(menu.window); })) << "Escape left the menu open";
 
     // Return once more with nothing highlighted: the menu closes with nothing chosen.
-    ASSERT_NO_FATAL_FAILURE(openByReturn(fieldX + field.image.width / 2, fieldY + field.FrameHeight() / 2, bandsRows, menu));
+    ASSERT_NO_FATAL_FAILURE(openByReturn(bandsX, bandsY, bandsRows, menu));
     key("Return");
     EXPECT_TRUE(WaitFor([&] { return !input.IsShown(menu.window); })) << "Return with nothing highlighted left the menu open";
 
@@ -729,7 +803,7 @@ TEST_F(HostEditorMenu, TheKeysMoveTheHighlightOpenSubMenusAndChoose)
     // highlighted, Left closes them, Right again and Down highlight the second, Return chooses it.
     const int presetRows = std::stoi(Element(FactoryBank(TESSEL_MONO_BUNDLE), "PresetCount"));
     ASSERT_GT(presetRows, 1);
-    ASSERT_NO_FATAL_FAILURE(openByReturn(buttonX + button.image.width / 2, buttonY + button.FrameHeight() / 2, kMenuRows, menu));
+    ASSERT_NO_FATAL_FAILURE(openByReturn(buttonX, buttonY, kMenuRows, menu));
     key("Down");
     EXPECT_TRUE(highlights(menu, kMenuRows, 0)) << "Down from nothing";
     SPlace presets;
@@ -760,6 +834,91 @@ TEST_F(HostEditorMenu, TheKeysMoveTheHighlightOpenSubMenusAndChoose)
     const SRun run = host.CloseAndWait();
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_NE(std::string::npos, run.out.find("Now P1 \"Bands\" = 3")) << run.out;
+}
+
+// With the pointer resting on a control all along, the keys reach that control as soon as a menu
+// opened by Return has closed, however the keys closed it, and as soon as a box opened from it
+// has: Return opens the Bands menu again after Escape, after Return with nothing highlighted and
+// after Return on an item ("1", which D then resets to 4); Return on the menu button opens the menu
+// again once "About", chosen by the keys, has shown its box and Return has closed the box. (The
+// menu's grab took the pointer away from the control, and its end brought no move back.)
+TEST_F(HostEditorMenu, KeysReachTheRestingPointersControlOnceAMenuOrABoxClosedByKeysIsGone)
+{
+    CRunningHost host(input, scratch, "keys-after-menus");
+    ASSERT_TRUE(host.WaitForWindow()) << host.Output();
+    SPlace editor;
+    ASSERT_TRUE(Find(host.window, editor));
+    SImage picture;
+    ASSERT_TRUE(input.Capture(editor.left, editor.top, editor.width, editor.height, picture));
+    int bandsX = 0;
+    int bandsY = 0;
+    int buttonX = 0;
+    int buttonY = 0;
+    ASSERT_TRUE(LocateMenuControls(picture, bandsX, bandsY, buttonX, buttonY));
+
+    // The pointer comes to rest on a control (in two moves, as a hand makes several), the window
+    // holding the keyboard as a window manager gives it to the window a user works in.
+    const auto restOn = [&](int x, int y) {
+        input.Focus(host.window);
+        RestOn(editor, x, y);
+    };
+    const auto key = [&](const char* name) { Key(name); };
+    // Return opens a menu over the editor, with the pointer where it rests.
+    SPlace menu;
+    const auto returnOpensMenu = [&] {
+        key("Return");
+        return WaitForWindowOver({host.window}, menu, 60);
+    };
+    const auto closes = [&](const SPlace& window) { return WaitFor([&] { return !input.IsShown(window.window); }); };
+    const auto setsOfBands = [&] { return SetsOfBands(host); };
+
+    restOn(bandsX, bandsY);
+    ASSERT_TRUE(returnOpensMenu()) << "Return on the Bands field";
+    const struct
+    {
+        const char* what;
+        std::vector<const char*> keys;
+        std::vector<std::string> sets; // of Bands, since the editor opened
+    } closings[] = {
+        {"Escape", {"Escape"}, {}},
+        {"Return with nothing highlighted", {"Return"}, {}},
+        {"Return on an item, then D", {"Down", "Return", "d"}, {"set Bands 1", "set Bands 4"}},
+    };
+    for (const auto& closing : closings)
+    {
+        SCOPED_TRACE(closing.what);
+        for (const char* name : closing.keys)
+            key(name);
+        EXPECT_TRUE(closes(menu)) << "the menu stays";
+        EXPECT_TRUE(WaitFor([&] { return setsOfBands() == closing.sets; })) << host.Output();
+        if (returnOpensMenu())
+            continue;
+        ADD_FAILURE() << "Return on the resting pointer's Bands field opened no menu";
+        restOn(bandsX, bandsY);
+        ASSERT_TRUE(returnOpensMenu()) << "not even once the pointer moved";
+    }
+    key("Escape");
+    EXPECT_TRUE(closes(menu)) << "Escape left the menu open";
+
+    // "About" (the last item: Up from nothing) by the keys, its box closed by Return.
+    restOn(buttonX, buttonY);
+    ASSERT_TRUE(returnOpensMenu()) << "Return on the menu button";
+    key("Up");
+    key("Return");
+    EXPECT_TRUE(closes(menu)) << "Return on \"About\" left the menu open";
+    SPlace box;
+    ASSERT_TRUE(WaitFor([&] { return input.IsShown(box.window = input.FindWindow(kAboutTitle)); })) << "no About box";
+    ASSERT_TRUE(WaitUntilDrawn(input, box.window));
+    input.Focus(box.window);
+    key("Return");
+    EXPECT_TRUE(closes(box)) << "Return left the About box open";
+    input.Focus(host.window);
+    EXPECT_TRUE(returnOpensMenu()) << "Return on the resting pointer's menu button, once the About box closed";
+    key("Escape");
+    EXPECT_TRUE(closes(menu)) << "Escape left the menu open";
+
+    const SRun run = host.CloseAndWait();
+    EXPECT_EQ(0, run.status) << run.err;
 }
 
 size_t Count(const std::string& text, const std::string& part)

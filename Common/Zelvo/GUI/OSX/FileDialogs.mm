@@ -3,6 +3,7 @@
 #include "Zelvo/CoreUtilities/FilePath.h"
 #include "Zelvo/GUI/GUIInterfaces.h"
 #include "Zelvo/GUI/OSX/CloseButton.h"
+#include "Zelvo/GUI/OSX/KeyShortcuts.h"
 #include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
 #include "Zelvo/GUI/OSX/OSXGUIUtils.h"
@@ -242,6 +243,24 @@ void SavePanelOk(id self, SEL selector, id sender)
     Inherited<void (*)(id, SEL, id)>(self, [NSSavePanel class], selector)(self, selector, sender);
 }
 
+// Select All in the name field, before the field editor's key bindings move the caret instead.
+template <Class (*PanelClass)()>
+void PanelSendEvent(id self, SEL selector, NSEvent* event)
+{
+    if (!Zelvo::GUI::PerformSelectAll(self, event))
+        Inherited<void (*)(id, SEL, NSEvent*)>(self, PanelClass(), selector)(self, selector, event);
+}
+
+Class KitOpenPanelClass()
+{
+    return [NSOpenPanel class];
+}
+
+Class KitSavePanelClass()
+{
+    return [NSSavePanel class];
+}
+
 void AddOpenPanelMembers(Class cls)
 {
     Zelvo::GUI::AddObjCPointerVariable(cls, TypedChoiceVariable, "@");
@@ -249,11 +268,13 @@ void AddOpenPanelMembers(Class cls)
     AddObjCMethod(cls, @selector(runModalForDirectory:file:types:), &OpenPanelRunModal);
     AddObjCMethod(cls, @selector(controlTextDidChange:), &OpenPanelTextDidChange);
     AddObjCMethod(cls, @selector(ok:), &OpenPanelOk);
+    AddObjCMethod(cls, @selector(sendEvent:), &PanelSendEvent<&KitOpenPanelClass>);
 }
 
 void AddSavePanelMembers(Class cls)
 {
     AddObjCMethod(cls, @selector(ok:), &SavePanelOk);
+    AddObjCMethod(cls, @selector(sendEvent:), &PanelSendEvent<&KitSavePanelClass>);
 }
 
 Class OpenPanelClass()

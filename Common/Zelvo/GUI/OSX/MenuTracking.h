@@ -27,7 +27,9 @@
 // waits. Input is not passed on: the windows behind the menu see nothing of what the user does in
 // it or to close it.
 //
-// Run returns once the menu's windows are off the screen; the caller then runs the chosen item.
+// Run returns once the menu's windows are off the screen and the window under the pointer has
+// heard where the pointer is (the grab took it away: the control under it takes the keys again
+// at once, with no move); the caller then runs the chosen item.
 // Main thread only; one tracking at a time.
 
 #ifdef __OBJC__

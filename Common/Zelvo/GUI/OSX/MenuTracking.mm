@@ -60,6 +60,36 @@ unichar KeyOf(NSEvent* event)
     return [characters length] == 1 ? [characters characterAtIndex:0] : 0;
 }
 
+// The window under the pointer hears of the pointer where it is now, as of a move there. The
+// menu's grab took the pointer from that window, and GNUstep told its views that the pointer
+// left them; the grab's end, without a move, tells them nothing. The control under the pointer
+// would then take no keys (they go to the control the pointer is on) until the pointer moved.
+void ReportPointerPlace()
+{
+    const NSPoint screen = [NSEvent mouseLocation];
+    NSWindow* window = nil;
+    NSArray* windows = GSOrderedWindows(); // the front one first
+    for (NSUInteger i = 0; window == nil && i < [windows count]; ++i)
+    {
+        NSWindow* candidate = [windows objectAtIndex:i];
+        if ([candidate isVisible] && NSPointInRect(screen, [candidate frame]))
+            window = candidate;
+    }
+    if (window == nil)
+        return;
+    NSEvent* current = [NSApp currentEvent];
+    NSEvent* move = [NSEvent mouseEventWithType:NSMouseMoved
+                                       location:[window convertScreenToBase:screen]
+                                  modifierFlags:0
+                                      timestamp:current != nil ? [current timestamp] : 0
+                                   windowNumber:[window windowNumber]
+                                        context:nil
+                                    eventNumber:0
+                                     clickCount:0
+                                       pressure:0];
+    [NSApp sendEvent:move];
+}
+
 } // namespace
 
 CMenuTracking::CMenuTracking(NSMenu* menu) : menu(menu)
@@ -105,6 +135,7 @@ NSMenuItem* CMenuTracking::Run(NSPoint topLeft)
     CloseTo(0);
     // Off the screen before what the chosen item does (a dialog, a new skin) comes up.
     OSXGUIUtils::SyncDisplay(display);
+    ReportPointerPlace();
     return [[chosen retain] autorelease];
 }
 

@@ -2,6 +2,7 @@
 
 #include "Zelvo/GUI/FloatingPlacement.h"
 #include "Zelvo/GUI/LightWidget.h"
+#include "Zelvo/GUI/OSX/KeyShortcuts.h"
 #include "Zelvo/GUI/OSX/NativeEvents.h"
 #include "Zelvo/GUI/OSX/NestedLoops.h"
 #include "Zelvo/GUI/OSX/ObjCClasses.h"
@@ -38,9 +39,12 @@ bool IsEscapeKeyDown(const COSXNativeNSEvent& event)
 struct CWindowMethods
 {
     // Cocoa hands a key to the first responder, and a text field's editor keeps Escape to itself:
-    // a window that closes on Escape takes that key first.
+    // a window that closes on Escape takes that key first. Select All in a text field is taken
+    // first too, ahead of the field editor's key bindings.
     static void SendEvent(id self, SEL selector, id argument)
     {
+        if (PerformSelectAll(self, argument))
+            return;
         const COSXNativeNSEvent event(self, selector, argument);
         auto* window = dynamic_cast<CWindow*>(OSXGUIUtils::GetWindowFromHandle(self));
         if (window != nullptr && window->IsCloseOnEscape() && IsEscapeKeyDown(event))
