@@ -29,7 +29,7 @@
 #   - files under Bundles/ test the product skins, their images and model files: they link the three
 #     deliverables' DSP chains (the Mono product with its identity, the others without theirs, as
 #     the benchmark does), the editor with the skin window, and the images generator;
-#   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
+#   - Isolation/, Host/ and LV2Hosts/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
 #     Tests/System/ and any file named *ConcurrencyTest.cpp, or *ConcurrencyCocoaTest.mm for those
 #     that need windows (their folder's Cocoa program then holds only them);
@@ -147,7 +147,7 @@ function(zelvo_add_tests root)
     file(RELATIVE_PATH relative "${root}" "${source}")
     get_filename_component(folder "${relative}" DIRECTORY)
     get_filename_component(stem "${relative}" NAME_WE)
-    if(folder MATCHES "^(Isolation|Host)")
+    if(folder MATCHES "^(Isolation|Host|LV2Hosts)")
       continue()
     endif()
     if(ZELVO_SANITIZE STREQUAL "thread" AND NOT folder MATCHES "^System"
