@@ -15,6 +15,7 @@ packages=(
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libsndfile1-dev
+  lv2-dev lilv-utils liblilv-dev
 )
 
 missing=()
