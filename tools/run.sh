@@ -13,7 +13,7 @@ products=(Mono Dual Stereo)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVO_SANITIZE= -DZELVO_BUILD_TESTS=OFF >/dev/null
 targets=(tessel-host)
 for product in "${products[@]}"; do
-  targets+=("TesselMixer$product")
+  targets+=("TesselMixer$product" "TesselMixer${product}LV2")
 done
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
