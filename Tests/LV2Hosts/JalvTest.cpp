@@ -54,6 +54,7 @@ std::map<std::string, std::map<std::string, double>> PresetValues(const fs::path
     std::map<std::string, std::string> symbolOf; // port node -> symbol
     std::map<std::string, double> valueOf;       // port node -> value
     std::vector<std::pair<std::string, std::string>> portsOf; // preset -> port node
+    std::set<std::string> isPreset;
     static const std::regex triple(R"(^(\S+) <([^>]*)> (.*) \.$)");
     for (const auto& entry : fs::directory_iterator(bundle))
     {
@@ -67,18 +68,25 @@ std::map<std::string, std::map<std::string, double>> PresetValues(const fs::path
             std::smatch match;
             if (!std::regex_match(text, match, triple))
                 continue;
-            const std::string subject = match[1], predicate = match[2], object = match[3];
+            // serdi numbers the blank nodes of each file from 1: they are told apart by file.
+            auto node = [&](const std::string& term) {
+                return term.compare(0, 2, "_:") == 0 ? entry.path().filename().string() + term : term;
+            };
+            const std::string subject = node(match[1]), predicate = match[2], object = node(match[3]);
             if (predicate == "http://lv2plug.in/ns/lv2core#symbol")
                 symbolOf[subject] = object.substr(1, object.find('"', 1) - 1);
             else if (predicate == "http://lv2plug.in/ns/ext/presets#value")
                 valueOf[subject] = std::strtod(object.c_str() + (object[0] == '"' ? 1 : 0), nullptr);
             else if (predicate == "http://lv2plug.in/ns/lv2core#port")
                 portsOf.emplace_back(subject, object);
+            else if (predicate == "http://www.w3.org/1999/02/22-rdf-syntax-ns#type"
+                     && object == "<http://lv2plug.in/ns/ext/presets#Preset>")
+                isPreset.insert(subject);
         }
     }
     std::map<std::string, std::map<std::string, double>> presets;
     for (const auto& [preset, port] : portsOf)
-        if (valueOf.count(port) != 0 && symbolOf.count(port) != 0)
+        if (isPreset.count(preset) != 0 && valueOf.count(port) != 0 && symbolOf.count(port) != 0)
             presets[preset.substr(1, preset.size() - 2)][symbolOf[port]] = valueOf[port];
     return presets;
 }
@@ -92,6 +100,7 @@ void CheckControlMeterPreset(const SVariant& variant)
     LV2_REQUIRE_PROGRAM(jackConnect, "jack_connect", "jackd2");
     LV2_REQUIRE_PROGRAM(lv2info, "lv2info", "lilv-utils");
     LV2_REQUIRE_PROGRAM(serdi, "serdi", "serdi");
+    LV2_REQUIRE_PROGRAM(stdbuf, "stdbuf", "coreutils");
     CScratch scratch(std::string("Jalv") + variant.name);
 
     const SRun info = Run({lv2info, PluginUri(variant)}, scratch / "lv2info", scratch.HostEnvironment(false));
@@ -119,7 +128,9 @@ void CheckControlMeterPreset(const SVariant& variant)
     options.environment = jalvEnvironment;
     options.input = true;
     options.readOutput = true;
-    CProcess host({jalv, "-x", "-n", "tessel", PluginUri(variant)}, scratch / "jalv", options);
+    // jalv writes its console through the C library's buffers, which a pipe would fill before
+    // anything reached the test: unbuffered, it answers each command as a terminal shows it.
+    CProcess host({stdbuf, "-o0", jalv, "-x", "-n", "tessel", PluginUri(variant)}, scratch / "jalv", options);
     ASSERT_TRUE(host.Started());
     // Ready once it has listed its controls and prompts.
     ASSERT_TRUE(CProcess::WaitUntil([&] { return host.Output().find("> ") != std::string::npos || host.HasEnded(); },

@@ -225,18 +225,29 @@ void CLV2PluginInstance::ReadMIDIAndRender(uint32_t frames)
     const LV2_Atom_Sequence* sequence = static_cast<const LV2_Atom_Sequence*>(midiInput);
     if (sequence != nullptr && midiEvent != 0 && sequence->atom.size >= sizeof(LV2_Atom_Sequence_Body))
     {
-        LV2_ATOM_SEQUENCE_FOREACH(sequence, event)
+        // The events are read through copies of their headers: a host may place the sequence at
+        // an address of 4 bytes' alignment (jalv does), where an event's 64-bit time is not
+        // aligned; and an event that claims more bytes than the sequence holds ends the reading.
+        const uint8_t* events = reinterpret_cast<const uint8_t*>(sequence) + sizeof(LV2_Atom_Sequence);
+        const uint32_t length = sequence->atom.size - uint32_t(sizeof(LV2_Atom_Sequence_Body));
+        uint32_t offset = 0;
+        while (length - offset >= sizeof(LV2_Atom_Event))
         {
-            if (event->body.type != midiEvent || event->body.size < 3)
+            LV2_Atom_Event event;
+            std::memcpy(&event, events + offset, sizeof event);
+            if (event.body.size > length - offset - sizeof(LV2_Atom_Event))
+                break;
+            const uint8_t* message = events + offset + sizeof(LV2_Atom_Event);
+            offset += std::min<uint32_t>(length - offset, lv2_atom_pad_size(uint32_t(sizeof(LV2_Atom_Event)) + event.body.size));
+            if (event.body.type != midiEvent || event.body.size < 3)
                 continue;
-            const uint8_t* message = reinterpret_cast<const uint8_t*>(event + 1);
             int channel = 0;
             int number = 0;
             int value = 0;
             if (!Zelvo::Audio::Plugin::DecodeControlChange(message[0], message[1], message[2], channel, number, value))
                 continue;
             // Events out of order or beyond the cycle take effect where the cycle stands.
-            const int64_t when = event->time.frames;
+            const int64_t when = event.time.frames;
             const uint32_t at = when <= static_cast<int64_t>(position) ? position
                               : when >= static_cast<int64_t>(frames) ? frames
                                                                       : static_cast<uint32_t>(when);
