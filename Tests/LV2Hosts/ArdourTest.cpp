@@ -102,18 +102,20 @@ void WriteStatePreset(const CScratch& scratch, const SVariant& variant, const st
                                         + "\"\n  ] .\n");
 }
 
-// The "tessel: KEY VALUE" lines the session script printed.
+// The "tessel: KEY VALUE" lines the session script printed (Ardour's print joins its words with a
+// tab or a space).
 std::vector<std::string> Said(const std::string& output, const std::string& key)
 {
     std::vector<std::string> values;
     std::istringstream lines(output);
     std::string line;
-    const std::string prefix = "tessel:\t" + key + "\t";
+    const std::regex said("^tessel:[ \\t]+" + key + "(?:[ \\t]+(.*))?$");
     while (std::getline(lines, line))
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            values.push_back(line.substr(prefix.size()));
-        else if (line == "tessel:\t" + key)
-            values.push_back(std::string());
+    {
+        std::smatch match;
+        if (std::regex_match(line, match, said))
+            values.push_back(match[1]);
+    }
     return values;
 }
 
@@ -142,7 +144,7 @@ void CheckSessionRoundTrip(const SVariant& variant)
     CScratch scratch(std::string("Ardour") + variant.name);
     SCase testCase = CaseOf(variant);
 
-    const SRun info = Run({lv2info, PluginUri(variant)}, scratch / "lv2info", scratch.HostEnvironment(false));
+    const SRun info = Run({lv2info, PluginUri(variant)}, scratch / "lv2info", scratch.HostEnvironment(CScratch::ESanitizers::none));
     ASSERT_EQ(info.status, 0) << info.out << info.err;
     const std::vector<SPort> ports = ParsePorts(info.out);
     int firstParameter = -1;
@@ -159,7 +161,7 @@ void CheckSessionRoundTrip(const SVariant& variant)
     std::string parameters;
     for (const auto& [name, value] : testCase.settings)
         parameters += name + "=" + value + "\n";
-    std::vector<std::string> environment = scratch.HostEnvironment();
+    std::vector<std::string> environment = scratch.HostEnvironment(CScratch::ESanitizers::withBundle);
     environment.insert(environment.end(), {"TESSEL_SESSION_DIR=" + session.string(), "TESSEL_SESSION_NAME=tessel",
                                            "TESSEL_URI=" + PluginUri(variant),
                                            "TESSEL_CHANNELS=" + std::to_string(variant.channels),
@@ -197,11 +199,18 @@ void CheckSessionRoundTrip(const SVariant& variant)
     EXPECT_NE(state.find(mapping), std::string::npos) << mapping << "\n" << state;
 
     // The export: the session range (the take) through the master bus. The export tool may abort
-    // as it exits after writing its file: the file is what counts.
+    // as it exits after writing its file: the file is what counts. Now and then (one run in a few)
+    // it stops before its first block, with the header alone written, and waits for ever: a
+    // second try, after a bound generous for a busy machine, tells that apart from a fault of ours.
     const fs::path exported = scratch / "export.wav";
-    const SRun exportRun = Run({ardourExport, "-b", "float", "-s", "48000", "-o", exported.string(), session.string(), "tessel"},
-                               scratch / "ardour-export", environment, 600);
-    const SAudio got = ReadWav(exported);
+    SRun exportRun;
+    SAudio got;
+    for (int attempt = 0; attempt < 2 && got.Frames() == 0; ++attempt)
+    {
+        exportRun = Run({ardourExport, "-b", "float", "-s", "48000", "-o", exported.string(), session.string(), "tessel"},
+                        scratch / ("ardour-export-" + std::to_string(attempt)), environment, 240);
+        got = ReadWav(exported);
+    }
     ASSERT_EQ(got.channels, 2) << exportRun.out << exportRun.err;
 
     // The take as one WAV file, rendered by tessel-host with the same parameters.

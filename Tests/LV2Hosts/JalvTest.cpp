@@ -16,7 +16,7 @@ class CJackServer
 {
 public:
     CJackServer(const CScratch& scratch, const std::string& jackd, const std::string& name)
-        : name(name), environment(scratch.HostEnvironment(false))
+        : name(name), environment(scratch.HostEnvironment(CScratch::ESanitizers::none))
     {
         environment.push_back("JACK_DEFAULT_SERVER=" + name);
         environment.push_back("JACK_NO_AUDIO_RESERVATION=1");
@@ -103,7 +103,7 @@ void CheckControlMeterPreset(const SVariant& variant)
     LV2_REQUIRE_PROGRAM(stdbuf, "stdbuf", "coreutils");
     CScratch scratch(std::string("Jalv") + variant.name);
 
-    const SRun info = Run({lv2info, PluginUri(variant)}, scratch / "lv2info", scratch.HostEnvironment(false));
+    const SRun info = Run({lv2info, PluginUri(variant)}, scratch / "lv2info", scratch.HostEnvironment(CScratch::ESanitizers::none));
     ASSERT_EQ(info.status, 0) << info.out << info.err;
     const std::vector<SPort> ports = ParsePorts(info.out);
     const SPort* gain = ControlNamed(ports, std::string(variant.name) == "Dual" ? "Gain Ch1" : "Gain");

@@ -30,7 +30,7 @@ void CheckMatchesHostRender(const SVariant& variant)
     LV2_REQUIRE_PROGRAM(lv2info, "lv2info", "lilv-utils");
     CScratch scratch(std::string("LV2Apply") + variant.name);
 
-    const SRun info = Run({lv2info, PluginUri(variant)}, scratch / "lv2info", scratch.HostEnvironment(false));
+    const SRun info = Run({lv2info, PluginUri(variant)}, scratch / "lv2info", scratch.HostEnvironment(CScratch::ESanitizers::none));
     ASSERT_EQ(info.status, 0) << info.out << info.err;
     const std::vector<SPort> ports = ParsePorts(info.out);
 

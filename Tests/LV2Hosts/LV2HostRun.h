@@ -133,9 +133,21 @@ public:
     fs::path Home() const { return path / "home"; }
     fs::path LV2Path() const { return path / "lv2"; }
 
+    // How a host meets the sanitizers' run-time libraries the bundles need.
+    enum class ESanitizers
+    {
+        none,      // the host loads no bundle
+        preloaded, // preloaded before the host starts, AddressSanitizer's first: all of it works
+        // loaded with the bundle, as its dependencies: Ardour's start hangs with AddressSanitizer
+        // preloaded (in the C library's message-catalogue lock, as Ardour sets its text domain),
+        // so there its heap checks are off (the host's allocator is the C library's) while the
+        // checks compiled into the bundle (stack, globals, undefined behaviour) stay on
+        withBundle,
+    };
+
     // The environment of a host: this process's, with a home of the test's own, the bundles on the
-    // LV2 path and no display; for a host that loads a bundle, the sanitizers' libraries first.
-    std::vector<std::string> HostEnvironment(bool loadsBundle = true) const
+    // LV2 path and no display; for a host that loads a bundle, the sanitizers' settings.
+    std::vector<std::string> HostEnvironment(ESanitizers sanitizers = ESanitizers::preloaded) const
     {
         std::vector<std::string> variables = {
             "HOME=" + Home().string(),
@@ -148,13 +160,13 @@ public:
             "WAYLAND_DISPLAY=",
         };
         const std::string preload = TESSEL_SANITIZER_PRELOAD;
-        if (loadsBundle && !preload.empty())
-        {
+        if (sanitizers == ESanitizers::none || preload.empty())
+            return variables;
+        if (sanitizers == ESanitizers::preloaded)
             variables.push_back("LD_PRELOAD=" + preload);
-            variables.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:alloc_dealloc_mismatch=0:"
-                                "new_delete_type_mismatch=0:detect_odr_violation=0:verify_asan_link_order=0");
-            variables.push_back("UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1");
-        }
+        variables.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:alloc_dealloc_mismatch=0:"
+                            "new_delete_type_mismatch=0:detect_odr_violation=0:verify_asan_link_order=0");
+        variables.push_back("UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1");
         return variables;
     }
 
