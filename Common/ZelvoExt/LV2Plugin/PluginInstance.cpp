@@ -172,17 +172,9 @@ void CLV2PluginInstance::ConnectPort(uint32_t port, void* data)
 
 void CLV2PluginInstance::Activate()
 {
-    // One silent piece of the largest length, on no buffers of the host's, lets the DSP's work
-    // buffers grow here rather than in run(); then the DSP starts afresh from the values of the
-    // first cycle, as after a change of rate.
-    const std::vector<const float*> connectedInputs = audioInputs;
-    const std::vector<float*> connectedOutputs = audioOutputs;
-    std::fill(audioInputs.begin(), audioInputs.end(), nullptr);
-    std::fill(audioOutputs.begin(), audioOutputs.end(), nullptr);
-    started = false;
-    RenderChunk(0, kMaxChunk);
-    audioInputs = connectedInputs;
-    audioOutputs = connectedOutputs;
+    // The work buffers grow here rather than in run(); then the DSP starts afresh from the values
+    // of the first cycle, as after a change of rate.
+    internals.GrowBuffers(kMaxChunk);
     Zelvo::Audio::DSP::CInitOptions options;
     options.loadDefaults = false;
     internals.Initialize(options, sampleRate);
