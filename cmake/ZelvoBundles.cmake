@@ -96,7 +96,8 @@ function(zelvo_add_bundle_data name data_dir)
   endif()
 endfunction()
 
-# LV2 bundles. A bundle is a folder hosts find through LV2_PATH:
+# LV2 bundles. A bundle is a folder hosts find through LV2_PATH; the output directory (by default
+# <build>/lv2) holds bundles only, so that LV2_PATH may name it:
 #
 #   <output directory>/<Name>.lv2/manifest.ttl, <Name>.ttl, presets.ttl   (written by GENERATOR)
 #   <output directory>/<Name>.lv2/<Name>.so
@@ -120,7 +121,8 @@ function(zelvo_add_lv2_bundle name)
   cmake_parse_arguments(ARG "" "PRODUCT;GENERATOR;SYMBOLS;DATA_FOLDER;OUTPUT_DIRECTORY"
     "DATA_SUBFOLDERS;DATA_OVERLAYS;DATA_DEPENDS" ${ARGN})
   if(NOT ARG_OUTPUT_DIRECTORY)
-    set(ARG_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+    # A folder of bundles only: a host given it in LV2_PATH reads every entry as a bundle.
+    set(ARG_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lv2")
   endif()
   set(bundle_dir "${ARG_OUTPUT_DIRECTORY}/${name}.lv2")
   set(target ${name}LV2)

@@ -225,6 +225,27 @@ function(zelvo_add_tests root)
           TESSEL_STEREO_BUNDLE="$<TARGET_FILE:TesselMixerStereo>")
         add_dependencies(${target} TesselMixerMono TesselMixerDual TesselMixerStereo)
       endif()
+    elseif(folder MATCHES "^ZelvoExt/LV2Plugin")
+      # The LV2 bundles loaded as a host loads them, beside tessel-host and the AAX bundles whose
+      # renders they must equal; and lv2_validate over each bundle's description.
+      zelvo_link_framework(${target})
+      target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+      target_include_directories(${target} SYSTEM PRIVATE "${ZELVO_LV2_INCLUDE_DIR}")
+      target_compile_definitions(${target} PRIVATE TESSEL_HOST="$<TARGET_FILE:tessel-host>")
+      foreach(variant Mono Dual Stereo)
+        string(TOUPPER ${variant} upper)
+        target_compile_definitions(${target} PRIVATE
+          TESSEL_LV2_${upper}="$<TARGET_FILE:TesselMixer${variant}LV2>"
+          TESSEL_AAX_${upper}="$<TARGET_FILE:TesselMixer${variant}>")
+        add_dependencies(${target} TesselMixer${variant}LV2 TesselMixer${variant})
+        find_program(ZELVO_LV2_VALIDATE lv2_validate)
+        if(ZELVO_LV2_VALIDATE AND NOT TEST LV2Validate:${variant})
+          add_test(NAME LV2Validate:${variant}
+            COMMAND sh -c "out=$(\"$0\" \"$1\"/*.ttl 2>&1); echo \"$out\" | tail -1; echo \"$out\" | grep -q 'Found 0 errors'"
+                    "${ZELVO_LV2_VALIDATE}" "$<TARGET_FILE_DIR:TesselMixer${variant}LV2>")
+        endif()
+      endforeach()
+      add_dependencies(${target} tessel-host)
     elseif(folder MATCHES "^Bundles")
       target_sources(${target} PRIVATE $<TARGET_OBJECTS:TesselMixerDualChain> $<TARGET_OBJECTS:TesselMixerStereoChain>)
       target_link_libraries(${target} PRIVATE TesselSkinArt)

@@ -56,6 +56,7 @@ done
 
 echo
 echo "Bundles: $build/TesselMixer*.aaxplugin (tessel-host describe|render|state|validate|editor BUNDLE)"
+echo "LV2 bundles: $root/$build/lv2/TesselMixer*.lv2 (LV2_PATH=$root/$build/lv2 lv2ls)"
 echo "Test signals: $root/$out/test-signal.wav (mono), $root/$out/test-signal-stereo.wav (stereo)"
 for product in "${products[@]}"; do
   echo "Rendered through TesselMixer$product: $root/$out/TesselMixer$product.wav"

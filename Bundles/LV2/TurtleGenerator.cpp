@@ -297,6 +297,8 @@ int main(int argc, char** argv)
     plugin << "<" << uri << ">\n\ta lv2:Plugin , lv2:MixerPlugin ;\n";
     plugin << "\tdoap:name " << Quoted(internals.GetProductInfo().GetName()) << " ;\n";
     plugin << "\tlv2:minorVersion 0 ;\n\tlv2:microVersion 0 ;\n";
+    // run() allocates, locks and waits on nothing (the work buffers grow at activation), as the
+    // bundles' test of run() counts over every kind of cycle.
     plugin << "\tlv2:optionalFeature urid:map , log:log , lv2:hardRTCapable ;\n";
     plugin << "\tlv2:extensionData state:interface ;\n";
     uint32_t index = 0;

@@ -172,7 +172,9 @@ void CLV2PluginInstance::ConnectPort(uint32_t port, void* data)
 
 void CLV2PluginInstance::Activate()
 {
-    // The DSP starts afresh from the values of the first cycle, as after a change of rate.
+    // The work buffers grow here rather than in run(); then the DSP starts afresh from the values
+    // of the first cycle, as after a change of rate.
+    internals.GrowBuffers(kMaxChunk);
     Zelvo::Audio::DSP::CInitOptions options;
     options.loadDefaults = false;
     internals.Initialize(options, sampleRate);
