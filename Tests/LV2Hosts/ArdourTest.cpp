@@ -199,16 +199,29 @@ void CheckSessionRoundTrip(const SVariant& variant)
     EXPECT_NE(state.find(mapping), std::string::npos) << mapping << "\n" << state;
 
     // The export: the session range (the take) through the master bus. The export tool may abort
-    // as it exits after writing its file: the file is what counts. Now and then (one run in a few)
-    // it stops before its first block, with the header alone written, and waits for ever: a
-    // second try, after a bound generous for a busy machine, tells that apart from a fault of ours.
+    // as it exits after writing its file: the file is what counts. Now and then it stalls before
+    // its first block, with the WAV header alone written (its main thread waits for the butler
+    // thread, which waits in its transport work: Ardour's own), under load more often: an export
+    // whose file has not grown past its header in a minute and a half is ended and tried again.
     const fs::path exported = scratch / "export.wav";
     SRun exportRun;
     SAudio got;
-    for (int attempt = 0; attempt < 2 && got.Frames() == 0; ++attempt)
+    for (int attempt = 0; attempt < 3 && got.Frames() == 0; ++attempt)
     {
-        exportRun = Run({ardourExport, "-b", "float", "-s", "48000", "-o", exported.string(), session.string(), "tessel"},
-                        scratch / ("ardour-export-" + std::to_string(attempt)), environment, 240);
+        std::error_code ignored;
+        fs::remove(exported, ignored);
+        CProcess::SOptions options;
+        options.environment = environment;
+        CProcess exporting({ardourExport, "-b", "float", "-s", "48000", "-o", exported.string(), session.string(), "tessel"},
+                           scratch / ("ardour-export-" + std::to_string(attempt)), options);
+        ASSERT_TRUE(exporting.Started());
+        const bool begun = CProcess::WaitUntil([&] {
+            std::error_code error;
+            return exporting.HasEnded() || fs::file_size(exported, error) > 4096;
+        }, 90);
+        exportRun.status = begun ? exporting.Wait(kStartSeconds * 3) : (exporting.Stop(), -1);
+        exportRun.out = exporting.Output();
+        exportRun.err = exporting.Errors();
         got = ReadWav(exported);
     }
     ASSERT_EQ(got.channels, 2) << exportRun.out << exportRun.err;
