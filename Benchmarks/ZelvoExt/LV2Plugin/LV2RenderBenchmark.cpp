@@ -22,6 +22,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,10 +85,9 @@ class CLV2Path
 public:
     explicit CLV2Path(const SVariant& variant) : noise(Benchmarks::Noise(kBlock * kNoiseBlocks))
     {
+        // This lilv (0.24.14) takes the search path from the environment only.
+        setenv("LV2_PATH", TESSEL_LV2_FOLDER, 1);
         world = lilv_world_new();
-        LilvNode* path = lilv_new_file_uri(world, nullptr, TESSEL_LV2_FOLDER);
-        lilv_world_set_option(world, LILV_OPTION_LV2_PATH, path);
-        lilv_node_free(path);
         lilv_world_load_all(world);
         const std::string uri = std::string("https://www.halvard-audio.example/lv2/TesselMixer") + variant.name;
         LilvNode* uriNode = lilv_new_uri(world, uri.c_str());
@@ -186,9 +187,19 @@ public:
         instance = TesselHost::CreateInstance(*effect, kRate, problem);
         if (instance == nullptr)
             return;
-        // "Bands" is the first parameter of every variant.
-        if (const AAX_IParameter* bands = instance->Effect().FindParameter("P1"))
-            instance->SetNormalizedValue("P1", bands->GetNormalizedFromReal(7.0f));
+        // "Bands", found by its name ("M/S" comes first on Dual).
+        for (int index = 1;; ++index)
+        {
+            const std::string identifier = "P" + std::to_string(index);
+            const AAX_IParameter* parameter = instance->Effect().FindParameter(identifier.c_str());
+            if (parameter == nullptr)
+                break;
+            if (std::string(parameter->GetName()) == "Bands")
+            {
+                instance->SetNormalizedValue(identifier.c_str(), parameter->GetNormalizedFromReal(7.0f));
+                break;
+            }
+        }
     }
 
     void Render(int b)
