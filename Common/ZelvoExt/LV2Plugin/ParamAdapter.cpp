@@ -12,7 +12,7 @@ void CLV2ParamAdapter::Assign(IParamsInfo& newDescriptions, int newIndex, bool n
     descriptions = &newDescriptions;
     index = newIndex;
     input = newInput;
-    value.store(GetInfo().GetDefault(), std::memory_order_relaxed);
+    state.store(Pack(GetInfo().GetDefault(), false), std::memory_order_release);
 }
 
 bool CLV2ParamAdapter::Limit(float& v) const
@@ -28,8 +28,7 @@ void CLV2ParamAdapter::SetValue(float v)
 {
     if (!Limit(v) || v == GetValue())
         return;
-    value.store(v, std::memory_order_relaxed);
-    held.store(true, std::memory_order_relaxed);
+    state.store(Pack(v, true), std::memory_order_release);
     valueChanged.Notify();
 }
 
@@ -37,8 +36,8 @@ void CLV2ParamAdapter::TakeOwnValue(float v)
 {
     if (!Limit(v) || v == GetValue())
         return;
-    value.store(v, std::memory_order_relaxed);
-    held.store(true, std::memory_order_relaxed);
+    state.store(Pack(v, true), std::memory_order_release);
+    unannounced.store(true, std::memory_order_release);
 }
 
 void CLV2ParamAdapter::TakePortValue(float portValue)
@@ -46,16 +45,23 @@ void CLV2ParamAdapter::TakePortValue(float portValue)
     if (portValue == lastPort.load(std::memory_order_relaxed))
         return;
     lastPort.store(portValue, std::memory_order_relaxed);
-    value.store(portValue, std::memory_order_relaxed);
-    held.store(false, std::memory_order_relaxed);
+    const uint64_t previous = state.exchange(Pack(portValue, false), std::memory_order_acq_rel);
+    // Only a value that changed is news: the first cycle's ports, mostly as they were, are not.
+    if (ValueOf(previous) != portValue)
+        unannounced.store(true, std::memory_order_release);
+}
+
+void CLV2ParamAdapter::AnnounceAudioThreadChange()
+{
+    if (unannounced.exchange(false, std::memory_order_acq_rel))
+        valueChanged.Notify();
 }
 
 void CLV2ParamAdapter::SetHeldAgainst(float portValue)
 {
     lastPort.store(portValue, std::memory_order_relaxed);
-    held.store(!std::isnan(portValue), std::memory_order_relaxed);
+    state.store(Pack(GetValue(), !std::isnan(portValue)), std::memory_order_release);
 }
-
 void CLV2ParamAdapter::BeginCapture()
 {
     if (captured)

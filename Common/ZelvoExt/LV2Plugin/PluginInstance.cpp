@@ -113,6 +113,7 @@ CLV2PluginInstance::CLV2PluginInstance(double rate, const LV2_Feature* const* fe
       dspInputChannels(internals.GetDSP().GetProcessInfo().GetInputs().GetCount()),
       dspOutputChannels(internals.GetDSP().GetProcessInfo().GetOutputs().GetCount()),
       paramCount(internals.GetDSP().GetInputParamsInfo().GetCount()),
+      relay(inputAdapters, internals.GetMIDIController()),
       hostValues(inputAdapters, paramCount),
       variations(paramCount),
       inputRecords(new CAudioStream[static_cast<size_t>(dspInputChannels)]),
@@ -140,11 +141,13 @@ CLV2PluginInstance::CLV2PluginInstance(double rate, const LV2_Feature* const* fe
     options.loadDefaults = true;
     internals.Initialize(options, sampleRate);
     internals.Connect(&inputAdapters, &outputAdapters);
+    relay.Start();
 }
 
 CLV2PluginInstance::~CLV2PluginInstance()
 {
-    // The model lets go of the adapters before they go.
+    // Nothing is announced any more, then the model lets go of the adapters before they go.
+    relay.Stop();
     internals.Disconnect();
 }
 
@@ -248,6 +251,7 @@ void CLV2PluginInstance::ReadMIDIAndRender(uint32_t frames)
             int value = 0;
             if (!Zelvo::Audio::Plugin::DecodeControlChange(message[0], message[1], message[2], channel, number, value))
                 continue;
+            relay.NoteControlChange(channel, number, value);
             // Events out of order or beyond the cycle take effect where the cycle stands.
             const int64_t when = event.time.frames;
             const uint32_t at = when <= static_cast<int64_t>(position) ? position
@@ -394,6 +398,10 @@ LV2_State_Status CLV2PluginInstance::Save(LV2_State_Store_Function store, LV2_St
 {
     if (map == nullptr)
         return LV2_STATE_ERR_NO_FEATURE;
+    // The state is one the model has answered: what the latest cycles took reaches it, and its
+    // links write what they write, before the document is made.
+    relay.DeliverNow();
+    internals.GetPluginModel().CatchUp();
     std::string document;
     if (store == nullptr || !MakeStateText(document))
     {

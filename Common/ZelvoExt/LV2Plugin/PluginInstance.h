@@ -12,7 +12,7 @@
 //      goes to its adapter when it differs from the last one seen (ParamAdapter.h);
 //   2. the cycle is cut at each MIDI control change of the atom input and in pieces of at most
 //      kMaxChunk frames; a control change sets the parameters mapped to it through the product's
-//      MIDI settings before the piece that starts at its frame;
+//      MIDI settings before the piece that starts at its frame, and is noted as the last received;
 //   3. per piece: the DSP's parameters ramp linearly to the adapters' values, the master bypass
 //      fades, inputs that hold NaN or infinities are read from a copy where such samples are 0, an
 //      input within 1e-10 is processed as silence, and output values are taken when output data
@@ -20,15 +20,19 @@
 //   4. the meters and the latency are written to their output ports.
 // Input and output buffers may be the same: inputs are copied before the DSP writes. Everything
 // run() uses is made before the first cycle (activate): it allocates, locks and waits on nothing.
+// run() tells nobody of what it took: the relay (PortChangeRelay.h) announces it to the plug-in
+// model from the message-loop thread, and what the model's links write back (exclusive solo) are
+// values the plug-in holds, which run() reads at its next cycle like any other.
 //
 // State (the state interface): the product's state document, the XML text its other formats
 // carry, with the product's name, and the held parameters (index and the port value each
-// overrides). Ports hold the parameters and the host restores them; the state restores the rest
+// overrides). A save first has the model answer what the latest cycles brought. Ports hold the parameters and the host restores them; the state restores the rest
 // (MIDI and automation settings, exclusive solo, the editor's settings) and the values the
 // plug-in held against its ports, which hold until the host moves those ports again. A damaged
 // state or one of another product is refused and changes nothing.
 
 #include "ZelvoExt/LV2Plugin/ParamAdapter.h"
+#include "ZelvoExt/LV2Plugin/PortChangeRelay.h"
 #include "ZelvoExt/LV2Plugin/PortLayout.h"
 
 #include "Zelvo/Audio/DSP/AudioStreams.h"
@@ -113,6 +117,8 @@ private:
     const int dspInputChannels;
     const int dspOutputChannels;
     const int paramCount;
+    // After the adapters: it stops announcing before they go.
+    CLV2PortChangeRelay relay;
     CHostValues hostValues;
     Zelvo::Audio::DSP::CParamsVariationsProducer variations;
     std::unique_ptr<Zelvo::Audio::DSP::CAudioStream[]> inputRecords;

@@ -264,7 +264,9 @@ TEST_P(LV2BundlesTest, RunAllocatesAndLocksNothing)
     ASSERT_TRUE(instance.Valid());
     const SSetting gain = Settings(variant)[1];
     const int solo = ParameterIndex(variant, "B2 Solo");
+    const int otherSolo = ParameterIndex(variant, "B1 Solo");
     ASSERT_GE(solo, 0);
+    ASSERT_GE(otherSolo, 0);
     ASSERT_TRUE(MapControlChange(instance, host, gain.parameter, 1, 20));
     ASSERT_TRUE(SetExclusiveSolo(instance, host, true));
     CMIDIInput midi(host);
@@ -284,7 +286,9 @@ TEST_P(LV2BundlesTest, RunAllocatesAndLocksNothing)
                 for (uint32_t i = 0; i < n; ++i)
                     channel[i] = static_cast<float>(level * std::sin(0.03 * (cycle * 9000.0 + i)));
             instance.Set(gain.parameter, static_cast<float>(-24.0 + (cycle % 48)));
+            // Two solos that overlap: the model releases one, and run() reads the value it holds.
             instance.Set(static_cast<uint32_t>(solo), (cycle / 100) % 2 == 1 ? 1.0f : 0.0f);
+            instance.Set(static_cast<uint32_t>(otherSolo), ((cycle + 50) / 100) % 2 == 1 ? 1.0f : 0.0f);
             midi.Clear();
             if (cycle % 3 == 0)
             {
@@ -302,6 +306,20 @@ TEST_P(LV2BundlesTest, RunAllocatesAndLocksNothing)
     allocations = 0;
     locks = 0;
     cycles(true);
+    // The first band is soloed; the host solos the second: the model releases the first (a value
+    // the plug-in then holds against its port), and the cycles that take the port and read the
+    // held value are watched like the others. The save between them has the model answer.
+    instance.Set(static_cast<uint32_t>(otherSolo), 1.0f);
+    instance.Set(static_cast<uint32_t>(solo), 1.0f);
+    const auto watchedCycle = [&] {
+        watching = true;
+        instance.RunCycle(in, out, 0, 512);
+        watching = false;
+    };
+    watchedCycle();
+    const float released = StateValue(instance, host, static_cast<uint32_t>(otherSolo));
+    watchedCycle();
+    EXPECT_EQ(released, 0.0f) << "the model did not answer the second solo";
     const long allocated = allocations;
     const long locked = locks;
     EXPECT_EQ(allocated, 0);

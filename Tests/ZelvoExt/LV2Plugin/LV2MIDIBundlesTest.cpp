@@ -170,14 +170,33 @@ bool WaitForStateValue(CInstance& instance, SHost& host, uint32_t parameter, flo
     return false;
 }
 
+// Runs cycles of a constant input of 0.1, as a host that only plays does (no save, which would
+// have the model answer at once), until every output channel ends a cycle within 0.01 of level.
+// Only the first band passes a constant: the output settles at 0.1 while it is heard, at 0 while
+// only higher bands are soloed.
+bool WaitForLevel(CInstance& instance, float level)
+{
+    std::vector<std::vector<float>> in(static_cast<size_t>(instance.ports.channels), std::vector<float>(256, 0.1f)), out = in;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        instance.RunCycle(in, out, 0, 256);
+        bool settled = true;
+        for (const std::vector<float>& channel : out)
+            settled = settled && std::fabs(channel.back() - level) < 0.01f;
+        if (settled)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 // With exclusive solo on, soloing a band through its port releases the band soloed before: the
-// plug-in's value, held against that band's port, which still says on. A saved session keeps the
-// exclusive solo and the held value; there, moving the first band's port wins, and releases the
-// other band in turn.
-// Disabled: the plug-in model does not yet hear of values the host's ports set (run() takes them
-// quietly, and the model learns of changes through the adapters' notifications), so the link never
-// answers a port. Enable once the instance tells the model off the audio thread.
-TEST_P(LV2MIDIBundlesTest, DISABLED_ExclusiveSoloLinksHoldUntilThePortMoves)
+// plug-in's value, held against that band's port, which still says on. The model answers on its
+// own thread while the host only plays: the release is heard without a save. A saved session keeps
+// the exclusive solo and the held value; there, moving the first band's port wins, and releases
+// the other band in turn.
+TEST_P(LV2MIDIBundlesTest, ExclusiveSoloLinksHoldUntilThePortMoves)
 {
     const SVariant& variant = GetParam();
     const int first = ParameterIndex(variant, "B1 Solo");
@@ -190,9 +209,14 @@ TEST_P(LV2MIDIBundlesTest, DISABLED_ExclusiveSoloLinksHoldUntilThePortMoves)
     CInstance instance(descriptor, variant, kRate, host.features);
     ASSERT_TRUE(SetExclusiveSolo(instance, host, true));
     instance.Set(static_cast<uint32_t>(first), 1.0f);
-    ASSERT_TRUE(WaitForStateValue(instance, host, static_cast<uint32_t>(first), 1.0f));
+    instance.Set(static_cast<uint32_t>(second), 0.0f);
+    ASSERT_TRUE(WaitForLevel(instance, 0.1f)) << "the first band alone is not heard";
+    // The model has heard of the first solo (a save has it answer), so that the second one comes
+    // after it: two solos within one tick of the model's are answered in band order.
+    ASSERT_EQ(StateValue(instance, host, static_cast<uint32_t>(first)), 1.0f);
     instance.Set(static_cast<uint32_t>(second), 1.0f);
-    ASSERT_TRUE(WaitForStateValue(instance, host, static_cast<uint32_t>(first), 0.0f)) << "the first band stayed soloed";
+    ASSERT_TRUE(WaitForLevel(instance, 0.0f)) << "the first band stayed soloed";
+    EXPECT_EQ(StateValue(instance, host, static_cast<uint32_t>(first)), 0.0f);
     EXPECT_EQ(StateValue(instance, host, static_cast<uint32_t>(second)), 1.0f);
 
     SStore session;
@@ -215,6 +239,96 @@ TEST_P(LV2MIDIBundlesTest, DISABLED_ExclusiveSoloLinksHoldUntilThePortMoves)
     reloaded.Set(static_cast<uint32_t>(first), 1.0f);
     ASSERT_TRUE(WaitForStateValue(reloaded, host, static_cast<uint32_t>(second), 0.0f)) << "the second band stayed soloed";
     EXPECT_EQ(StateValue(reloaded, host, static_cast<uint32_t>(first)), 1.0f);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// The held entry of DSP parameter i in a saved state's list of held values, or "".
+std::string HeldEntry(SStore& session, SHost& host, int parameter)
+{
+    const std::string& held = session.values[host.Id(kStateHeldPorts)].second;
+    const std::string entry = "param" + std::to_string(parameter) + " ";
+    const size_t at = held.find(entry);
+    return at == std::string::npos || (at > 0 && held[at - 1] != '\n') ? "" : held.substr(at, held.find('\n', at) - at);
+}
+
+// A mapped control change is a change the plug-in model hears like a port's: soloing a band by
+// MIDI releases the band the ports soloed, under exclusive solo. One saved session carries all
+// of it (the mapping, exclusive solo, the values held against the ports); restored into a new
+// instance whose ports the host set as it saved them, it sounds as an instance whose ports say
+// what was heard, and the mapping and the links go on working there.
+TEST_P(LV2MIDIBundlesTest, MappedSoloAndExclusiveSoloRoundTripWithHeldValues)
+{
+    const SVariant& variant = GetParam();
+    const int solos[] = {ParameterIndex(variant, "B1 Solo"), ParameterIndex(variant, "B2 Solo"), ParameterIndex(variant, "B3 Solo")};
+    for (const int solo : solos)
+        ASSERT_GE(solo, 0);
+    const auto port = [&](int band) { return static_cast<uint32_t>(solos[band]); };
+    const int kSoloNumber = 21;
+    const LV2_Descriptor* descriptor = Load(variant);
+    ASSERT_NE(descriptor, nullptr);
+    SHost host;
+    CInstance instance(descriptor, variant, kRate, host.features);
+    ASSERT_TRUE(MapControlChange(instance, host, port(2), 1, kSoloNumber));
+    ASSERT_TRUE(SetExclusiveSolo(instance, host, true));
+    CMIDIInput midi(host);
+    instance.ConnectMIDI(midi);
+    instance.Set(port(0), 1.0f);
+    instance.Set(port(1), 0.0f);
+    instance.Set(port(2), 0.0f);
+    ASSERT_TRUE(WaitForLevel(instance, 0.1f));
+    ASSERT_EQ(StateValue(instance, host, port(0)), 1.0f);
+    instance.Set(port(1), 1.0f);
+    ASSERT_TRUE(WaitForLevel(instance, 0.0f)) << "the first band stayed soloed";
+    // The third band soloed by its control change: the second band, soloed by its port, goes.
+    std::vector<std::vector<float>> in(static_cast<size_t>(variant.channels), std::vector<float>(256, 0.1f)), out = in;
+    midi.AddControlChange(0, 1, kSoloNumber, 127);
+    instance.RunCycle(in, out, 0, 256);
+    midi.Clear();
+    ASSERT_TRUE(WaitForStateValue(instance, host, port(1), 0.0f)) << "the second band stayed soloed";
+    EXPECT_EQ(StateValue(instance, host, port(2)), 1.0f);
+    EXPECT_EQ(StateValue(instance, host, port(0)), 0.0f);
+
+    SStore session;
+    ASSERT_EQ(instance.Save(session), LV2_STATE_SUCCESS);
+    // Each value held against the port value the host saved.
+    EXPECT_EQ(HeldEntry(session, host, solos[0]), "param" + std::to_string(solos[0]) + " 1");
+    EXPECT_EQ(HeldEntry(session, host, solos[1]), "param" + std::to_string(solos[1]) + " 1");
+    EXPECT_EQ(HeldEntry(session, host, solos[2]), "param" + std::to_string(solos[2]) + " 0");
+    const std::string document = session.values[host.Id(kStateDocument)].second;
+    EXPECT_NE(document.find("<name>exclusive_solo</name><value>1</value>"), std::string::npos);
+
+    // Restored with the ports as saved, it sounds as the ports of what was heard.
+    CInstance reloaded(descriptor, variant, kRate, host.features);
+    CInstance direct(descriptor, variant, kRate, host.features);
+    const float saved[] = {1.0f, 1.0f, 0.0f};
+    const float heard[] = {0.0f, 0.0f, 1.0f};
+    for (int band = 0; band < 3; ++band)
+    {
+        reloaded.Set(port(band), saved[band]);
+        direct.Set(port(band), heard[band]);
+    }
+    ASSERT_EQ(reloaded.Restore(session), LV2_STATE_SUCCESS);
+    std::vector<std::vector<float>> source(static_cast<size_t>(variant.channels), std::vector<float>(8192));
+    for (std::vector<float>& channel : source)
+        for (size_t i = 0; i < channel.size(); ++i)
+            channel[i] = static_cast<float>(0.3 * std::sin(0.01 * static_cast<double>(i)) + 0.2 * std::sin(0.2 * static_cast<double>(i)));
+    std::vector<std::vector<float>> a(source.size()), b(source.size());
+    reloaded.Render(source, a, 256, false);
+    direct.Render(source, b, 256, false);
+    EXPECT_EQ(Differing(a, b), 0u);
+
+    // The mapping came back: the second band's port moves and releases the third band; its
+    // control change solos it again and releases the second.
+    reloaded.ConnectMIDI(midi);
+    reloaded.Set(port(1), 0.0f);
+    reloaded.RunCycle(in, out, 0, 256);
+    reloaded.Set(port(1), 1.0f);
+    ASSERT_TRUE(WaitForStateValue(reloaded, host, port(2), 0.0f)) << "the third band stayed soloed";
+    midi.AddControlChange(0, 1, kSoloNumber, 127);
+    reloaded.RunCycle(in, out, 0, 256);
+    midi.Clear();
+    ASSERT_TRUE(WaitForStateValue(reloaded, host, port(1), 0.0f)) << "the mapping did not come back";
+    EXPECT_EQ(StateValue(reloaded, host, port(2)), 1.0f);
     EXPECT_TRUE(host.messages.empty());
 }
 
