@@ -29,7 +29,7 @@
 #   - files under Bundles/ test the product skins, their images and model files: they link the three
 #     deliverables' DSP chains (the Mono product with its identity, the others without theirs, as
 #     the benchmark does), the editor with the skin window, and the images generator;
-#   - Isolation/ and Host/ build their programs themselves, with the bundles they load;
+#   - Isolation/, Host/ and LV2Hosts/ build their programs themselves, with the bundles they load;
 #   - in the ThreadSanitizer configuration only the concurrency tests are built: those under
 #     Tests/System/ and any file named *ConcurrencyTest.cpp, or *ConcurrencyCocoaTest.mm for those
 #     that need windows (their folder's Cocoa program then holds only them);
@@ -150,7 +150,7 @@ function(zelvo_add_tests root)
     file(RELATIVE_PATH relative "${root}" "${source}")
     get_filename_component(folder "${relative}" DIRECTORY)
     get_filename_component(stem "${relative}" NAME_WE)
-    if(folder MATCHES "^(Isolation|Host)")
+    if(folder MATCHES "^(Isolation|Host|LV2Hosts)")
       continue()
     endif()
     if(ZELVO_SANITIZE STREQUAL "thread" AND NOT folder MATCHES "^System"
@@ -228,6 +228,27 @@ function(zelvo_add_tests root)
           TESSEL_STEREO_BUNDLE="$<TARGET_FILE:TesselMixerStereo>")
         add_dependencies(${target} TesselMixerMono TesselMixerDual TesselMixerStereo)
       endif()
+    elseif(folder MATCHES "^ZelvoExt/LV2Plugin")
+      # The LV2 bundles loaded as a host loads them, beside tessel-host and the AAX bundles whose
+      # renders they must equal; and lv2_validate over each bundle's description.
+      zelvo_link_framework(${target})
+      target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+      target_include_directories(${target} SYSTEM PRIVATE "${ZELVO_LV2_INCLUDE_DIR}")
+      target_compile_definitions(${target} PRIVATE TESSEL_HOST="$<TARGET_FILE:tessel-host>")
+      foreach(variant Mono Dual Stereo)
+        string(TOUPPER ${variant} upper)
+        target_compile_definitions(${target} PRIVATE
+          TESSEL_LV2_${upper}="$<TARGET_FILE:TesselMixer${variant}LV2>"
+          TESSEL_AAX_${upper}="$<TARGET_FILE:TesselMixer${variant}>")
+        add_dependencies(${target} TesselMixer${variant}LV2 TesselMixer${variant})
+        find_program(ZELVO_LV2_VALIDATE lv2_validate)
+        if(ZELVO_LV2_VALIDATE AND NOT TEST LV2Validate:${variant})
+          add_test(NAME LV2Validate:${variant}
+            COMMAND sh -c "out=$(\"$0\" \"$1\"/*.ttl 2>&1); echo \"$out\" | tail -1; echo \"$out\" | grep -q 'Found 0 errors'"
+                    "${ZELVO_LV2_VALIDATE}" "$<TARGET_FILE_DIR:TesselMixer${variant}LV2>")
+        endif()
+      endforeach()
+      add_dependencies(${target} tessel-host)
     elseif(folder MATCHES "^Bundles")
       target_sources(${target} PRIVATE $<TARGET_OBJECTS:TesselMixerDualChain> $<TARGET_OBJECTS:TesselMixerStereoChain>)
       target_link_libraries(${target} PRIVATE TesselSkinArt)

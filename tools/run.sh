@@ -13,7 +13,7 @@ products=(Mono Dual Stereo)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVO_SANITIZE= -DZELVO_BUILD_TESTS=OFF >/dev/null
 targets=(tessel-host)
 for product in "${products[@]}"; do
-  targets+=("TesselMixer$product")
+  targets+=("TesselMixer$product" "TesselMixer${product}LV2")
 done
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
@@ -56,6 +56,7 @@ done
 
 echo
 echo "Bundles: $build/TesselMixer*.aaxplugin (tessel-host describe|render|state|validate|editor BUNDLE)"
+echo "LV2 bundles: $root/$build/lv2/TesselMixer*.lv2 (LV2_PATH=$root/$build/lv2 lv2ls)"
 echo "Test signals: $root/$out/test-signal.wav (mono), $root/$out/test-signal-stereo.wav (stereo)"
 for product in "${products[@]}"; do
   echo "Rendered through TesselMixer$product: $root/$out/TesselMixer$product.wav"

@@ -15,6 +15,8 @@ packages=(
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libsndfile1-dev
+  lv2-dev liblilv-dev lilv-utils sordi serdi
+  jalv jackd2 ardour lsp-plugins-lv2 x42-plugins
 )
 
 missing=()
@@ -32,5 +34,10 @@ echo "setup: installing ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
+# jackd2 asks whether JACK may run with real-time priority: the answer is given beforehand (no), so
+# that nothing waits for a person; the tests run their JACK servers without real-time priority.
+if printf '%s\n' "${missing[@]}" | grep -qx jackd2 && command -v debconf-set-selections >/dev/null; then
+  echo "jackd2 jackd/tweak_rt_limits boolean false" | $SUDO debconf-set-selections
+fi
 $SUDO apt-get update -qq >/dev/null
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -253,6 +253,9 @@ void CStripMeters::Configure(double fs)
     peak.SetHoldTime(0);
     peak.SetReleaseTime(static_cast<float>(0.6 * fs));
     peak.SetAttackTime(0.0f);
+    // The dB tables are made here, off the audio thread, rather than on the first reading.
+    LevelTable();
+    OverLevelTable();
 }
 
 void CStripMeters::Reset()

@@ -5,6 +5,8 @@
 // variables of its own when asked; its peak memory noted; killed at a deadline when asked), and
 // small WAV files written and read through libsndfile.
 
+#include "Support/ChildEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -117,28 +119,14 @@ public:
     {
         std::vector<std::string> words = HostCommandLine(arguments);
         std::vector<char*> argv = ArgumentVector(words);
-        std::vector<std::string> variables = environment;
-        for (char** entry = environ; *entry != nullptr; ++entry)
-        {
-            const std::string variable(*entry);
-            const std::string name = variable.substr(0, variable.find('=') + 1);
-            bool replaced = false;
-            for (const std::string& own : environment)
-                replaced = replaced || own.compare(0, name.size(), name) == 0;
-            if (!replaced)
-                variables.push_back(variable);
-        }
-        std::vector<char*> envp;
-        for (std::string& variable : variables)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
+        const TestSupport::CChildEnvironment childEnvironment(environment);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (!folder.empty())
             posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        if (posix_spawn(&child, TestedHost(), &actions, nullptr, argv.data(), envp.data()) != 0)
+        if (posix_spawn(&child, TestedHost(), &actions, nullptr, argv.data(), childEnvironment.Get()) != 0)
             child = -1;
         posix_spawn_file_actions_destroy(&actions);
     }

@@ -3,6 +3,8 @@
 #include "Zelvo/Audio/Plugin/PluginFileNotes.h"
 #include "Zelvo/DataModel/Objects/EnumToText.h"
 
+#include <algorithm>
+
 namespace Zelvo {
 namespace Audio {
 namespace Plugin {
@@ -182,6 +184,40 @@ DSP::IOutputDataSync& CAudioPluginInternalsBase::GetOutputDataSync()
 {
     DSP::IOutputDataSync* dspSync = dsp->GetOutputDataSync();
     return dspSync != nullptr ? *dspSync : ownOutputDataSync;
+}
+
+void CAudioPluginInternalsBase::GrowBuffers(int frames)
+{
+    DSP::IFilter& filter = *dsp;
+    const IParamsInfo& info = filter.GetInputParamsInfo();
+    DSP::CParamsValues lowest(info.GetCount());
+    DSP::CParamsValues highest(info.GetCount());
+    for (int i = 0; i < info.GetCount(); ++i)
+    {
+        lowest.SetValue(i, info.GetAt(i).GetMin());
+        highest.SetValue(i, info.GetAt(i).GetMax());
+    }
+    DSP::CDynamicAudioStreams inputs;
+    DSP::CDynamicAudioStreams outputs;
+    DSP::PrepareWorkStreams(inputs, filter.GetProcessInfo().GetInputs().GetCount(), frames);
+    DSP::PrepareWorkStreams(outputs, filter.GetProcessInfo().GetOutputs().GetCount(), frames);
+    for (int c = 0; c < inputs.GetCount(); ++c)
+        std::fill(inputs.GetStorage()[c].GetData(), inputs.GetStorage()[c].GetData() + frames, 0.0f);
+    DSP::CProcessBlock block;
+    block.inputs = &inputs;
+    block.outputs = &outputs;
+    block.frames = frames;
+    // Each switch goes one way and back, so that every fade runs, the master bypass's too (left
+    // as it was found).
+    const bool bypassed = !bypassManager.IsActive();
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        filter.SetInputParamsValues(pass % 2 == 0 ? highest : lowest);
+        bypassManager.SetBypass(pass % 2 == 0 ? !bypassed : bypassed);
+        bypassManager.Process(filter, block);
+        bypassManager.ProcessSilence(filter, block);
+        filter.UpdateOutputs();
+    }
 }
 
 void CAudioPluginInternalsBase::UpdateOutputCaptureFactories()

@@ -123,6 +123,12 @@ public:
     // At the end of an output publication, on the audio thread: the DSP's changed curves and
     // surfaces and its changed texts go to the capture factories, whose listeners hear of them.
     void UpdateOutputCaptureFactories();
+    // Off the audio thread, before blocks: lets the work buffers of the DSP and of the master
+    // bypass reach blocks of frames along every path a block takes (every band active, every
+    // switch and the master bypass fading, the meters read), so that blocks up to that length
+    // allocate nothing. It processes silence with the parameters at their ends: Initialize must
+    // follow, and the parameters' values be set again.
+    void GrowBuffers(int frames);
 
     // The copy made at construction, else the DSP's.
     const DataModel::Objects::IConstProductInfo& GetProductInfo() const;

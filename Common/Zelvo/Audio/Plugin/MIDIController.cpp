@@ -1,5 +1,7 @@
 #include "Zelvo/Audio/Plugin/MIDIController.h"
 
+#include "Zelvo/DataModel/Objects/ParamValueCurve.h"
+
 namespace Zelvo {
 namespace Audio {
 namespace Plugin {
@@ -9,6 +11,11 @@ CMIDIController::CMIDIController(int inputCount, int outputCount)
     , outputCCSettings(outputCount > 0 ? outputCount : 0)
     , automationSettings(outputCount > 0 ? outputCount : 0)
 {
+    // The curve functions are made on first use: here, so that the audio thread's first control
+    // change finds them made.
+    const Math::IFunction* forward = nullptr;
+    const Math::IFunction* inverse = nullptr;
+    DataModel::Objects::GetParamValueCurveFunctions(DataModel::Objects::eParamValueCurveLinear, forward, inverse);
 }
 
 } // namespace Plugin
