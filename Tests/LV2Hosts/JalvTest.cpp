@@ -210,9 +210,12 @@ void CheckControlMeterPreset(const SVariant& variant)
     command("preset " + chosen);
     const std::map<std::string, double> loaded = Values(command("controls"));
     for (const auto& [symbol, value] : presets.at(chosen))
-        if (symbol != "enabled")
-            EXPECT_NEAR(loaded.count(symbol) ? loaded.at(symbol) : NAN, value, 1e-4 * std::max(1.0, std::fabs(value)))
-                << symbol << " after " << chosen;
+    {
+        if (symbol == "enabled")
+            continue;
+        EXPECT_NEAR(loaded.count(symbol) ? loaded.at(symbol) : NAN, value, 1e-4 * std::max(1.0, std::fabs(value)))
+            << symbol << " after " << chosen;
+    }
 
     host.CloseInput();
     EXPECT_EQ(host.Wait(kStartSeconds), 0) << host.Log();
