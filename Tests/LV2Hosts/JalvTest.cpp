@@ -108,11 +108,12 @@ void CheckControlMeterPreset(const SVariant& variant)
     const std::vector<SPort> ports = ParsePorts(info.out);
     const SPort* gain = ControlNamed(ports, std::string(variant.name) == "Dual" ? "Gain Ch1" : "Gain");
     ASSERT_NE(gain, nullptr) << info.out;
-    // The master's output meter: an output control that is not the latency.
+    // The master's peak meter (of its first channel): the click is a 1 kHz tone, which band 1 (below
+    // 80 Hz) barely hears.
     const SPort* meter = nullptr;
     for (const SPort& port : ports)
-        if (port.control && !port.input && port.symbol != "latency"
-            && (meter == nullptr || port.name.find("Out") != std::string::npos))
+        if (port.control && !port.input
+            && (port.symbol == "peak" || port.symbol == "peak_l" || port.symbol == "peak_ch1"))
             meter = &port;
     ASSERT_NE(meter, nullptr) << info.out;
 
