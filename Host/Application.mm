@@ -1,5 +1,6 @@
 #include "Host/Application.h"
 
+#include "Host/PasteboardServer.h"
 #include "Host/WindowManager.h"
 #include "Zelvo/GUI/OSX/SignalHandlingKept.h"
 
@@ -181,6 +182,7 @@ void FinishLaunching()
         [NSApplication sharedApplication];
     }
     TakeInHeldEventsBeforeWaiting();
+    CheckPasteboardServerBeforeUse();
     delegate = [[TesselHostApplicationDelegate alloc] init];
     [NSApp setDelegate:delegate];
     [NSApp finishLaunching];
