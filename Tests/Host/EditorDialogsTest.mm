@@ -188,6 +188,9 @@ protected:
     void Finish()
     {
         input.RequestClose(host->window);
+        input.Sync();
+        // A frozen editor is ended (and fails) rather than holding up the test.
+        const CDeadline deadline(host->process.Id(), kMinuteMs / 1000.0);
         const SRun run = host->process.Wait();
         EXPECT_EQ(0, run.status) << run.err;
         last = run;
@@ -745,6 +748,53 @@ TEST_F(HostEditorDialogs, TheValueDialogGoesOnWhenThePasteboardServerEnds)
     input.Sync();
     ASSERT_TRUE(selected) << "the drag selects nothing:\n" << host->Errors();
     Save(shown, "all-selected");
+    before = shown;
+    ASSERT_TRUE(KeyTo(dialog, "7")) << "the value dialog does not take the keyboard:\n" << host->Errors();
+    ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the typed value not shown:\n" << host->Errors();
+    Save(shown, "typed");
+    CloseWithKey(dialog, "Return");
+    EXPECT_TRUE(host->WaitForOutput("set P5 \"B1 Gain\"")) << host->Output() << host->Errors();
+    const std::string logName = host->ProcessName() + "[";
+    Finish();
+    EXPECT_NE(std::string::npos, last.out.find("Now P5 \"B1 Gain\" = 7 ")) << last.out;
+    EXPECT_EQ(std::string::npos, last.err.find(logName)) << "GNUstep's lines:\n" << last.err;
+}
+
+// The pasteboard server ends while the editor awaits its answer: the value dialog's text, selected
+// with the mouse, is being handed to it. The editor goes on (the selection is simply not handed
+// over): the value typed over the selection, Return sets it, and the editor closes as ever, without
+// a line of GNUstep's.
+TEST_F(HostEditorDialogs, TheValueDialogGoesOnWhenThePasteboardServerEndsWhileItIsAsked)
+{
+    CocoaTest::CPrivateGNUstepServers servers;
+    ASSERT_TRUE(servers.Started()) << "GNUstep's servers did not start";
+    Start({servers.Environment()});
+    SPlace dialog;
+    SImage shown;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstGainDialog(dialog, shown));
+    // "dB" double-clicked while the server runs: the editor connects to it.
+    const int unitX = 44;
+    SImage before = shown;
+    Click(dialog.left + unitX, dialog.top + dialog.height / 2);
+    Click(dialog.left + unitX, dialog.top + dialog.height / 2);
+    ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the double click selects nothing";
+    ASSERT_TRUE(servers.StopPasteboardServer());
+
+    // The whole value selected by a drag; as the button is released the selection is asked of the
+    // stopped server, which is killed once the request waits.
+    before = shown;
+    input.MoveTo(dialog.left + dialog.width - 4, dialog.top + dialog.height / 2);
+    input.Press(XTest::eLeftButton);
+    for (int step = 1; step <= 4; ++step)
+        input.MoveTo(dialog.left + dialog.width - 4 - (dialog.width - 6) * step / 4, dialog.top + dialog.height / 2);
+    input.Sync();
+    const bool selected = LookUntilChanged(dialog, before, shown);
+    input.Release(XTest::eLeftButton);
+    input.Sync();
+    ASSERT_TRUE(selected) << "the drag selects nothing:\n" << host->Errors();
+    ASSERT_TRUE(WaitFor([&] { return servers.PasteboardServerHasRequest(); })) << "nothing asked of the server";
+    ASSERT_TRUE(servers.EndPasteboardServer());
+
     before = shown;
     ASSERT_TRUE(KeyTo(dialog, "7")) << "the value dialog does not take the keyboard:\n" << host->Errors();
     ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the typed value not shown:\n" << host->Errors();

@@ -47,7 +47,9 @@
 #include <memory>
 #include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -569,6 +571,40 @@ bool CPrivateGNUstepServers::EndPasteboardServer()
 {
     started = false;
     return EndChild(pasteboardServer);
+}
+
+bool CPrivateGNUstepServers::StopPasteboardServer()
+{
+    return pasteboardServer > 0 && kill(pasteboardServer, SIGSTOP) == 0;
+}
+
+bool CPrivateGNUstepServers::PasteboardServerHasRequest() const
+{
+    if (pasteboardServer <= 0)
+        return false;
+    // The server is this process's child: its sockets are copied here and their unread bytes
+    // counted.
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, pasteboardServer, 0));
+    if (process < 0)
+        return false;
+    bool waiting = false;
+    std::error_code failed;
+    const std::string folder = "/proc/" + std::to_string(pasteboardServer) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed))
+    {
+        const std::string target = std::filesystem::read_symlink(entry.path(), failed).string();
+        if (failed || target.compare(0, 7, "socket:") != 0)
+            continue;
+        const int copy = static_cast<int>(syscall(SYS_pidfd_getfd, process, std::atoi(entry.path().filename().c_str()), 0));
+        if (copy < 0)
+            continue;
+        int unread = 0;
+        if (ioctl(copy, FIONREAD, &unread) == 0 && unread > 0)
+            waiting = true;
+        close(copy);
+    }
+    close(process);
+    return waiting;
 }
 
 CWindowManagerDisplay::CWindowManagerDisplay()

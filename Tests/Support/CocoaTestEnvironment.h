@@ -67,6 +67,10 @@ public:
     const std::string& Folder() const { return folder; }
     // Kills the pasteboard server and waits until it is gone; false when it was not running.
     bool EndPasteboardServer();
+    // Stops the pasteboard server (SIGSTOP) where it is: what is asked of it waits for an answer.
+    bool StopPasteboardServer();
+    // Whether a request waits unread on one of the stopped pasteboard server's connections.
+    bool PasteboardServerHasRequest() const;
 
 private:
     std::string folder;
