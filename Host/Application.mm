@@ -1,5 +1,6 @@
 #include "Host/Application.h"
 
+#include "Host/PasteboardServer.h"
 #include "Host/WindowManager.h"
 #include "Zelvo/GUI/OSX/SignalHandlingKept.h"
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 
 @interface TesselHostApplicationDelegate : NSObject
@@ -123,6 +125,40 @@ void TakeInHeldEventsBeforeWaiting()
     method_setImplementation(method, reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&PollTakingInHeldEvents)));
 }
 
+// GNUstep keeps a list of the user's running applications in a file of its temporary folder, which
+// every GNUstep program updates under a lock as it launches, becomes active or inactive and ends
+// (what its workspace's notification centre is told of these). A program that finds the lock held
+// by another one for half a second logs "Unable to obtain lock ..." and goes on: a line of
+// GNUstep's on the host's standard error stream when other GNUstep programs start at the same
+// time. The host stands for a host application, which is not ours to list, and the editor of a
+// plug-in is no application of its own: nothing of the host's launch, activation or end is
+// recorded there, nor told the user's other programs through the workspace.
+typedef void (*TPostNotification)(id, SEL, NSNotification*);
+TPostNotification workspacePost = nullptr;
+
+void PostLeavingOutTheApplicationsList(id self, SEL selector, NSNotification* notification)
+{
+    NSString* name = [notification name];
+    for (NSString* listed : {NSWorkspaceDidLaunchApplicationNotification, NSWorkspaceDidTerminateApplicationNotification,
+                             NSApplicationDidBecomeActiveNotification, NSApplicationDidResignActiveNotification})
+        if ([name isEqualToString:listed])
+            return;
+    workspacePost(self, selector, notification);
+}
+
+// Once per process, when GNUstep's workspace centre is there; elsewhere nothing changes.
+void LeaveOutOfTheApplicationsList()
+{
+    Class center = NSClassFromString(@"_GSWorkspaceCenter");
+    Method method = center != Nil ? class_getInstanceMethod(center, @selector(postNotification:)) : nullptr;
+    // Its own method only: the one it inherits serves every notification centre.
+    if (workspacePost != nullptr || method == nullptr
+        || method == class_getInstanceMethod(class_getSuperclass(center), @selector(postNotification:)))
+        return;
+    workspacePost = reinterpret_cast<TPostNotification>(reinterpret_cast<void (*)()>(method_getImplementation(method)));
+    method_setImplementation(method, reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&PostLeavingOutTheApplicationsList)));
+}
+
 } // namespace
 
 CFrameOffsetNotesLeftOut::CFrameOffsetNotesLeftOut()
@@ -181,6 +217,8 @@ void FinishLaunching()
         [NSApplication sharedApplication];
     }
     TakeInHeldEventsBeforeWaiting();
+    CheckPasteboardServerBeforeUse();
+    LeaveOutOfTheApplicationsList();
     delegate = [[TesselHostApplicationDelegate alloc] init];
     [NSApp setDelegate:delegate];
     [NSApp finishLaunching];

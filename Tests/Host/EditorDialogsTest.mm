@@ -14,7 +14,7 @@
 //     Preset Error" box says why, the host hears of no value, and Control-Z then takes back the
 //     edit made before (the refusal added no undo step).
 //   - The About box shows its text; the value dialog (the E key on a knob) shows what is typed
-//     into it, and Return sets the value.
+//     into it, and Return sets the value, also once GNUstep's pasteboard server has ended.
 // The pictures go to EditorDialogs/<test>-<step>.png in the build folder.
 
 #include "EditorSession.h"
@@ -172,10 +172,11 @@ std::vector<NSRect> TabRectangles(const std::vector<std::string>& labels)
 class HostEditorDialogs : public CHostEditorTest
 {
 protected:
-    void Start()
+    // environment: "NAME=VALUE" entries for the run.
+    void Start(const std::vector<std::string>& environment = {})
     {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        host.reset(new CRunningHost(input, scratch, name));
+        host.reset(new CRunningHost(input, scratch, name, TESSEL_MONO_BUNDLE, environment));
         ASSERT_TRUE(host->WaitForWindow()) << host->Output();
         ASSERT_TRUE(Find(host->window, editor));
         SStrip button;
@@ -187,6 +188,9 @@ protected:
     void Finish()
     {
         input.RequestClose(host->window);
+        input.Sync();
+        // A frozen editor is ended (and fails) rather than holding up the test.
+        const CDeadline deadline(host->process.Id(), kMinuteMs / 1000.0);
         const SRun run = host->process.Wait();
         EXPECT_EQ(0, run.status) << run.err;
         last = run;
@@ -239,6 +243,14 @@ protected:
         input.Press(XTest::eLeftButton);
         input.Release(XTest::eLeftButton);
         input.Sync();
+    }
+
+    // Reads the window until more than a caret's blink has changed since the picture before,
+    // and it is drawn so (the same twice): the picture then.
+    bool LookUntilChanged(const SPlace& place, const SImage& before, SImage& picture) const
+    {
+        const SArea whole = {0, 0, place.width, place.height};
+        return WaitForPicture(input, place, picture, [&](const SImage& now) { return ChangedBeyondACaret(now, before, whole); });
     }
 
     void Save(const SImage& picture, const std::string& step) const
@@ -700,6 +712,99 @@ TEST_F(HostEditorDialogs, TheAboutBoxAndTheValueDialogShowWhatTheyHold)
     EXPECT_TRUE(host->WaitForOutput("set P5 \"B1 Gain\"")) << host->Output();
     Finish();
     EXPECT_NE(std::string::npos, last.out.find("Now P5 \"B1 Gain\" = 7 ")) << last.out;
+}
+
+// GNUstep's pasteboard server, which the editor has talked to (a text selected with the mouse goes
+// to it), ends while the value dialog is open: the editor goes on without it. The value selected
+// with the mouse again and typed over, Return sets it, and the editor closes as ever, without a line
+// of GNUstep's on its standard error stream.
+TEST_F(HostEditorDialogs, TheValueDialogGoesOnWhenThePasteboardServerEnds)
+{
+    CocoaTest::CPrivateGNUstepServers servers;
+    ASSERT_TRUE(servers.Started()) << "GNUstep's servers did not start";
+    Start({servers.Environment()});
+    SPlace dialog;
+    SImage shown;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstGainDialog(dialog, shown));
+    // "dB" of "+0.0 dB", double-clicked: the selection goes to the server.
+    const int unitX = 44;
+    SImage before = shown;
+    Click(dialog.left + unitX, dialog.top + dialog.height / 2);
+    Click(dialog.left + unitX, dialog.top + dialog.height / 2);
+    ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the double click selects nothing";
+    Save(shown, "unit-selected");
+    ASSERT_TRUE(servers.EndPasteboardServer());
+
+    // The whole value selected by a drag from the right end of the box to its left end, the button
+    // held until the selection shows (GNUstep follows a drag by the clock).
+    before = shown;
+    input.MoveTo(dialog.left + dialog.width - 4, dialog.top + dialog.height / 2);
+    input.Press(XTest::eLeftButton);
+    for (int step = 1; step <= 4; ++step)
+        input.MoveTo(dialog.left + dialog.width - 4 - (dialog.width - 6) * step / 4, dialog.top + dialog.height / 2);
+    input.Sync();
+    const bool selected = LookUntilChanged(dialog, before, shown);
+    input.Release(XTest::eLeftButton);
+    input.Sync();
+    ASSERT_TRUE(selected) << "the drag selects nothing:\n" << host->Errors();
+    Save(shown, "all-selected");
+    before = shown;
+    ASSERT_TRUE(KeyTo(dialog, "7")) << "the value dialog does not take the keyboard:\n" << host->Errors();
+    ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the typed value not shown:\n" << host->Errors();
+    Save(shown, "typed");
+    CloseWithKey(dialog, "Return");
+    EXPECT_TRUE(host->WaitForOutput("set P5 \"B1 Gain\"")) << host->Output() << host->Errors();
+    const std::string logName = host->ProcessName() + "[";
+    Finish();
+    EXPECT_NE(std::string::npos, last.out.find("Now P5 \"B1 Gain\" = 7 ")) << last.out;
+    EXPECT_EQ(std::string::npos, last.err.find(logName)) << "GNUstep's lines:\n" << last.err;
+}
+
+// The pasteboard server ends while the editor awaits its answer: the value dialog's text, selected
+// with the mouse, is being handed to it. The editor goes on (the selection is simply not handed
+// over): the value typed over the selection, Return sets it, and the editor closes as ever, without
+// a line of GNUstep's.
+TEST_F(HostEditorDialogs, TheValueDialogGoesOnWhenThePasteboardServerEndsWhileItIsAsked)
+{
+    CocoaTest::CPrivateGNUstepServers servers;
+    ASSERT_TRUE(servers.Started()) << "GNUstep's servers did not start";
+    Start({servers.Environment()});
+    SPlace dialog;
+    SImage shown;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstGainDialog(dialog, shown));
+    // "dB" double-clicked while the server runs: the editor connects to it.
+    const int unitX = 44;
+    SImage before = shown;
+    Click(dialog.left + unitX, dialog.top + dialog.height / 2);
+    Click(dialog.left + unitX, dialog.top + dialog.height / 2);
+    ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the double click selects nothing";
+    ASSERT_TRUE(servers.StopPasteboardServer());
+
+    // The whole value selected by a drag; as the button is released the selection is asked of the
+    // stopped server, which is killed once the request waits.
+    before = shown;
+    input.MoveTo(dialog.left + dialog.width - 4, dialog.top + dialog.height / 2);
+    input.Press(XTest::eLeftButton);
+    for (int step = 1; step <= 4; ++step)
+        input.MoveTo(dialog.left + dialog.width - 4 - (dialog.width - 6) * step / 4, dialog.top + dialog.height / 2);
+    input.Sync();
+    const bool selected = LookUntilChanged(dialog, before, shown);
+    input.Release(XTest::eLeftButton);
+    input.Sync();
+    ASSERT_TRUE(selected) << "the drag selects nothing:\n" << host->Errors();
+    ASSERT_TRUE(WaitFor([&] { return servers.PasteboardServerHasRequest(); })) << "nothing asked of the server";
+    ASSERT_TRUE(servers.EndPasteboardServer());
+
+    before = shown;
+    ASSERT_TRUE(KeyTo(dialog, "7")) << "the value dialog does not take the keyboard:\n" << host->Errors();
+    ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the typed value not shown:\n" << host->Errors();
+    Save(shown, "typed");
+    CloseWithKey(dialog, "Return");
+    EXPECT_TRUE(host->WaitForOutput("set P5 \"B1 Gain\"")) << host->Output() << host->Errors();
+    const std::string logName = host->ProcessName() + "[";
+    Finish();
+    EXPECT_NE(std::string::npos, last.out.find("Now P5 \"B1 Gain\" = 7 ")) << last.out;
+    EXPECT_EQ(std::string::npos, last.err.find(logName)) << "GNUstep's lines:\n" << last.err;
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 //     it; once the file can be written, Ok saves the 25 beside B's mapping.
 //   - Ok while another program saves: the editor answers while the save waits, then the box; and
 //     when the other save ends within the wait, the dialog saves and closes with no box.
+//   - GNUstep's pasteboard server ends while the global or the preset's settings dialog is open:
+//     a box selected with the mouse again and typed over, Ok keeps it, and the editor goes on.
 // The pictures go to EditorGlobalSettings/<step>.png in the build folder.
 
 #include "EditorSession.h"
@@ -50,31 +52,13 @@ const int kB1GainRow = 5;
 
 const SArea kB1GainArea = {kRowLeft, SettingsRowY(kB1GainRow) - kRowHalfHeight, kRowRight - kRowLeft,
                            2 * kRowHalfHeight + 1};
+// The preset's dialog's MIDI Input page: "Use global setting" above the table (on at first, the
+// table greyed), which lies that much lower.
+const int kUseGlobalX = 44;
+const int kUseGlobalY = 35;
+const int kPresetTableShift = 33;
+const SArea kPresetB1GainArea = {kB1GainArea.left, kB1GainArea.top + kPresetTableShift, kB1GainArea.width, kB1GainArea.height};
 const SArea kRefreshRateArea = {kRefreshRateX - 20, kRefreshRateY - kRowHalfHeight, 40, 2 * kRowHalfHeight + 1};
-
-// The columns of the area in which the pictures, of one size, differ. A text box's caret is a line
-// a pixel wide that may straddle two columns: its blink, or its move as a key is typed, makes at
-// most four columns differ, where a glyph typed, a switch turned or a page shown makes more.
-int DifferingColumns(const SImage& a, const SImage& b, const SArea& area)
-{
-    int columns = 0;
-    for (int x = area.left; x < area.left + area.width; ++x)
-        columns += !AreAlike(a, b, x, area.top, 1, area.height);
-    return columns;
-}
-const int kCaretColumns = 4;
-
-// The same but for a caret (blinking, by the clock, or moved).
-bool MostlyAlike(const SImage& a, const SImage& b, const SArea& area)
-{
-    return a.width == b.width && a.height == b.height && DifferingColumns(a, b, area) <= kCaretColumns;
-}
-
-// More has changed in the area than a caret's blink: what a click or a key does.
-bool ChangedBeyondACaret(const SImage& now, const SImage& before, const SArea& area)
-{
-    return now.width != before.width || now.height != before.height || DifferingColumns(now, before, area) > kCaretColumns;
-}
 
 // An input mapping saved in a global settings file, as "number on" or "number off".
 std::string SavedInputMapping(const std::string& file, int index)
@@ -172,6 +156,11 @@ protected:
     {
         Click(window.left + x, window.top + y);
         Click(window.left + x, window.top + y);
+        return TypeKeys(window, text, area, shown);
+    }
+
+    ::testing::AssertionResult TypeKeys(const SPlace& window, const std::string& text, const SArea& area, SImage& shown)
+    {
         input.Focus(window.window);
         for (const char key : text)
         {
@@ -186,9 +175,38 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The text of the box at y selected as a hand selects it, by a drag with the button held from
+    // fromX to toX (nothing of a double click in it): the button is released once the area shows
+    // the selection (GNUstep follows a drag by the clock, a tenth of a second at a time).
+    ::testing::AssertionResult SelectByDrag(const SPlace& window, int fromX, int toX, int y, const SArea& area,
+                                            SImage& shown)
+    {
+        const SImage before = shown;
+        input.MoveTo(window.left + fromX, window.top + y);
+        input.Press(XTest::eLeftButton);
+        for (int step = 1; step <= 4; ++step)
+            input.MoveTo(window.left + fromX + (toX - fromX) * step / 4, window.top + y);
+        input.Sync();
+        const bool selected = WaitForPicture(
+            window, shown, [&](const SImage& now) { return ChangedBeyondACaret(now, before, area); },
+            "selected-" + std::to_string(fromX));
+        input.Release(XTest::eLeftButton);
+        input.Sync();
+        if (!selected)
+            return ::testing::AssertionFailure() << "the drag selects nothing";
+        return ::testing::AssertionSuccess();
+    }
+
     // "Global Settings..." from the menu a right click on the editor's background opens: the
     // dialog, drawn.
     ::testing::AssertionResult OpenGlobalSettings(CRunningHost& host, SPlace& dialog, SImage& shown)
+    {
+        return OpenFromMenu(host, eGlobalSettingsRow, kGlobalSettingsTitle, dialog, shown);
+    }
+
+    // The item of that row of the menu a right click on the editor's background opens: the
+    // window of that title, drawn.
+    ::testing::AssertionResult OpenFromMenu(CRunningHost& host, int item, const char* title, SPlace& dialog, SImage& shown)
     {
         SPlace editor;
         if (!Find(host.window, editor))
@@ -203,9 +221,9 @@ protected:
             || !HostTest::WaitUntilDrawn(input, menu.window))
             return ::testing::AssertionFailure() << "no menu";
         const int row = menu.height / kMenuRows;
-        Click(menu.left + 20, menu.top + eGlobalSettingsRow * row + row / 2);
-        if (!WaitFor([&] { return Find(input.FindWindow(kGlobalSettingsTitle), dialog) && input.IsShown(dialog.window); }))
-            return ::testing::AssertionFailure() << "no global settings";
+        Click(menu.left + 20, menu.top + item * row + row / 2);
+        if (!WaitFor([&] { return Find(input.FindWindow(title), dialog) && input.IsShown(dialog.window); }))
+            return ::testing::AssertionFailure() << "no " << title;
         if (!HostTest::WaitUntilDrawn(input, dialog, shown))
             return ::testing::AssertionFailure() << "the dialog is not drawn";
         return ::testing::AssertionSuccess();
@@ -414,6 +432,79 @@ TEST_F(HostEditorGlobalSettings, OkSavesAndClosesOnceAnotherProgramsSaveEndsWhil
         << ReadText(settings);
     EXPECT_EQ(std::string::npos, a.Errors().find(kErrorBoxTitle)) << a.Errors();
     Close(a);
+}
+
+// GNUstep's pasteboard server, which the editor has talked to (a text selected with the mouse goes
+// to it), ends while a settings dialog is open (another program of the user's ended it, or it
+// died): the editor goes on without it. The box typed over, selected with the mouse again and
+// typed over again, Ok keeps what was typed last (the global dialog saves it; the preset's shows
+// it when opened again), and the editor closes as ever, without a line of GNUstep's on its
+// standard error stream.
+TEST_F(HostEditorGlobalSettings, TheEditorGoesOnWhenThePasteboardServerEnds)
+{
+    const struct
+    {
+        int item;
+        const char* title;
+        int tabX; // the page of the box
+        bool useGlobal; // "Use global setting" turned off first
+        int boxX;
+        int boxY;
+        SArea area;
+        const char* saved; // what the settings file holds after Ok, for the global dialog
+    } dialogs[] = {
+        {eGlobalSettingsRow, kGlobalSettingsTitle, kGeneralTabX, false, kRefreshRateX, kRefreshRateY, kRefreshRateArea,
+         "<outputRefreshRate>40</outputRefreshRate>"},
+        {ePresetSettingsRow, kPresetSettingsTitle, kMIDIInputTabX, true, kNumberX, SettingsRowY(kB1GainRow) + kPresetTableShift,
+         kPresetB1GainArea, nullptr},
+    };
+    // From the right end of either box to its left end.
+    const int halfABox = 12;
+    for (const auto& d : dialogs)
+    {
+        SCOPED_TRACE(d.title);
+        CocoaTest::CPrivateGNUstepServers servers;
+        ASSERT_TRUE(servers.Started()) << "GNUstep's servers did not start";
+        std::vector<std::string> environment = UserFolders();
+        environment.push_back(servers.Environment());
+        CRunningHost a(input, scratch, "pasteboard-" + std::to_string(d.item), TESSEL_MONO_BUNDLE, environment);
+        ASSERT_TRUE(WaitForEditor(a)) << a.Output() << a.Errors();
+
+        SPlace dialog;
+        SImage shown;
+        ASSERT_TRUE(OpenFromMenu(a, d.item, d.title, dialog, shown));
+        if (d.tabX != kGeneralTabX)
+        {
+            ASSERT_TRUE(ClickChanges(dialog, d.tabX, kTabY, d.area, shown)) << "not the page";
+        }
+        if (d.useGlobal)
+        {
+            ASSERT_TRUE(ClickChanges(dialog, kUseGlobalX, kUseGlobalY, d.area, shown)) << "the table stays greyed";
+        }
+        ASSERT_TRUE(TypeOver(dialog, d.boxX, d.boxY, "25", d.area, shown)) << a.Errors();
+        ASSERT_TRUE(servers.EndPasteboardServer());
+        ASSERT_TRUE(SelectByDrag(dialog, d.boxX + halfABox, d.boxX - halfABox, d.boxY, d.area, shown)) << a.Errors();
+        ASSERT_TRUE(TypeKeys(dialog, "40", d.area, shown)) << a.Errors();
+        const SImage typed = shown;
+        Ok(dialog);
+        ASSERT_TRUE(WaitFor([&] { return !input.IsShown(dialog.window); })) << "the dialog stays:\n" << a.Errors();
+        if (d.saved != nullptr)
+            EXPECT_NE(std::string::npos, ReadText(SettingsFile()).find(d.saved)) << ReadText(SettingsFile());
+        else
+        {
+            ASSERT_TRUE(OpenFromMenu(a, d.item, d.title, dialog, shown)) << a.Errors();
+            EXPECT_TRUE(WaitForPicture(dialog, shown, [&](const SImage& now) { return MostlyAlike(now, typed, d.area); },
+                                       "kept-40"))
+                << "not kept";
+            input.Focus(dialog.window);
+            ASSERT_TRUE(input.Key("Escape"));
+            input.Sync();
+            ASSERT_TRUE(WaitFor([&] { return !input.IsShown(dialog.window); })) << "the dialog stays";
+        }
+        const std::string logName = a.ProcessName() + "[";
+        Close(a);
+        EXPECT_EQ(std::string::npos, a.Errors().find(logName)) << "GNUstep's lines:\n" << a.Errors();
+    }
 }
 
 } // namespace

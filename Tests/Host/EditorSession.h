@@ -131,6 +131,30 @@ inline bool Alike(const SImage& a, const SImage& b, const SArea& area)
     return a.width == b.width && a.height == b.height && AreAlike(a, b, area.left, area.top, area.width, area.height);
 }
 
+// The columns of the area in which the pictures, of one size, differ. A text box's caret is a line
+// a pixel wide that may straddle two columns: its blink, or its move as a key is typed, makes at
+// most four columns differ, where a glyph typed, a switch turned or a page shown makes more.
+inline int DifferingColumns(const SImage& a, const SImage& b, const SArea& area)
+{
+    int columns = 0;
+    for (int x = area.left; x < area.left + area.width; ++x)
+        columns += !AreAlike(a, b, x, area.top, 1, area.height);
+    return columns;
+}
+inline constexpr int kCaretColumns = 4;
+
+// The same but for a caret (blinking, by the clock, or moved).
+inline bool MostlyAlike(const SImage& a, const SImage& b, const SArea& area)
+{
+    return a.width == b.width && a.height == b.height && DifferingColumns(a, b, area) <= kCaretColumns;
+}
+
+// More has changed in the area than a caret's blink: what a click or a key does.
+inline bool ChangedBeyondACaret(const SImage& now, const SImage& before, const SArea& area)
+{
+    return now.width != before.width || now.height != before.height || DifferingColumns(now, before, area) > kCaretColumns;
+}
+
 // The top left corner of the "Bands" field: the first place in the top bar, row by row, where most
 // of the menu field's picture is drawn (its text covers the rest).
 inline bool LocateBandsField(const SImage& picture, const SStrip& field, int& left, int& top)

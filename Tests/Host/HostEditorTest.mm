@@ -5,8 +5,9 @@
 // drawn; kept as <Variant>EditorBeforeAudio.png), the editors of two bundles open side by side in
 // one process as a host has them, and
 // the hostile skins run unattended (the view of an editor that loaded no skin kept as
-// NoSkinEditor.png), and the commands that open no window printing only their own lines on the
-// display without a window manager.
+// NoSkinEditor.png), the commands that open no window printing only their own lines on the
+// display without a window manager, and an editor started while another program holds GNUstep's
+// lock of the running applications' list printing only its own.
 
 #include "HostRun.h"
 #include "SkinEngine/HostileSkinTable.h"
@@ -116,6 +117,25 @@ void ExpectGainPicture(const unsigned char* left, const unsigned char* right)
     EXPECT_EQ(30, left[2]);
     EXPECT_EQ(30, right[0]);
     EXPECT_EQ(220, right[2]);
+}
+
+// LSAN_OPTIONS as this program has them, but with no summary of suppressions on the standard error
+// stream at the end of a run: "LSAN_OPTIONS=...".
+std::string LeakCheckWithoutSummary()
+{
+    const char* const sanitizer = std::getenv("LSAN_OPTIONS");
+    return std::string("LSAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "") + ":print_suppressions=0";
+}
+
+// The lines of a run's standard error stream that are not the host's own ("tessel-host: ...").
+std::string LinesNotOfTheHost(const std::string& errors)
+{
+    std::string others;
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("tessel-host: ", 0) != 0)
+            others += line + "\n";
+    return others;
 }
 
 class HostEditorTest : public ::testing::Test
@@ -789,9 +809,7 @@ TEST_F(HostEditorTest, CommandsThatOpenNoWindowPrintOnlyTheirOwnLines)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
     ASSERT_FALSE(TesselHost::DisplayHasWindowManager());
-    const char* const sanitizer = std::getenv("LSAN_OPTIONS");
-    const std::vector<std::string> environment = {std::string("LSAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "")
-                                                  + ":print_suppressions=0"};
+    const std::vector<std::string> environment = {LeakCheckWithoutSummary()};
     const std::string input = scratch / "in.wav";
     WriteWav(input, std::vector<float>(4800, 0.25f), 48000);
     const std::string state = scratch / "saved.state";
@@ -807,13 +825,34 @@ TEST_F(HostEditorTest, CommandsThatOpenNoWindowPrintOnlyTheirOwnLines)
             const SRun run = CHostProcess(command, scratch, command[0], std::string(), environment).Wait();
             EXPECT_EQ(0, run.status) << run.err;
             EXPECT_FALSE(run.out.empty());
-            std::string others;
-            std::istringstream lines(run.err);
-            for (std::string line; std::getline(lines, line);)
-                if (line.rfind("tessel-host: ", 0) != 0)
-                    others += line + "\n";
-            EXPECT_EQ("", others) << "lines not of the host's";
+            EXPECT_EQ("", LinesNotOfTheHost(run.err)) << "lines not of the host's";
         }
+}
+
+// GNUstep's programs keep a list of the user's running applications under a lock of their
+// temporary folder, which each takes as it launches: one that finds it held by another program
+// starting at the same time logs a line of its own. The editor keeps out of that list, and an
+// editor that starts while the lock is held prints its own lines only, and leaves the lock and the
+// list alone.
+TEST_F(HostEditorTest, AnEditorStartedWhileAnotherProgramListsItselfPrintsOnlyItsOwnLines)
+{
+    CocoaTest::CPrivateGNUstepServers servers;
+    ASSERT_TRUE(servers.Started()) << "GNUstep's servers did not start";
+    const std::string lock = servers.Folder() + "/GSLaunchedApplications.lock";
+    ASSERT_EQ(0, mkdir(lock.c_str(), 0755));
+    // Taken just now, whatever the time the editor takes to start: GNUstep breaks a lock it finds
+    // older than a few seconds.
+    const timespec later[2] = {{time(nullptr) + 3600, 0}, {time(nullptr) + 3600, 0}};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, lock.c_str(), later, 0));
+    const std::vector<std::string> environment = {servers.Environment(), LeakCheckWithoutSummary()};
+    const SRun run = CHostProcess({"editor", TESSEL_MONO_BUNDLE, "--seconds", "0.2"}, scratch, "editor", std::string(),
+                                  environment)
+                         .Wait();
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("", LinesNotOfTheHost(run.err)) << "lines not of the host's";
+    struct stat held = {};
+    EXPECT_TRUE(stat(lock.c_str(), &held) == 0 && held.st_mtime == later[1].tv_sec) << "the lock was taken";
+    EXPECT_FALSE(fs::exists(servers.Folder() + "/GSLaunchedApplications")) << "the editor listed itself";
 }
 
 // The host's container: a view of the window, resized as the editor asks.

@@ -47,7 +47,9 @@
 #include <memory>
 #include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -365,15 +367,52 @@ pid_t StartQuietChild(const std::string& path, char* const argv[], char* const e
     return child;
 }
 
-// Starts a GNUstep server in the foreground; its process id, or -1.
-pid_t StartServer(const std::string& program)
+// Starts a GNUstep server in the foreground; its process id, or -1. envp: its environment, null
+// for this program's.
+pid_t StartServer(const std::string& program, char* const envp[] = nullptr)
 {
     const std::string path = FindProgram(program);
     if (path.empty())
         return -1;
     std::string name = program, foreground = "--no-fork";
     char* argv[] = {&name[0], &foreground[0], nullptr};
-    return StartQuietChild(path, argv, nullptr);
+    return StartQuietChild(path, argv, envp);
+}
+
+// The pasteboard server (gnustep-back) and the notification centre (gnustep-base), with the names
+// they register under.
+struct SServer
+{
+    const char* program;
+    const char* name;
+};
+const SServer kPasteboardServer = {"gpbs", "GNUstepGSPasteboardServer"};
+const SServer kNotificationServer = {"gdnc", "GDNCServer"};
+
+// Starts the server for the temporary folder, unless one has registered there, and waits (a
+// minute at most) until it has: the process started (-1 for none), or -1 as it ended or did not
+// register (then started is false).
+pid_t StartAndAwaitServer(const SServer& server, const std::string& temporary, char* const envp[], bool& started)
+{
+    started = IsRegistered(temporary, server.name);
+    if (started)
+        return -1;
+    const pid_t child = StartServer(server.program, envp);
+    if (child < 0)
+        return -1;
+    const int waitLimitMs = 60000;
+    for (int waitedMs = 0; waitedMs < waitLimitMs; waitedMs += 10)
+    {
+        if (IsRegistered(temporary, server.name))
+        {
+            started = true;
+            return child;
+        }
+        if (waitpid(child, nullptr, WNOHANG) == child)
+            return -1; // it ended without registering
+        poll(nullptr, 0, 10);
+    }
+    return child;
 }
 
 bool StartAndAwaitServers()
@@ -381,31 +420,26 @@ bool StartAndAwaitServers()
     const char* temporary = getenv(TemporaryVariable);
     if (temporary == nullptr || temporary[0] == '\0')
         return false;
-    // The pasteboard server (gnustep-back) and the notification centre (gnustep-base), with the
-    // names they register under.
-    const struct
+    for (const SServer& server : {kPasteboardServer, kNotificationServer})
     {
-        const char* program;
-        const char* name;
-    } servers[] = {{"gpbs", "GNUstepGSPasteboardServer"}, {"gdnc", "GDNCServer"}};
-    const int waitLimitMs = 60000;
-    for (const auto& server : servers)
-    {
-        if (IsRegistered(temporary, server.name))
-            continue;
-        const pid_t child = StartServer(server.program);
-        if (child < 0)
-            return false;
-        int waitedMs = 0;
-        for (; waitedMs < waitLimitMs && !IsRegistered(temporary, server.name); waitedMs += 10)
-        {
-            if (waitpid(child, nullptr, WNOHANG) == child)
-                return false; // it ended without registering
-            poll(nullptr, 0, 10);
-        }
-        if (waitedMs >= waitLimitMs)
+        bool started = false;
+        StartAndAwaitServer(server, temporary, nullptr, started);
+        if (!started)
             return false;
     }
+    return true;
+}
+
+// Kills the process and waits for it; false when there was none.
+bool EndChild(pid_t& process)
+{
+    if (process <= 0)
+        return false;
+    kill(process, SIGKILL);
+    while (waitpid(process, nullptr, 0) < 0 && errno == EINTR)
+    {
+    }
+    process = -1;
     return true;
 }
 
@@ -502,20 +536,76 @@ bool StartGNUstepServers()
     return started;
 }
 
-namespace {
-
-void EndProcess(pid_t& process)
+CPrivateGNUstepServers::CPrivateGNUstepServers()
 {
-    if (process <= 0)
+    const char* inherited = getenv("TMPDIR");
+    std::string pattern = std::string(inherited != nullptr && inherited[0] != '\0' ? inherited : "/tmp") + "/zelvo-XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr)
         return;
-    kill(process, SIGKILL);
-    while (waitpid(process, nullptr, 0) < 0 && errno == EINTR)
-    {
-    }
-    process = -1;
+    folder = pattern;
+    std::vector<std::string> variables = {Environment()};
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        if (std::strncmp(*variable, "TEMP=", 5) != 0)
+            variables.push_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(&variable[0]);
+    envp.push_back(nullptr);
+    bool pasteboard = false;
+    bool notifications = false;
+    pasteboardServer = StartAndAwaitServer(kPasteboardServer, folder, envp.data(), pasteboard);
+    notificationServer = StartAndAwaitServer(kNotificationServer, folder, envp.data(), notifications);
+    started = pasteboard && notifications && pasteboardServer > 0 && notificationServer > 0;
 }
 
-} // namespace
+CPrivateGNUstepServers::~CPrivateGNUstepServers()
+{
+    EndChild(pasteboardServer);
+    EndChild(notificationServer);
+    std::error_code ignored;
+    if (!folder.empty())
+        std::filesystem::remove_all(folder, ignored);
+}
+
+bool CPrivateGNUstepServers::EndPasteboardServer()
+{
+    started = false;
+    return EndChild(pasteboardServer);
+}
+
+bool CPrivateGNUstepServers::StopPasteboardServer()
+{
+    return pasteboardServer > 0 && kill(pasteboardServer, SIGSTOP) == 0;
+}
+
+bool CPrivateGNUstepServers::PasteboardServerHasRequest() const
+{
+    if (pasteboardServer <= 0)
+        return false;
+    // The server is this process's child: its sockets are copied here and their unread bytes
+    // counted.
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, pasteboardServer, 0));
+    if (process < 0)
+        return false;
+    bool waiting = false;
+    std::error_code failed;
+    const std::string folder = "/proc/" + std::to_string(pasteboardServer) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed))
+    {
+        const std::string target = std::filesystem::read_symlink(entry.path(), failed).string();
+        if (failed || target.compare(0, 7, "socket:") != 0)
+            continue;
+        const int copy = static_cast<int>(syscall(SYS_pidfd_getfd, process, std::atoi(entry.path().filename().c_str()), 0));
+        if (copy < 0)
+            continue;
+        int unread = 0;
+        if (ioctl(copy, FIONREAD, &unread) == 0 && unread > 0)
+            waiting = true;
+        close(copy);
+    }
+    close(process);
+    return waiting;
+}
 
 CWindowManagerDisplay::CWindowManagerDisplay()
 {
@@ -531,11 +621,11 @@ CWindowManagerDisplay::CWindowManagerDisplay()
 
 void CWindowManagerDisplay::End()
 {
-    EndProcess(manager);
+    EndChild(manager);
     if (client != nullptr)
         XCloseDisplay(static_cast<Display*>(client));
     client = nullptr;
-    EndProcess(server);
+    EndChild(server);
 }
 
 bool CWindowManagerDisplay::Start()

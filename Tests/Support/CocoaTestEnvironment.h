@@ -45,6 +45,40 @@ int RunThisProgram(const char* testFilter, bool withDisplay, std::string& output
 // minute (GNUstep then starts its own, as before). The servers end with the program.
 bool StartGNUstepServers();
 
+// GNUstep's pasteboard server and notification centre of a test's own, for the programs it runs with
+// the environment Environment() gives (TEMP naming a fresh folder of short path, where these
+// servers register and GNUstep programs look for them), so that the test may end one of them
+// while its programs run (StartGNUstepServers' servers serve every other test of the program).
+// Both are started and waited for (a minute at most) by the constructor; both end with the
+// object, and with the program at the latest, and the folder is removed.
+class CPrivateGNUstepServers
+{
+public:
+    CPrivateGNUstepServers();
+    ~CPrivateGNUstepServers();
+    CPrivateGNUstepServers(const CPrivateGNUstepServers&) = delete;
+    CPrivateGNUstepServers& operator=(const CPrivateGNUstepServers&) = delete;
+
+    // Whether both servers answer to their names (until one is ended).
+    bool Started() const { return started; }
+    // "TEMP=folder", for the environment of the programs that use these servers.
+    std::string Environment() const { return "TEMP=" + folder; }
+    // The folder, GNUstep's temporary folder for those programs.
+    const std::string& Folder() const { return folder; }
+    // Kills the pasteboard server and waits until it is gone; false when it was not running.
+    bool EndPasteboardServer();
+    // Stops the pasteboard server (SIGSTOP) where it is: what is asked of it waits for an answer.
+    bool StopPasteboardServer();
+    // Whether a request waits unread on one of the stopped pasteboard server's connections.
+    bool PasteboardServerHasRequest() const;
+
+private:
+    std::string folder;
+    pid_t pasteboardServer = -1;
+    pid_t notificationServer = -1;
+    bool started = false;
+};
+
 // A display of its own for a test under a window manager: a virtual server of the same kind as
 // the program's (keys that do not repeat), managed by openbox with the system's configuration
 // (its folders for user settings lie below the program's private root, empty). Both end with the
