@@ -309,13 +309,18 @@ TEST_P(LV2BundlesTest, RunAllocatesAndLocksNothing)
     // The first band is soloed; the host solos the second: the model releases the first (a value
     // the plug-in then holds against its port), and the cycles that take the port and read the
     // held value are watched like the others. The save between them has the model answer.
-    instance.Set(static_cast<uint32_t>(otherSolo), 1.0f);
-    instance.Set(static_cast<uint32_t>(solo), 1.0f);
     const auto watchedCycle = [&] {
         watching = true;
         instance.RunCycle(in, out, 0, 512);
         watching = false;
     };
+    // The model hears of the first solo before the second comes (two in one of its ticks are
+    // answered in band order): a save has it answer.
+    instance.Set(static_cast<uint32_t>(otherSolo), 1.0f);
+    instance.Set(static_cast<uint32_t>(solo), 0.0f);
+    watchedCycle();
+    ASSERT_EQ(StateValue(instance, host, static_cast<uint32_t>(otherSolo)), 1.0f);
+    instance.Set(static_cast<uint32_t>(solo), 1.0f);
     watchedCycle();
     const float released = StateValue(instance, host, static_cast<uint32_t>(otherSolo));
     watchedCycle();
