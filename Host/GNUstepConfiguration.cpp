@@ -1,6 +1,7 @@
 #include "Host/GNUstepConfiguration.h"
 
 #include "Host/Texts.h"
+#include "Zelvo/CoreUtilities/AssignmentText.h"
 #include "Zelvo/CoreUtilities/RegularFile.h"
 
 #include <pwd.h>
@@ -14,32 +15,6 @@ namespace {
 
 // Larger than any configuration; a file beyond it is not looked at.
 const size_t MaxConfigurationBytes = 1 << 20;
-
-// The value of the last assignment of name in a configuration's text ("NAME=value", maybe quoted);
-// false, value untouched, when there is none.
-bool FindAssignment(const std::string& text, const std::string& name, std::string& value)
-{
-    bool found = false;
-    size_t start = 0;
-    while (start < text.size())
-    {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        const size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line.compare(first, name.size() + 1, name + "=") != 0)
-            continue;
-        value = line.substr(first + name.size() + 1);
-        const size_t last = value.find_last_not_of(" \t\r");
-        value.erase(last == std::string::npos ? 0 : last + 1);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-            value = value.substr(1, value.size() - 2);
-        found = true;
-    }
-    return found;
-}
 
 // Reads a configuration file; false with the problem when it holds bytes that are not UTF-8.
 // text is left empty for a file that is not there or not read.
@@ -89,7 +64,7 @@ bool CheckGNUstepConfiguration(const char* namedFile, const std::string& systemF
     if (!CheckFile(file, "the GNUstep configuration", text, problem))
         return false;
     std::string userFile = ".GNUstep.conf";
-    FindAssignment(text, "GNUSTEP_USER_CONFIG_FILE", userFile);
+    Zelvo::CoreUtilities::FindLastAssignment(text, "GNUSTEP_USER_CONFIG_FILE", userFile);
     // GNUstep reads it below the home folder, also when its name starts with a slash.
     if (userFile.empty() || home.empty())
         return true;

@@ -22,7 +22,8 @@
 // defaults. Until that block the curves are published from those values as they change
 // (PublishBeforeAudio), so that an editor shows them before any audio.
 //
-// The render object lives inside the parameter object (PluginParameters.h) and does not own what
+// Steps 2, 3, 5 and 6 are those of every format (CPluginBlockRenderer, PluginBlockRenderer.h). The
+// render object lives inside the parameter object (PluginParameters.h) and does not own what
 // it points to. It allocates nothing per block (stream records, variations and last values are
 // made at construction, the copies of input channels when the rate is set, grown only if a block
 // longer than the host's maximum arrives) and takes no lock of its own; the adapters' events and
@@ -31,13 +32,9 @@
 #include "ZelvoExt/AAXPlugin/PluginParamAdapter.h"
 #include "ZelvoExt/AAXPlugin/RenderContext.h"
 
-#include "Zelvo/Audio/DSP/AudioStreams.h"
-#include "Zelvo/Audio/DSP/ParamsVariationsProducer.h"
-#include "Zelvo/Audio/Plugin/AudioPluginInternals.h"
-#include "Zelvo/DataModel/Objects/ParamSteps.h"
+#include "Zelvo/Audio/Plugin/PluginBlockRenderer.h"
 
 #include <atomic>
-#include <memory>
 #include <vector>
 
 namespace ZelvoExt {
@@ -72,30 +69,6 @@ public:
     void ProcessOutputs(AAX_IMIDINode* node);
 
 private:
-    // The adapters' values of the DSP's input parameters (adapter i + 1 for parameter i), as the
-    // variations producer reads them; parameters without an adapter are left out. A switch or a
-    // stepped parameter reads as its step (a Mute at 0.5 is on, "Bands" at 2.7 is 3), so that the
-    // DSP ramps between whole values what its text shows.
-    class CHostValues : public Zelvo::Containers::IConstValueVector<float>
-    {
-    public:
-        CHostValues(const CAAXPluginParamsAdapter& inputs, int paramCount) : inputs(inputs), paramCount(paramCount) {}
-        int GetCount() const override
-        {
-            const int adapted = inputs.GetCount() - 1;
-            return adapted < paramCount ? (adapted > 0 ? adapted : 0) : paramCount;
-        }
-        float GetValue(int index) const override
-        {
-            const CAAXPluginParamAdapter& adapter = inputs.GetAdapter(index + 1);
-            return Zelvo::DataModel::Objects::SteppedValue(adapter.GetInfo(), adapter.GetValue());
-        }
-
-    private:
-        const CAAXPluginParamsAdapter& inputs;
-        int paramCount;
-    };
-
     // Points the DSP's streams at the host's buffers (or at the stand-in sample) for a block;
     // returns how many leading host channels it maps (a null buffer among them gets the stand-in).
     static int MapStreams(Zelvo::Audio::DSP::CAudioStream* records, int dspChannels, float* const* hostBuffers,
@@ -104,10 +77,6 @@ private:
     // its copy with such samples read as 0; returns whether the block is silent, judged on the
     // samples the DSP reads. One pass over the input when every sample is finite.
     bool ReadInputs(int channels, int32_t frames);
-    // The DSP takes the adapters' values as they are now, as if it had been initialised with them.
-    void StartFromHostValues();
-    // The master bypass (input adapter 0) is on.
-    bool IsBypassed() const;
     void PassThrough(float* const* inputs, float* const* outputs, int32_t frames) const;
 
     Zelvo::Audio::Plugin::CAudioPluginInternalsBase& internals;
@@ -115,12 +84,8 @@ private:
     CAAXPluginConstParamsAdapter& outputs;
     int32_t hostInputChannels = 0;
     int32_t hostOutputChannels = 0;
-    const int dspInputChannels;
-    const int dspOutputChannels;
-    std::unique_ptr<Zelvo::Audio::DSP::CAudioStream[]> inputRecords;
-    std::unique_ptr<Zelvo::Audio::DSP::CAudioStream[]> outputRecords;
-    CHostValues hostValues;
-    Zelvo::Audio::DSP::CParamsVariationsProducer variations;
+    // The steps every format takes: ramps, master bypass, silence, the DSP's stream records.
+    Zelvo::Audio::Plugin::CPluginBlockRenderer blocks;
     double sampleRate = 0.0;
     // Who has the DSP: nobody before the rate is set; then the first block (or a publication
     // before it, for its duration); then the audio thread.

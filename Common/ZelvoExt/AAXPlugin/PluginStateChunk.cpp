@@ -77,16 +77,7 @@ int InputParamIndex(const std::string& entry)
 
 bool CAAXPluginParameters::MakeStateText(std::string& text) const
 {
-    Zelvo::Serialization::CXmlDataObject document("Preset", Zelvo::Serialization::kXmlElements);
-    char* printed = nullptr;
-    if (!internals.Serialize(document) || !document.GetText(printed) || printed == nullptr)
-    {
-        delete[] printed;
-        return false;
-    }
-    text.assign(printed);
-    delete[] printed;
-    return StateChunkSize(text) != 0;
+    return internals.MakeStateText(text, false) && StateChunkSize(text) != 0;
 }
 
 AAX_Result CAAXPluginParameters::GetNumberOfChunks(int32_t* numChunks)

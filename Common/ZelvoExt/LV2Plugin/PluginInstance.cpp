@@ -21,8 +21,6 @@ namespace {
 
 using Zelvo::Audio::DSP::CAudioStream;
 
-// A cycle whose input stays at or below this magnitude is silence (as in the AAX render object).
-const double kSilenceThreshold = 1e-10;
 // The longest held-ports text a state may hand back: a line per parameter at most.
 const size_t kMaxHeldPortsText = 64 * 1024;
 
@@ -34,27 +32,6 @@ const void* FindFeature(const LV2_Feature* const* features, const char* uri)
         if ((*feature)->URI != nullptr && std::strcmp((*feature)->URI, uri) == 0)
             return (*feature)->data;
     return nullptr;
-}
-
-// Whether a float is finite, tested on its bits without a branch so that the scan vectorises.
-bool AreFinite(const float* samples, int frames)
-{
-    uint32_t nonFinite = 0;
-    for (int i = 0; i < frames; ++i)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &samples[i], sizeof bits);
-        nonFinite |= static_cast<uint32_t>((bits & 0x7F800000u) == 0x7F800000u);
-    }
-    return nonFinite == 0;
-}
-
-bool IsSilent(const float* samples, int frames)
-{
-    for (int i = 0; i < frames; ++i)
-        if (std::fabs(static_cast<double>(samples[i])) > kSilenceThreshold)
-            return false;
-    return true;
 }
 
 // The entry name of input adapter i in the state document: "bypass", else "param<i - 1>".
@@ -83,12 +60,6 @@ int AdapterIndex(const std::string& entry, int count)
 
 } // namespace
 
-float CLV2PluginInstance::CHostValues::GetValue(int index) const
-{
-    const CLV2ParamAdapter& adapter = inputs.GetAdapter(index + 1);
-    return Zelvo::DataModel::Objects::SteppedValue(adapter.GetInfo(), adapter.GetValue());
-}
-
 CLV2PluginInstance* CLV2PluginInstance::Create(double sampleRate, const LV2_Feature* const* features)
 {
     if (!(sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate))
@@ -114,10 +85,7 @@ CLV2PluginInstance::CLV2PluginInstance(double rate, const LV2_Feature* const* fe
       dspOutputChannels(internals.GetDSP().GetProcessInfo().GetOutputs().GetCount()),
       paramCount(internals.GetDSP().GetInputParamsInfo().GetCount()),
       relay(inputAdapters, internals.GetMIDIController()),
-      hostValues(inputAdapters, paramCount),
-      variations(paramCount),
-      inputRecords(new CAudioStream[static_cast<size_t>(dspInputChannels)]),
-      outputRecords(new CAudioStream[static_cast<size_t>(dspOutputChannels)])
+      blocks(internals, inputAdapters)
 {
     if (map != nullptr)
     {
@@ -182,23 +150,6 @@ void CLV2PluginInstance::Activate()
     options.loadDefaults = false;
     internals.Initialize(options, sampleRate);
     started = false;
-}
-
-bool CLV2PluginInstance::IsBypassed() const
-{
-    return Zelvo::DataModel::Objects::IsSwitchOn(inputAdapters.GetAdapter(0).GetValue());
-}
-
-void CLV2PluginInstance::StartFromHostValues()
-{
-    // Values set before the first cycle (ports, a restored state) are where the DSP starts: no
-    // ramp and no fade from the defaults.
-    internals.GetDSP().SetInputParamsValues(hostValues);
-    internals.GetBypassManager().SetBypass(IsBypassed());
-    Zelvo::Audio::DSP::CInitOptions options;
-    options.loadDefaults = false;
-    internals.Initialize(options, sampleRate);
-    variations.SetLastValues(hostValues);
 }
 
 void CLV2PluginInstance::ReadControlPorts()
@@ -300,11 +251,11 @@ void CLV2PluginInstance::RenderChunk(uint32_t offset, int frames)
 {
     if (!started)
     {
-        StartFromHostValues();
+        // Values set before the first cycle (ports, a restored state) are where the DSP starts:
+        // no ramp and no fade from the defaults.
+        blocks.StartFromHostValues(sampleRate);
         started = true;
     }
-    Zelvo::Audio::DSP::CFilterBypassManager& bypass = internals.GetBypassManager();
-    bypass.SetBypass(IsBypassed());
 
     // Inputs are read from copies, so that an output buffer that is also an input may be written.
     static float zero = 0.0f;
@@ -312,7 +263,7 @@ void CLV2PluginInstance::RenderChunk(uint32_t offset, int frames)
     bool silent = true;
     for (int c = 0; c < dspInputChannels; ++c)
     {
-        CAudioStream& record = inputRecords[c];
+        CAudioStream& record = blocks.GetInputRecords()[c];
         record.offset = 0;
         record.size = frames;
         const float* host = audioInputs[static_cast<size_t>(c)];
@@ -324,38 +275,23 @@ void CLV2PluginInstance::RenderChunk(uint32_t offset, int frames)
         }
         float* copy = inputCopies[static_cast<size_t>(c)].data();
         std::memcpy(copy, host + offset, sizeof(float) * static_cast<size_t>(frames));
-        if (!AreFinite(copy, frames))
-            for (int i = 0; i < frames; ++i)
-                copy[i] = std::isfinite(copy[i]) ? copy[i] : 0.0f;
-        silent = silent && IsSilent(copy, frames);
+        if (!Zelvo::Audio::Plugin::AreFinite(copy, frames))
+            Zelvo::Audio::Plugin::CopyFinite(copy, frames, copy);
+        silent = silent && Zelvo::Audio::Plugin::IsSilent(copy, frames);
         record.data = copy;
         record.stride = 1;
     }
     for (int c = 0; c < dspOutputChannels; ++c)
     {
-        CAudioStream& record = outputRecords[c];
+        CAudioStream& record = blocks.GetOutputRecords()[c];
         float* host = audioOutputs[static_cast<size_t>(c)];
         record.data = host != nullptr ? host + offset : &dummy;
         record.offset = 0;
         record.size = frames;
         record.stride = host != nullptr ? 1 : 0;
     }
-    silent = silent || frames == 0;
-
-    Zelvo::Audio::DSP::CAudioStreams inputStreams(dspInputChannels, inputRecords.get());
-    Zelvo::Audio::DSP::CAudioStreams outputStreams(dspOutputChannels, outputRecords.get());
-    Zelvo::Audio::DSP::CProcessBlock block;
-    block.inputs = &inputStreams;
-    block.outputs = &outputStreams;
-    block.frames = frames;
-    block.variations = &variations.Produce(hostValues, frames);
-
+    blocks.Process(frames, silent || frames == 0);
     Zelvo::Audio::DSP::IFilter& dsp = internals.GetDSP();
-    if (silent && dspInputChannels != 0)
-        bypass.ProcessSilence(dsp, block);
-    else
-        bypass.Process(dsp, block);
-    internals.AdvanceOutputTime(frames);
 
     Zelvo::Audio::DSP::IOutputDataSync& outputTiming = internals.GetOutputDataSync();
     if (outputTiming.IsDue())
@@ -378,22 +314,6 @@ void CLV2PluginInstance::WriteOutputPorts()
         *latency = static_cast<float>(internals.GetDSP().GetLatency());
 }
 
-bool CLV2PluginInstance::MakeStateText(std::string& text) const
-{
-    Zelvo::Serialization::CXmlDataObject document("Preset", Zelvo::Serialization::kXmlElements);
-    // The product's name first, as in a preset file, so that another product refuses the state.
-    document.WriteString(Zelvo::Audio::Plugin::kPresetProductEntry, internals.GetProductInfo().GetName());
-    char* printed = nullptr;
-    if (!internals.Serialize(document) || !document.GetText(printed) || printed == nullptr)
-    {
-        delete[] printed;
-        return false;
-    }
-    text.assign(printed);
-    delete[] printed;
-    return true;
-}
-
 LV2_State_Status CLV2PluginInstance::Save(LV2_State_Store_Function store, LV2_State_Handle handle)
 {
     if (map == nullptr)
@@ -403,7 +323,8 @@ LV2_State_Status CLV2PluginInstance::Save(LV2_State_Store_Function store, LV2_St
     relay.DeliverNow();
     internals.GetPluginModel().CatchUp();
     std::string document;
-    if (store == nullptr || !MakeStateText(document))
+    // The product's name first, as in a preset file, so that another product refuses the state.
+    if (store == nullptr || !internals.MakeStateText(document, true))
     {
         Log("the state could not be written");
         return LV2_STATE_ERR_UNKNOWN;
@@ -444,7 +365,14 @@ LV2_State_Status CLV2PluginInstance::Restore(LV2_State_Retrieve_Function retriev
     uint32_t flags = 0;
     const char* text = static_cast<const char*>(retrieve(handle, map->map(map->handle, kStateDocumentURI), &size, &type, &flags));
     if (text == nullptr)
+    {
+        // A state with none of our entries is what a host restores from the plug-in's description
+        // alone (jalv at every start, a preset of port values only): the ports are all it says, and
+        // the host sets those itself.
+        if (retrieve(handle, map->map(map->handle, kStateHeldPortsURI), &size, &type, &flags) == nullptr)
+            return LV2_STATE_SUCCESS;
         return refuse("it holds no state document");
+    }
     if (type != atomString)
         return refuse("its state document is not text");
     // Text atoms end with their zero; one inside means the text was cut short.

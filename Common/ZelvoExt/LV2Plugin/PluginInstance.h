@@ -6,8 +6,8 @@
 //
 // Ports (PortLayout.h) are connected by index at any time; a port left unconnected reads as its
 // default (a control), as silence (an audio input), or is not written (an output, the MIDI input
-// off). run() mirrors the AAX render object step for step, so that the same input and parameters
-// give the same samples as tessel-host render:
+// off). run() takes the steps every format takes (CPluginBlockRenderer, PluginBlockRenderer.h), so
+// that the same input and parameters give the same samples as tessel-host render:
 //   1. each control port's value (NaN and infinities passed over, others limited to the range)
 //      goes to its adapter when it differs from the last one seen (ParamAdapter.h);
 //   2. the cycle is cut at each MIDI control change of the atom input and in pieces of at most
@@ -29,15 +29,15 @@
 // overrides). A save first has the model answer what the latest cycles brought. Ports hold the parameters and the host restores them; the state restores the rest
 // (MIDI and automation settings, exclusive solo, the editor's settings) and the values the
 // plug-in held against its ports, which hold until the host moves those ports again. A damaged
-// state or one of another product is refused and changes nothing.
+// state or one of another product is refused and changes nothing; one with none of the plug-in's
+// entries (a host restoring what the plug-in's description says of its ports) is taken quietly.
 
 #include "ZelvoExt/LV2Plugin/ParamAdapter.h"
 #include "ZelvoExt/LV2Plugin/PortChangeRelay.h"
 #include "ZelvoExt/LV2Plugin/PortLayout.h"
 
-#include "Zelvo/Audio/DSP/AudioStreams.h"
-#include "Zelvo/Audio/DSP/ParamsVariationsProducer.h"
 #include "Zelvo/Audio/Plugin/AudioPluginInternals.h"
+#include "Zelvo/Audio/Plugin/PluginBlockRenderer.h"
 
 #include <lv2/core/lv2.h>
 #include <lv2/log/log.h>
@@ -79,29 +79,13 @@ public:
 private:
     CLV2PluginInstance(double sampleRate, const LV2_Feature* const* features);
 
-    // The adapters' values of the DSP's input parameters as the DSP reads them (steps whole).
-    class CHostValues : public Zelvo::Containers::IConstValueVector<float>
-    {
-    public:
-        CHostValues(const CLV2ParamsAdapter& inputs, int count) : inputs(inputs), count(count) {}
-        int GetCount() const override { return count; }
-        float GetValue(int index) const override;
-
-    private:
-        const CLV2ParamsAdapter& inputs;
-        int count;
-    };
-
     void Log(const std::string& message) const;
     void ReadControlPorts();
     void ReadMIDIAndRender(uint32_t frames);
     void ApplyControlChange(int channel, int number, int value);
     void Render(uint32_t offset, uint32_t frames);
     void RenderChunk(uint32_t offset, int frames);
-    void StartFromHostValues();
-    bool IsBypassed() const;
     void WriteOutputPorts();
-    bool MakeStateText(std::string& text) const;
 
     SPortLayout layout;
     double sampleRate;
@@ -119,10 +103,8 @@ private:
     const int paramCount;
     // After the adapters: it stops announcing before they go.
     CLV2PortChangeRelay relay;
-    CHostValues hostValues;
-    Zelvo::Audio::DSP::CParamsVariationsProducer variations;
-    std::unique_ptr<Zelvo::Audio::DSP::CAudioStream[]> inputRecords;
-    std::unique_ptr<Zelvo::Audio::DSP::CAudioStream[]> outputRecords;
+    // The steps every format takes: ramps, master bypass, silence, the DSP's stream records.
+    Zelvo::Audio::Plugin::CPluginBlockRenderer blocks;
     // One copy per input channel: a cycle's input (in-place buffers), then made finite.
     std::vector<std::vector<float>> inputCopies;
     bool started = false;

@@ -7,6 +7,7 @@
 // GNUSTEP_USER_DIR_LIBRARY ("GNUstep/Library" by default), below the account's home folder unless
 // it is absolute. Registered while the module loads, as the Cocoa library registers its own.
 
+#include "Zelvo/CoreUtilities/AssignmentText.h"
 #include "Zelvo/CoreUtilities/RegularFile.h"
 #include "Zelvo/System/UserPreferencesFolder.h"
 
@@ -26,33 +27,14 @@ const char* const kSystemConfigurationFile = "/etc/GNUstep/GNUstep.conf";
 // Larger than any configuration; a larger file is not read.
 const size_t kMaxConfigurationBytes = 1 << 20;
 
-// The value of the last "NAME=value" line for name in the file (quotes taken off); value is left
-// as it was when the file is missing or assigns nothing.
+// The value of the last "NAME=value" line for name in the file; value is left as it was when the
+// file is missing or assigns nothing.
 void ReadAssignment(const std::string& path, const char* name, std::string& value)
 {
     Zelvo::CoreUtilities::CRegularFile file;
     std::string text;
-    if (!file.OpenForReading(path.c_str())
-        || file.ReadAll(text, kMaxConfigurationBytes) != Zelvo::CoreUtilities::CRegularFile::eRead)
-        return;
-    const std::string prefix = std::string(name) + "=";
-    size_t start = 0;
-    while (start < text.size())
-    {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        const size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line.compare(first, prefix.size(), prefix) != 0)
-            continue;
-        std::string found = line.substr(first + prefix.size());
-        found.erase(found.find_last_not_of(" \t\r") + 1);
-        if (found.size() >= 2 && (found.front() == '"' || found.front() == '\'') && found.back() == found.front())
-            found = found.substr(1, found.size() - 2);
-        value = found;
-    }
+    if (file.OpenForReading(path.c_str()) && file.ReadAll(text, kMaxConfigurationBytes) == Zelvo::CoreUtilities::CRegularFile::eRead)
+        Zelvo::CoreUtilities::FindLastAssignment(text, name, value);
 }
 
 std::string AccountHome()

@@ -247,6 +247,24 @@ TEST_P(LV2BundlesTest, StateRoundTripAndRefusals)
         ASSERT_EQ(second.State()->save(second.Handle(), SStore::Store, &after, 0, nullptr), LV2_STATE_SUCCESS);
         EXPECT_EQ(after.values[document], saved.values[document]);
     }
+
+    // A state without the document: with none of the plug-in's entries (a host restoring what the
+    // plug-in's description alone says) it is taken quietly and changes nothing; with the held
+    // parameters alone it is refused.
+    const LV2_URID held = SHost::Map(&host, "https://www.halvard-audio.example/lv2/state#heldPorts");
+    SStore portsOnly;
+    SStore heldOnly;
+    heldOnly.values[held] = {SHost::Map(&host, LV2_ATOM__String), "param1 0"};
+    for (SStore* store : {&portsOnly, &heldOnly})
+    {
+        const bool ours = store == &heldOnly;
+        host.messages.clear();
+        EXPECT_EQ(second.State()->restore(second.Handle(), SStore::Retrieve, store, 0, nullptr) == LV2_STATE_SUCCESS, !ours);
+        EXPECT_EQ(host.messages.size(), ours ? 1u : 0u);
+        SStore after;
+        ASSERT_EQ(second.State()->save(second.Handle(), SStore::Store, &after, 0, nullptr), LV2_STATE_SUCCESS);
+        EXPECT_EQ(after.values[document], saved.values[document]);
+    }
 }
 
 // run() allocates and locks nothing, from the first cycle after activation on, over many cycles of
@@ -309,13 +327,18 @@ TEST_P(LV2BundlesTest, RunAllocatesAndLocksNothing)
     // The first band is soloed; the host solos the second: the model releases the first (a value
     // the plug-in then holds against its port), and the cycles that take the port and read the
     // held value are watched like the others. The save between them has the model answer.
-    instance.Set(static_cast<uint32_t>(otherSolo), 1.0f);
-    instance.Set(static_cast<uint32_t>(solo), 1.0f);
     const auto watchedCycle = [&] {
         watching = true;
         instance.RunCycle(in, out, 0, 512);
         watching = false;
     };
+    // The model hears of the first solo before the second comes (two in one of its ticks are
+    // answered in band order): a save has it answer.
+    instance.Set(static_cast<uint32_t>(otherSolo), 1.0f);
+    instance.Set(static_cast<uint32_t>(solo), 0.0f);
+    watchedCycle();
+    ASSERT_EQ(StateValue(instance, host, static_cast<uint32_t>(otherSolo)), 1.0f);
+    instance.Set(static_cast<uint32_t>(solo), 1.0f);
     watchedCycle();
     const float released = StateValue(instance, host, static_cast<uint32_t>(otherSolo));
     watchedCycle();

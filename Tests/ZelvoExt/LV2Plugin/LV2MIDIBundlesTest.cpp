@@ -318,7 +318,10 @@ TEST_P(LV2MIDIBundlesTest, MappedSoloAndExclusiveSoloRoundTripWithHeldValues)
     EXPECT_EQ(Differing(a, b), 0u);
 
     // The mapping came back: the second band's port moves and releases the third band; its
-    // control change solos it again and releases the second.
+    // control change solos it again and releases the second. The model has first heard what the
+    // restore set (a save has it answer): otherwise its answer to the restored solo could come
+    // after the port's and release the second band again.
+    ASSERT_EQ(StateValue(reloaded, host, port(2)), 1.0f);
     reloaded.ConnectMIDI(midi);
     reloaded.Set(port(1), 0.0f);
     reloaded.RunCycle(in, out, 0, 256);

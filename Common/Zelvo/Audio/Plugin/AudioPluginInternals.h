@@ -47,6 +47,7 @@
 #include "Zelvo/System/CriticalSection.h"
 
 #include <memory>
+#include <string>
 
 namespace Zelvo {
 namespace Audio {
@@ -92,6 +93,11 @@ public:
     // "MIDIOutputSettings" (likewise), "GUI", "model", "AutomationOutputDefault",
     // "AutomationOutputSettings" (likewise), in this order. True when every write succeeded.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    // The saved state as the text of a "Preset" document, the form the formats' state chunks carry.
+    // With nameProduct the product's name comes first, as a preset file holds it
+    // (kPresetProductEntry), so that another product can refuse the text. False, text empty, when
+    // a write failed.
+    bool MakeStateText(std::string& text, bool nameProduct) const;
     // Every entry optional; what is missing takes its default (program "Default", bypass 0, each
     // parameter its default, each switch on and its settings the global defaults, GUI and model
     // their own defaults). Documents before version 2 leave automation at the global defaults.

@@ -18,8 +18,8 @@
 // file the Dual editor saved, loaded into Mono; a bank copied from another bundle) would give
 // every parameter a value meant for another one. Preset files and banks name the product that
 // saved them (kPresetProductEntry), beside the state; a preset is applied only when
-// IsPresetOfThisProduct takes it. The state document itself (the host's chunk, the undo
-// snapshots) does not carry the name.
+// IsPresetOfThisProduct takes it. The state document itself (a host's chunk, the undo snapshots)
+// carries the name only where its format asks for it (MakeStateText of the internals).
 
 #include "Zelvo/Audio/DSP/LegacyPresets.h"
 #include "Zelvo/Core/CharString.h"

@@ -179,6 +179,20 @@ bool CAudioPluginInternalsBase::Serialize(IWriteDataStream& stream) const
     return result;
 }
 
+bool CAudioPluginInternalsBase::MakeStateText(std::string& text, bool nameProduct) const
+{
+    text.clear();
+    Serialization::CXmlDataObject document("Preset", Serialization::kXmlElements);
+    if (nameProduct && !document.WriteString(kPresetProductEntry, GetProductInfo().GetName()))
+        return false;
+    char* printed = nullptr;
+    const bool written = Serialize(document) && document.GetText(printed) && printed != nullptr;
+    if (written)
+        text.assign(printed);
+    delete[] printed;
+    return written;
+}
+
 void CAudioPluginInternalsBase::SetProgramName(const char* name)
 {
     const Core::CAutoLock guard(&stateLock);
