@@ -313,6 +313,68 @@ protected:
         ASSERT_TRUE(LookUntil(dialog, opened, WithText(10))) << "the value dialog shows nothing";
     }
 
+    // When the pasteboard server ends in TypeOverTheValueAsThePasteboardServerEnds.
+    enum EServerEnd
+    {
+        eEndedBeforeTheSelection, // before the value is selected again with the mouse
+        eEndedWhileAsked          // stopped first, and killed while the selection waits for its answer
+    };
+
+    // The value dialog's text typed over after the pasteboard server (of the test's own) ended: "dB"
+    // of "+0.0 dB" double-clicked while the server runs (the editor connects to it), the whole value
+    // selected by a drag, "7" and Return set 7 dB, and the editor closes without a line of GNUstep's.
+    void TypeOverTheValueAsThePasteboardServerEnds(EServerEnd end)
+    {
+        CocoaTest::CPrivateGNUstepServers servers;
+        ASSERT_TRUE(servers.Started()) << "GNUstep's servers did not start";
+        Start({servers.Environment()});
+        SPlace dialog;
+        SImage shown;
+        ASSERT_NO_FATAL_FAILURE(OpenFirstGainDialog(dialog, shown));
+        const std::string pictures = end == eEndedWhileAsked ? "pasteboard-asked-" : "pasteboard-";
+        const int unitX = 44;
+        SImage before = shown;
+        Click(dialog.left + unitX, dialog.top + dialog.height / 2);
+        Click(dialog.left + unitX, dialog.top + dialog.height / 2);
+        ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the double click selects nothing";
+        Save(shown, pictures + "unit-selected");
+        if (end == eEndedBeforeTheSelection)
+            ASSERT_TRUE(servers.EndPasteboardServer());
+        else
+            ASSERT_TRUE(servers.StopPasteboardServer());
+
+        // From the right end of the box to its left end, the button held until the selection shows
+        // (GNUstep follows a drag by the clock); as the button is released the selection is handed
+        // to the server.
+        before = shown;
+        input.MoveTo(dialog.left + dialog.width - 4, dialog.top + dialog.height / 2);
+        input.Press(XTest::eLeftButton);
+        for (int step = 1; step <= 4; ++step)
+            input.MoveTo(dialog.left + dialog.width - 4 - (dialog.width - 6) * step / 4, dialog.top + dialog.height / 2);
+        input.Sync();
+        const bool selected = LookUntilChanged(dialog, before, shown);
+        input.Release(XTest::eLeftButton);
+        input.Sync();
+        ASSERT_TRUE(selected) << "the drag selects nothing:\n" << host->Errors();
+        Save(shown, pictures + "all-selected");
+        if (end == eEndedWhileAsked)
+        {
+            ASSERT_TRUE(WaitFor([&] { return servers.PasteboardServerHasRequest(); })) << "nothing asked of the server";
+            ASSERT_TRUE(servers.EndPasteboardServer());
+        }
+
+        before = shown;
+        ASSERT_TRUE(KeyTo(dialog, "7")) << "the value dialog does not take the keyboard:\n" << host->Errors();
+        ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the typed value not shown:\n" << host->Errors();
+        Save(shown, pictures + "typed");
+        CloseWithKey(dialog, "Return");
+        EXPECT_TRUE(host->WaitForOutput("set P5 \"B1 Gain\"")) << host->Output() << host->Errors();
+        const std::string logName = host->ProcessName() + "[";
+        Finish();
+        EXPECT_NE(std::string::npos, last.out.find("Now P5 \"B1 Gain\" = 7 ")) << last.out;
+        EXPECT_EQ(std::string::npos, last.err.find(logName)) << "GNUstep's lines:\n" << last.err;
+    }
+
     std::unique_ptr<CRunningHost> host;
     SPlace editor;
     int menuButtonX = 0; // root coordinates
@@ -720,91 +782,15 @@ TEST_F(HostEditorDialogs, TheAboutBoxAndTheValueDialogShowWhatTheyHold)
 // of GNUstep's on its standard error stream.
 TEST_F(HostEditorDialogs, TheValueDialogGoesOnWhenThePasteboardServerEnds)
 {
-    CocoaTest::CPrivateGNUstepServers servers;
-    ASSERT_TRUE(servers.Started()) << "GNUstep's servers did not start";
-    Start({servers.Environment()});
-    SPlace dialog;
-    SImage shown;
-    ASSERT_NO_FATAL_FAILURE(OpenFirstGainDialog(dialog, shown));
-    // "dB" of "+0.0 dB", double-clicked: the selection goes to the server.
-    const int unitX = 44;
-    SImage before = shown;
-    Click(dialog.left + unitX, dialog.top + dialog.height / 2);
-    Click(dialog.left + unitX, dialog.top + dialog.height / 2);
-    ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the double click selects nothing";
-    Save(shown, "unit-selected");
-    ASSERT_TRUE(servers.EndPasteboardServer());
-
-    // The whole value selected by a drag from the right end of the box to its left end, the button
-    // held until the selection shows (GNUstep follows a drag by the clock).
-    before = shown;
-    input.MoveTo(dialog.left + dialog.width - 4, dialog.top + dialog.height / 2);
-    input.Press(XTest::eLeftButton);
-    for (int step = 1; step <= 4; ++step)
-        input.MoveTo(dialog.left + dialog.width - 4 - (dialog.width - 6) * step / 4, dialog.top + dialog.height / 2);
-    input.Sync();
-    const bool selected = LookUntilChanged(dialog, before, shown);
-    input.Release(XTest::eLeftButton);
-    input.Sync();
-    ASSERT_TRUE(selected) << "the drag selects nothing:\n" << host->Errors();
-    Save(shown, "all-selected");
-    before = shown;
-    ASSERT_TRUE(KeyTo(dialog, "7")) << "the value dialog does not take the keyboard:\n" << host->Errors();
-    ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the typed value not shown:\n" << host->Errors();
-    Save(shown, "typed");
-    CloseWithKey(dialog, "Return");
-    EXPECT_TRUE(host->WaitForOutput("set P5 \"B1 Gain\"")) << host->Output() << host->Errors();
-    const std::string logName = host->ProcessName() + "[";
-    Finish();
-    EXPECT_NE(std::string::npos, last.out.find("Now P5 \"B1 Gain\" = 7 ")) << last.out;
-    EXPECT_EQ(std::string::npos, last.err.find(logName)) << "GNUstep's lines:\n" << last.err;
+    TypeOverTheValueAsThePasteboardServerEnds(eEndedBeforeTheSelection);
 }
 
 // The pasteboard server ends while the editor awaits its answer: the value dialog's text, selected
 // with the mouse, is being handed to it. The editor goes on (the selection is simply not handed
-// over): the value typed over the selection, Return sets it, and the editor closes as ever, without
-// a line of GNUstep's.
+// over), as above.
 TEST_F(HostEditorDialogs, TheValueDialogGoesOnWhenThePasteboardServerEndsWhileItIsAsked)
 {
-    CocoaTest::CPrivateGNUstepServers servers;
-    ASSERT_TRUE(servers.Started()) << "GNUstep's servers did not start";
-    Start({servers.Environment()});
-    SPlace dialog;
-    SImage shown;
-    ASSERT_NO_FATAL_FAILURE(OpenFirstGainDialog(dialog, shown));
-    // "dB" double-clicked while the server runs: the editor connects to it.
-    const int unitX = 44;
-    SImage before = shown;
-    Click(dialog.left + unitX, dialog.top + dialog.height / 2);
-    Click(dialog.left + unitX, dialog.top + dialog.height / 2);
-    ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the double click selects nothing";
-    ASSERT_TRUE(servers.StopPasteboardServer());
-
-    // The whole value selected by a drag; as the button is released the selection is asked of the
-    // stopped server, which is killed once the request waits.
-    before = shown;
-    input.MoveTo(dialog.left + dialog.width - 4, dialog.top + dialog.height / 2);
-    input.Press(XTest::eLeftButton);
-    for (int step = 1; step <= 4; ++step)
-        input.MoveTo(dialog.left + dialog.width - 4 - (dialog.width - 6) * step / 4, dialog.top + dialog.height / 2);
-    input.Sync();
-    const bool selected = LookUntilChanged(dialog, before, shown);
-    input.Release(XTest::eLeftButton);
-    input.Sync();
-    ASSERT_TRUE(selected) << "the drag selects nothing:\n" << host->Errors();
-    ASSERT_TRUE(WaitFor([&] { return servers.PasteboardServerHasRequest(); })) << "nothing asked of the server";
-    ASSERT_TRUE(servers.EndPasteboardServer());
-
-    before = shown;
-    ASSERT_TRUE(KeyTo(dialog, "7")) << "the value dialog does not take the keyboard:\n" << host->Errors();
-    ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the typed value not shown:\n" << host->Errors();
-    Save(shown, "typed");
-    CloseWithKey(dialog, "Return");
-    EXPECT_TRUE(host->WaitForOutput("set P5 \"B1 Gain\"")) << host->Output() << host->Errors();
-    const std::string logName = host->ProcessName() + "[";
-    Finish();
-    EXPECT_NE(std::string::npos, last.out.find("Now P5 \"B1 Gain\" = 7 ")) << last.out;
-    EXPECT_EQ(std::string::npos, last.err.find(logName)) << "GNUstep's lines:\n" << last.err;
+    TypeOverTheValueAsThePasteboardServerEnds(eEndedWhileAsked);
 }
 
 } // namespace
