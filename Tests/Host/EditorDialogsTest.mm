@@ -332,11 +332,36 @@ protected:
         SImage shown;
         ASSERT_NO_FATAL_FAILURE(OpenFirstGainDialog(dialog, shown));
         const std::string pictures = end == eEndedWhileAsked ? "pasteboard-asked-" : "pasteboard-";
+        // What the box shows selected, on its middle row: pixels of the selection's background
+        // (GNUstep's light grey, 170 of 255; the text's anti-aliased ink over white is other greys)
+        // between two columns, the box's border left out. The value opens selected whole; after
+        // the double click only "dB" is; after the drag the whole value again.
         const int unitX = 44;
-        SImage before = shown;
-        Click(dialog.left + unitX, dialog.top + dialog.height / 2);
-        Click(dialog.left + unitX, dialog.top + dialog.height / 2);
-        ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the double click selects nothing";
+        const auto selectedColumns = [](const SImage& picture, int from, int to) {
+            int count = 0;
+            for (int x = std::max(from, 2); x < std::min(to, picture.width - 2); ++x)
+            {
+                const unsigned char* p = picture.At(x, picture.height / 2);
+                count += p[0] == 170 && p[1] == 170 && p[2] == 170 ? 1 : 0;
+            }
+            return count;
+        };
+        const auto unitAlone = [&](const SImage& picture) {
+            return selectedColumns(picture, 0, unitX - 8) < 2 && selectedColumns(picture, unitX - 6, unitX + 10) >= 3;
+        };
+        const auto wholeValue = [&](const SImage& picture) {
+            return selectedColumns(picture, 0, unitX - 8) >= 6 && selectedColumns(picture, unitX - 6, unitX + 10) >= 3;
+        };
+        // A double click that comes as the dialog takes the keyboard may be taken for the click that
+        // activates it: the user clicks again.
+        bool unitSelected = false;
+        for (int attempt = 0; attempt < 3 && !unitSelected; ++attempt)
+        {
+            Click(dialog.left + unitX, dialog.top + dialog.height / 2);
+            Click(dialog.left + unitX, dialog.top + dialog.height / 2);
+            unitSelected = LookUntil(dialog, shown, unitAlone);
+        }
+        ASSERT_TRUE(unitSelected) << "the double click does not select the unit";
         Save(shown, pictures + "unit-selected");
         if (end == eEndedBeforeTheSelection)
             ASSERT_TRUE(servers.EndPasteboardServer());
@@ -346,13 +371,12 @@ protected:
         // From the right end of the box to its left end, the button held until the selection shows
         // (GNUstep follows a drag by the clock); as the button is released the selection is handed
         // to the server.
-        before = shown;
         input.MoveTo(dialog.left + dialog.width - 4, dialog.top + dialog.height / 2);
         input.Press(XTest::eLeftButton);
         for (int step = 1; step <= 4; ++step)
             input.MoveTo(dialog.left + dialog.width - 4 - (dialog.width - 6) * step / 4, dialog.top + dialog.height / 2);
         input.Sync();
-        const bool selected = LookUntilChanged(dialog, before, shown);
+        const bool selected = LookUntil(dialog, shown, wholeValue);
         input.Release(XTest::eLeftButton);
         input.Sync();
         ASSERT_TRUE(selected) << "the drag selects nothing:\n" << host->Errors();
@@ -363,7 +387,7 @@ protected:
             ASSERT_TRUE(servers.EndPasteboardServer());
         }
 
-        before = shown;
+        const SImage before = shown;
         ASSERT_TRUE(KeyTo(dialog, "7")) << "the value dialog does not take the keyboard:\n" << host->Errors();
         ASSERT_TRUE(LookUntilChanged(dialog, before, shown)) << "the typed value not shown:\n" << host->Errors();
         Save(shown, pictures + "typed");
