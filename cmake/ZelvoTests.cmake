@@ -231,8 +231,12 @@ function(zelvo_add_tests root)
     elseif(folder MATCHES "^ZelvoExt/LV2Plugin")
       # The LV2 bundles loaded as a host loads them, beside tessel-host and the AAX bundles whose
       # renders they must equal; and lv2_validate over each bundle's description.
+      # lilv, as the hosts load and save presets with it.
+      if(NOT TARGET Zelvo::Lilv)
+        zelvo_require_pkg(Lilv lilv-0 liblilv-dev)
+      endif()
       zelvo_link_framework(${target})
-      target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+      target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS} Zelvo::Lilv)
       target_include_directories(${target} SYSTEM PRIVATE "${ZELVO_LV2_INCLUDE_DIR}")
       target_compile_definitions(${target} PRIVATE TESSEL_HOST="$<TARGET_FILE:tessel-host>")
       foreach(variant Mono Dual Stereo)

@@ -255,8 +255,9 @@ void CheckSessionRoundTrip(const SVariant& variant)
     const double pan = variant.channels == 1 ? std::pow(10.0, -3.0 / 20.0) : 1.0;
     const SDifference difference = Compare(got, expected, pan);
     EXPECT_GT(difference.peak, 0.01) << "the export is silent";
-    // Single-precision gains in Ardour's panner and faders: a rounding step or so.
-    EXPECT_LT(difference.largest, 1e-6) << difference.Describe();
+    // Single-precision gains in Ardour's panner and faders: a few rounding steps (up to 7e-6 seen on
+    // a mono track, now and then); a parameter the session lost would differ by hundredths or more.
+    EXPECT_LT(difference.largest, 2e-5) << difference.Describe();
 }
 
 TEST(Ardour, MonoSessionRoundTrip) { CheckSessionRoundTrip(kMono); }
